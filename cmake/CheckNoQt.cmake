@@ -1,0 +1,17 @@
+# Fails when a file of the core folders includes a Qt header.
+set(dirs matrix lang eval estim datafile host app/common)
+set(bad "")
+foreach(dir IN LISTS dirs)
+  file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp"
+       "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.y" "${ROOT}/${dir}/*.l")
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/)")
+    if(hits)
+      list(APPEND bad "${f}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Qt headers included in the core: ${bad}")
+endif()
+message(STATUS "core is free of Qt headers")

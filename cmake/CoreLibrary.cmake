@@ -1,0 +1,37 @@
+# The computing core, free of Qt, in two static libraries:
+#   cb_base   - host seam, matrices/variables/tables and the GUI-free helpers of app/common
+#   cb_interp - the language, evaluation, estimation and data files, built on cb_base
+# cbcore links both. Sources are collected per folder, so new files need no edit here.
+function(cb_collect out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND result ${dir_sources})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+cb_collect(CB_BASE_SOURCES host matrix app/common)
+add_library(cb_base STATIC ${CB_BASE_SOURCES})
+target_include_directories(cb_base PUBLIC "${CMAKE_SOURCE_DIR}")
+target_link_libraries(cb_base PUBLIC Eigen3::Eigen Boost::headers)
+target_compile_definitions(cb_base PUBLIC CB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# Generated sources (scanner and parser) are appended by lang/Generate.cmake.
+set(CB_GENERATED_SOURCES)
+if(EXISTS "${CMAKE_SOURCE_DIR}/lang/Generate.cmake")
+  include("${CMAKE_SOURCE_DIR}/lang/Generate.cmake")
+endif()
+cb_collect(CB_INTERP_SOURCES lang eval estim datafile)
+list(APPEND CB_INTERP_SOURCES ${CB_GENERATED_SOURCES})
+if(CB_INTERP_SOURCES)
+  add_library(cb_interp STATIC ${CB_INTERP_SOURCES})
+  target_include_directories(cb_interp PUBLIC "${CMAKE_BINARY_DIR}/generated")
+  target_link_libraries(cb_interp PUBLIC cb_base)
+else()
+  add_library(cb_interp INTERFACE)
+  target_link_libraries(cb_interp INTERFACE cb_base)
+endif()
+
+add_library(cbcore INTERFACE)
+target_link_libraries(cbcore INTERFACE cb_interp cb_base)
