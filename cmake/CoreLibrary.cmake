@@ -12,7 +12,18 @@ function(cb_collect out)
 endfunction()
 
 cb_collect(CB_BASE_SOURCES host matrix app/common)
-add_library(cb_base STATIC ${CB_BASE_SOURCES})
+
+# The string table is compiled into the core, so executables need no data files.
+set(CB_STRING_TABLE_CPP "${CMAKE_BINARY_DIR}/generated/EmbeddedStringTable.cpp")
+add_custom_command(
+  OUTPUT "${CB_STRING_TABLE_CPP}"
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/res/strings.txt
+          -DOUTPUT=${CB_STRING_TABLE_CPP} -DFUNCTION=EmbeddedStringTable
+          -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+  DEPENDS "${CMAKE_SOURCE_DIR}/res/strings.txt" "${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake"
+  COMMENT "Embedding the string table")
+
+add_library(cb_base STATIC ${CB_BASE_SOURCES} "${CB_STRING_TABLE_CPP}")
 target_include_directories(cb_base PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(cb_base PUBLIC Eigen3::Eigen Boost::headers)
 target_compile_definitions(cb_base PUBLIC CB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,8 +1,14 @@
 #include "host/ProcessState.h"
 
+#include <utility>
+
 ProcessState& Process() {
   static ProcessState state;
   return state;
 }
 
-void ProcessState::Reset() { *this = ProcessState{}; }
+void ProcessState::Reset() {
+  ProcessHooks kept = std::move(hooks);
+  *this = ProcessState{};
+  hooks = std::move(kept);
+}

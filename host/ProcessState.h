@@ -1,17 +1,33 @@
 #pragma once
 // Process-wide state of the core, kept in one object that tests can reset.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+
+#include "host/AppOptions.h"
 
 class IHost;
+struct ProgramNode;
 
 // The part of a run environment that the kernel (error routine, matrix
 // library) reads. The language's CEnvironment derives from it.
 class CEnvironmentCore {
  public:
+  // The message buffer holds 999 characters of UTF-8 and the terminator.
+  static constexpr std::size_t kMessageChars = 999;
+
   virtual ~CEnvironmentCore() = default;
   int m_bSilent = 0;                          // 1: built without windows
-  std::array<char, 1000> m_szMessage{};       // text of the error that ends a run
+  std::array<char, kMessageChars * 4 + 1> m_szMessage{};  // text of the error that ends a run
+};
+
+// Operations that layers above the kernel register so that the kernel can
+// call them without depending on those layers. Each is optional.
+struct ProcessHooks {
+  // Closes whatever workbook is open, discarding nothing already written;
+  // harmless when none is open.
+  std::function<void()> closeOpenWorkbook;
 };
 
 struct ProcessState {
@@ -21,7 +37,19 @@ struct ProcessState {
   int stopOnZeroDivision = 0;                      // application option, not kept in the profile
   std::array<int, 3> tableNameCounters{};          // 2D, 3D, 4D default-name counters
 
-  // Back to the state of a fresh process (the host is kept).
+  // A run stopped at a stop point: its node and environment (null when no
+  // run is stopped) and the command word of the stop-point bar (-1 none,
+  // 0 continue, 1 step, 2 stop).
+  ProgramNode* stoppedNode = nullptr;
+  CEnvironmentCore* stoppedEnvironment = nullptr;
+  int stopCommand = -1;
+
+  int currentDataKind = 0;         // data the panes show: 0 project, 1 result, 2 model
+  int selectedAttributeLine = 0;   // line of the column texts list views show; 0 none
+  AppOptions options;              // the application's settings
+  ProcessHooks hooks;              // wiring of the layers; kept by Reset
+
+  // Back to the state of a fresh process (the host and the hooks are kept).
   void Reset();
 };
 

@@ -1,0 +1,43 @@
+#include "app/common/ReportFormat.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "app/common/TimePointText.h"
+#include "app/common/WhiteSpaceTrim.h"
+
+int CountCommaFields(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1;
+}
+
+std::string GetCommaField(std::string_view text, int n) {
+  if (n < 0) return {};
+  std::size_t start = 0;
+  for (int skipped = 0; skipped < n; ++skipped) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  std::size_t end = text.find(',', start);
+  if (end == std::string_view::npos) end = text.size();
+  return std::string(text.substr(start, end - start));
+}
+
+int ParseTimeIndexPair(std::string_view format, int n, TimePeriod& first, TimePeriod& second) {
+  const std::string field = GetCommaField(format, n);
+  int kind = kReportPoint;
+  std::size_t joint = field.find('^', 1);
+  if (joint != std::string::npos) {
+    kind = kReportGrowthPair;
+  } else {
+    joint = field.find('/', 1);
+    if (joint != std::string::npos) kind = kReportRatioPair;
+  }
+  if (kind == kReportPoint) {
+    first = ParseTimePoint(TrimWhiteSpace(field));
+    return kind;
+  }
+  first = ParseTimePoint(TrimWhiteSpace(std::string_view(field).substr(0, joint)));
+  second = ParseTimePoint(TrimWhiteSpace(std::string_view(field).substr(joint + 1)));
+  return kind;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The variable table of one scope: the project's data, one run environment,
+// one model or model case, a result document, a data window, or the
+// process-wide house of key words and built-in names.
+//
+// Variables are keyed by their upper-cased name and keep the spelling of
+// their declaration. A key may stand without a variable (lookups of absent
+// names and destroyed variables leave such keys), so every walk over the
+// maps skips null entries. The house owns its variables.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "matrix/TimePeriod.h"
+#include "matrix/Variable.h"
+
+class CEnvironmentCore;
+class ModelRecord;
+class Matrix;
+
+// Upper-cased name -> variable; null entries are keys without a variable.
+using VariableMap = std::map<std::string, CVariable*>;
+
+// The lookup key of a name: ASCII letters upper-cased, nothing trimmed
+// (other bytes, among them UTF-8 sequences, stay as they are).
+std::string VariableKey(std::string_view name);
+// The key of a name after trimming white space at both ends.
+std::string TrimmedVariableKey(std::string_view name);
+
+// Services of the language layers that houses call; each is optional and
+// installed once by the layer that provides it.
+struct SymbolHouseServices {
+  // Fills names with the variable names an array name stands for at the
+  // current members of its sets. Without it an array declares no elements.
+  void (*setElementNames)(CVariable* arrayVariable, std::vector<std::string>& names) = nullptr;
+  // The own house of an environment. Without it no paused run is visible
+  // to lookups.
+  CSymbolHouse* (*environmentHouse)(const CEnvironmentCore* environment) = nullptr;
+};
+SymbolHouseServices& HouseServices();
+
+// The house of the run paused at a stop point, or null.
+CSymbolHouse* PausedRunHouse();
+
+class CSymbolHouse {
+ public:
+  CSymbolHouse();
+  // Deletes every variable of both maps.
+  virtual ~CSymbolHouse();
+  CSymbolHouse(const CSymbolHouse&) = delete;
+  CSymbolHouse& operator=(const CSymbolHouse&) = delete;
+
+  // --- lookups (an absent name gives null) ---
+  // This house only, by the upper-cased name (not trimmed).
+  CVariable* GetVariable(std::string_view name);
+  // The trimmed name in this house, then in the parent's own map, then in
+  // the house of a run paused at a stop point.
+  CVariable* FindVariable(std::string_view name);
+
+  // --- creation and declaration ---
+  // A new empty variable under the upper-cased name. An existing variable
+  // under it raises "%s already existing at symbol house."; when that
+  // returns (silent environment) the old entry is dropped, not deleted.
+  CVariable* CreateVariable(std::string_view name, int kind);
+  // The variable found anywhere in the chain (kind unchecked), else a new
+  // one in this house.
+  CVariable* FindOrCreateVariable(std::string_view name, int kind);
+  // The declaration of the parser, the model loader, the scanner and the
+  // built-in tables; updates a variable found in the chain.
+  CVariable* DeclareVariable(std::string_view name, int kind, VariableValue value = {},
+                             int id = 0, std::string_view description = {});
+  // Re-keys the variable under its new name, which it takes as spelled.
+  CVariable* RenameVariable(CVariable* variable, std::string_view newName);
+  // The variable's matrix becomes a copy of matrix (null: no matrix).
+  void SetVariableMatrix(const Matrix* matrix, CVariable* variable);
+  // Deletes every variable that is not a matrix, scalar, table or parameter
+  // matrix, and every on-demand variable.
+  void RemoveTransientVariables();
+
+  // --- numbered parameter values ---
+  // The value of parameter n; 0.0 when it was never set.
+  double GetParamValue(int n) const;
+  // Moves the record of n (new or not) to the end with the value.
+  void SetParamValue(int n, double value);
+
+  // --- attribute titles ---
+  // Index of the title (an attribute keyword stands for its string-table
+  // title), compared without regard to case; -1 when absent.
+  int FindAttributeColumn(std::string_view title) const;
+  // Index of the title, adding it before the equation and file titles when
+  // absent; -1 for an empty title.
+  int AddAttributeColumn(std::string_view title);
+  // Makes sure the note and unit titles exist.
+  void AddNoteAndUnitColumns();
+
+  // Called by a variable of this house as it is destroyed: its entry, when
+  // the entry still holds it, becomes null (the key stays).
+  void ForgetVariable(const CVariable* variable);
+
+  // --- the record ---
+  std::string m_strFilePath;                       // data file most recently read in
+  CEnvironmentCore* m_pEnvironment = nullptr;      // environment that created the house
+  CEnvironmentCore* m_pSourceEnvironment = nullptr;  // model environment of a result house
+  CParamValueArray m_aParamValues;
+  CSymbolHouse* m_pParent = nullptr;               // consulted after this house
+  std::vector<std::string> m_aAttributeTitles;
+  std::int32_t m_nAttributeSpare = 0;              // the word after the titles
+  ModelRecord* m_pModel = nullptr;                 // model whose house this is
+  TimePeriod m_tpCommon{-1, 1, -1, 1, 1};          // covers every dated series loaded
+  VariableMap m_mapVariables;
+  VariableMap m_mapOnDemand;                       // variables built on demand
+  // Working state of the workbook reader: block type text, queue of pending
+  // blocks (sheet, row, column triples with a parallel list of type texts)
+  // and the blocks already visited.
+  std::string m_strBlockType;
+  std::vector<std::uint16_t> m_aPendingBlocks;
+  std::vector<std::uint16_t> m_aVisitedBlocks;
+  std::vector<std::string> m_aPendingBlockTypes;
+
+ private:
+  // A new variable of this house stored under key.
+  CVariable* StoreNewVariable(const std::string& key, std::string_view name, int kind);
+  void DeclareArrayElements(CVariable* arrayVariable, int elementKind);
+  static void DeleteAll(VariableMap& map);
+};
+
+// Copies the value matrix and the second matrix of from into to. Either
+// null raises "Copy matrix data form to failed".
+void CopyVariableMatrixData(const CVariable* from, CVariable* to);
