@@ -83,7 +83,6 @@ TEST_F(VariableTest, FreeValueFreesOnceAndClears) {
 TEST_F(VariableTest, BuiltInOwnershipCannotBeRegisteredOver) {
   RegisterVariableValueHooks(tok::MATRIX_NAME, {&DestroyForeign, nullptr});
   EXPECT_EQ(FindVariableValueHooks(tok::MATRIX_NAME), nullptr);
-  EXPECT_EQ(FindVariableValueHooks(tok::C2DTABLE_NAME), nullptr);
   EXPECT_NE(FindVariableValueHooks(tok::REGRESS_EQ_NAME), nullptr);
   EXPECT_EQ(FindVariableValueHooks(0), nullptr);
   EXPECT_EQ(FindVariableValueHooks(100000), nullptr);

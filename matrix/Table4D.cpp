@@ -1,0 +1,113 @@
+#include "matrix/Table4D.h"
+
+#include "app/common/StringArrayFields.h"
+#include "host/StringTable.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TableSupport.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+// Registered again by every constructor, so that the hooks stand whenever a
+// variable can come to hold a table of this class.
+void RegisterHooks() {
+  RegisterVariableValueHooks(
+      tok::C4DTABLE_NAME,
+      {[](void* value) { delete static_cast<C4DTable*>(value); },
+       [](void* value, CVariable* variable) { static_cast<C4DTable*>(value)->m_pOwnVariable = variable; }});
+}
+
+}  // namespace
+
+std::string& C4DTable::SpareName() {
+  static std::string spare;
+  return spare;
+}
+
+C4DTable::C4DTable(CSymbolHouse* owningHouse)
+    : m_strName(NextTableName(2)), m_pOwningHouse(owningHouse) {
+  RegisterHooks();
+}
+
+C4DTable::~C4DTable() {
+  // Emptied first, so that a book detaching itself changes nothing here.
+  std::map<std::string, CVariable*> variables;
+  variables.swap(m_mapChildVariables);
+  std::map<std::string, std::unique_ptr<C2DTable>> slices;
+  slices.swap(m_mapSlices);
+  std::map<std::string, std::unique_ptr<C3DTable>> tables;
+  tables.swap(m_mapChildTables);
+  for (auto& [key, variable] : variables) delete variable;
+  slices.clear();
+  tables.clear();
+}
+
+int C4DTable::GetAxisIndex(std::string_view name) const {
+  for (int i = 0; i < 4; ++i)
+    if (TableNamesEqual(name, m_strAxisNames[static_cast<std::size_t>(i)])) return i;
+  return 0;
+}
+
+void C4DTable::SetAxisName(int axis, std::string_view text) {
+  if (!text.empty())
+    for (C3DTable* book : RegisteredBooks()) book->SetAxisName(axis, text);
+  if (axis >= 0 && axis < 4)
+    m_strAxisNames[static_cast<std::size_t>(axis)] = std::string(text);
+  else
+    SpareName() = std::string(text);
+}
+
+CVariable* C4DTable::FindChildVariable(const std::string& key) const {
+  auto it = m_mapChildVariables.find(key);
+  return it == m_mapChildVariables.end() ? nullptr : it->second;
+}
+
+C3DTable* C4DTable::FindRegisteredBook(const std::string& key) const {
+  CVariable* variable = FindChildVariable(key);
+  return variable ? variable->GetValueAs<C3DTable>() : nullptr;
+}
+
+C3DTable* C4DTable::FindBook(const std::string& key) const {
+  if (C3DTable* book = FindRegisteredBook(key)) return book;
+  auto it = m_mapChildTables.find(key);
+  return it == m_mapChildTables.end() ? nullptr : it->second.get();
+}
+
+std::vector<C3DTable*> C4DTable::RegisteredBooks() const {
+  std::vector<C3DTable*> books;
+  for (const auto& [key, variable] : m_mapChildVariables)
+    if (!key.empty() && variable && variable->GetValuePointer())
+      books.push_back(variable->GetValueAs<C3DTable>());
+  return books;
+}
+
+std::vector<C3DTable*> C4DTable::AllBooks() const {
+  std::vector<C3DTable*> books = RegisteredBooks();
+  for (const auto& [key, table] : m_mapChildTables)
+    if (table) books.push_back(table.get());
+  return books;
+}
+
+std::string C4DTable::GetInfoText() const {
+  const std::string own = m_pOwnVariable ? m_pOwnVariable->GetName() : m_strName;
+  const std::string groupText = LoadResourceString(5312);
+  const std::string childText = LoadResourceString(5313);
+  const int n = static_cast<int>(m_mapChildVariables.size());
+  const int m = static_cast<int>(m_aItems[3].size());
+  std::string text;
+  if (n == m)
+    text = TableFormat("%s: %s [%d %s]", own.c_str(), groupText.c_str(), n, childText.c_str());
+  else
+    text = TableFormat("%s: %s [unconsistent number (%d <> %d) of %s]", own.c_str(),
+                       groupText.c_str(), n, m, childText.c_str());
+  for (int i = 0; i < n; ++i) {
+    const std::string key = TableChildKey(ItemName(m_aItems[3], i));
+    CVariable* variable = FindChildVariable(key);
+    if (variable && variable->HasValue())
+      text += TableFormat("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
+                          variable->GetName().c_str());
+    else
+      text += TableFormat("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
+  }
+  return text;
+}

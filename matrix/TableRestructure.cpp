@@ -1,0 +1,271 @@
+// Inserting, deleting and moving the items of tables along one axis, with
+// the matrix columns or rows and the child tables that go with them.
+#include <algorithm>
+#include <memory>
+
+#include "app/common/StringArrayFields.h"
+#include "matrix/Matrix.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Table4D.h"
+#include "matrix/TableItems.h"
+#include "matrix/TableSupport.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr const char* kBlankPrefix = "Blank_";
+constexpr const char* kCopyPrefix = "Copy_";
+
+bool HasIndex(const CStringArray& list, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size();
+}
+
+// Lines of the matrix along an axis: columns (axis 0) or rows (axis 1).
+std::int32_t Lines(const Matrix& m, int axis) { return axis == 0 ? m.cols() : m.rows(); }
+
+// Element at line l and place p (both 0-based) of the matrix along axis.
+double& LineElement(Matrix& m, int axis, std::int32_t l, std::int32_t p) {
+  return axis == 0 ? m.data()[static_cast<std::ptrdiff_t>(l) * m.rows() + p]
+                   : m.data()[static_cast<std::ptrdiff_t>(p) * m.rows() + l];
+}
+
+// A refused index of an item operation; the callers check indexes, so this
+// only keeps a bad one away from the matrix.
+bool RefuseItemIndex(int index) {
+  RaiseError("Item %d is out of the table's items", index + 1);
+  return false;
+}
+
+// A name whose full name (prefix + "." + name, or the name alone) is free in
+// house: the prefix is put in front until it is.
+std::string FreeChildName(CSymbolHouse* house, const std::string& parentFullName, std::string name,
+                          const std::string& prefix) {
+  do {
+    name = prefix + name;
+  } while (house && house->GetVariable(parentFullName.empty() ? name : parentFullName + "." + name));
+  return name;
+}
+
+}  // namespace
+
+void MoveArrayItem(CStringArray* items, int index, int offset) {
+  if (!items || !HasIndex(*items, index)) return;
+  const long long p = static_cast<long long>(index) + offset;
+  if (p < 0 || p >= static_cast<long long>(items->size())) return;
+  const std::string line = GetArrayStringOneLine(*items, index);
+  if (offset >= 0) {
+    items->erase(items->begin() + index);
+    items->insert(items->begin() + static_cast<std::ptrdiff_t>(p), line);
+  } else {
+    items->insert(items->begin() + static_cast<std::ptrdiff_t>(p), line);
+    items->erase(items->begin() + index + 1);
+  }
+}
+
+// ------------------------------------------------------------------ sheets
+
+void C2DTable::InsertItem(int axis, int index, int blank, int after) {
+  if (axis != 0 && axis != 1) return;
+  CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
+  if (!m_pMatrix) {
+    RaiseError("%s has no value", m_strName.c_str());
+    return;
+  }
+  const std::int32_t n = Lines(*m_pMatrix, axis);
+  if (!HasIndex(list, index) || index >= n) {
+    RefuseItemIndex(index);
+    return;
+  }
+  const int p = after ? index : index - 1;
+  list.insert(list.begin() + (p + 1), std::string(blank ? kBlankPrefix : kCopyPrefix) + list[static_cast<std::size_t>(index)]);
+  const std::int32_t places = Lines(*m_pMatrix, 1 - axis);
+  auto grown = axis == 0 ? std::make_unique<Matrix>(m_pMatrix->rows(), n + 1)
+                         : std::make_unique<Matrix>(n + 1, m_pMatrix->cols());
+  for (std::int32_t l = 0; l <= n; ++l) {
+    // New line p + 1 (0-based) is the inserted one; the others shift past it.
+    if (l == p + 1) {
+      if (!blank)
+        for (std::int32_t q = 0; q < places; ++q) LineElement(*grown, axis, l, q) = LineElement(*m_pMatrix, axis, index, q);
+      continue;
+    }
+    const std::int32_t from = l <= p ? l : l - 1;
+    for (std::int32_t q = 0; q < places; ++q) LineElement(*grown, axis, l, q) = LineElement(*m_pMatrix, axis, from, q);
+  }
+  if (axis == 0)
+    ++m_iLastDataCol;
+  else
+    ++m_iLastDataRow;
+  ReplaceMatrix(grown.release(), false);
+  DropTransposedTwin();
+}
+
+void C2DTable::DeleteItem(int axis, int index) {
+  if (axis < 0 || axis > 2) return;
+  CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
+  if (!HasIndex(list, index)) {
+    RefuseItemIndex(index);
+    return;
+  }
+  list.erase(list.begin() + index);
+  if (axis == 2) return;
+  if (!m_pMatrix) return;
+  const std::int32_t n = Lines(*m_pMatrix, axis);
+  if (axis == 0)
+    --m_iLastDataCol;
+  else
+    --m_iLastDataRow;
+  const std::int32_t rows = axis == 0 ? m_pMatrix->rows() : m_pMatrix->rows() - 1;
+  const std::int32_t cols = axis == 0 ? m_pMatrix->cols() - 1 : m_pMatrix->cols();
+  if (!CheckMatrixSize(rows, cols) || index >= n) return;
+  auto shrunk = std::make_unique<Matrix>(rows, cols);
+  const std::int32_t places = Lines(*m_pMatrix, 1 - axis);
+  for (std::int32_t l = 0, to = 0; l < n; ++l) {
+    if (l == index) continue;
+    for (std::int32_t q = 0; q < places; ++q) LineElement(*shrunk, axis, to, q) = LineElement(*m_pMatrix, axis, l, q);
+    ++to;
+  }
+  ReplaceMatrix(shrunk.release(), false);
+  DropTransposedTwin();
+}
+
+void C2DTable::MoveItem(int axis, int index, int offset) {
+  if (axis < 0 || axis > 2) return;
+  CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
+  const long long p = static_cast<long long>(index) + offset;
+  if (!HasIndex(list, index) || p < 0 || p >= static_cast<long long>(list.size())) return;
+  MoveArrayItem(&list, index, offset);
+  if (axis != 2 && m_pMatrix && index < Lines(*m_pMatrix, axis) && p < Lines(*m_pMatrix, axis))
+    m_pMatrix->move_row_or_col(axis == 1 ? 1 : 0, index, offset);
+  DropTransposedTwin();
+}
+
+// ------------------------------------------------------------------- books
+
+void C3DTable::InsertItem(int axis, int index, int blank, int after) {
+  if (axis == 0 || axis == 1) {
+    C2DTable* last = nullptr;
+    for (C2DTable* sheet : RegisteredSheets()) {
+      sheet->InsertItem(axis, index, blank, after);
+      last = sheet;
+    }
+    if (last) m_aItems[static_cast<std::size_t>(axis)] = last->m_aItems[static_cast<std::size_t>(axis)];
+  } else if (axis == 2) {
+    const C2DTable* source = FindRegisteredSheet(TableChildKey(ItemName(m_aItems[2], index)));
+    if (!source) {
+      RefuseItemIndex(index);
+      DropSliceCache();
+      return;
+    }
+    const std::string name =
+        FreeChildName(m_pOwningHouse, GetFullName(), ItemName(m_aItems[2], index), blank ? kBlankPrefix : kCopyPrefix);
+    auto sheet = std::make_unique<C2DTable>();
+    sheet->m_bStructureOnly = blank ? 1 : 0;
+    sheet->CopyFrom(source);
+    sheet->m_bStructureOnly = 0;
+    sheet->m_strName = name;
+    sheet->m_strBookName = m_strName;
+    sheet->m_pParentVariable = m_pOwnVariable;
+    sheet->RegisterInSymbolHouse(m_pOwningHouse, nullptr);
+    const std::string key = TableChildKey(name);
+    CStringArray& sheets = m_aItems[2];
+    sheets.insert(sheets.begin() + (after ? index + 1 : index), name);
+    if (CVariable* variable = sheet->m_pOwnVariable; variable && variable->GetValuePointer() == sheet.get()) {
+      sheet.release();
+      m_mapChildVariables[key] = variable;
+    } else {
+      m_mapChildTables[key] = std::move(sheet);
+    }
+  }
+  DropSliceCache();
+}
+
+void C3DTable::DeleteItem(int axis, int index) {
+  if (axis == 0 || axis == 1) {
+    CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
+    if (HasIndex(list, index)) list.erase(list.begin() + index);
+    for (C2DTable* sheet : RegisteredSheets()) sheet->DeleteItem(axis, index);
+  } else if (axis == 2 && HasIndex(m_aItems[2], index)) {
+    const std::string key = TableChildKey(ItemName(m_aItems[2], index));
+    if (CVariable* variable = FindChildVariable(key)) {
+      // The sheet and its variable stay in the house, no longer in the book.
+      if (C2DTable* sheet = variable->GetValueAs<C2DTable>()) sheet->m_pParentVariable = nullptr;
+      m_mapChildVariables.erase(key);
+    }
+    m_aItems[2].erase(m_aItems[2].begin() + index);
+  }
+  DropSliceCache();
+}
+
+void C3DTable::MoveItem(int axis, int index, int offset) {
+  if (axis >= 0 && axis <= 2) {
+    MoveArrayItem(&m_aItems[static_cast<std::size_t>(axis)], index, offset);
+    for (C2DTable* sheet : RegisteredSheets()) sheet->MoveItem(axis, index, offset);
+  }
+  DropSliceCache();
+}
+
+// ------------------------------------------------------------------ groups
+
+void C4DTable::InsertItem(int axis, int index, int blank, int after) {
+  if (axis >= 0 && axis <= 2) {
+    C3DTable* last = nullptr;
+    for (C3DTable* book : RegisteredBooks()) {
+      book->InsertItem(axis, index, blank, after);
+      last = book;
+    }
+    if (last) m_aItems[static_cast<std::size_t>(axis)] = last->m_aItems[static_cast<std::size_t>(axis)];
+  } else if (axis == 3) {
+    const C3DTable* source = FindRegisteredBook(TableChildKey(ItemName(m_aItems[3], index)));
+    if (!source) {
+      RefuseItemIndex(index);
+      DropSliceCache();
+      return;
+    }
+    const std::string name =
+        FreeChildName(m_pOwningHouse, m_strName, ItemName(m_aItems[3], index), blank ? kBlankPrefix : kCopyPrefix);
+    auto book = std::make_unique<C3DTable>();
+    book->m_bStructureOnly = blank ? 1 : 0;
+    book->CopyFrom(source);
+    book->m_bStructureOnly = 0;
+    book->m_strName = name;
+    book->m_strGroupName = m_strName;
+    book->m_pParentVariable = m_pOwnVariable;
+    book->RegisterInSymbolHouse(m_pOwningHouse, nullptr);
+    const std::string key = TableChildKey(name);
+    CStringArray& books = m_aItems[3];
+    books.insert(books.begin() + (after ? index + 1 : index), name);
+    if (CVariable* variable = book->m_pOwnVariable; variable && variable->GetValuePointer() == book.get()) {
+      book.release();
+      m_mapChildVariables[key] = variable;
+    } else {
+      m_mapChildTables[key] = std::move(book);
+    }
+  }
+  DropSliceCache();
+}
+
+void C4DTable::DeleteItem(int axis, int index) {
+  if (axis >= 0 && axis <= 2) {
+    CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
+    if (HasIndex(list, index)) list.erase(list.begin() + index);
+    for (C3DTable* book : RegisteredBooks()) book->DeleteItem(axis, index);
+  } else if (axis == 3 && HasIndex(m_aItems[3], index)) {
+    const std::string key = TableChildKey(ItemName(m_aItems[3], index));
+    if (CVariable* variable = FindChildVariable(key)) {
+      if (C3DTable* book = variable->GetValueAs<C3DTable>()) book->m_pParentVariable = nullptr;
+      m_mapChildVariables.erase(key);
+    }
+    m_aItems[3].erase(m_aItems[3].begin() + index);
+  }
+  DropSliceCache();
+}
+
+void C4DTable::MoveItem(int axis, int index, int offset) {
+  if (axis >= 0 && axis <= 3) {
+    MoveArrayItem(&m_aItems[static_cast<std::size_t>(axis)], index, offset);
+    if (axis <= 2)
+      for (C3DTable* book : RegisteredBooks()) book->MoveItem(axis, index, offset);
+  }
+  DropSliceCache();
+}

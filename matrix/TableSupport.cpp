@@ -1,0 +1,72 @@
+#include "matrix/TableSupport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "host/ProcessState.h"
+
+std::string TableFormat(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (needed > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<std::size_t>(needed));
+  }
+  va_end(args);
+  return text;
+}
+
+bool TableNamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string NextTableName(int dimensionIndex) {
+  static const char* const kPatterns[3] = {"Sheet%d", "Book%d", "Group%d"};
+  const int number = ++Process().tableNameCounters[static_cast<std::size_t>(dimensionIndex)];
+  return TableFormat(kPatterns[dimensionIndex], number);
+}
+
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+void AdoptTable(CVariable* variable, void* table, int kind) {
+  if (!variable) return;
+  if (variable->GetValuePointer() != table) {
+    variable->FreeValue();
+    variable->StoreValue(table);
+  }
+  variable->m_nKind = kind;
+}
+
+}  // namespace
+
+void SetTableVariableValue(CVariable* variable, C2DTable* table) {
+  AdoptTable(variable, table, tok::C2DTABLE_NAME);
+}
+void SetTableVariableValue(CVariable* variable, C3DTable* table) {
+  AdoptTable(variable, table, tok::C3DTABLE_NAME);
+}
+void SetTableVariableValue(CVariable* variable, C4DTable* table) {
+  AdoptTable(variable, table, tok::C4DTABLE_NAME);
+}
+
+CVariable* FindOrCreateTableVariable(CSymbolHouse* house, const std::string& name, int kind) {
+  if (CVariable* found = house->GetVariable(name)) return found;
+  return house->CreateVariable(name, kind);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers shared by the table operations.
+#include <string>
+#include <string_view>
+
+// printf-style formatting into a string; the format is always a literal of
+// the code, never a name or other outside text.
+[[gnu::format(printf, 1, 2)]] std::string TableFormat(const char* format, ...);
+
+// Case-insensitive equality of two texts (ASCII letters).
+bool TableNamesEqual(std::string_view a, std::string_view b);
+
+// The next default name of a class: "Sheet%d", "Book%d" or "Group%d"
+// (counter 0, 1 or 2 of the process, incremented before use).
+std::string NextTableName(int dimensionIndex);
+
+class C2DTable;
+class C3DTable;
+class C4DTable;
+class CSymbolHouse;
+class CVariable;
+
+// Makes table the value of variable, whose kind becomes the table's. A
+// different value the variable held is freed first by its old kind (the
+// variable owns its value), so an old table leaves its parent as it goes.
+void SetTableVariableValue(CVariable* variable, C2DTable* table);
+void SetTableVariableValue(CVariable* variable, C3DTable* table);
+void SetTableVariableValue(CVariable* variable, C4DTable* table);
+
+// The variable under name in house (upper-cased lookup), created with kind
+// when there is none.
+CVariable* FindOrCreateTableVariable(CSymbolHouse* house, const std::string& name, int kind);
