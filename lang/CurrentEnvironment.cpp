@@ -1,0 +1,19 @@
+#include "lang/CurrentEnvironment.h"
+
+#include "host/ProcessState.h"
+#include "lang/Environment.h"
+
+CEnvironment* CurrentEnvironment() {
+  return dynamic_cast<CEnvironment*>(Process().currentEnvironment);
+}
+
+CEnvironmentCore* SetCurrentEnvironment(CEnvironment* env) {
+  CEnvironmentCore* previous = Process().currentEnvironment;
+  Process().currentEnvironment = env;
+  return previous;
+}
+
+CurrentEnvironmentScope::CurrentEnvironmentScope(CEnvironment* env)
+    : previous_(SetCurrentEnvironment(env)) {}
+
+CurrentEnvironmentScope::~CurrentEnvironmentScope() { Process().currentEnvironment = previous_; }

@@ -1,0 +1,159 @@
+#pragma once
+// Program nodes: the records the parser builds and the interpreter walks,
+// and the arena that owns every node of one environment.
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+
+#include "lang/NodeKinds.h"
+#include "lang/SourceLocation.h"
+
+class CVariable;
+struct ProgramNode;
+
+// One operand word of a node (value word, children 1 to 4). It remembers what
+// it holds, so readers never reinterpret a word of another kind.
+class NodeSlot {
+ public:
+  enum class Kind : std::uint8_t { Empty, Node, Variable, Text, Integer, NumberCell, Record };
+
+  NodeSlot() = default;
+  NodeSlot(std::nullptr_t) {}
+  NodeSlot(ProgramNode* node) { SetPointer(node ? Kind::Node : Kind::Empty, node); }
+  NodeSlot(CVariable* variable) { SetPointer(variable ? Kind::Variable : Kind::Empty, variable); }
+
+  static NodeSlot Text(const char* text) { return Pointer(Kind::Text, text); }
+  static NodeSlot Integer(std::int32_t value) {
+    NodeSlot s;
+    s.kind_ = Kind::Integer;
+    s.integer_ = value;
+    return s;
+  }
+  // An 8-byte cell holding one double, owned by the environment's list of cells.
+  static NodeSlot NumberCell(const double* cell) { return Pointer(Kind::NumberCell, cell); }
+  // A parser record (word array, pointer array, RunSubRecord, set value, ...).
+  static NodeSlot Record(const void* record) { return Pointer(Kind::Record, record); }
+
+  Kind kind() const { return kind_; }
+  bool empty() const { return kind_ == Kind::Empty; }
+  explicit operator bool() const { return !empty(); }
+
+  ProgramNode* node() const { return kind_ == Kind::Node ? static_cast<ProgramNode*>(pointer_) : nullptr; }
+  CVariable* variable() const {
+    return kind_ == Kind::Variable ? static_cast<CVariable*>(pointer_) : nullptr;
+  }
+  const char* text() const { return kind_ == Kind::Text ? static_cast<const char*>(pointer_) : nullptr; }
+  std::int32_t integer() const { return kind_ == Kind::Integer ? integer_ : 0; }
+  const double* numberCell() const {
+    return kind_ == Kind::NumberCell ? static_cast<const double*>(pointer_) : nullptr;
+  }
+  void* record() const { return kind_ == Kind::Record ? pointer_ : nullptr; }
+  // The pointer whatever its kind (null for empty and integer slots).
+  void* pointer() const { return kind_ == Kind::Integer ? nullptr : pointer_; }
+
+  friend bool operator==(const NodeSlot& a, const NodeSlot& b) {
+    return a.kind_ == b.kind_ && (a.kind_ == Kind::Integer ? a.integer_ == b.integer_ : a.pointer_ == b.pointer_);
+  }
+
+ private:
+  static NodeSlot Pointer(Kind kind, const void* p) {
+    NodeSlot s;
+    s.SetPointer(p ? kind : Kind::Empty, p);
+    return s;
+  }
+  void SetPointer(Kind kind, const void* p) {
+    kind_ = kind;
+    pointer_ = const_cast<void*>(p);
+  }
+
+  Kind kind_ = Kind::Empty;
+  void* pointer_ = nullptr;
+  std::int32_t integer_ = 0;
+};
+
+// The time point a node hands to its children during one-point evaluation.
+struct NodeTimePoint {
+  std::int32_t startYear = 0, startSub = 0, endYear = 0, endSub = 0, frequency = 0;
+};
+
+struct ProgramNode {
+  std::int32_t type = 0;
+  std::int32_t subtype = 0;
+  NodeSlot value;
+  NodeSlot child1, child2, child3;
+  ProgramNode* allocationLink = nullptr;  // the node made just before this one in its chain
+  SourceLocation location;                // fileIndex = source file, displayKind = text rebuild kind
+  NodeTimePoint evaluationPoint;          // not set at creation
+  std::int32_t work19 = 0;                // runners write it before they read it
+  std::int32_t valueKind = 0;             // kind of value the node yields (270, 271, 282, 286-288, type key word)
+  std::int32_t work21 = 0;
+  double workDouble = 0.0;                // written by SELECT before CASE reads it
+  NodeSlot child4;                        // parameter of a Param reference, factor of LET products
+  std::int32_t stopPoint = 0;             // 1: stop before this statement
+  std::int32_t work26 = 0;
+  std::int32_t letFlag = 0;               // 1: matrix assignment written with LET
+  std::int32_t arTermCount = 0;           // the environment's counts when the node was made
+  std::int32_t maTermCount = 0;
+
+  bool Is(std::int32_t t, std::int32_t s) const { return type == t && subtype == s; }
+};
+
+// Parser-side bookkeeping that every new node reads or updates.
+struct NodeBookkeeping {
+  ProgramNode* chainHead = nullptr;        // newest node of the chain being built
+  ProgramNode* newestStatement = nullptr;  // newest statement node (type 1, not 19)
+  int reportFlag = 0;                      // set by report statements
+  std::int32_t sourceFileIndex = 0;        // copied into every node
+  std::int32_t arTermCount = 0;            // AR terms counted since the last regression
+  std::int32_t maTermCount = 0;            // MA terms counted since the last regression
+  std::unordered_map<const CVariable*, ProgramNode*> definingNodes;  // newest whole assignment
+};
+
+// Owns every node of one environment. Nodes are never freed one by one:
+// FreeAll releases every chain at once; addresses stay valid until then.
+class NodeArena {
+ public:
+  NodeArena() = default;
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+
+  // Makes a node and links it at the head of the current chain (steps of
+  // node creation: lag subtype adjustment, location, counts, defining nodes,
+  // report flag, newest statement). The caller clears the assignment-state
+  // words of a defining assignment's variable (see IsDefiningAssignment).
+  ProgramNode* NewNode(const SourceLocation& first, const SourceLocation& last, std::int32_t type,
+                       std::int32_t subtype, NodeSlot value, NodeSlot child1, NodeSlot child2,
+                       NodeSlot child3, NodeSlot child4);
+
+  NodeBookkeeping& state() { return state_; }
+  const NodeBookkeeping& state() const { return state_; }
+  ProgramNode* chainHead() const { return state_.chainHead; }
+  void setChainHead(ProgramNode* head) { state_.chainHead = head; }
+
+  // Whether p is the address of a live node of this arena.
+  bool Owns(const void* p) const;
+  std::size_t size() const { return nodes_.size(); }
+  // Releases every node; chain heads and the bookkeeping go back to empty.
+  void FreeAll();
+
+ private:
+  std::deque<ProgramNode> nodes_;
+  std::unordered_map<const void*, bool> addresses_;
+  NodeBookkeeping state_;
+};
+
+// Scalar assignments (42, 44) and whole matrix assignments (60: 61, 62, 63)
+// define their first child's variable.
+bool IsDefiningAssignment(std::int32_t type, std::int32_t subtype);
+
+// Whether a matrix expression refers to the variable from inside a lag term.
+bool RefersUnderLag(const CVariable* variable, const ProgramNode* node, bool insideLag);
+
+// The nodes of a chain, newest first, following the allocation links.
+template <class F>
+void ForEachNodeInChain(ProgramNode* head, F&& f) {
+  for (ProgramNode* n = head; n; n = n->allocationLink) f(n);
+}
+
+// Called by the assignment runners before they assign; never refuses.
+inline int CheckAssignmentSource(const ProgramNode* /*node*/, const void* /*pointerList*/) { return 1; }

@@ -1,0 +1,94 @@
+// cbrun: the command-line runner of the workbench, headless.
+//
+//   cbrun --tree FILE   compiles FILE and prints its program-node tree
+//   cbrun --help        explains the commands
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "host/HeadlessHost.h"
+#include "host/Host.h"
+#include "lang/NodeTreePrinter.h"
+#include "matrix/SymbolHouse.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr HostHandle kMessageWindow = 1;
+
+const char kHelp[] =
+    "Usage: cbrun --tree FILE\n"
+    "       cbrun --help\n"
+    "\n"
+    "  --tree FILE  Compile the program FILE (UTF-8 text) and print its program-node\n"
+    "               tree on the standard output: one node per line, indented by\n"
+    "               depth, with its type/subtype names, its value and operands and\n"
+    "               the source text it was made from. The compile's messages, ending\n"
+    "               with \"Number of compiling error = N\", go to the standard error.\n"
+    "  --help       Show this text.\n"
+    "\n"
+    "Exit status: 0 compiled without errors, 1 compile errors, 2 wrong arguments,\n"
+    "an unreadable file or no parser built in.\n";
+
+int Usage(std::string_view problem) {
+  std::cerr << "cbrun: " << problem << "\n\n" << kHelp;
+  return kExitUsage;
+}
+
+// The whole file as bytes; false when it cannot be read. A UTF-8 byte-order
+// mark is not part of the program text.
+bool ReadProgramFile(const std::string& path, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream content;
+  content << file.rdbuf();
+  if (file.bad()) return false;
+  text = content.str();
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return true;
+}
+
+int PrintTree(const std::string& path) {
+  std::string text;
+  if (!ReadProgramFile(path, text)) {
+    std::cerr << "cbrun: cannot read \"" << path << "\"\n";
+    return kExitUsage;
+  }
+  if (!TreeParserAvailable()) {
+    std::cerr << "cbrun: parsing is unavailable: this build has no language parser\n";
+    return kExitUsage;
+  }
+  HeadlessHost host;
+  ScopedHost installed(host);
+  CSymbolHouse project;
+  // Error lines name the file by its full path.
+  std::error_code error;
+  const std::filesystem::path fullPath = std::filesystem::absolute(path, error);
+  const std::string fileName = error ? path : fullPath.string();
+  const int errors = CompileAndPrintTree(text, fileName, &project, kMessageWindow, std::cout);
+  std::cout.flush();
+  return errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+  if (argc == 2 && (command == "--help" || command == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (command == "--tree") {
+    if (argc != 3) return Usage("--tree needs exactly one FILE");
+    return PrintTree(argv[2]);
+  }
+  if (argc < 2) return Usage("no command given");
+  if (command.rfind("-", 0) != 0) return Usage("running a program is not built yet; try --tree FILE");
+  return Usage("unknown option \"" + std::string(command) + "\"");
+}
