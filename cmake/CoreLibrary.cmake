@@ -45,4 +45,11 @@ else()
 endif()
 
 add_library(cbcore INTERFACE)
-target_link_libraries(cbcore INTERFACE cb_interp cb_base)
+# Node runners register themselves with the dispatcher from static
+# initialisers that nothing else references, so every object of cb_interp
+# is linked.
+if(CB_INTERP_SOURCES)
+  target_link_libraries(cbcore INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cb_interp>" cb_base)
+else()
+  target_link_libraries(cbcore INTERFACE cb_interp cb_base)
+endif()

@@ -1,7 +1,9 @@
 // cbrun: the command-line runner of the workbench, headless.
 //
-//   cbrun --tree FILE   compiles FILE and prints its program-node tree
-//   cbrun --help        explains the commands
+//   cbrun [--zero-stop] FILE   compiles and runs FILE as a program window's
+//                              Run does
+//   cbrun --tree FILE          compiles FILE and prints its program-node tree
+//   cbrun --help               explains the commands
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
+#include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
 
@@ -21,9 +24,18 @@ constexpr int kExitUsage = 2;
 constexpr HostHandle kMessageWindow = 1;
 
 const char kHelp[] =
-    "Usage: cbrun --tree FILE\n"
+    "Usage: cbrun [--zero-stop] FILE\n"
+    "       cbrun --tree FILE\n"
     "       cbrun --help\n"
     "\n"
+    "  FILE         Compile and run the program FILE (UTF-8 text) headless. What\n"
+    "               the program prints goes to the standard output; the message\n"
+    "               lines (\"Compiling ...\", error and warning lines, the error\n"
+    "               counts, \"Running...\", \"Running finished.\") go to the standard\n"
+    "               error. A program with compile errors is not run.\n"
+    "  --zero-stop  Make division by zero, a zero base under a negative exponent\n"
+    "               and a non-positive argument of Log or Sqrt run errors (by\n"
+    "               default the calculation goes on with 0).\n"
     "  --tree FILE  Compile the program FILE (UTF-8 text) and print its program-node\n"
     "               tree on the standard output: one node per line, indented by\n"
     "               depth, with its type/subtype names, its value and operands and\n"
@@ -31,9 +43,8 @@ const char kHelp[] =
     "               with \"Number of compiling error = N\", go to the standard error.\n"
     "  --help       Show this text.\n"
     "\n"
-    "Exit status: 0 compiled without errors, 1 compile errors, 2 wrong arguments,\n"
-    "an unreadable file or no parser built in.\n";
-
+    "Exit status: 0 without errors, 1 with compile or run errors, 2 wrong\n"
+    "arguments, an unreadable file or no parser built in.\n";
 int Usage(std::string_view problem) {
   std::cerr << "cbrun: " << problem << "\n\n" << kHelp;
   return kExitUsage;
@@ -76,6 +87,14 @@ int PrintTree(const std::string& path) {
   return errors == 0 ? 0 : 1;
 }
 
+int RunFile(const std::string& path, const RunOptions& options) {
+  HeadlessHost host;
+  ScopedHost installed(host);
+  const int status = RunProgramFile(path, options);
+  std::cout.flush();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +107,21 @@ int main(int argc, char** argv) {
     if (argc != 3) return Usage("--tree needs exactly one FILE");
     return PrintTree(argv[2]);
   }
-  if (argc < 2) return Usage("no command given");
-  if (command.rfind("-", 0) != 0) return Usage("running a program is not built yet; try --tree FILE");
-  return Usage("unknown option \"" + std::string(command) + "\"");
+  if (argc < 2) return Usage("no program FILE given");
+  RunOptions options;
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (argument == "--zero-stop") {
+      options.zeroStop = true;
+    } else if (argument.rfind("-", 0) == 0) {
+      return Usage("unknown option \"" + std::string(argument) + "\"");
+    } else if (!file.empty()) {
+      return Usage("more than one program FILE given");
+    } else {
+      file = argument;
+    }
+  }
+  if (file.empty()) return Usage("no program FILE given");
+  return RunFile(file, options);
 }

@@ -1,0 +1,76 @@
+#include "eval/Lags.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/common/TimePointText.h"
+#include "eval/DefinitionChooser.h"
+#include "eval/MatrixExpress.h"
+#include "eval/PeriodHelpers.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/RaiseError.h"
+
+namespace {
+
+// The operand's matrix; a missing one is reported as the two-matrix
+// operators report it.
+Matrix* OperandMatrix(CEnvironment& env, const RunValue& value, const ProgramNode* operand) {
+  Matrix* matrix = value.GetMatrix();
+  if (!matrix) RaiseError("Matrix has not been created %s.", env.GetNodeSourceText(operand).c_str());
+  return matrix;
+}
+
+const bool registered = RegisterMatrixSubtype(Matrix_Lag_Node, &RunLag) &&
+                        RegisterMatrixSubtype(Matrix_Lag_Range_Node, &RunLagWindow);
+
+}  // namespace
+
+std::int32_t TruncateScalarToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return 2147483647;
+  if (x <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(x);
+}
+
+LagOffsetGuard::LagOffsetGuard(CEnvironment& env, std::int32_t lag)
+    : env_(env), saved_(env.m_iLagOffset) {
+  env_.m_iLagOffset = static_cast<int>(std::int64_t{saved_} + lag);
+}
+LagOffsetGuard::~LagOffsetGuard() { env_.m_iLagOffset = saved_; }
+
+RunValue RunLag(CEnvironment& env, ProgramNode* node) {
+  (void)registered;
+  RunValue result;
+  const std::int32_t lag = TruncateScalarToInt(RunNode(env, node->child2.node()).value);
+  RunValue operand;
+  {
+    LagOffsetGuard offset(env, lag);
+    operand = RunMatrixChild(env, node->child1.node());
+  }
+  Matrix* source = OperandMatrix(env, operand, node->child1.node());
+  if (!source) return result;
+  auto made = std::make_unique<Matrix>(*source);
+  MakeColumnTextsFromSource(env, made.get(), node);
+  // The elements stay where they are: the value of period t + lag now
+  // stands at period t.
+  made->labels()->m_TimePeriod = ShiftTimePeriod(made->labels()->m_TimePeriod, -lag);
+  SetFreshResult(env, result, std::move(made));
+  return result;
+}
+
+RunValue RunLagWindow(CEnvironment& env, ProgramNode* node) {
+  RunValue result;
+  RunValue operand = RunMatrixChild(env, node->child1.node());
+  const std::int32_t a = TruncateScalarToInt(RunNode(env, node->child2.node()).value);
+  const std::int32_t b = TruncateScalarToInt(RunNode(env, node->value.node()).value);
+  Matrix* source = OperandMatrix(env, operand, node->child1.node());
+  if (!source) return result;
+  Matrix* lagged = MakeLaggedColumns(env, *source, std::max(a, b), std::min(a, b), node->child1.node());
+  result.SetTempMatrix(lagged);
+  return result;
+}

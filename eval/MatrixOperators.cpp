@@ -1,0 +1,137 @@
+#include "eval/MatrixOperators.h"
+
+#include <memory>
+#include <string>
+
+#include "app/common/StringArrayFields.h"
+#include "eval/DefinitionChooser.h"
+#include "eval/ElementOperations.h"
+#include "eval/MatrixExpress.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/RaiseError.h"
+
+namespace {
+
+// A matrix operand that is missing stops the node with its source text.
+bool RequireOperand(CEnvironment& env, const RunValue& value, ProgramNode* child) {
+  if (value.GetMatrix()) return true;
+  if (child) {
+    env.m_LastErrorLocation = child->location;
+    env.m_CurrentLocation = child->location;
+  }
+  const std::string text = env.GetNodeSourceText(child);
+  RaiseError("Matrix has not been created %s.", text.c_str());
+  return false;
+}
+
+RunValue RunUnary(CEnvironment& env, ProgramNode* node) {
+  const RunValue operand = RunMatrixChild(env, node->child1.node());
+  RunNode(env, node->child2.node());
+  const bool negate = node->subtype == Matrix_Negate_Node;
+  // Always on a copy, so that -m of a fresh result is a new matrix too.
+  return MatrixScalarOperation(env, negate ? -1.0 : 0.0, operand.GetMatrix(), negate ? 2 : 0, node, 1, 0);
+}
+
+RunValue RunParentheses(CEnvironment& env, ProgramNode* node) {
+  const RunValue operand = RunMatrixChild(env, node->child1.node());
+  RunNode(env, node->child2.node());
+  RunValue result;
+  Matrix* m = operand.GetMatrix();
+  if (!m) return result;
+  const bool dated = m->labels() && m->labels()->m_TimePeriod.frequency >= 1 && m->cols() >= 1;
+  if (!dated) {
+    result.SetMatrix(m);
+    return result;
+  }
+  // The relabelling goes on a copy unless the operand is a fresh result, so
+  // that a variable's column texts stay as they are.
+  Matrix* target = m;
+  if (!operand.IsNewMatrix()) target = env.AddTempMatrix(std::make_unique<Matrix>(*m));
+  const std::string text = env.GetNodeSourceText(node);
+  auto& texts = target->labels()->m_ColumnTexts;
+  for (std::int32_t c = 0; c < target->cols(); ++c) {
+    SetWordAtGrow(target->labels()->m_ColumnCodes, c, 5);
+    const std::string oldName = GetArrayField(texts, c, 0);
+    SetArrayField(texts, c, 1, oldName);
+    SetArrayField(texts, c, 0, text);
+  }
+  result.SetMatrix(target);
+  return result;
+}
+
+int OperationOf(std::int32_t subtype) {
+  switch (subtype) {
+    case 176: case 182: case 186: return 0;
+    case 177: case 183: case 187: return 1;
+    case 178: case 184: case 188: return 2;
+    default: return 3;
+  }
+}
+
+// s op m (176 to 179: scalar child 1) and m op s (182 to 185: matrix child 1).
+RunValue RunScalarMatrix(CEnvironment& env, ProgramNode* node) {
+  const bool scalarFirst = node->subtype <= Scalar_Divide_Matrix_Node;
+  ProgramNode* first = node->child1.node();
+  ProgramNode* second = node->child2.node();
+  const RunValue v1 = scalarFirst ? RunNode(env, first) : RunMatrixChild(env, first);
+  const RunValue v2 = scalarFirst ? RunMatrixChild(env, second) : RunNode(env, second);
+  const RunValue& matrix = scalarFirst ? v2 : v1;
+  const double s = scalarFirst ? v1.value : v2.value;
+  const int copy = scalarFirst && matrix.IsNewMatrix() ? 0 : 1;
+  return MatrixScalarOperation(env, s, matrix.GetMatrix(), OperationOf(node->subtype), node, copy,
+                               scalarFirst ? 0 : 1);
+}
+
+RunValue RunMatrixMatrix(CEnvironment& env, ProgramNode* node) {
+  const RunValue a = RunMatrixChild(env, node->child1.node());
+  const RunValue b = RunMatrixChild(env, node->child2.node());
+  if (!RequireOperand(env, a, node->child1.node()) || !RequireOperand(env, b, node->child2.node())) return {};
+  return MatrixElementOperation(env, a.GetMatrix(), b.GetMatrix(), OperationOf(node->subtype), node);
+}
+
+RunValue RunComparison(CEnvironment& env, ProgramNode* node) {
+  const RunValue operand = RunMatrixChild(env, node->child1.node());
+  const RunValue scalar = RunNode(env, node->child2.node());
+  RunValue result;
+  if (!RequireOperand(env, operand, node->child1.node())) return result;
+  Matrix* made = SetFreshResult(env, result, std::make_unique<Matrix>(*operand.GetMatrix()));
+  MakeColumnTextsFromSource(env, made, node);
+  const bool scalarFirst = node->value.integer() == 1;
+  double* e = made->data();
+  for (std::int32_t k = 0; k < made->element_count(); ++k)
+    e[k] = CompareElement(node->subtype, scalarFirst, e[k], scalar.value) ? 1.0 : 0.0;
+  return result;
+}
+
+const bool registered = [] {
+  for (std::int32_t s : {Matrix_Negate_Node, Matrix_Unary_Plus_Node}) RegisterMatrixSubtype(s, &RunUnary);
+  RegisterMatrixSubtype(Matrix_Paren_Node, &RunParentheses);
+  for (std::int32_t s = Scalar_Plus_Matrix_Node; s <= Scalar_Divide_Matrix_Node; ++s)
+    RegisterMatrixSubtype(s, &RunScalarMatrix);
+  for (std::int32_t s = Matrix_Plus_Scalar_Node; s <= Matrix_Divide_Scalar_Node; ++s)
+    RegisterMatrixSubtype(s, &RunScalarMatrix);
+  for (std::int32_t s = Matrix_Plus_Matrix_Node; s <= Matrix_Divide_Matrix_Node; ++s)
+    RegisterMatrixSubtype(s, &RunMatrixMatrix);
+  for (std::int32_t s = Matrix_Less_Node; s <= Matrix_Less_Equal_Node; ++s) RegisterMatrixSubtype(s, &RunComparison);
+  return true;
+}();
+
+}  // namespace
+
+bool CompareElement(int subtype, bool scalarFirst, double x, double s) {
+  const double left = scalarFirst ? s : x;
+  const double right = scalarFirst ? x : s;
+  switch (subtype) {
+    case Matrix_Less_Node: return left < right;
+    case Matrix_Greater_Node: return left > right;
+    case Matrix_Equal_Node: return x == s;
+    case Matrix_Not_Equal_Node: return x != s;
+    case Matrix_Greater_Equal_Node: return left >= right;
+    case Matrix_Less_Equal_Node: return left <= right;
+    default: return false;
+  }
+}

@@ -1,0 +1,208 @@
+#include "eval/StringExpressions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/common/StringArrayFields.h"
+#include "eval/BuiltinScalarFunctions.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "lang/ScalarOperators.h"
+#include "lang/TokenCodes.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+// The largest text that Str( text , n ) builds; beyond it the request is
+// refused as memory not enough.
+constexpr std::size_t kLargestRepeatedText = std::size_t{1} << 30;
+
+WorkbookCellReader g_cellReader = nullptr;
+
+const char* NameOf(const CVariable* variable) { return variable ? variable->GetName().c_str() : ""; }
+
+double Number(CEnvironment& env, ProgramNode* operand) { return RunNode(env, operand).value; }
+
+std::string_view Text(CEnvironment& env, ProgramNode* operand) {
+  const char* text = RunNode(env, operand).text;
+  return text ? std::string_view(text) : std::string_view();
+}
+
+const char* Keep(CEnvironment& env, std::string text) { return env.KeepHeapText(std::move(text)); }
+
+// A string variable's text; none raises "%s has no value.".
+const char* StringVariableText(const CVariable* variable) {
+  const char* text = variable ? variable->GetValueAs<const char>() : nullptr;
+  if (!text) RaiseError("%s has no value.", NameOf(variable));
+  return text;
+}
+
+const char* SetMemberText(CEnvironment& env, ProgramNode* node) {
+  const CVariable* setVariable = node->child1.variable();
+  const SetValue* set = setVariable ? setVariable->GetValueAs<SetValue>() : nullptr;
+  if (ProgramNode* indexNode = node->child2.node()) {
+    const std::int32_t index = TruncateToInt32(Number(env, indexNode));
+    const std::size_t count = set ? set->m_aMembers.size() : 0;
+    if (index < 1 || static_cast<std::size_t>(index) > count) {
+      RaiseError("Index should be >= 1 and <= number of set elements (curr = %d) .", index);
+      return nullptr;
+    }
+    return Keep(env, set->m_aMembers[static_cast<std::size_t>(index) - 1]);
+  }
+  if (!set || !set->m_bLooping) {
+    RaiseError("Set %s must be looping.", NameOf(setVariable));
+    return nullptr;
+  }
+  return Keep(env, set->m_strCurrentMember);
+}
+
+// The number truncated toward zero, in decimal: Str(3.9) is "3", Str(-2.5) "-2".
+const char* NumberText(CEnvironment& env, ProgramNode* node) {
+  // Adding 0.0 turns a truncated -0.0 into 0.
+  const double whole = std::trunc(Number(env, node->child1.node())) + 0.0;
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+  return Keep(env, buffer);
+}
+
+const char* RepeatedText(CEnvironment& env, ProgramNode* node) {
+  const std::string piece(Text(env, node->child1.node()));
+  const double count = std::trunc(Number(env, node->child2.node()));
+  if (!(count >= 1.0) || piece.empty()) return Keep(env, std::string());
+  if (count > static_cast<double>(kLargestRepeatedText / piece.size())) {
+    RaiseErrorText("memory not enough.");
+    return nullptr;
+  }
+  const auto times = static_cast<std::size_t>(count);
+  std::string text;
+  try {
+    text.reserve(piece.size() * times);
+  } catch (const std::bad_alloc&) {
+    RaiseErrorText("memory not enough.");
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return Keep(env, std::move(text));
+}
+
+const char* ArrayStringText(CEnvironment& env, const CVariable* arrayVariable) {
+  std::vector<std::string> names;
+  if (arrayVariable && HouseServices().setElementNames)
+    HouseServices().setElementNames(const_cast<CVariable*>(arrayVariable), names);
+  if (names.size() != 1) {
+    RaiseError("%s must be looping.", NameOf(arrayVariable));
+    return nullptr;
+  }
+  CVariable* member = env.m_pHouse ? env.m_pHouse->FindVariable(names.front()) : nullptr;
+  if (!member) {
+    RaiseError("%s is not found.", names.front().c_str());
+    return nullptr;
+  }
+  if (member->m_nKind != tok::STRING_NAME) {
+    RaiseError("%s is not a string variable.", member->GetName().c_str());
+    return nullptr;
+  }
+  const char* text = StringVariableText(member);
+  return text ? Keep(env, text) : nullptr;
+}
+
+const char* WorkbookCellText(CEnvironment& env, ProgramNode* node) {
+  if (env.m_bSilent) {
+    RaiseErrorText("don't load data while silent");
+    return nullptr;
+  }
+  const std::string file(Text(env, node->child1.node()));
+  const std::int32_t sheet = TruncateToInt32(Number(env, node->child2.node()));
+  const std::int32_t row = TruncateToInt32(Number(env, node->value.node()));
+  const std::int32_t column = TruncateToInt32(Number(env, node->child3.node()));
+  double number = 0.0;
+  std::string text;
+  if (!ReadWorkbookCellFromProgram(env, file, sheet, row, column, false, number, text)) return nullptr;
+  return Keep(env, std::move(text));
+}
+
+const char* StringArrayElement(CEnvironment& env, ProgramNode* node) {
+  const std::vector<std::string>* array = RunNode(env, node->child1.node()).stringList;
+  const std::int32_t index = TruncateToInt32(Number(env, node->child2.node()));
+  const std::size_t count = array ? array->size() : 0;
+  if (index < 1 || static_cast<std::size_t>(index) > count) {
+    RaiseError("String index (curr=%d) (1 based) is out of index", index);
+    return nullptr;
+  }
+  return Keep(env, GetArrayField(*array, index - 1, 0));
+}
+
+const char* StringOfNode(CEnvironment& env, ProgramNode* node) {
+  switch (node->subtype) {
+    case Quoted_String_Node: return node->child1.text();
+    case String_Concat_Node: {
+      std::string text(Text(env, node->child1.node()));
+      text += Text(env, node->child2.node());
+      return Keep(env, std::move(text));
+    }
+    case String_Name_Node: return StringVariableText(node->child1.variable());
+    case Set_Member_String_Node: return SetMemberText(env, node);
+    case Number_To_String_Node: return NumberText(env, node);
+    case String_Format_Node: return RepeatedText(env, node);
+    case String_Function_Node: return Keep(env, CallTextFunction(node->child1.variable()));
+    case Array_String_Name_Node: return ArrayStringText(env, node->child1.variable());
+    case String_Load_Data_Node: return WorkbookCellText(env, node);
+    case String_Array_Element_Node: return StringArrayElement(env, node);
+    default:
+      RaiseError("missing code for string node type %d", node->subtype);
+      return nullptr;
+  }
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+}  // namespace
+
+RunValue RunStringExpress(CEnvironment& env, ProgramNode* node) {
+  RunValue result;
+  if (!node) return result;
+  result.text = StringOfNode(env, node);
+  if (!result.text) RaiseErrorText("String has no value.");
+  return result;
+}
+
+void SetWorkbookCellReader(WorkbookCellReader reader) { g_cellReader = reader; }
+
+bool ReadWorkbookCellFromProgram(CEnvironment& env, const std::string& path, int sheet, int row,
+                                 int column, bool asNumber, double& number, std::string& text) {
+  if (env.m_bSilent) {
+    RaiseErrorText("don't load data while silent");
+    return false;
+  }
+  env.m_szMessage[0] = '\0';
+  const bool read = g_cellReader && env.m_pHouse &&
+                    g_cellReader(*env.m_pHouse, path, sheet - 1, row - 1, column - 1, asNumber,
+                                 number, text);
+  if (read) return true;
+  if (env.m_szMessage[0] == '\0') {
+    const std::string folder = CurrentFolder();
+    RaiseError("failed in loading data file [%s]. Current Path is [%s].", path.c_str(), folder.c_str());
+  } else {
+    // The reader's reason, raised as it stands (never as a format).
+    const std::string reason(env.m_szMessage.data());
+    RaiseErrorText(reason);
+  }
+  return false;
+}
+
+namespace {
+const bool kRegistered = RegisterNodeRunner(RunnerId::StringExpress, &RunStringExpress);
+}  // namespace

@@ -1,0 +1,207 @@
+#include "lang/CompileRun.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/common/NamesAndFlags.h"
+#include "host/Host.h"
+#include "host/ProcessState.h"
+#include "lang/ControlFlow.h"
+#include "lang/CurrentEnvironment.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/LanguageScanner.h"
+#include "lang/OutputLines.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+
+#if __has_include("lang/grammar.h")
+#include "lang/grammar.h"
+#define CB_HAS_PARSER 1
+#else
+#define CB_HAS_PARSER 0
+#endif
+
+namespace {
+
+constexpr int kParseFaultMessage = 63102;
+constexpr int kRunFaultMessage = 63101;
+constexpr int kResultViewPane = 11;
+// Windows of a program run without a user interface: the host tells them
+// apart only by these handles.
+constexpr HostHandle kOutputView = 1;
+constexpr HostHandle kMessageWindow = 2;
+
+constexpr int kExitErrors = 1;
+constexpr int kExitUnreadable = 2;
+
+std::string FileTitle(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The run flag for the duration of a sequence, put back on every way out.
+class RunFlagScope {
+ public:
+  RunFlagScope() : saved_(Process().runFlag) { Process().runFlag = 1; }
+  ~RunFlagScope() { Process().runFlag = saved_; }
+  RunFlagScope(const RunFlagScope&) = delete;
+  RunFlagScope& operator=(const RunFlagScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::string MessageBufferText(const CEnvironment& env) { return std::string(env.m_szMessage.data()); }
+
+// A run error that unwound to the run: one error line with the message
+// buffer, counted; in simulation mode a second line names the model's time
+// point.
+void ReportRunError(CEnvironment& env) {
+  WriteErrorLine(env, 0, 0, MessageBufferText(env));
+  ++env.m_nRunErrors;
+  if (env.m_bSimulationMode)
+    WriteErrorLine(env, 0, 0, "Current Model Time Point is at " + env.m_CurrentModelTimePoint.FormatStart() + ".");
+}
+
+}  // namespace
+
+bool CompileProgram(CEnvironment& env) {
+  RunFlagScope running;
+  Host().SetStatusText("Preparing compilation ...");
+  env.m_bTrackLocation = 0;
+  env.m_iRunMode = 4;
+  CurrentEnvironmentScope current(&env);
+  env.CurrentSourceFileIndex() = env.AddSourceFile(env.m_strCurrentFile);
+
+  std::istringstream input(env.m_strProgramText);
+  CLanguageScanner scanner(&input);
+  env.m_pScanner = &scanner;
+  ResetTokenPosition(1);
+  AppendMessage(env, "Compiling \"" + FileTitle(env.m_strCurrentFile) + "\" ...\r\n");
+  Host().SetStatusText("Compiling ...");
+#if CB_HAS_PARSER
+  try {
+    try {
+      yyparse(scanner);
+    } catch (const CalcError&) {
+      throw;
+    } catch (const std::exception&) {
+      // A fault inside the parse ends it with the compile's own message.
+      RaiseResourceError(kParseFaultMessage);
+    }
+  } catch (const CalcError&) {
+    WriteErrorLine(env, 1, 0, MessageBufferText(env));
+    ++env.m_nCompileErrors;
+  }
+#else
+  WriteErrorLine(env, 1, 0, "this build has no language parser");
+  ++env.m_nCompileErrors;
+#endif
+  env.m_pScanner = nullptr;
+  env.m_CompiledFiles[NormalizeName(env.m_strCurrentFile)] = env.NodeChainHead();
+  Host().SetStatusText("");
+  AppendMessage(env, "    Number of compiling error = " + std::to_string(env.m_nCompileErrors) + "\r\n");
+  if (env.m_nCompileErrors > 0) Host().CloseProgressDialog();
+  return env.m_nCompileErrors == 0;
+}
+
+int RunCompiledProgram(CEnvironment& env) {
+  RunFlagScope running;
+  CurrentEnvironmentScope current(&env);
+  const HostHandle resultView = Host().GetOrOpenPane(kResultViewPane);
+  if (resultView) Host().LockWindowUpdate(resultView);
+  Host().SetStatusText("Calculating...");
+  Host().ShowProgressDialog();
+  AppendMessage(env, "Running...\r\n");
+
+  // While the program runs, every node's place is tracked, so a run error
+  // line names the statement that failed.
+  env.m_bTrackLocation = 1;
+  try {
+    try {
+      RunNode(env, env.NewestStatement());
+    } catch (const CalcError&) {
+      throw;
+    } catch (const ExitSignal& signal) {
+      RaiseStrayExit(signal);
+    } catch (const std::exception&) {
+      RaiseResourceError(kRunFaultMessage);
+    }
+  } catch (const CalcError&) {
+    ReportRunError(env);
+  }
+  if (resultView) {
+    Host().UnlockWindowUpdate(resultView);
+    if (env.m_nRunErrors == 0) {
+      Host().SetStatusText("Concluding...");
+      Host().FillVariableLists(resultView);
+    }
+  }
+  if (env.ReportFlag()) OpenResultWindow(env);
+
+  AppendMessage(env, "\r\n\r\nRunning finished.");
+  AppendMessage(env, "\r\n    Number of running error =" + std::to_string(env.m_nRunErrors) + ", ");
+  AppendMessage(env, "Number of warning =" + std::to_string(env.m_nWarnings));
+  const TimePeriod& period = env.m_pHouse ? env.m_pHouse->m_tpCommon : env.m_DefaultTimePeriod;
+  if (env.m_nRunErrors > 0 && env.m_bTimeChecked && period.frequency >= 1 && period.endYear > 1)
+    AppendMessage(env, "\r\n    (Note: TIME-PERIOD is checked to be " + period.Format() + ")");
+
+  env.m_bTrackLocation = 0;
+  Host().CloseProgressDialog();
+  Host().SetStatusText("");
+  if (env.m_hSourceView) Host().DrawMarginMarks(env.m_hSourceView);
+  return env.m_nRunErrors;
+}
+
+int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbolHouse* project,
+                      const RunOptions& options) {
+  std::unique_ptr<CSymbolHouse> ownProject;
+  if (!project) {
+    ownProject = std::make_unique<CSymbolHouse>();
+    project = ownProject.get();
+  }
+  const int savedZeroStop = Process().stopOnZeroDivision;
+  Process().stopOnZeroDivision = options.zeroStop ? 1 : 0;
+  int status = 0;
+  {
+    auto env = std::make_unique<CEnvironment>(project, 0, kOutputView, kMessageWindow, text, 0);
+    env->m_strCurrentFile = fileName;
+    if (!CompileProgram(*env)) {
+      status = kExitErrors;
+    } else {
+      if (RunCompiledProgram(*env) > 0) status = kExitErrors;
+      // The run's summary line gets its line end.
+      AppendMessage(*env, "\r\n");
+    }
+    CurrentEnvironmentScope current(env.get());
+    env.reset();
+  }
+  Process().stopOnZeroDivision = savedZeroStop;
+  return status;
+}
+
+int RunProgramFile(const std::string& path, const RunOptions& options) {
+  std::error_code error;
+  std::string text;
+  bool readable = !std::filesystem::is_directory(path, error);
+  if (readable) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    if (file) content << file.rdbuf();
+    readable = file && !file.bad();
+    text = content.str();
+  }
+  if (!readable) {
+    Host().AppendMessageText(kMessageWindow, "Cannot read the program file \"" + path + "\".\r\n");
+    return kExitUnreadable;
+  }
+  // A UTF-8 byte-order mark is not part of the program text.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return CompileAndRunText(text, error ? path : full.lexically_normal().string(), nullptr, options);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The compile and run sequences that every caller follows: the compile
+// scans and parses an environment's program text and counts its errors;
+// the run runs the compiled program and writes the summary lines. Lines go
+// to the environment's message window, printed output to its output view,
+// both through the installed host.
+#include <string>
+#include <string_view>
+
+class CEnvironment;
+class CSymbolHouse;
+
+struct RunOptions {
+  bool zeroStop = false;  // stop-on-zero-division on for the run
+};
+
+// Compiles the environment's program text, whose file is its current file.
+// Returns true when the compile counted no error.
+bool CompileProgram(CEnvironment& env);
+// Runs a compiled program from its newest statement node, with location
+// tracking on. Returns the run-error count.
+int RunCompiledProgram(CEnvironment& env);
+
+// Compiles and runs a program text as the file named fileName, in a new
+// window environment under project (a fresh house when null). The program
+// is run only when it compiled without errors. Returns 0 when neither the
+// compile nor the run counted an error, else 1.
+int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbolHouse* project,
+                      const RunOptions& options);
+
+// Reads a program file and runs it as CompileAndRunText does, naming it by
+// its full path. Returns the exit status of a command-line run: 0 without
+// errors, 1 with compile or run errors, 2 when the file cannot be read
+// (with a message on the message window).
+int RunProgramFile(const std::string& path, const RunOptions& options);

@@ -1,0 +1,63 @@
+#include "lang/ControlFlow.h"
+
+#include "host/Host.h"
+#include "host/ProcessState.h"
+#include "lang/CurrentEnvironment.h"
+#include "lang/Environment.h"
+#include "matrix/RaiseError.h"
+
+const char* ExitSignal::Text() const {
+  switch (kind) {
+    case ExitKind::For: return "ExitForNode";
+    case ExitKind::While: return "ExitWhileNode";
+    case ExitKind::Sub: return "ExitSubNode";
+  }
+  return "";
+}
+
+void RaiseStrayExit(const ExitSignal& signal) {
+  // The signal met a block of another kind before its own: it cannot leave
+  // that block, so the run ends with a text that says which exit it was.
+  switch (signal.kind) {
+    case ExitKind::For: RaiseError("EXIT FOR cannot leave a While block or a Sub"); break;
+    case ExitKind::While: RaiseError("EXIT WHILE cannot leave a For...Next block or a Sub"); break;
+    case ExitKind::Sub: RaiseError("EXIT SUB cannot leave a For...Next or While block"); break;
+  }
+}
+
+namespace {
+void StopUnlessGoOn(CEnvironment& env, ProgramNode* node) {
+  if (!WaitAtStopPoint(env, node)) RaiseError("Exit");
+}
+}  // namespace
+
+void CheckStopBeforeStatement(CEnvironment& env, ProgramNode* listNode, ProgramNode* statement) {
+  if (Process().options.fastCalculation) return;
+  if (env.m_bStep || (listNode && listNode->stopPoint)) StopUnlessGoOn(env, statement);
+}
+
+void CheckStopBeforeBlock(CEnvironment& env, ProgramNode* block) {
+  if (Process().options.fastCalculation) return;
+  if (!env.m_bStep && block && block->stopPoint) StopUnlessGoOn(env, block);
+}
+
+int WaitAtStopPoint(CEnvironment& env, ProgramNode* statement) {
+  ProcessState& process = Process();
+  env.m_bStep = 0;
+  process.stopCommand = -1;
+  process.stoppedNode = statement;
+  process.stoppedEnvironment = &env;
+  Host().CloseProgressDialog();
+  const int runFlag = process.runFlag;
+  process.runFlag = 0;
+  if (statement) env.m_CurrentLocation = statement->location;
+  Host().ShowStopPointBar();
+  const int command = Host().WaitForStopCommand();
+  Host().HideStopPointBar();
+  process.stoppedNode = nullptr;
+  process.stoppedEnvironment = nullptr;
+  process.runFlag = runFlag ? runFlag : 1;
+  SetCurrentEnvironment(&env);
+  if (command == 1) env.m_bStep = 1;
+  return command == 2 ? 0 : 1;
+}

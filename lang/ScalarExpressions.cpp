@@ -1,0 +1,422 @@
+#include "lang/ScalarExpressions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "eval/BuiltinScalarFunctions.h"
+#include "eval/StringExpressions.h"
+#include "lang/Environment.h"
+#include "lang/ModelRecord.h"
+#include "lang/NodeKinds.h"
+#include "lang/ScalarOperators.h"
+#include "lang/TokenCodes.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr int kOrdinaryRun = 4;
+constexpr int kSolvingPass = 3;
+constexpr std::int32_t kDotId = 14;
+constexpr std::int32_t kDeltId = 15;
+constexpr std::int32_t kFirstRegressionSelector = 17;  // CBR_DW
+constexpr std::int32_t kLastRegressionSelector = 25;   // CBR_TSS
+
+NodeRunner g_scalarFromMatrix = nullptr;
+RegressionScalarReader g_regressionReader = nullptr;
+
+// --- operands ---------------------------------------------------------------
+
+double Number(CEnvironment& env, ProgramNode* operand) { return RunNode(env, operand).value; }
+
+// The text of a string operand; a missing text reads as empty.
+std::string_view Text(CEnvironment& env, ProgramNode* operand) {
+  const char* text = RunNode(env, operand).text;
+  return text ? std::string_view(text) : std::string_view();
+}
+
+double Truth(bool condition) { return condition ? 1.0 : 0.0; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Texts compared without case, byte by byte with ASCII letters folded to
+// lower case; negative, zero or positive.
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(Lower(a[i]));
+    const auto y = static_cast<unsigned char>(Lower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) == 0; }
+
+const char* NameOf(const CVariable* variable) { return variable ? variable->GetName().c_str() : ""; }
+
+// --- names --------------------------------------------------------------------
+
+// The value of a scalar name, with the bookkeeping a model pass does on it.
+double ScalarNameValue(CEnvironment& env, ProgramNode* node, CVariable* variable) {
+  if (!variable) return 0.0;
+  ModelRecord* model = env.m_pCurrentModel;
+  const bool modelPass = env.m_iRunMode >= 0 && env.m_iRunMode <= 3;
+  if (!modelPass || !model || !model->m_pHouse) return variable->GetScalar();
+
+  const std::string& name = variable->GetName();
+  CVariable* own = model->m_pHouse->GetVariable(name);
+  double value = variable->GetScalar();
+  if (env.m_iRunMode == kSolvingPass) {
+    if (!own) return value;
+    value = own->GetScalar();
+    if (own->m_iModelRole == 2) {
+      const std::int32_t simulationType = model->m_SimulationSettings.SimulationType;
+      if (simulationType == 0) {
+        CVariable* outside = FindSymbol(env, name);
+        value = (outside ? outside : own)->GetScalar();
+      } else if (simulationType < 1 || simulationType > 3) {
+        value = variable->GetScalar();
+      }
+    }
+  } else if (!own) {
+    // The model's copy is made now; it joins the model's bookkeeping at the
+    // next pass.
+    GetModelScalar(env, model, name);
+    return value;
+  }
+
+  if (own->m_iModelRole != 2) own->m_iModelRole = 1;
+  auto& used = model->m_aRightScalars;
+  if (std::find(used.begin(), used.end(), own) == used.end()) used.push_back(own);
+  own->m_pRunTarget = model;
+  return value;
+}
+
+// Kinds whose value word is a number (a name not declared yet holds 0).
+bool IsScalarKind(int kind) {
+  return kind == tok::SCALAR_NAME || kind == tok::PARAM_SCALAR_NAME || kind == tok::BLANK_NAME;
+}
+
+// The scalar an array name stands for at the current members of its sets.
+double ArrayScalarValue(CEnvironment& env, CVariable* arrayVariable) {
+  std::vector<std::string> names;
+  if (arrayVariable && HouseServices().setElementNames)
+    HouseServices().setElementNames(arrayVariable, names);
+  if (names.empty()) {
+    RaiseError("Variable %s not found.", NameOf(arrayVariable));
+    return 0.0;
+  }
+  if (names.size() > 1) {
+    RaiseError("SET is not looping. SET must be looping. (%s)", NameOf(arrayVariable));
+    return 0.0;
+  }
+  CSymbolHouse* house = env.m_pHouse.get();
+  if (!house) return 0.0;
+  CVariable* element = house->FindVariable(names.front());
+  if (!element) {
+    element = house->CreateVariable(names.front(), tok::SCALAR_NAME);
+    if (element) element->SetScalar(0.0);
+  }
+  if (!element) return 0.0;
+  // Any other kind holds a pointer, not a number.
+  if (!IsScalarKind(element->m_nKind)) {
+    RaiseError("%s is not a scalar variable", element->GetName().c_str());
+    return 0.0;
+  }
+  return element->GetScalar();
+}
+
+// 1-based position of a name among a set's members, 0 when not a member.
+double SetMemberPosition(CEnvironment& env, ProgramNode* node) {
+  CVariable* setVariable = node->child1.variable();
+  const SetValue* set = setVariable ? setVariable->GetValueAs<SetValue>() : nullptr;
+  std::string name;
+  if (ProgramNode* textNode = node->child2.node()) {
+    name = std::string(Text(env, textNode));
+  } else {
+    if (!set || !set->m_bLooping) {
+      RaiseError("Set %s is not looping", NameOf(setVariable));
+      return 0.0;
+    }
+    name = set->m_strCurrentMember;
+  }
+  if (!set) return 0.0;
+  for (std::size_t i = 0; i < set->m_aMembers.size(); ++i)
+    if (EqualIgnoringCase(set->m_aMembers[i], name)) return static_cast<double>(i + 1);
+  return 0.0;
+}
+
+double Increment(ProgramNode* node) {
+  CVariable* variable = node->child1.variable();
+  if (!variable) return 0.0;
+  const double before = variable->GetScalar();
+  const double after = node->child2.integer() == 1 ? before + 1.0 : before - 1.0;
+  variable->SetScalar(after);
+  return node->value.integer() == 1 ? after : before;
+}
+
+// The lag of a growth function: one step for Dot and Delt, one year of
+// sub-periods for the frequency forms.
+double FunctionLag(CEnvironment& env, ProgramNode* node) {
+  const CVariable* function = node->value.variable();
+  const std::int32_t id = function ? function->m_iFunctionId : 0;
+  if (id == kDotId || id == kDeltId) return -1.0;
+  std::int32_t frequency = 0;
+  if (env.m_bSimulationMode && env.m_pCurrentModel)
+    frequency = env.m_pCurrentModel->m_Period.frequency;
+  else if (env.m_pHouse)
+    frequency = env.m_pHouse->m_tpCommon.frequency;
+  return -static_cast<double>(frequency);
+}
+
+// --- parameters, results, files ----------------------------------------------
+
+double ParamByNumber(CEnvironment& env, ProgramNode* node) {
+  const double index = Number(env, node->child1.node());
+  // A whole number at its first decimal: 2.05 passes and reads parameter 2.
+  if (index < 0.0 || std::fmod(std::trunc(index * 10.0), 10.0) != 0.0) {
+    RaiseError("Param index (curr=%f) should be an integer >= 0", index);
+    return 0.0;
+  }
+  return env.m_pHouse ? env.m_pHouse->GetParamValue(TruncateToInt32(index)) : 0.0;
+}
+
+double RegressionResult(ProgramNode* node) {
+  const CVariable* equation = node->child1.variable();
+  const std::int32_t selector = node->child2.integer();
+  if (selector < kFirstRegressionSelector || selector > kLastRegressionSelector) {
+    RaiseErrorText("Index to get a scalar from a regression result is out of range");
+    return 0.0;
+  }
+  if (!equation || !equation->HasValue()) return 0.0;
+  if (!g_regressionReader) {
+    RaiseError("Results of regression %s are not available", NameOf(equation));
+    return 0.0;
+  }
+  return g_regressionReader(equation, selector);
+}
+
+// The value of a scalar derivative: its result node run as a scalar.
+double DerivativeValue(CEnvironment& env, ProgramNode* node, RunValue& result) {
+  const RunValue derivative = RunNode(env, node->child1.node());
+  ProgramNode* resultNode = derivative.resultNode;
+  result.resultNode = resultNode;
+  if (!resultNode) return 0.0;
+  if (resultNode->child3) {
+    // Recursive derivatives come with the derivative engine.
+    RaiseError("missing code for run scalar node type %d", 343);
+    return 0.0;
+  }
+  if (resultNode->type == ScalarExpr_Type) return RunNode(env, resultNode).value;
+  RaiseErrorText("derivative on scalar becomes a matrix or others.");
+  return 0.0;
+}
+
+double FileExists(CEnvironment& env, ProgramNode* node) {
+  const std::string path(Text(env, node->child1.node()));
+  if (path.empty()) return 0.0;
+  std::error_code error;
+  return Truth(std::filesystem::exists(std::filesystem::path(path), error) && !error);
+}
+
+double WorkbookCellNumber(CEnvironment& env, ProgramNode* node) {
+  if (env.m_bSilent) {
+    RaiseErrorText("don't load data while silent");
+    return 0.0;
+  }
+  const std::string file(Text(env, node->child1.node()));
+  const std::int32_t sheet = TruncateToInt32(Number(env, node->child2.node()));
+  const std::int32_t row = TruncateToInt32(Number(env, node->value.node()));
+  const std::int32_t column = TruncateToInt32(Number(env, node->child3.node()));
+  double number = 0.0;
+  std::string text;
+  if (!ReadWorkbookCellFromProgram(env, file, sheet, row, column, true, number, text)) return 0.0;
+  return number;
+}
+
+// --- built-in functions -----------------------------------------------------
+
+double FunctionWithOneArgument(CEnvironment& env, ProgramNode* node) {
+  const CVariable* function = node->child1.variable();
+  const double x = Number(env, node->child2.node());
+  if (!LogSqrtArgumentAccepted(env, function, x)) return 0.0;
+  return CallFunction1(function, x);
+}
+
+double FunctionWithIntArgument(CEnvironment& env, ProgramNode* node) {
+  const std::int32_t x = TruncateToInt32(Number(env, node->child2.node()));
+  CallFunctionInt(node->child1.variable(), x);
+  return static_cast<double>(x);
+}
+
+double FunctionWithTwoArguments(CEnvironment& env, ProgramNode* node) {
+  const double x = Number(env, node->child2.node());
+  const double a = Number(env, node->value.node());
+  return CallFunction2(node->child1.variable(), x, a);
+}
+
+double FunctionWithThreeArguments(CEnvironment& env, ProgramNode* node) {
+  // Evaluated first, third, second; called in the written order.
+  const double x = Number(env, node->child2.node());
+  const double b = Number(env, node->child3.node());
+  const double a = Number(env, node->value.node());
+  return CallFunction3(node->child1.variable(), x, a, b);
+}
+
+// --- operators ------------------------------------------------------------------
+
+bool CompareNumbers(std::int32_t subtype, double l, double r) {
+  switch (subtype) {
+    case Scalar_Less_Node: return l < r;
+    case Scalar_Greater_Node: return l > r;
+    case Scalar_Equal_Node: return l == r;
+    case Scalar_Not_Equal_Node: return l != r;
+    case Scalar_Greater_Equal_Node: return l >= r;
+    default: return l <= r;  // Scalar_Less_Equal_Node
+  }
+}
+
+bool CompareTexts(std::int32_t subtype, int order) {
+  switch (subtype) {
+    case String_Less_Node: return order < 0;
+    case String_Greater_Node: return order > 0;
+    case String_Equal_Node: return order == 0;
+    case String_Not_Equal_Node: return order != 0;
+    case String_Greater_Equal_Node: return order >= 0;
+    default: return order <= 0;  // String_Less_Equal_Node
+  }
+}
+
+double Arithmetic(CEnvironment& env, ProgramNode* node) {
+  const double l = Number(env, node->child1.node());
+  const double r = Number(env, node->child2.node());
+  switch (node->subtype) {
+    case Scalar_Plus_Node: return l + r;
+    case Scalar_Minus_Node: return l - r;
+    case Scalar_Times_Node: return l * r;
+    case Scalar_Divide_Node: return DivideScalar(env, node, l, r);
+    case Scalar_Modulo_Node: return RemainderScalar(env, node, l, r);
+    case Scalar_Power_Node: return PowerScalar(env, node, l, r);
+    default: return Truth(CompareNumbers(node->subtype, l, r));
+  }
+}
+
+double TextComparison(CEnvironment& env, ProgramNode* node) {
+  // The left text is copied: running the right operand may add heap texts.
+  const std::string left(Text(env, node->child1.node()));
+  const std::string_view right = Text(env, node->child2.node());
+  return Truth(CompareTexts(node->subtype, CompareIgnoringCase(left, right)));
+}
+
+bool IsScalarFromMatrix(std::int32_t subtype) {
+  return subtype == Time_Value_Node || subtype == Trend_Node || subtype == Matrix_At_Time_Node ||
+         (subtype >= Matrix_Cell_Node && subtype <= Growth_Rate_Node);
+}
+
+}  // namespace
+
+void SetScalarFromMatrixRunner(NodeRunner runner) { g_scalarFromMatrix = runner; }
+void SetRegressionScalarReader(RegressionScalarReader reader) { g_regressionReader = reader; }
+
+RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
+  RunValue result;
+  if (!node) return result;
+  double& value = result.value;
+  switch (node->subtype) {
+    // Constants of the derivative engine and the expansions.
+    case Half_Constant_Node: value = 0.5; break;
+    case One_Constant_Node: value = 1.0; break;
+    case Two_Constant_Node: value = 2.0; break;
+    case Hundred_Constant_Node: value = 100.0; break;
+    case Minus_Half_Constant_Node: value = -0.5; break;
+    case Minus_One_Constant_Node: value = -1.0; break;
+    case Minus_Two_Constant_Node: value = -2.0; break;
+    case Function_Lag_Node: value = FunctionLag(env, node); break;
+    case Integer_Node:
+    case Double_Node: {
+      const double* cell = node->child1.numberCell();
+      value = cell ? *cell : 0.0;
+      break;
+    }
+
+    case Scalar_Name_Node:
+    case Scalar_Derivative_Name_Node:
+      value = ScalarNameValue(env, node, node->child1.variable());
+      break;
+    case Array_Scalar_Name_Node: value = ArrayScalarValue(env, node->child1.variable()); break;
+    case Param_Scalar_Name_Node: {
+      const CVariable* parameter = node->child1.variable();
+      value = parameter ? parameter->GetScalar() : 0.0;
+      break;
+    }
+    case Param_Index_Node: value = ParamByNumber(env, node); break;
+    case Increment_Node: value = Increment(node); break;
+
+    case String_Value_Node: value = std::atof(std::string(Text(env, node->child1.node())).c_str()); break;
+    case Set_Member_Value_Node: value = SetMemberPosition(env, node); break;
+    case String_Length_Node: value = static_cast<double>(Text(env, node->child1.node()).size()); break;
+
+    case Scalar_Negate_Node: value = -Number(env, node->child1.node()); break;
+    case Scalar_Unary_Plus_Node:
+    case Scalar_Paren_Node: value = Number(env, node->child1.node()); break;
+    case Scalar_Power_Node:
+    case Scalar_Plus_Node:
+    case Scalar_Minus_Node:
+    case Scalar_Times_Node:
+    case Scalar_Divide_Node:
+    case Scalar_Modulo_Node:
+    case Scalar_Less_Node:
+    case Scalar_Greater_Node:
+    case Scalar_Equal_Node:
+    case Scalar_Not_Equal_Node:
+    case Scalar_Greater_Equal_Node:
+    case Scalar_Less_Equal_Node: value = Arithmetic(env, node); break;
+    case String_Less_Node:
+    case String_Greater_Node:
+    case String_Equal_Node:
+    case String_Not_Equal_Node:
+    case String_Greater_Equal_Node:
+    case String_Less_Equal_Node: value = TextComparison(env, node); break;
+
+    case Scalar_Not_Node: value = Truth(Number(env, node->child1.node()) == 0.0); break;
+    // The second operand runs only when the first leaves the answer open.
+    case Scalar_And_Node:
+      value = Number(env, node->child1.node()) == 0.0 ? 0.0
+                                                       : Truth(Number(env, node->child2.node()) != 0.0);
+      break;
+    case Scalar_Or_Node:
+      value = Number(env, node->child1.node()) != 0.0 ? 1.0
+                                                       : Truth(Number(env, node->child2.node()) != 0.0);
+      break;
+
+    case Function0_Node: value = CallFunction0(node->child1.variable()); break;
+    case Function_Int_Node: value = FunctionWithIntArgument(env, node); break;
+    case Function_Node: value = FunctionWithOneArgument(env, node); break;
+    case Function2_Node: value = FunctionWithTwoArguments(env, node); break;
+    case Function3_Node: value = FunctionWithThreeArguments(env, node); break;
+
+    case Regression_Scalar_Node: value = RegressionResult(node); break;
+    case Scalar_Derivative_Value_Node: value = DerivativeValue(env, node, result); break;
+    case File_Exists_Node: value = FileExists(env, node); break;
+    case Scalar_Load_Data_Node: value = WorkbookCellNumber(env, node); break;
+
+    default:
+      if (IsScalarFromMatrix(node->subtype) && g_scalarFromMatrix) return g_scalarFromMatrix(env, node);
+      RaiseError("missing code for run scalar node type %d", node->subtype);
+      break;
+  }
+  return result;
+}
+
+namespace {
+const bool kRegistered = RegisterNodeRunner(RunnerId::ScalarExpress, &RunScalarExpress);
+}  // namespace

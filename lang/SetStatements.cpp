@@ -1,0 +1,131 @@
+#include "lang/SetStatements.h"
+
+#include <cstdlib>
+
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "matrix/RaiseError.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr int kUnreadableValueMessage = 63101;
+// Longest number of a numbered range; longer digit runs are not ranges.
+constexpr std::size_t kMaxRangeDigits = 9;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+// The number that follows the prefix, when the rest of the name is exactly
+// that number in decimal, without sign or leading zeros.
+bool PlainNumberAfter(std::string_view name, std::size_t prefixLength, long& number) {
+  const std::string_view digits = name.substr(prefixLength);
+  if (digits.empty() || digits.size() > kMaxRangeDigits) return false;
+  for (char c : digits)
+    if (!IsDigit(c)) return false;
+  if (digits.size() > 1 && digits[0] == '0') return false;
+  number = std::strtol(std::string(digits).c_str(), nullptr, 10);
+  return true;
+}
+
+SetValue* SetOf(const CVariable* variable) {
+  SetValue* set = variable ? variable->GetValueAs<SetValue>() : nullptr;
+  if (!set) RaiseResourceError(kUnreadableValueMessage);
+  return set;
+}
+
+void AppendMembersOf(SetValue& set, const CVariable* other) {
+  const SetValue* source = SetOf(other);
+  if (!source) return;
+  // Copied first: a set may be declared from itself.
+  const std::vector<std::string> members = source->m_aMembers;
+  set.m_aMembers.insert(set.m_aMembers.end(), members.begin(), members.end());
+}
+
+const std::string& NameOf(const CVariable* variable) {
+  static const std::string kNone;
+  return variable ? variable->GetName() : kNone;
+}
+
+}  // namespace
+
+void ExpandSetRange(std::vector<std::string>& members, std::string_view endName) {
+  if (!members.empty()) {
+    const std::string last = members.back();
+    std::size_t prefixLength = 1;
+    while (prefixLength < last.size() && !IsDigit(last[prefixLength])) ++prefixLength;
+    long from = 0, to = 0;
+    const bool numbered = !last.empty() && !endName.empty() && Upper(last[0]) == Upper(endName[0]) &&
+                          IsLetter(last[0]) && IsDigit(last.back()) && IsDigit(endName.back()) &&
+                          endName.size() > prefixLength &&
+                          EqualIgnoringCase(endName.substr(0, prefixLength), std::string_view(last).substr(0, prefixLength)) &&
+                          PlainNumberAfter(last, prefixLength, from) && PlainNumberAfter(endName, prefixLength, to);
+    if (numbered) {
+      const std::string prefix = last.substr(0, prefixLength);
+      const long low = from < to ? from : to;
+      const long high = from < to ? to : from;
+      for (long n = low + 1; n < high; ++n) members.push_back(prefix + std::to_string(n));
+    }
+  }
+  members.emplace_back(endName);
+}
+
+RunValue RunSetNode(CEnvironment& env, ProgramNode* node) {
+  RunValue result;
+  if (!node) return result;
+  CVariable* setVariable = nullptr;
+  switch (node->subtype) {
+    case Set_Declare_Node:
+    case Set_Declare_From_Set_Node:
+      setVariable = node->child1.variable();
+      break;
+    case Set_Member_Node:
+    case Set_Members_Of_Set_Node:
+    case Set_Member_Range_Node:
+      setVariable = RunNode(env, node->child1.node()).variable;
+      break;
+    default:
+      RaiseError("missing code for set and name node type %d", node->subtype);
+      return result;
+  }
+  SetValue* set = SetOf(setVariable);
+  if (!set) return result;
+  const CVariable* operand = node->child2.variable();
+  switch (node->subtype) {
+    case Set_Declare_Node:
+      set->m_aMembers.clear();
+      set->m_aMembers.push_back(NameOf(operand));
+      break;
+    case Set_Declare_From_Set_Node: {
+      const SetValue* other = SetOf(operand);
+      if (!other) return result;
+      const std::vector<std::string> members = other->m_aMembers;
+      set->m_aMembers = members;
+      break;
+    }
+    case Set_Member_Node:
+      set->m_aMembers.push_back(NameOf(operand));
+      break;
+    case Set_Members_Of_Set_Node:
+      AppendMembersOf(*set, operand);
+      break;
+    case Set_Member_Range_Node:
+      ExpandSetRange(set->m_aMembers, NameOf(operand));
+      break;
+    default:
+      break;
+  }
+  result.variable = setVariable;
+  return result;
+}
+
+static const bool kSetRunnerRegistered = RegisterNodeRunner(RunnerId::SetNode, &RunSetNode);

@@ -1,0 +1,513 @@
+#include "lang/StatementRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "lang/ControlFlow.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "lang/ParserActions.h"
+#include "lang/TokenCodes.h"
+#include "matrix/Matrix.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr std::int32_t kDataBlockType = General_Type;
+constexpr std::int32_t kDataBlockSubtype = 329;
+
+std::map<std::int32_t, NodeRunner>& StatementRunners() {
+  static std::map<std::int32_t, NodeRunner> runners;
+  return runners;
+}
+RegressionRunner& RegressionHook() {
+  static RegressionRunner runner = nullptr;
+  return runner;
+}
+// The data block code registers the runner of a list whose statement is a
+// data block under the block's subtype.
+NodeRunner DataBlockHook() {
+  const auto found = StatementRunners().find(kDataBlockSubtype);
+  return found != StatementRunners().end() ? found->second : nullptr;
+}
+ModelPathResolver& PathResolver() {
+  static ModelPathResolver resolver = nullptr;
+  return resolver;
+}
+
+bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
+bool IsDataBlock(const ProgramNode* node) { return node && node->Is(kDataBlockType, kDataBlockSubtype); }
+
+// Releases the temporary matrices registered while one statement ran, on
+// every way out of it, so that a loop that evaluates without assigning does
+// not grow memory.
+class StatementTemporaries {
+ public:
+  explicit StatementTemporaries(CEnvironment& env) : env_(env), mark_(env.m_TempMatrices.size()) {}
+  ~StatementTemporaries() {
+    if (env_.m_TempMatrices.size() > mark_) env_.m_TempMatrices.resize(mark_);
+  }
+  StatementTemporaries(const StatementTemporaries&) = delete;
+  StatementTemporaries& operator=(const StatementTemporaries&) = delete;
+
+ private:
+  CEnvironment& env_;
+  std::size_t mark_;
+};
+
+void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
+  // A cancel or a stop before the statement names the statement.
+  if (env.m_bTrackLocation && statement && statement->location.line != kGeneratedNodeLine)
+    env.m_CurrentLocation = statement->location;
+  // The list node is the statement node the dispatcher would have polled.
+  PollCancel(env);
+  CheckStopBeforeStatement(env, list, statement);
+  StatementTemporaries temporaries(env);
+  RunNode(env, statement);
+}
+
+// A list is a left-leaning chain: (((s1) s2) s3). It is walked down to its
+// first element and run back up, so a long program does not nest one call
+// per statement. A list whose statement is a data block goes to the data
+// block runner, which runs the statements before the block itself.
+RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
+  std::vector<ProgramNode*> lists;
+  ProgramNode* first = list;
+  while (IsList(first) && !IsDataBlock(first->child2.node())) {
+    lists.push_back(first);
+    first = first->child1.node();
+  }
+  if (IsList(first)) {
+    if (!DataBlockHook()) {
+      RaiseError("missing code for run statement node type %d", kDataBlockSubtype);
+      return RunValue{};
+    }
+    DataBlockHook()(env, first);
+  } else if (first) {
+    StatementTemporaries temporaries(env);
+    RunNode(env, first);
+  }
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it) RunOneStatement(env, *it, (*it)->child2.node());
+  return RunValue{};
+}
+
+// --- RUN of a Sub ---
+
+// Matrix parameters share their arguments' matrices. A parameter does not
+// own such a matrix: matrices made for an argument are kept alive, and every
+// binding is undone, when the outermost Sub call of the environment ends,
+// so no parameter is left pointing at a matrix someone else frees.
+struct SubBindings {
+  int activeCalls = 0;
+  std::vector<std::pair<CVariable*, Matrix*>> bound;
+  std::vector<std::unique_ptr<Matrix>> kept;
+};
+
+std::unordered_map<const CEnvironment*, SubBindings>& AllBindings() {
+  static std::unordered_map<const CEnvironment*, SubBindings> bindings;
+  return bindings;
+}
+
+class SubCallScope {
+ public:
+  explicit SubCallScope(CEnvironment& env) : env_(env), bindings_(AllBindings()[&env]) {
+    ++bindings_.activeCalls;
+  }
+  ~SubCallScope() {
+    if (--bindings_.activeCalls > 0) return;
+    for (auto& [parameter, matrix] : bindings_.bound) {
+      if (parameter->GetMatrix() == matrix) parameter->StoreValue(VariableValue());
+    }
+    AllBindings().erase(&env_);
+  }
+  SubCallScope(const SubCallScope&) = delete;
+  SubCallScope& operator=(const SubCallScope&) = delete;
+
+  void BindMatrix(CVariable* parameter, RunValue& argument) {
+    Matrix* matrix = argument.GetMatrix();
+    if (argument.OwnsMatrix() || argument.IsNewMatrix()) {
+      // Made for this call: kept until the outermost call ends.
+      bindings_.kept.push_back(argument.TakeMatrix());
+      matrix = bindings_.kept.back().get();
+    }
+    // Passing a parameter to itself (a recursive call) changes nothing.
+    if (parameter->GetMatrix() == matrix) return;
+    ReleaseOwnValue(parameter);
+    parameter->StoreValue(VariableValue(static_cast<const void*>(matrix)));
+    bindings_.bound.emplace_back(parameter, matrix);
+  }
+
+ private:
+  // A matrix the parameter owns (given by an assignment in the body, or
+  // from before the call) is freed; a shared one is only let go.
+  void ReleaseOwnValue(CVariable* parameter) {
+    Matrix* current = parameter->GetMatrix();
+    if (!current) return;
+    for (const auto& [variable, matrix] : bindings_.bound) {
+      if (matrix == current) {
+        parameter->StoreValue(VariableValue());
+        return;
+      }
+    }
+    parameter->FreeValue();
+  }
+
+  CEnvironment& env_;
+  SubBindings& bindings_;
+};
+
+void BindArgument(SubCallScope& scope, CVariable* parameter, RunValue argument) {
+  switch (parameter->m_nKind) {
+    case tok::MATRIX_NAME:
+    case tok::PARAM_MATRIX_NAME: scope.BindMatrix(parameter, argument); break;
+    case tok::SCALAR_NAME: parameter->SetScalar(argument.value); break;
+    case tok::STRING_NAME: parameter->StoreValue(VariableValue(static_cast<const void*>(argument.text))); break;
+    default: break;  // other kinds are left as they are
+  }
+}
+
+RunValue RunSub(CEnvironment& env, ProgramNode* node) {
+  auto* record = static_cast<RunSubRecord*>(node->child1.record());
+  CVariable* sub = record ? record->m_pSub : nullptr;
+  auto* definition = sub && sub->m_nKind == tok::SUB_NAME ? sub->GetValueAs<SubDefinition>() : nullptr;
+  if (!definition) return RunValue{};
+  SubCallScope scope(env);
+  const std::size_t count = std::min(definition->m_aParameters.size(), record->m_aArguments.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    RunValue argument = RunNode(env, record->m_aArguments[i]);
+    if (CVariable* parameter = definition->m_aParameters[i]) BindArgument(scope, parameter, std::move(argument));
+  }
+  RunSubBody(env, definition->m_pBody);
+  return RunValue{};
+}
+
+// --- blocks ---
+
+RunValue RunIf(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  RunValue taken;
+  if (ProgramNode* earlier = node->child3.node()) {
+    if (std::trunc(RunNode(env, earlier).value) != 0.0) {
+      taken.value = 1.0;
+      return taken;
+    }
+  }
+  ProgramNode* condition = node->value.node();
+  if (!condition) {
+    RunNode(env, node->child1.node());
+    taken.value = 1.0;
+    return taken;
+  }
+  if (RunNode(env, condition).value == 0.0) {
+    RunNode(env, node->child2.node());
+    taken.value = 0.0;
+  } else {
+    RunNode(env, node->child1.node());
+    taken.value = 1.0;
+  }
+  return taken;
+}
+
+RunValue RunSelect(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  const double selector = RunNode(env, node->value.node()).value;
+  ProgramNode* cases = node->child1.node();
+  if (cases) cases->workDouble = selector;
+  if (RunNode(env, cases).value == 1.0) return RunValue{};
+  RunNode(env, node->child2.node());
+  return RunValue{};
+}
+
+RunValue RunCase(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  RunValue result;
+  if (ProgramNode* before = node->child2.node()) {
+    before->workDouble = node->workDouble;
+    const double earlier = RunNode(env, before).value;
+    if (earlier != 0.0) {
+      result.value = earlier;
+      return result;
+    }
+  }
+  if (RunNode(env, node->value.node()).value == node->workDouble) {
+    RunNode(env, node->child1.node());
+    result.value = 1.0;
+  }
+  return result;
+}
+
+RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  DepthGuard depth(env.m_nWhileDepth);
+  try {
+    while (RunNode(env, node->value.node()).value != 0.0) RunNode(env, node->child1.node());
+  } catch (const ExitSignal& signal) {
+    if (signal.kind != ExitKind::While) RaiseStrayExit(signal);
+  }
+  return RunValue{};
+}
+
+RunValue RunFor(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  DepthGuard depth(env.m_nForDepth);
+  ProgramNode* head = node->child1.node();
+  if (!head) return RunValue{};
+  CVariable* variable = head->child1.variable();
+  const double start = RunNode(env, head->child2.node()).value;
+  const double limit = RunNode(env, head->value.node()).value;
+  ProgramNode* stepNode = head->child3.node();
+  const double step = stepNode ? RunNode(env, stepNode).value : 1.0;
+  if (!variable) return RunValue{};
+  variable->SetScalar(start);
+  if (step == 0.0) {
+    RaiseError("The STEP of a For...Next sentence is 0, so the loop never reaches its limit");
+    return RunValue{};
+  }
+  const bool up = start <= limit;
+  // A step that moves away from the limit could never end the loop: such a
+  // loop runs zero times.
+  if ((up && step < 0.0) || (!up && step > 0.0)) return RunValue{};
+  try {
+    if (up) {
+      while (variable->GetScalar() <= limit) {
+        RunNode(env, node->child2.node());
+        variable->SetScalar(variable->GetScalar() + step);
+      }
+    } else {
+      while (variable->GetScalar() >= limit) {
+        RunNode(env, node->child2.node());
+        variable->SetScalar(variable->GetScalar() + step);
+      }
+    }
+  } catch (const ExitSignal& signal) {
+    if (signal.kind != ExitKind::For) RaiseStrayExit(signal);
+  }
+  return RunValue{};
+}
+
+RunValue RunLoop(CEnvironment& env, ProgramNode* node) {
+  CheckStopBeforeBlock(env, node);
+  CVariable* setVariable = node->value.variable();
+  auto* set = setVariable && setVariable->m_nKind == tok::SET_NAME ? setVariable->GetValueAs<SetValue>() : nullptr;
+  if (!set) return RunValue{};
+  const std::string savedMember = set->m_strCurrentMember;
+  const std::int32_t savedLooping = set->m_bLooping;
+  // An exit that leaves the loop leaves the set at the round in progress;
+  // only a loop that ends normally restores it.
+  for (std::size_t i = 0; i < set->m_aMembers.size(); ++i) {
+    set->m_bLooping = 1;
+    set->m_strCurrentMember = set->m_aMembers[i];
+    RunNode(env, node->child1.node());
+  }
+  set->m_strCurrentMember = savedMember;
+  set->m_bLooping = savedLooping;
+  return RunValue{};
+}
+
+// --- exits and stops ---
+
+RunValue RunExit(CEnvironment& env, ExitKind kind) {
+  switch (kind) {
+    case ExitKind::For:
+      if (env.m_nForDepth != 0) throw ExitSignal{kind};
+      RaiseError("No For...Next sentence is found.");
+      break;
+    case ExitKind::While:
+      if (env.m_nWhileDepth != 0) throw ExitSignal{kind};
+      RaiseError("No while sentence is found.");
+      break;
+    case ExitKind::Sub:
+      if (env.m_nSubDepth != 0) throw ExitSignal{kind};
+      RaiseError("Not in Sub().");
+      break;
+  }
+  return RunValue{};
+}
+
+RunValue RunStop(CEnvironment& env, ProgramNode* node) {
+  if (!env.m_bStep && !WaitAtStopPoint(env, node)) RaiseError("Exit");
+  return RunValue{};
+}
+
+// --- LOADMODEL splice ---
+
+RunValue RunLoadModelReturn(CEnvironment& env) {
+  if (env.m_aReturnPoints.empty()) {
+    RaiseError("Can not find where to return after sub program.");
+    return RunValue{};
+  }
+  ProgramNode* before = env.m_aReturnPoints.back();
+  env.m_aReturnPoints.pop_back();
+  return RunNode(env, before);
+}
+
+class CurrentFileRestorer {
+ public:
+  explicit CurrentFileRestorer(CEnvironment& env) : env_(env), saved_(env.m_strCurrentFile) {}
+  ~CurrentFileRestorer() { env_.m_strCurrentFile = saved_; }
+  CurrentFileRestorer(const CurrentFileRestorer&) = delete;
+  CurrentFileRestorer& operator=(const CurrentFileRestorer&) = delete;
+
+ private:
+  CEnvironment& env_;
+  std::string saved_;
+};
+
+RunValue RunLoadModel(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* fileName = node->value.node();
+  const auto key = std::to_string(reinterpret_cast<std::uintptr_t>(fileName));
+  const auto entry = env.m_ReturnPointMap.find(key);
+  env.m_aReturnPoints.push_back(entry != env.m_ReturnPointMap.end() ? entry->second : nullptr);
+  RunNode(env, node->child1.node());
+  CurrentFileRestorer restorer(env);
+  const char* text = RunNode(env, fileName).text;
+  const std::string name = text ? text : "";
+  env.m_strCurrentFile = PathResolver() ? PathResolver()(env, name) : name;
+  RunNode(env, node->child2.node());
+  return RunValue{};
+}
+
+// --- RUN of equations ---
+
+RunValue RunEquationVariable(CEnvironment& env, CVariable* equation, ProgramNode* equationNode) {
+  switch (equation ? equation->m_nKind : 0) {
+    case tok::MATRIX_EQ_NAME:
+    case tok::SCALAR_EQ_NAME: RunNode(env, equation->GetValueAs<ProgramNode>()); break;
+    case tok::REGRESS_EQ_NAME:
+      // A regression equation keeps its statement beside its estimate.
+      if (RegressionHook())
+        RegressionHook()(env, equation, equationNode ? equationNode : equation->m_pDerivModelExpression);
+      else
+        RaiseError("missing code for run statement node type %d", Run_Equation_Name_Node);
+      break;
+    default: RaiseError("unknown eqaution type of %s", equation ? equation->GetName().c_str() : ""); break;
+  }
+  return RunValue{};
+}
+
+RunValue RunEquationDefinition(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* definition = node->child1.node();
+  if (!definition) return RunValue{};
+  CVariable* equation = definition->child1.variable();
+  ProgramNode* expression = definition->child2.node();
+  if (equation && equation->m_nKind == tok::REGRESS_EQ_NAME)
+    equation->m_pDerivModelExpression = expression;
+  else if (equation)
+    equation->StoreValue(VariableValue(static_cast<const void*>(expression)));
+  return RunEquationVariable(env, equation, expression);
+}
+
+RunValue RunEquationSet(CEnvironment& env, ProgramNode* node) {
+  CVariable* setVariable = node->child1.variable();
+  auto* set = setVariable && setVariable->m_nKind == tok::SET_NAME ? setVariable->GetValueAs<SetValue>() : nullptr;
+  if (!set || set->m_bLooping != 1) {
+    RaiseError("Set %s is not looping", setVariable ? setVariable->GetName().c_str() : "");
+    return RunValue{};
+  }
+  CVariable* equation = env.m_pHouse ? env.m_pHouse->FindVariable(set->m_strCurrentMember) : nullptr;
+  if (!equation) {
+    RaiseError("unknown eqaution type of %s", set->m_strCurrentMember.c_str());
+    return RunValue{};
+  }
+  return RunEquationVariable(env, equation, nullptr);
+}
+
+// --- SUB MODEL ---
+
+RunValue RunSubModelSub(CEnvironment& env, ProgramNode* node) {
+  CVariable* sub = node->child3.variable();
+  auto* definition = sub && sub->m_nKind == tok::SUB_NAME ? sub->GetValueAs<SubDefinition>() : nullptr;
+  if (definition) RunNode(env, definition->m_pBody);
+  return RunValue{};
+}
+
+RunValue RunSubModelModel(CEnvironment& env, ProgramNode* node) {
+  CVariable* model = node->child3.variable();
+  auto* body = model && model->m_nKind == tok::MODEL_NAME ? model->GetValueAs<ProgramNode>() : nullptr;
+  if (body) RunNode(env, body->child3.node());
+  return RunValue{};
+}
+
+RunValue RunRegisteredOrMissing(CEnvironment& env, ProgramNode* node, bool dropResult) {
+  const auto found = StatementRunners().find(node->subtype);
+  if (found == StatementRunners().end() || !found->second) {
+    RaiseError("missing code for run statement node type %d", node->subtype);
+    return RunValue{};
+  }
+  RunValue result = found->second(env, node);
+  return dropResult ? RunValue{} : result;
+}
+
+}  // namespace
+
+RunValue RunStatement(CEnvironment& env, ProgramNode* node) {
+  if (!node) return RunValue{};
+  const auto found = StatementRunners().find(node->subtype);
+  if (found != StatementRunners().end() && found->second) return found->second(env, node);
+  switch (node->subtype) {
+    case Statement_List_Node: return RunStatementList(env, node);
+    case Run_Sub_Node: return RunSub(env, node);
+    case If_Node: return RunIf(env, node);
+    case Select_Case_Node: return RunSelect(env, node);
+    case Case_Node: return RunCase(env, node);
+    case While_Node: return RunWhile(env, node);
+    case For_Head_Node: return RunValue{};
+    case For_Next_Node: return RunFor(env, node);
+    case Loop_Set_Node: return RunLoop(env, node);
+    case ExitForNode: return RunExit(env, ExitKind::For);
+    case ExitWhileNode: return RunExit(env, ExitKind::While);
+    case Exit_Loop_Node: return RunValue{};
+    case ExitSubNode: return RunExit(env, ExitKind::Sub);
+    case Exit_Node: RaiseError("Exit"); return RunValue{};
+    case Stop_Node: return RunStop(env, node);
+    case Load_Model_Return_Node: return RunLoadModelReturn(env);
+    case Load_Model_Node: return RunLoadModel(env, node);
+    case 21:  // MAKE of a two-dimensional table
+    case Make_3D_Table_Part_Node:
+    case Make_4D_Table_Part_Node: return RunRegisteredOrMissing(env, node, true);
+    case Sub_Model_Sub_Node: return RunSubModelSub(env, node);
+    case Sub_Model_Model_Node: return RunSubModelModel(env, node);
+    case End_Model_Node: return RunValue{};
+    case Run_Equation_Name_Node: return RunEquationVariable(env, node->child1.variable(), nullptr);
+    case Run_Equation_Node: return RunEquationDefinition(env, node);
+    case Run_Equation_Set_Node: return RunEquationSet(env, node);
+    default:
+      RaiseError("missing code for run statement node type %d", node->subtype);
+      return RunValue{};
+  }
+}
+
+int RunSubBody(CEnvironment& env, ProgramNode* body) {
+  {
+    DepthGuard depth(env.m_nSubDepth);
+    try {
+      RunNode(env, body);
+    } catch (const ExitSignal& signal) {
+      if (signal.kind != ExitKind::Sub) RaiseStrayExit(signal);
+    }
+  }
+  return env.m_nSubDepth;
+}
+
+bool RegisterStatementRunner(std::int32_t subtype, NodeRunner runner) {
+  StatementRunners()[subtype] = runner;
+  return true;
+}
+
+bool RegisterRegressionRunner(RegressionRunner runner) {
+  RegressionHook() = runner;
+  return true;
+}
+
+bool RegisterModelPathResolver(ModelPathResolver resolver) {
+  PathResolver() = resolver;
+  return true;
+}

@@ -1,0 +1,2 @@
+s = s * 10 + 3;
+PRINT "model", s;

@@ -1,0 +1,2 @@
+x = 1;
+LOADMODEL "model_recursive.mod";
