@@ -1,5 +1,7 @@
 #include "lang/ProgramNode.h"
 
+#include <iterator>
+
 bool IsDefiningAssignment(std::int32_t type, std::int32_t subtype) {
   if (type == ElementAssign_Type) return subtype == Scalar_Assign_Node;
   if (type == MatrixAssign_Type)
@@ -68,6 +70,24 @@ ProgramNode* NodeArena::NewNode(const SourceLocation& first, const SourceLocatio
 }
 
 bool NodeArena::Owns(const void* p) const { return addresses_.count(p) != 0; }
+
+void NodeArena::FreeChain(ProgramNode* head) {
+  // Nodes live in one block per arena, so a released chain's memory comes
+  // back with FreeAll; here its nodes stop being live and lose what they
+  // point at, and nothing that is kept points at them any more.
+  ProgramNode* node = head;
+  while (node && addresses_.erase(node) != 0) {
+    ProgramNode* earlier = node->allocationLink;
+    for (auto it = state_.definingNodes.begin(); it != state_.definingNodes.end();)
+      it = it->second == node ? state_.definingNodes.erase(it) : std::next(it);
+    if (state_.chainHead == node) state_.chainHead = earlier;
+    if (state_.newestStatement == node) state_.newestStatement = nullptr;
+    *node = ProgramNode{};
+    node = earlier;
+  }
+}
+
+void FreeNodeChain(NodeArena& arena, ProgramNode* head) { arena.FreeChain(head); }
 
 void NodeArena::FreeAll() {
   nodes_.clear();

@@ -133,6 +133,10 @@ class NodeArena {
   // Whether p is the address of a live node of this arena.
   bool Owns(const void* p) const;
   std::size_t size() const { return nodes_.size(); }
+  // Releases the node head and every earlier node along the allocation
+  // links, until a null link or a node already released. A null head does
+  // nothing.
+  void FreeChain(ProgramNode* head);
   // Releases every node; chain heads and the bookkeeping go back to empty.
   void FreeAll();
 
@@ -141,6 +145,9 @@ class NodeArena {
   std::unordered_map<const void*, bool> addresses_;
   NodeBookkeeping state_;
 };
+
+// Releases a chain of the arena's nodes (see NodeArena::FreeChain).
+void FreeNodeChain(NodeArena& arena, ProgramNode* head);
 
 // Scalar assignments (42, 44) and whole matrix assignments (60: 61, 62, 63)
 // define their first child's variable.
