@@ -1,4 +1,5 @@
 #include "lang/ModelLoading.h"
+#include "app/common/TextCase.h"
 
 #include <filesystem>
 #include <sstream>
@@ -20,17 +21,6 @@
 int yyparse(CLanguageScanner& scanner);
 
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string FileTitle(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");

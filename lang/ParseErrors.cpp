@@ -1,4 +1,5 @@
 #include "lang/ParseErrors.h"
+#include "app/common/TextCase.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -17,17 +18,6 @@ ParseValue g_lastTokenValue;
 
 // Name tokens (names, built-in functions) carry their variable.
 bool IsNameToken(int code) { return code >= tok::BLANK_NAME && code <= tok::REGRESS_EQ_NAME; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Cut at max bytes without splitting a UTF-8 sequence.
 std::string CutUtf8(std::string text, std::size_t max) {
@@ -117,7 +107,7 @@ void ReportParseError(std::string_view text) {
   } else if (lastIsName && lastVariable) {
     const std::string& name = lastVariable->GetName();
     if (lastVariable->m_nKind == tok::BLANK_NAME) {
-      if (EqualNoCase(message, "parse error"))
+      if (EqualIgnoringCase(message, "parse error"))
         WritePlaced(env, Format("Syntax error. Symobl type unknown: %s", name.c_str()));
       else
         WritePlaced(env, Format("%s, Symobl type unknown: %s", message.c_str(), name.c_str()));

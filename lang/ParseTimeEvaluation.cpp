@@ -1,4 +1,5 @@
 #include "lang/ParseTimeEvaluation.h"
+#include "app/common/TextCase.h"
 
 #include <cmath>
 #include <filesystem>
@@ -146,17 +147,6 @@ int ContinueParse(CLanguageScanner& scanner) { return yyparse(scanner); }
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string NormalizedKey(std::string text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   const auto last = text.find_last_not_of(" \t\r\n");
@@ -237,7 +227,7 @@ ProgramNode* LoadModelFile(CEnvironment& env, ProgramNode* fileNameExpression) {
   }
   const std::string path = ResolveModelPath(env, name);
   for (const std::string& loading : env.m_aFilesBeingLoaded)
-    if (EqualNoCase(loading, path)) {
+    if (EqualIgnoringCase(loading, path)) {
       yyerror("Recursively loading model file %s", path.c_str());
       return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "lang/ParserActions.h"
+#include "app/common/TextCase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,17 +30,6 @@ int yyparse(CLanguageScanner& scanner);
 namespace {
 
 CEnvironment* Env() { return CurrentEnvironment(); }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Function ids of the growth functions Dot, Delt, DotFreq and DeltFreq.
 constexpr int kDotId = 14;
@@ -186,7 +176,7 @@ void DeclareArrayElement(CVariable* arrayVariable, int elementKind) {
 }
 
 bool SameName(const CVariable* a, const CVariable* b) {
-  return a && b && EqualNoCase(a->GetName(), b->GetName());
+  return a && b && EqualIgnoringCase(a->GetName(), b->GetName());
 }
 
 int TableKindOf(const CVariable* variable) {
@@ -525,7 +515,7 @@ CVariable* InverseFunction(const CVariable* function) {
   if (!function) return nullptr;
   for (const auto& pair : kPairs)
     for (int side = 0; side < 2; ++side)
-      if (EqualNoCase(function->GetName(), pair[side])) return KeyWordHouse().GetVariable(pair[1 - side]);
+      if (EqualIgnoringCase(function->GetName(), pair[side])) return KeyWordHouse().GetVariable(pair[1 - side]);
   return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "matrix/TableSupport.h"
+#include "app/common/TextCase.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -21,17 +22,6 @@ std::string TableFormat(const char* format, ...) {
   }
   va_end(args);
   return text;
-}
-
-bool TableNamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string NextTableName(int dimensionIndex) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the table operations.
+#include "app/common/TextCase.h"
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 [[gnu::format(printf, 1, 2)]] std::string TableFormat(const char* format, ...);
 
 // Case-insensitive equality of two texts (ASCII letters).
-bool TableNamesEqual(std::string_view a, std::string_view b);
+inline bool TableNamesEqual(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 
 // The next default name of a class: "Sheet%d", "Book%d" or "Group%d"
 // (counter 0, 1 or 2 of the process, incremented before use).

@@ -1,0 +1,16 @@
+#pragma once
+// Comparing names and key words without regard to case. Only ASCII letters
+// fold: the bytes of other characters (UTF-8 sequences) compare as they are.
+#include <cstddef>
+#include <string_view>
+
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
