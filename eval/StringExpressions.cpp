@@ -37,7 +37,8 @@ std::string_view Text(CEnvironment& env, ProgramNode* operand) {
   return text ? std::string_view(text) : std::string_view();
 }
 
-const char* Keep(CEnvironment& env, std::string text) { return env.KeepHeapText(std::move(text)); }
+// Results live until the statement that computed them ends.
+const char* Keep(CEnvironment& env, std::string text) { return env.KeepStatementText(std::move(text)); }
 
 // A string variable's text; none raises "%s has no value.".
 const char* StringVariableText(const CVariable* variable) {

@@ -187,6 +187,7 @@ CEnvironment::~CEnvironment() {
   m_pDeriv = nullptr;
   m_DerivEngines.clear();
   m_HeapTexts.clear();
+  m_StatementTexts.clear();
   m_GroupEntries.clear();
 
   m_pCurrentModel = nullptr;
@@ -238,6 +239,10 @@ double* CEnvironment::NewNumberCell(double value) { return &m_NumberCells.emplac
 
 const char* CEnvironment::KeepHeapText(std::string text) {
   return m_HeapTexts.emplace_back(std::move(text)).c_str();
+}
+
+const char* CEnvironment::KeepStatementText(std::string text) {
+  return m_StatementTexts.emplace_back(std::move(text)).c_str();
 }
 
 CEnvironment::SourceViewFile CEnvironment::SourceViewDocument() const {

@@ -142,8 +142,12 @@ class CEnvironment : public CEnvironmentCore {
   // A quoted string copied by the scanner (a plain block).
   const char* KeepPlainText(std::string_view text);
   double* NewNumberCell(double value);
-  // A text made by the string-expression runner.
+  // A text that lives as long as the environment (string values of its variables).
   const char* KeepHeapText(std::string text);
+  // A text computed while a statement runs (a string expression's result):
+  // released when that statement ends, so loops do not pile texts up.
+  // Whoever keeps such a text beyond its statement copies it.
+  const char* KeepStatementText(std::string text);
   template <class T>
   T* KeepObject(std::unique_ptr<T> object) {
     T* raw = object.get();
@@ -218,6 +222,7 @@ class CEnvironment : public CEnvironmentCore {
   std::vector<OwnedObject> m_RunSubRecords;
   std::vector<OwnedObject> m_DerivEngines;
   std::deque<std::string> m_HeapTexts;
+  std::deque<std::string> m_StatementTexts;  // released per statement (see KeepStatementText)
   std::vector<OwnedObject> m_GroupEntries;
 
   std::map<std::string, ProgramNode*> m_CompiledFiles;    // normalised path -> chain head

@@ -1,6 +1,7 @@
 #include "lang/StatementRunner.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -51,9 +52,12 @@ bool IsDataBlock(const ProgramNode* node) { return node && node->Is(kDataBlockTy
 // not grow memory.
 class StatementTemporaries {
  public:
-  explicit StatementTemporaries(CEnvironment& env) : env_(env), mark_(env.m_TempMatrices.size()) {}
+  explicit StatementTemporaries(CEnvironment& env)
+      : env_(env), mark_(env.m_TempMatrices.size()), textMark_(env.m_StatementTexts.size()) {}
   ~StatementTemporaries() {
     if (env_.m_TempMatrices.size() > mark_) env_.m_TempMatrices.resize(mark_);
+    // Texts are released newest first, so texts of enclosing statements stay put.
+    while (env_.m_StatementTexts.size() > textMark_) env_.m_StatementTexts.pop_back();
   }
   StatementTemporaries(const StatementTemporaries&) = delete;
   StatementTemporaries& operator=(const StatementTemporaries&) = delete;
@@ -61,6 +65,7 @@ class StatementTemporaries {
  private:
   CEnvironment& env_;
   std::size_t mark_;
+  std::size_t textMark_;
 };
 
 void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
@@ -145,6 +150,13 @@ class SubCallScope {
     bindings_.bound.emplace_back(parameter, matrix);
   }
 
+  // The argument's text may be a temporary of the RUN statement, and the
+  // parameter keeps its value after the call: it gets a copy that lives
+  // with the environment, as an assigned text does.
+  void BindText(CVariable* parameter, const char* text) {
+    parameter->StoreValue(VariableValue(static_cast<const void*>(env_.KeepHeapText(text ? text : ""))));
+  }
+
  private:
   // A matrix the parameter owns (given by an assignment in the body, or
   // from before the call) is freed; a shared one is only let go.
@@ -169,7 +181,7 @@ void BindArgument(SubCallScope& scope, CVariable* parameter, RunValue argument) 
     case tok::MATRIX_NAME:
     case tok::PARAM_MATRIX_NAME: scope.BindMatrix(parameter, argument); break;
     case tok::SCALAR_NAME: parameter->SetScalar(argument.value); break;
-    case tok::STRING_NAME: parameter->StoreValue(VariableValue(static_cast<const void*>(argument.text))); break;
+    case tok::STRING_NAME: scope.BindText(parameter, argument.text); break;
     default: break;  // other kinds are left as they are
   }
 }
