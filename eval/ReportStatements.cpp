@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ReportFormat.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/NumberText.h"
 #include "eval/PrintStatement.h"
@@ -183,9 +184,11 @@ std::optional<Cell> EvaluateTitle(CEnvironment& env, ProgramNode* node, const st
   }
 }
 
-// Report format number n (from 1) of the project. The host does not offer
-// the project's list of formats yet, so every number gives none.
-std::optional<std::string> ProjectReportFormat(int) { return std::nullopt; }
+// Report format number n (from 1) of the project; none past the list.
+std::optional<std::string> ProjectReportFormat(int n) {
+  if (const std::string* format = FindReportFormat(n - 1)) return *format;
+  return std::nullopt;
+}
 
 // ---- model records
 

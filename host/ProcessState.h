@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "host/AppOptions.h"
 
@@ -36,6 +38,9 @@ struct ProcessState {
   std::uintptr_t lockedWindow = 0;                 // window whose updating a pane locked
   int stopOnZeroDivision = 0;                      // application option, not kept in the profile
   std::array<int, 3> tableNameCounters{};          // 2D, 3D, 4D default-name counters
+  // The project's report formats, numbered from 0 ("1980,1990,1980^1990,...");
+  // the project fills them, a command-line run takes the defaults.
+  std::map<int, std::string> reportFormats;
 
   // A run stopped at a stop point: its node and environment (null when no
   // run is stopped) and the command word of the stop-point bar (-1 none,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/NamesAndFlags.h"
+#include "app/common/ReportFormat.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"
@@ -202,6 +203,9 @@ int RunProgramFile(const std::string& path, const RunOptions& options) {
   }
   // A UTF-8 byte-order mark is not part of the program text.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  // A run from the command line has no project: it reports in the formats
+  // that a new project starts with.
+  if (Process().reportFormats.empty()) SetDefaultReportFormats();
   const std::filesystem::path full = std::filesystem::absolute(path, error);
   return CompileAndRunText(text, error ? path : full.lexically_normal().string(), nullptr, options);
 }

@@ -5,6 +5,7 @@
 
 #include "app/common/TimePointText.h"
 #include "app/common/WhiteSpaceTrim.h"
+#include "host/ProcessState.h"
 
 int CountCommaFields(std::string_view text) {
   return static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1;
@@ -40,4 +41,18 @@ int ParseTimeIndexPair(std::string_view format, int n, TimePeriod& first, TimePe
   first = ParseTimePoint(TrimWhiteSpace(std::string_view(field).substr(0, joint)));
   second = ParseTimePoint(TrimWhiteSpace(std::string_view(field).substr(joint + 1)));
   return kind;
+}
+
+void SetDefaultReportFormats() {
+  auto& formats = Process().reportFormats;
+  formats.clear();
+  formats[0] = "1980,1990,1980^1990,1990/1980";
+  formats[1] = "1980.1,1990.4, 1990.4/1980.1";
+  formats[2] = "1980,1990/1980,1980^1990";
+}
+
+const std::string* FindReportFormat(int n) {
+  const auto& formats = Process().reportFormats;
+  const auto found = formats.find(n);
+  return found == formats.end() ? nullptr : &found->second;
 }

@@ -11,6 +11,13 @@
 // Kinds of a report-format field.
 enum ReportFieldKind { kReportPoint = 0, kReportGrowthPair = 1, kReportRatioPair = 2 };
 
+// Empties the report formats of the process (Process().reportFormats) and
+// sets the three defaults of a new project.
+void SetDefaultReportFormats();
+
+// Report format n (from 0) of the process; null when there is none.
+const std::string* FindReportFormat(int n);
+
 // Number of commas + 1.
 int CountCommaFields(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ReportFormat.h"
 #include "lang/ModelRecord.h"
 #include "print_run_fixture.h"
 
@@ -88,13 +89,15 @@ TEST_F(ReportStatementTest, AReportedMatrixIsNeverCutToTheProgramsPeriod) {
 TEST_F(ReportStatementTest, FormatPassesFormatAndShare) {
   ProjectMatrix("M", {{1, 2}});
   Declare("F", tok::FORMAT_NAME);
+  SetDefaultReportFormats();
   ASSERT_TRUE(RunProgram("F = \"1990,2000\"; FORMAT (F) REPORT M; FORMAT (F, 2.7) REPORT M; FORMAT (9) REPORT M; "
-                         "REPORT M;"))
+                         "REPORT M; FORMAT (2) REPORT M; FORMAT (0) REPORT M;"))
       << error_;
   std::vector<std::string> shown;
   for (const std::string& call : Calls("ShowMatrix")) shown.push_back(call.substr(call.find(", ") + 2));
-  // The project offers no report formats here, so a format number gives none.
-  EXPECT_EQ(shown, (Texts{"\"1990,2000\", -1)", "\"1990,2000\", 2)", "\"\", -1)", "\"\", 0)"}));
+  // Format numbers count from 1; one past the project's list gives none.
+  EXPECT_EQ(shown, (Texts{"\"1990,2000\", -1)", "\"1990,2000\", 2)", "\"\", -1)", "\"\", 0)",
+                          "\"1980.1,1990.4, 1990.4/1980.1\", -1)", "\"\", -1)"}));
 }
 
 TEST_F(ReportStatementTest, WithoutAReportWindowTheCellsAreEchoed) {
