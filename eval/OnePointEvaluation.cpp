@@ -1,0 +1,415 @@
+#include "eval/OnePointEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "eval/BuiltinScalarFunctions.h"
+#include "eval/OperationSubtypes.h"
+#include "eval/TimeAccess.h"
+#include "host/ProcessState.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/ModelRecord.h"
+#include "lang/NodeKinds.h"
+#include "lang/ProgramNode.h"
+#include "matrix/Matrix.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+RunValue Number(double value) {
+  RunValue result;
+  result.value = value;
+  return result;
+}
+
+TimePeriod PointPeriod(const NodeTimePoint& p) {
+  return TimePeriod(p.startYear, p.startSub, p.startYear, p.startSub, p.frequency);
+}
+
+// The point k sub-periods after p (before it for negative k).
+NodeTimePoint ShiftedPoint(NodeTimePoint p, std::int32_t k) {
+  const std::int64_t f = std::max(p.frequency, 1);
+  const std::int64_t index = std::int64_t{p.startYear} * f + (std::max(p.startSub, 1) - 1) + k;
+  std::int64_t year = index / f;
+  std::int64_t sub = index % f;
+  if (sub < 0) {
+    sub += f;
+    --year;
+  }
+  p.startYear = p.endYear = static_cast<std::int32_t>(year);
+  p.startSub = p.endSub = static_cast<std::int32_t>(sub + 1);
+  return p;
+}
+
+bool NameIs(const CVariable* variable, const char* lower) {
+  if (!variable) return false;
+  const std::string& name = variable->GetName();
+  std::size_t i = 0;
+  for (; lower[i] && i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return lower[i] == '\0' && i == name.size();
+}
+
+void Unlist(CEnvironment& env, ProgramNode* node) {
+  if (!env.m_pCurrentModel) return;
+  auto& list = env.m_pCurrentModel->m_aFailedDivisions;
+  list.erase(std::remove(list.begin(), list.end(), node), list.end());
+}
+
+// An invalid division or argument: raised in a plain run with the
+// stop-on-zero-division option set; otherwise recorded on the current
+// model's list (each node once). The message is formatted only when raised.
+template <typename... Args>
+void FailedDivision(CEnvironment& env, ProgramNode* listed, const char* format, Args... args) {
+  if (env.m_iRunMode == 4 && Process().stopOnZeroDivision == 1) {
+    RaiseError(format, args...);
+    return;
+  }
+  if (!env.m_pCurrentModel) return;
+  auto& list = env.m_pCurrentModel->m_aFailedDivisions;
+  if (std::find(list.begin(), list.end(), listed) == list.end()) list.push_back(listed);
+}
+
+// The argument text of the Dot and Log messages.
+std::string ArgumentText(CEnvironment& env, ProgramNode* argument) {
+  if (argument && argument->subtype == Matrix_Name_Node && argument->child1.variable())
+    return argument->child1.variable()->GetName();
+  return env.GetNodeSourceText(argument);
+}
+
+double RunChild(CEnvironment& env, ProgramNode* child) { return child ? RunNode(env, child).value : 0.0; }
+
+void GivePoint(ProgramNode* node, ProgramNode* child) {
+  if (child) child->evaluationPoint = node->evaluationPoint;
+}
+
+double TimeValue(const CEnvironment& env, const ProgramNode* node) {
+  std::int64_t y = node->evaluationPoint.startYear, s = node->evaluationPoint.startSub,
+               f = node->evaluationPoint.frequency;
+  if (env.m_pCurrentModel) {
+    y = env.m_EvaluationTimePoint.startYear;
+    s = env.m_EvaluationTimePoint.startSub;
+    f = env.m_EvaluationTimePoint.frequency;
+  }
+  if (f <= 1) return static_cast<double>(y);
+  return static_cast<double>(y * f + std::max<std::int64_t>(s, 1));
+}
+
+double DummyValue(CEnvironment& env, ProgramNode* node) {
+  const TimePeriod span = RunNode(env, node->child1.node()).timePeriod;
+  const std::int64_t f = std::max(span.frequency, 1);
+  const std::int64_t y = node->evaluationPoint.startYear, s = node->evaluationPoint.startSub;
+  const std::int64_t i1 = (y - span.startYear) * f - std::max(span.startSub, 1) + s + 1;
+  const std::int64_t i2 = (y - span.endYear) * f - std::max(span.endSub, 1) + s + 1;
+  return i1 >= 1 && i2 <= 1 ? 1.0 : 0.0;
+}
+
+RunValue Lag(CEnvironment& env, ProgramNode* node) {
+  const std::int32_t k = static_cast<std::int32_t>(RunChild(env, node->child2.node()));
+  ProgramNode* operand = node->child1.node();
+  env.m_iLagOffset += k;
+  RunValue result;
+  if (operand) {
+    operand->evaluationPoint = ShiftedPoint(node->evaluationPoint, k);
+    try {
+      result = RunNode(env, operand);
+    } catch (...) {
+      env.m_iLagOffset -= k;
+      throw;
+    }
+  }
+  if (env.m_iRunMode == 1 && env.m_pCurrentModel)
+    env.m_pCurrentModel->m_nMostLag = std::max(env.m_pCurrentModel->m_nMostLag, std::abs(env.m_iLagOffset));
+  env.m_iLagOffset -= k;
+  return result;
+}
+
+// Dot (172) and Delt (195): the argument at the point and one sub-period back.
+double GrowthOrDifference(CEnvironment& env, ProgramNode* node, bool growth) {
+  ProgramNode* argument = node->child2.node();
+  if (!argument) return 0.0;
+  argument->evaluationPoint = node->evaluationPoint;
+  const double now = RunNode(env, argument).value;
+  argument->evaluationPoint = ShiftedPoint(node->evaluationPoint, -1);
+  const double before = RunNode(env, argument).value;
+  if (env.m_iRunMode < 3) return 0.0;
+  if (!growth) return now - before;
+  if (before == 0.0) {
+    FailedDivision(env, argument, "Zero argument for Dot(%s) function: Dot(%f), Year = %d",
+                   ArgumentText(env, argument).c_str(), before, env.m_EvaluationTimePoint.startYear);
+    return 0.0;
+  }
+  if (env.m_iRunMode == 3) Unlist(env, argument);
+  return (now - before) * 100.0 / before;
+}
+
+double Function(CEnvironment& env, ProgramNode* node) {
+  const CVariable* function = node->child1.variable();
+  ProgramNode* argument = node->child2.node();
+  GivePoint(node, argument);
+  if (NameIs(function, "dot") || NameIs(function, "delt")) {
+    // The node becomes the growth-rate or difference node for good.
+    node->subtype = NameIs(function, "dot") ? Matrix_Dot_Node : Matrix_Delt_Node;
+    return RunNode(env, node).value;
+  }
+  const double x = RunChild(env, argument);
+  if (env.m_iRunMode < 3) return 0.0;
+  if (NameIs(function, "log") && x <= 0.0) {
+    FailedDivision(env, argument, "Non-positive argument for Log(%s) function: Log(%f), Year = %d",
+                   ArgumentText(env, argument).c_str(), x, env.m_EvaluationTimePoint.startYear);
+    return 0.0;
+  }
+  return CallFunction1(function, x);
+}
+
+double Divide(CEnvironment& env, ProgramNode* node, double a, double b) {
+  if (b == 0.0) {
+    const char* format = node->subtype == Matrix_Divide_Scalar_Node
+                             ? "zero division error %s."
+                             : "zero division error when dividing a matrix element, %s.";
+    FailedDivision(env, node, format, env.GetNodeSourceText(node->child2.node()).c_str());
+    return 0.0;
+  }
+  Unlist(env, node);
+  return a / b;
+}
+
+// Rows 173 to 191: the children get the node's point first.
+double Arithmetic(CEnvironment& env, ProgramNode* node) {
+  GivePoint(node, node->child1.node());
+  GivePoint(node, node->child2.node());
+  const double a = RunChild(env, node->child1.node());
+  const double b = RunChild(env, node->child2.node());
+  const bool everyMode = node->subtype >= Matrix_Plus_Matrix_Node && node->subtype <= Matrix_Divide_Matrix_Node;
+  if (!everyMode && env.m_iRunMode < 2) return 0.0;
+  switch (node->subtype) {
+    case Matrix_Negate_Node: return -a;
+    case Matrix_Unary_Plus_Node:
+    case Matrix_Paren_Node: return a;
+    case Scalar_Plus_Matrix_Node:
+    case Matrix_Plus_Scalar_Node:
+    case Matrix_Plus_Matrix_Node: return a + b;
+    case Scalar_Minus_Matrix_Node:
+    case Matrix_Minus_Scalar_Node:
+    case Matrix_Minus_Matrix_Node: return a - b;
+    case Scalar_Times_Matrix_Node:
+    case Matrix_Times_Scalar_Node:
+    case Matrix_Times_Matrix_Node: return a * b;
+    case Scalar_Divide_Matrix_Node:
+    case Matrix_Divide_Scalar_Node:
+    case Matrix_Divide_Matrix_Node: return Divide(env, node, a, b);
+    case Matrix_Power_Node: return std::pow(a, b);
+    default: return 0.0;
+  }
+}
+
+double ArrayMember(CEnvironment& env, ProgramNode* node) {
+  CVariable* array = node->child1.variable();
+  if (!array) return 0.0;
+  std::vector<std::string> names;
+  GetSetElementNames(array, names);
+  if (names.empty()) {
+    RaiseError("Variable %s not found.", array->GetName().c_str());
+    return 0.0;
+  }
+  if (names.size() > 1) {
+    RaiseError("SET is not looping. SET must be looping. (%s)", array->GetName().c_str());
+    return 0.0;
+  }
+  CVariable* member = FindSymbol(env, names[0]);
+  if (!member) {
+    RaiseError("Variable %s not found.", names[0].c_str());
+    return 0.0;
+  }
+  return GetVariableValueAtPoint(env, member, node);
+}
+
+double LiteralArray(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* literal = node->child1.node();
+  if (!literal) return 0.0;
+  const int mode = env.m_bSimulationMode;
+  env.m_bSimulationMode = 0;  // the literal is built as a whole
+  RunValue whole;
+  try {
+    whole = RunNode(env, literal);
+  } catch (...) {
+    env.m_bSimulationMode = mode;
+    throw;
+  }
+  env.m_bSimulationMode = mode;
+  return GetMatrixValueAtTime(env, whole.GetMatrix(), PointPeriod(node->evaluationPoint), 0, "", 0);
+}
+
+double DerivativeRead(CEnvironment& env, ProgramNode* node) {
+  CVariable* variable = nullptr;
+  std::int32_t k = 0;
+  if (node->subtype == Matrix_Derivative_Name_Node) {
+    variable = node->child1.variable();
+  } else {
+    ProgramNode* inner = node->child1.node();
+    variable = inner ? inner->child1.variable() : nullptr;
+    if (node->child2.node()) k = static_cast<std::int32_t>(RunChild(env, node->child2.node()));
+  }
+  if (!variable) return 0.0;
+  const std::int32_t column = env.m_iTargetColumn + env.m_iLagOffset + k;
+  if (column < 0) return 0.0;
+  return GetMatrixValueAtTime(env, variable->GetMatrix(), env.m_EvaluationTimePoint, 0, variable->GetName(),
+                              column);
+}
+
+double ZeroIfLag(CEnvironment& env, ProgramNode* node) {
+  const std::int32_t k =
+      node->child2.node() ? static_cast<std::int32_t>(RunChild(env, node->child2.node())) : 0;
+  return env.m_iTargetColumn + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
+}
+
+double Raise(const char* text) {
+  RaiseErrorText(text);
+  return 0.0;
+}
+
+// The variable a model-run read takes, by run mode (step 1).
+CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* node) {
+  ModelRecord* model = env.m_pCurrentModel;
+  const std::string& name = variable->GetName();
+  if (env.m_iRunMode == 4 || !model) return FindSymbol(env, name);
+  if (env.m_iRunMode == 2)
+    return env.m_bSimulationMode ? GetModelMatrix(env, model, name) : FindSymbol(env, name);
+  CVariable* own = model->m_pHouse ? model->m_pHouse->GetVariable(name) : nullptr;
+  if (!own) return FindSymbol(env, name);
+  if (own->m_iModelRole != 2) return own;
+  switch (model->m_SimulationSettings.SimulationType) {
+    case 0: return FindSymbol(env, name);
+    case 1:
+      return node->evaluationPoint.startYear == env.m_EvaluationTimePoint.startYear &&
+                     node->evaluationPoint.startSub == env.m_EvaluationTimePoint.startSub
+                 ? own
+                 : FindSymbol(env, name);
+    default: return own;
+  }
+}
+
+std::unordered_map<const CEnvironment*, CVariable*>& AddFactorTargets() {
+  static std::unordered_map<const CEnvironment*, CVariable*> targets;
+  return targets;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CVariable* AddFactorTarget(const CEnvironment& env) {
+  const auto& targets = AddFactorTargets();
+  const auto found = targets.find(&env);
+  return found == targets.end() ? nullptr : found->second;
+}
+
+void SetAddFactorTarget(const CEnvironment& env, CVariable* target) {
+  if (target)
+    AddFactorTargets()[&env] = target;
+  else
+    AddFactorTargets().erase(&env);
+}
+
+double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNode* node) {
+  if (!variable || !node) return 0.0;
+  if (env.m_iRunMode == 0 || (env.m_iRunMode == 1 && env.m_pCurrentModel)) return 0.0;
+  CVariable* chosen = ChooseVariable(env, variable, node);
+  if (!chosen) chosen = variable;  // the name as the program declared it
+  const TimePeriod point = PointPeriod(node->evaluationPoint);
+  Matrix* series = chosen->GetMatrix();
+  if (env.m_pCurrentModel && env.m_pCurrentModel->m_bConstantAdjustmentPass && series &&
+      RowOfTimePoint(IndexingPeriod(env, *series), point) < 1)
+    return 0.0;
+  auto& addFactors = AddFactorTargets();
+  if (!addFactors.empty()) {
+    const auto found = addFactors.find(&env);
+    CVariable* target = found == addFactors.end() ? nullptr : found->second;
+    if (target && SameName(target->GetName(), chosen->GetName()))
+      return GetMatrixValueAtTimeOrZero(env, target->m_pSecondMatrix.get(), point, 0, chosen->GetName());
+  }
+  // A running dated assignment writes its target's series in place, so a
+  // read of the target sees the points already assigned.
+  if (env.m_pTargetVariable && env.m_pTargetVariable != chosen &&
+      SameName(env.m_pTargetVariable->GetName(), chosen->GetName()))
+    series = env.m_pTargetVariable->GetMatrix();
+  return GetMatrixValueAtTime(env, series, point, 0, chosen->GetName(), 0);
+}
+
+RunValue RunMatrixOnePoint(CEnvironment& env, ProgramNode* node) {
+  if (!node) return RunValue{};
+  switch (node->subtype) {
+    case Matrix_In_Scope_Node: return Number(Raise("scope changing inside model is not applicable."));
+    case Matrix_Name_Node: return Number(GetVariableValueAtPoint(env, node->child1.variable(), node));
+    case Constant_Matrix_Node: return Number(1.0);
+    case AR_Term_Node:
+    case AR1TO_Term_Node: return Number(0.0);
+    case MA_Term_Node:
+    case MA1TO_Term_Node: return Number(Raise("MA has not been confirmed"));
+    case PDL_Matrix_Node: return Number(Raise("code needed PDL_Matrix_Node"));
+    case Matrix_Lag_Range_Node: return Number(Raise("Don's use this expression for dynamic assignment"));
+    case Time_Matrix_Node: return Number(TimeValue(env, node));
+    case Matrix_Lag_Node: return Lag(env, node);
+    case Dummy_At_Time_Node:
+    case Dummy_In_Period_Node: return Number(DummyValue(env, node));
+    case Matrix_Function_Node: return Number(Function(env, node));
+    case Matrix_Dot_Node: return Number(GrowthOrDifference(env, node, true));
+    case Matrix_Delt_Node: return Number(GrowthOrDifference(env, node, false));
+    case Matrix_Negate_Node:
+    case Matrix_Unary_Plus_Node:
+    case Matrix_Paren_Node:
+    case Scalar_Plus_Matrix_Node:
+    case Scalar_Minus_Matrix_Node:
+    case Scalar_Times_Matrix_Node:
+    case Scalar_Divide_Matrix_Node:
+    case Matrix_Plus_Scalar_Node:
+    case Matrix_Minus_Scalar_Node:
+    case Matrix_Times_Scalar_Node:
+    case Matrix_Divide_Scalar_Node:
+    case Matrix_Plus_Matrix_Node:
+    case Matrix_Minus_Matrix_Node:
+    case Matrix_Times_Matrix_Node:
+    case Matrix_Divide_Matrix_Node:
+    case Matrix_Power_Node: return Number(Arithmetic(env, node));
+    case Sum_Matrix_Set_Node: return Number(Raise("code needed Sum_Matrix_Set_Node"));
+    case Matrix_Sum_Set_Name_Node: return Number(Raise("code needed Matrix_Sum_Set_Name_Node"));
+    case Matrix_Sum_Col_Node: return Number(Raise("code needed Matrix_Sum_Col_Node"));
+    case Matrix_Sum_Row_Node: return Number(Raise("code needed Matrix_Sum_Row_Node"));
+    case Array_Matrix_Name_Node: return Number(ArrayMember(env, node));
+    case Scalar_List_Matrix_Node: return Number(LiteralArray(env, node));
+    case 199: case 200: case 201: case 202: case 203: case 204:
+      return Number(Raise("code needed Matrix_Made_By_Matrix_And_Matrix_Node"));
+    case 209: return Number(Raise("code needed Matrix_Made_By_Name_And_Latter_Name_Exp_Node"));
+    case 210: return Number(Raise("code needed Matrix_Made_By_Set_Name_And_Latter_Name_Exp_Node"));
+    case Matrix_Derivative_Name_Node:
+    case 232: return Number(DerivativeRead(env, node));
+    case 233: return Number(env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0);
+    case Zero_If_Lag_Node: return Number(ZeroIfLag(env, node));
+    case 235: return Number(Raise("code needed Weighted_Matrix_Node"));
+    default: RaiseError("missing code for matrix one point node type %d", node->subtype); return Number(0.0);
+  }
+}
+
+namespace {
+const bool registered = RegisterNodeRunner(RunnerId::MatrixOnePoint, &RunMatrixOnePoint);
+}
