@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/common/TextCase.h"
 #include "eval/BuiltinScalarFunctions.h"
 #include "eval/OperationSubtypes.h"
 #include "eval/TimeAccess.h"
@@ -305,17 +306,6 @@ std::unordered_map<const CEnvironment*, CVariable*>& AddFactorTargets() {
   return targets;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 CVariable* AddFactorTarget(const CEnvironment& env) {
@@ -345,13 +335,13 @@ double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNo
   if (!addFactors.empty()) {
     const auto found = addFactors.find(&env);
     CVariable* target = found == addFactors.end() ? nullptr : found->second;
-    if (target && SameName(target->GetName(), chosen->GetName()))
+    if (target && EqualIgnoringCase(target->GetName(), chosen->GetName()))
       return GetMatrixValueAtTimeOrZero(env, target->m_pSecondMatrix.get(), point, 0, chosen->GetName());
   }
   // A running dated assignment writes its target's series in place, so a
   // read of the target sees the points already assigned.
   if (env.m_pTargetVariable && env.m_pTargetVariable != chosen &&
-      SameName(env.m_pTargetVariable->GetName(), chosen->GetName()))
+      EqualIgnoringCase(env.m_pTargetVariable->GetName(), chosen->GetName()))
     series = env.m_pTargetVariable->GetMatrix();
   return GetMatrixValueAtTime(env, series, point, 0, chosen->GetName(), 0);
 }
