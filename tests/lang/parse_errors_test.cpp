@@ -20,6 +20,13 @@ TEST_F(ParseTest, ThreeIndependentErrorsCountThree) {
   EXPECT_EQ(result_, 0);
 }
 
+TEST_F(ParseTest, AStrayByteIsAnErrorNotTheEndOfTheProgram) {
+  // Bytes the language does not know (here a lone 0xFE) must not end the
+  // input silently and drop the statements after them.
+  Parse("PRINT 1;\xFE PRINT 2;");
+  EXPECT_GE(Errors(), 1);
+}
+
 TEST_F(ParseTest, StatementsBeforeAnErrorInTheSameListAreDropped) {
   auto statements = Statements(Parse("a = 1; b = 2; PRINT 1 +; c = 3; d = 4;"));
   EXPECT_EQ(Errors(), 1);
