@@ -93,9 +93,10 @@ TEST_F(MatrixAssignTest, TableSourceGivesItsItemsAsTexts) {
   tableVariable.StoreValue(VariableValue(table.get()));
   g_tableVariable = &tableVariable;
   g_tableMatrix = data;
+  const NodeRunner evaluator = FindNodeRunner(RunnerId::MatrixExpress);
   RegisterNodeRunner(RunnerId::MatrixExpress, &TableAsMatrix);
   const bool ran = RunProgram("X = SRC;\n");
-  RegisterNodeRunner(RunnerId::MatrixExpress, nullptr);
+  RegisterNodeRunner(RunnerId::MatrixExpress, evaluator);
   tableVariable.StoreValue(VariableValue());
   ASSERT_TRUE(ran) << error_;
   Matrix* own = Own("X");

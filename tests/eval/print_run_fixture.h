@@ -58,13 +58,8 @@ class ProgramRunTest : public ExpressionRunTest {
     // run as in a real compile.
     ParseTimeServicesHooks() = savedServices_;
     env_->m_hOutputRichEdit = kOutputView;
-    // The statements are tested on the matrix forms they evaluate
-    // themselves (names and in-line arrays), whatever evaluator of matrix
-    // expressions the program registers.
-    RegisterNodeRunner(RunnerId::MatrixExpress, nullptr);
   }
   void TearDown() override {
-    RegisterNodeRunner(RunnerId::MatrixExpress, savedMatrixRunner_);
     ExpressionRunTest::TearDown();
   }
 
@@ -102,5 +97,4 @@ class ProgramRunTest : public ExpressionRunTest {
 
   OutputHost output_;
   ScopedHost outputScope_{output_};
-  const NodeRunner savedMatrixRunner_ = FindNodeRunner(RunnerId::MatrixExpress);
 };

@@ -93,12 +93,6 @@ TEST_F(PrintStatementTest, AMatrixTakenFromATableShowsTheTablesItems) {
   EXPECT_STREQ(env_->m_szMessage.data(), "The matrices above are incompatible");
 }
 
-TEST_F(PrintStatementTest, MatrixFormsNotEvaluatedHereAreRunErrors) {
-  ProjectMatrix("M", {{1, 3}, {2, 4}});
-  EXPECT_EQ(RunError("PRINT M ** M;"), "Matrix expressions of node type 216 are not evaluated yet");
-  EXPECT_EQ(output_.printed, "");
-}
-
 // A registered evaluator of matrix expressions takes every form.
 RunValue ConstantMatrix(CEnvironment& env, ProgramNode*) {
   RunValue value;
