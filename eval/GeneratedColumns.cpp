@@ -8,6 +8,7 @@
 #include "eval/DefinitionChooser.h"
 #include "eval/Lags.h"
 #include "eval/MatrixExpress.h"
+#include "eval/NumberText.h"
 #include "eval/PeriodHelpers.h"
 #include "eval/TimeAccess.h"
 #include "lang/Dispatcher.h"
@@ -159,7 +160,7 @@ RunValue RunErrorTermColumns(CEnvironment& env, ProgramNode* node) {
     SetFreshResult(env, result, ZeroColumnsOver(CurrentPeriod(env), 1));
     return result;
   }
-  const std::int32_t lag = TruncateScalarToInt(RunNode(env, node->child1.node()).value);
+  const std::int32_t lag = TruncateTowardZero(RunNode(env, node->child1.node()).value);
   if (lag <= 0) {
     RaiseError(form->lagMessage, lag);
     return result;

@@ -7,6 +7,7 @@
 #include "app/common/TimePointText.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/MatrixExpress.h"
+#include "eval/NumberText.h"
 #include "eval/PeriodHelpers.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
@@ -30,13 +31,6 @@ const bool registered = RegisterMatrixSubtype(Matrix_Lag_Node, &RunLag) &&
 
 }  // namespace
 
-std::int32_t TruncateScalarToInt(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return 2147483647;
-  if (x <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int32_t>(x);
-}
-
 LagOffsetGuard::LagOffsetGuard(CEnvironment& env, std::int32_t lag)
     : env_(env), saved_(env.m_iLagOffset) {
   env_.m_iLagOffset = static_cast<int>(std::int64_t{saved_} + lag);
@@ -46,7 +40,7 @@ LagOffsetGuard::~LagOffsetGuard() { env_.m_iLagOffset = saved_; }
 RunValue RunLag(CEnvironment& env, ProgramNode* node) {
   (void)registered;
   RunValue result;
-  const std::int32_t lag = TruncateScalarToInt(RunNode(env, node->child2.node()).value);
+  const std::int32_t lag = TruncateTowardZero(RunNode(env, node->child2.node()).value);
   RunValue operand;
   {
     LagOffsetGuard offset(env, lag);
@@ -66,8 +60,8 @@ RunValue RunLag(CEnvironment& env, ProgramNode* node) {
 RunValue RunLagWindow(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   RunValue operand = RunMatrixChild(env, node->child1.node());
-  const std::int32_t a = TruncateScalarToInt(RunNode(env, node->child2.node()).value);
-  const std::int32_t b = TruncateScalarToInt(RunNode(env, node->value.node()).value);
+  const std::int32_t a = TruncateTowardZero(RunNode(env, node->child2.node()).value);
+  const std::int32_t b = TruncateTowardZero(RunNode(env, node->value.node()).value);
   Matrix* source = OperandMatrix(env, operand, node->child1.node());
   if (!source) return result;
   Matrix* lagged = MakeLaggedColumns(env, *source, std::max(a, b), std::min(a, b), node->child1.node());

@@ -19,9 +19,6 @@ RunValue RunLag(CEnvironment& env, ProgramNode* node);
 // Subtype 158: one column per lag, from the higher bound down to the lower.
 RunValue RunLagWindow(CEnvironment& env, ProgramNode* node);
 
-// A scalar truncated toward zero; not-a-number gives 0 and values beyond
-// the 32-bit range are clamped to it.
-std::int32_t TruncateScalarToInt(double x);
 
 // Adds a lag to the environment's lag offset for its lifetime.
 class LagOffsetGuard {

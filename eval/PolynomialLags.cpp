@@ -5,6 +5,7 @@
 #include "app/common/StringArrayFields.h"
 #include "eval/Lags.h"
 #include "eval/MatrixExpress.h"
+#include "eval/NumberText.h"
 #include "eval/PeriodHelpers.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
@@ -66,9 +67,9 @@ RunValue RunPolynomialLag(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   ProgramNode* operand = node->child1.node();
   RunValue series = RunMatrixChild(env, operand);
-  const std::int32_t lag = TruncateScalarToInt(RunNode(env, node->child2.node()).value);
-  const std::int32_t order = TruncateScalarToInt(RunNode(env, node->value.node()).value);
-  const std::int32_t option = node->child3.node() ? TruncateScalarToInt(RunNode(env, node->child3.node()).value) : 0;
+  const std::int32_t lag = TruncateTowardZero(RunNode(env, node->child2.node()).value);
+  const std::int32_t order = TruncateTowardZero(RunNode(env, node->value.node()).value);
+  const std::int32_t option = node->child3.node() ? TruncateTowardZero(RunNode(env, node->child3.node()).value) : 0;
   if (!(order > 0 && lag > 0 && lag > order && option >= 0 && option <= 3)) {
     RaiseError("Rule for PDL(M,Lag,Order,Option) is Lag>Order>0, 1<=Option<=3");
     return result;

@@ -14,6 +14,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarOperators.h"
 #include "lang/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
@@ -73,11 +74,6 @@ void KeepParentAlive(CEnvironment& env, void* table, int kind) {
     default: env.KeepObject(std::unique_ptr<C2DTable>(static_cast<C2DTable*>(table))); break;
   }
   FreeFlag(table, kind) = 0;
-}
-
-int TruncatedNumber(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-  return static_cast<int>(std::trunc(value));
 }
 
 // The parent of a child selection, run as the variable's own table.
@@ -218,7 +214,7 @@ RunValue ChildSelection(CEnvironment& env, ProgramNode* node) {
       break;
     }
     case Table_Child_By_Index_Node: {
-      const int n = TruncatedNumber(RunNode(env, node->child2.node()).value);
+      const int n = TruncateToInt32(RunNode(env, node->child2.node()).value);
       if (n < 1) {
         RaiseError("Index of child table must be >=1, curr =%d", n);
         return result;
@@ -227,7 +223,7 @@ RunValue ChildSelection(CEnvironment& env, ProgramNode* node) {
       break;
     }
     default:  // Table_Sheet_Node
-      SetValueTable(result, GetChildTableByCode(env, parent, TruncatedNumber(RunNode(env, node->child2.node()).value)));
+      SetValueTable(result, GetChildTableByCode(env, parent, TruncateToInt32(RunNode(env, node->child2.node()).value)));
       break;
   }
   return result;

@@ -13,6 +13,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarOperators.h"
 #include "lang/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
@@ -24,11 +25,6 @@
 #include "matrix/Variable.h"
 
 namespace {
-
-int Truncated(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-  return static_cast<int>(std::trunc(value));
-}
 
 double NumberOf(CEnvironment& env, ProgramNode* node) { return node ? RunNode(env, node).value : 0.0; }
 
@@ -220,7 +216,7 @@ void OneAxisName(CEnvironment& env, ProgramNode* node) {
     RaiseError("Table %s has not been made", NameOf(target));
     return;
   }
-  const int axis = AxisOrSpare(Truncated(NumberOf(env, node->value.node())), target.kind);
+  const int axis = AxisOrSpare(TruncateToInt32(NumberOf(env, node->value.node())), target.kind);
   const RunValue text = RunNode(env, node->child2.node());
   SetAxisName(target.table, target.kind, axis, text.text ? text.text : "");
 }
@@ -231,7 +227,7 @@ void ItemNames(CEnvironment& env, ProgramNode* node) {
   std::string text;
   RunValue list;
   if (one) {
-    item = Truncated(NumberOf(env, node->child3.node()));
+    item = TruncateToInt32(NumberOf(env, node->child3.node()));
     if (item <= 0) {
       RaiseError("The item number of a axis is a 1 based index");
       return;
@@ -252,7 +248,7 @@ void ItemNames(CEnvironment& env, ProgramNode* node) {
     RaiseError("Table %s has not been made", NameOf(target));
     return;
   }
-  const int axis = AxisOrSpare(Truncated(NumberOf(env, node->value.node())), target.kind);
+  const int axis = AxisOrSpare(TruncateToInt32(NumberOf(env, node->value.node())), target.kind);
   const CStringArray* items = one ? nullptr : list.stringList;
   static const CStringArray kNoItems;
   if (!one && !items) items = &kNoItems;
@@ -317,8 +313,8 @@ void Restructure(CEnvironment& env, ProgramNode* node) {
   const int code = node->child3.integer();
   const int axis = code / 10;
   const int operation = code % 10;
-  const int p = Truncated(NumberOf(env, node->child2.node()));
-  const int step = node->value ? Truncated(NumberOf(env, node->value.node())) : 1;
+  const int p = TruncateToInt32(NumberOf(env, node->child2.node()));
+  const int step = node->value ? TruncateToInt32(NumberOf(env, node->value.node())) : 1;
   if (step == 0) return;
 
   CVariable* v = GetTableByNameNode(env, node->child1.variable());

@@ -11,6 +11,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/NumberBuffer.h"
+#include "lang/ParserActions.h"
 #include "lang/TimeSeriesNodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -23,17 +24,12 @@ constexpr int kUnreadableValueMessage = 63101;
 // A data block's period grows its frequency up to this value to fit its rows.
 constexpr int kHighestBlockFrequency = 37;
 
-int Truncate(double x) {
-  if (!(x > -2147483648.0 && x < 2147483648.0)) return x > 0 ? 2147483647 : -2147483647 - 1;
-  return static_cast<int>(x);
-}
-
 // A cell travels in the time period: start year = column, start sub-period = row.
 TimePeriod Cell(CEnvironment& env, const ProgramNode* node) {
   TimePeriod cell(-1, 1, -1, 1, 0);
   if (!node) return cell;
-  cell.startSub = Truncate(RunNode(env, node->child1.node()).value);
-  cell.startYear = Truncate(RunNode(env, node->child2.node()).value);
+  cell.startSub = TruncateToInt(RunNode(env, node->child1.node()).value);
+  cell.startYear = TruncateToInt(RunNode(env, node->child2.node()).value);
   return cell;
 }
 
@@ -130,7 +126,7 @@ RunValue ModelCaseScope(CEnvironment& env, const ProgramNode* node) {
 
 RunValue ModelIndexScope(CEnvironment& env, const ProgramNode* node) {
   RunValue result;
-  const int n = Truncate(RunNode(env, node->child1.node()).value);
+  const int n = TruncateToInt(RunNode(env, node->child1.node()).value);
   if (n < 1) {
     RaiseError("Model index must be >=1, (curr=%d)", n);
     return result;
@@ -145,7 +141,7 @@ RunValue IndexScope(CEnvironment& env, const ProgramNode* node) {
   if (!(k == 0.0 || k == 1.0 || k == 2.0)) {
     RaiseError(
         "Scope index (curr=%d) must be an integer of 0 (project data), 1 (result data), or 2 (all model data)",
-        Truncate(k));
+        TruncateToInt(k));
     return result;
   }
   result.dataScope = NewScope(env, std::string(), std::string(), static_cast<int>(k));

@@ -6,6 +6,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/OutputLines.h"
+#include "lang/ParserActions.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -18,11 +19,6 @@ constexpr int kGraphYTitleWord = 5;
 constexpr int kGraphLegendWord = 7;
 constexpr int kGraphWidthWord = 22;
 constexpr int kGraphHeightWord = 23;
-
-int Truncate(double x) {
-  if (!(x > -2147483648.0 && x < 2147483648.0)) return x > 0 ? 2147483647 : -2147483647 - 1;
-  return static_cast<int>(x);
-}
 
 // The graph sizes are float32 words of the options block.
 void StoreFloatWord(OutputOptions& options, int word, float value) {
@@ -114,7 +110,7 @@ void SetModelOption(CEnvironment& env, ModelSettings& settings, ProgramNode* con
     RaiseError("Unknown option for model simulation");
     return;
   }
-  const int value = Truncate(RunNode(env, constant).value);
+  const int value = TruncateToInt(RunNode(env, constant).value);
   auto onOff = [set](std::int32_t& word) { word = set ? 1 : 0; };
   switch (value) {
     case 1: case 2: case 3: case 4:

@@ -8,6 +8,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ParserActions.h"
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr int kUnreadableValueMessage = 63101;
-
-int Truncate(double x) {
-  if (!(x > -2147483648.0 && x < 2147483648.0)) return x > 0 ? 2147483647 : -2147483647 - 1;
-  return static_cast<int>(x);
-}
 
 const char* NameOf(const CVariable* variable) { return variable ? variable->GetName().c_str() : ""; }
 
@@ -48,7 +44,7 @@ RunValue MatrixItemNames(CEnvironment& env, const CVariable* named, int axis) {
 }
 
 RunValue AxisItemNamesOfMatrix(CEnvironment& env, ProgramNode* node) {
-  const int axis = Truncate(RunNode(env, node->child2.node()).value);
+  const int axis = TruncateToInt(RunNode(env, node->child2.node()).value);
   if (axis != 0 && axis != 1) {
     RaiseError("Axis index of a matrix should be 0 (column) or 1 (row), curr=%d", axis);
     return RunValue();
@@ -102,7 +98,7 @@ RunValue AxisItemNamesOfTable(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   CVariable* variable = TableVariableOfName(env, node->child1.variable());
   if (!variable) return result;
-  const int axis = Truncate(RunNode(env, node->child2.node()).value);
+  const int axis = TruncateToInt(RunNode(env, node->child2.node()).value);
   int axes = 0;
   std::vector<std::string>* items = TableAxisItems(variable, axis, axes);
   if (axes == 0) {

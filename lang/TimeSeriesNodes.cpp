@@ -7,6 +7,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ParserActions.h"
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int kUnreadableValueMessage = 63101;
 
 // Whole-number conversion that stays defined for values out of range.
-int Truncate(double x) {
-  if (!(x > -2147483648.0 && x < 2147483648.0)) return x > 0 ? 2147483647 : -2147483647 - 1;
-  return static_cast<int>(x);
-}
-
 int DefaultFrequency(CEnvironment& env) { return env.m_pHouse ? env.m_pHouse->m_tpCommon.frequency : 0; }
 
 // The period a TIME_NAME or TIME_PERIOD_NAME variable holds. A variable
@@ -48,14 +44,14 @@ RunValue TimePoint(CEnvironment& env, ProgramNode* node) {
   if (ProgramNode* frequencyNode = node->child2.node()) {
     const double f = RunNode(env, frequencyNode).value;
     if (!(f > 0)) {
-      RaiseError("Time express must be > 0 (curr=%d)", Truncate(f));
+      RaiseError("Time express must be > 0 (curr=%d)", TruncateToInt(f));
       return result;
     }
     if (f != std::floor(f)) {
       RaiseError("Frequency should be integer number (curr=%f).", f);
       return result;
     }
-    point.frequency = Truncate(f);
+    point.frequency = TruncateToInt(f);
   }
   result.timePeriod = point;
   return result;
@@ -127,23 +123,23 @@ RunValue TableDataOfVariable(CEnvironment& env, const ProgramNode* node) {
 
 TimePeriod MakeTimePoint(CEnvironment& env, double x) {
   if (!(x > 0)) {
-    RaiseError("Time express must be > 0 (curr=%d)", Truncate(x));
+    RaiseError("Time express must be > 0 (curr=%d)", TruncateToInt(x));
     return TimePeriod(-1, 1, -1, 1, 0);
   }
-  const int year = Truncate(x);
+  const int year = TruncateToInt(x);
   int sub = 1;
   if (x != static_cast<double>(year)) {
     bool found = false;
     for (double scale : {10.0, 100.0, 1000.0}) {
       const double digits = x * scale - year * scale;
       if (digits == std::floor(digits)) {
-        sub = Truncate(digits);
+        sub = TruncateToInt(digits);
         found = true;
         break;
       }
     }
     if (!found) {
-      RaiseError("Found too large frequency %d", Truncate(x * 10000));
+      RaiseError("Found too large frequency %d", TruncateToInt(x * 10000));
       return TimePeriod(-1, 1, -1, 1, 0);
     }
   }

@@ -1,6 +1,7 @@
 // Lags and leads, lag windows and polynomial distributed lags.
 #include <gtest/gtest.h>
 
+#include "eval/NumberText.h"
 #include "eval/Lags.h"
 #include "eval/PolynomialLags.h"
 #include "lags_matrix_parts_fixture.h"
@@ -138,12 +139,12 @@ TEST_F(LagTest, LagWindowNeedsOneColumnAndEnoughRows) {
   EXPECT_NE(RunErrorOf("PDL(s, 4, 2)").find("Rows and cols should be greater than 0"), std::string::npos);
 }
 
-TEST(TruncateScalarToIntTest, TowardZeroAndClamped) {
+TEST(TruncateTowardZeroTest, TowardZeroAndClamped) {
   const struct {
     double x;
     std::int32_t expected;
   } cases[] = {{0.9, 0}, {-0.9, 0}, {-2.5, -2}, {3e12, 2147483647}, {-3e12, -2147483647 - 1}, {std::nan(""), 0}};
-  for (const auto& c : cases) EXPECT_EQ(TruncateScalarToInt(c.x), c.expected) << c.x;
+  for (const auto& c : cases) EXPECT_EQ(TruncateTowardZero(c.x), c.expected) << c.x;
 }
 
 }  // namespace
