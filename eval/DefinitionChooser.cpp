@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/common/StringArrayFields.h"
+#include "app/common/TextCase.h"
 #include "host/Utf8Cut.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -15,11 +16,6 @@
 #include "matrix/Variable.h"
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // The file part of a path (its title).
 std::string PathTitle(const std::string& path) {
@@ -121,7 +117,7 @@ ProgramNode* FindDefiningNode(const CVariable* variable, ProgramNode* chainHead)
       const ProgramNode* child = n->child1.node();
       target = child ? child->child1.variable() : nullptr;
     }
-    if (target && target->m_pOwner && EqualNoCase(target->GetName(), variable->GetName())) return n;
+    if (target && target->m_pOwner && EqualIgnoringCase(target->GetName(), variable->GetName())) return n;
   }
   return nullptr;
 }
@@ -217,7 +213,7 @@ void ExpandSetRange(std::vector<std::string>& members, const std::string& name) 
     std::size_t digits = 1;
     while (range && digits < last.size() && !isDigit(last[digits])) ++digits;
     const std::string prefix = last.substr(0, digits);
-    range = range && name.size() > prefix.size() && EqualNoCase(name.substr(0, prefix.size()), prefix);
+    range = range && name.size() > prefix.size() && EqualIgnoringCase(name.substr(0, prefix.size()), prefix);
     // Both numbers must be written plainly (no sign, no leading zeros) and
     // fit comfortably, so that the range is a real count.
     const auto plainNumber = [&](const std::string& text, std::size_t at, long long& value) {

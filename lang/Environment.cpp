@@ -1,4 +1,5 @@
 // Construction and destruction of run environments and their bookkeeping.
+#include "app/common/TextCase.h"
 #include "lang/Environment.h"
 
 #include <algorithm>
@@ -13,15 +14,6 @@
 #include "matrix/Variable.h"
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 CSymbolHouse* OwnHouseOf(const CEnvironmentCore* environment) {
   const auto* env = dynamic_cast<const CEnvironment*>(environment);
@@ -220,7 +212,7 @@ ProgramNode* CEnvironment::DefiningNode(const CVariable* variable) const {
 
 int CEnvironment::AddSourceFile(std::string_view path) {
   for (std::size_t i = 0; i < m_aSourceFiles.size(); ++i)
-    if (EqualNoCase(m_aSourceFiles[i], path)) return static_cast<int>(i);
+    if (EqualIgnoringCase(m_aSourceFiles[i], path)) return static_cast<int>(i);
   m_aSourceFiles.emplace_back(path);
   return static_cast<int>(m_aSourceFiles.size() - 1);
 }

@@ -1,5 +1,6 @@
 // Source text of program nodes: the span of program text a node was made
 // from, or the notation rebuilt around it for nodes the system generated.
+#include "app/common/TextCase.h"
 #include "lang/NodeSourceText.h"
 
 #include <cstddef>
@@ -28,15 +29,6 @@ std::string ByteSpan(std::string_view text, std::int32_t first, std::int32_t las
   if (first >= size || static_cast<std::int64_t>(last) + 1 > size) return {};
   return std::string(text.substr(static_cast<std::size_t>(first),
                                  static_cast<std::size_t>(last - first + 1)));
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -79,7 +71,7 @@ std::string CEnvironment::GetSourceSpan(SourceLocation location) const {
       location.fileIndex >= 0 && static_cast<std::size_t>(location.fileIndex) < m_aSourceFiles.size()
           ? &m_aSourceFiles[static_cast<std::size_t>(location.fileIndex)]
           : nullptr;
-  if (view.usable && !(fileName && EqualNoCase(view.path, *fileName))) {
+  if (view.usable && !(fileName && EqualIgnoringCase(view.path, *fileName))) {
     // A node of another file (a model file loaded by LOADMODEL): its stored text.
     const auto stored = fileName ? m_LoadedTexts.find(*fileName) : m_LoadedTexts.end();
     if (stored != m_LoadedTexts.end()) span = ByteSpan(stored->second, location.startByte, location.endByte);

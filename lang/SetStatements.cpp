@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/common/TextCase.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -16,15 +17,6 @@ constexpr std::size_t kMaxRangeDigits = 9;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 // The number that follows the prefix, when the rest of the name is exactly
 // that number in decimal, without sign or leading zeros.
 bool PlainNumberAfter(std::string_view name, std::size_t prefixLength, long& number) {
@@ -64,7 +56,7 @@ void ExpandSetRange(std::vector<std::string>& members, std::string_view endName)
     std::size_t prefixLength = 1;
     while (prefixLength < last.size() && !IsDigit(last[prefixLength])) ++prefixLength;
     long from = 0, to = 0;
-    const bool numbered = !last.empty() && !endName.empty() && Upper(last[0]) == Upper(endName[0]) &&
+    const bool numbered = !last.empty() && !endName.empty() && EqualIgnoringCase(last.substr(0, 1), endName.substr(0, 1)) &&
                           IsLetter(last[0]) && IsDigit(last.back()) && IsDigit(endName.back()) &&
                           endName.size() > prefixLength &&
                           EqualIgnoringCase(endName.substr(0, prefixLength), std::string_view(last).substr(0, prefixLength)) &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/TextCase.h"
 #include "host/Host.h"
 #include "host/HostTypes.h"
 #include "host/StringTable.h"
@@ -9,28 +10,19 @@
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Titles compare without regard to the case of ASCII letters.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpper(x) == AsciiUpper(y);
-         });
-}
-
 }  // namespace
 
 std::string MapAttributeKeyword(std::string_view title) {
-  if (EqualsIgnoringCase(title, "note")) return LoadResourceString(kTitleNote);
-  if (EqualsIgnoringCase(title, "unit")) return LoadResourceString(kTitleUnit);
-  if (EqualsIgnoringCase(title, "source")) return LoadResourceString(kTitleSource);
+  if (EqualIgnoringCase(title, "note")) return LoadResourceString(kTitleNote);
+  if (EqualIgnoringCase(title, "unit")) return LoadResourceString(kTitleUnit);
+  if (EqualIgnoringCase(title, "source")) return LoadResourceString(kTitleSource);
   return std::string(title);
 }
 
 int CSymbolHouse::FindAttributeColumn(std::string_view title) const {
   const std::string wanted = MapAttributeKeyword(title);
   for (std::size_t i = 0; i < m_aAttributeTitles.size(); ++i)
-    if (EqualsIgnoringCase(m_aAttributeTitles[i], wanted)) return static_cast<int>(i);
+    if (EqualIgnoringCase(m_aAttributeTitles[i], wanted)) return static_cast<int>(i);
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/common/TextCase.h"
 #include "host/Utf8Cut.h"
 
 namespace {
@@ -30,16 +31,6 @@ struct ParsedPath {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 bool HasDrivePrefix(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0]);
@@ -90,7 +81,7 @@ bool FoldsWithoutCase(const ParsedPath& parsed) {
 }
 
 bool SameName(const ParsedPath& style, std::string_view a, std::string_view b) {
-  return FoldsWithoutCase(style) ? EqualNoCase(a, b) : a == b;
+  return FoldsWithoutCase(style) ? EqualIgnoringCase(a, b) : a == b;
 }
 
 // The same drive, the same server and share, or both under the file-system root.
@@ -98,9 +89,9 @@ bool HaveSameRoot(const ParsedPath& a, const ParsedPath& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
     case RootKind::Drive:
-      return a.driveRooted && b.driveRooted && EqualNoCase(a.root, b.root);
+      return a.driveRooted && b.driveRooted && EqualIgnoringCase(a.root, b.root);
     case RootKind::Share:
-      return EqualNoCase(a.root, b.root);
+      return EqualIgnoringCase(a.root, b.root);
     case RootKind::Slash:
       return true;
     case RootKind::None:
@@ -144,7 +135,7 @@ void AppendFolded(std::vector<std::string_view>& folder, const std::vector<std::
 
 bool IsWebAddressPath(std::string_view path) {
   constexpr std::string_view kPrefix = "HTTP://";
-  return path.size() >= kPrefix.size() && EqualNoCase(path.substr(0, kPrefix.size()), kPrefix);
+  return path.size() >= kPrefix.size() && EqualIgnoringCase(path.substr(0, kPrefix.size()), kPrefix);
 }
 
 std::string GetPathFolder(std::string_view path) {
@@ -215,7 +206,7 @@ std::string MakeAbsolutePath(std::string base, std::string path) {
     case RootKind::Drive:
       // "D:name" (a drive-relative path without ":\") is read from the base
       // folder only on the base's own drive; elsewhere it cannot be formed.
-      if (folder.kind != RootKind::Drive || !EqualNoCase(folder.root, relative.root)) return {};
+      if (folder.kind != RootKind::Drive || !EqualIgnoringCase(folder.root, relative.root)) return {};
       segments = folder.segments;
       break;
     case RootKind::None:
