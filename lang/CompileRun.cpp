@@ -20,12 +20,7 @@
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
-#if __has_include("lang/grammar.h")
 #include "lang/grammar.h"
-#define CB_HAS_PARSER 1
-#else
-#define CB_HAS_PARSER 0
-#endif
 
 namespace {
 
@@ -85,7 +80,6 @@ bool CompileProgram(CEnvironment& env) {
   ResetTokenPosition(1);
   AppendMessage(env, "Compiling \"" + FileTitle(env.m_strCurrentFile) + "\" ...\r\n");
   Host().SetStatusText("Compiling ...");
-#if CB_HAS_PARSER
   try {
     try {
       yyparse(scanner);
@@ -99,10 +93,6 @@ bool CompileProgram(CEnvironment& env) {
     WriteErrorLine(env, 1, 0, MessageBufferText(env));
     ++env.m_nCompileErrors;
   }
-#else
-  WriteErrorLine(env, 1, 0, "this build has no language parser");
-  ++env.m_nCompileErrors;
-#endif
   env.m_pScanner = nullptr;
   env.m_CompiledFiles[NormalizeName(env.m_strCurrentFile)] = env.NodeChainHead();
   Host().SetStatusText("");

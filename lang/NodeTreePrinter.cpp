@@ -18,12 +18,7 @@
 #include "matrix/RaiseError.h"
 #include "matrix/Variable.h"
 
-#if __has_include("lang/grammar.h")
 #include "lang/grammar.h"
-#define CB_TREE_HAS_PARSER 1
-#else
-#define CB_TREE_HAS_PARSER 0
-#endif
 
 namespace {
 
@@ -596,42 +591,11 @@ std::string KindText(const ProgramNode& node) {
 }
 
 // The file's name without its folder.
-[[maybe_unused]] std::string FileTitle(std::string_view path) {
+std::string FileTitle(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-#if CB_TREE_HAS_PARSER
-// "  (Line=%d, Pos=%d, Error): %s.     File= %s" of the message window.
-void WriteErrorLineText(CEnvironment& env, std::string text, int line, int position,
-                        const std::string& file) {
-  static constexpr std::string_view kParseError = "parse error";
-  bool isParseError = text.size() == kParseError.size();
-  for (std::size_t i = 0; isParseError && i < text.size(); ++i)
-    isParseError = static_cast<char>(text[i] | 0x20) == kParseError[i];
-  if (isParseError) text = "Syntax Error";
-  Host().AppendMessageText(env.m_hMessageWindow, "  (Line=" + std::to_string(line) +
-                                                     ", Pos=" + std::to_string(position) + ", Error): " + text +
-                                                     ".     File= " + file + "\r\n");
-}
-
-// While compiling, location tracking is off: a placed error stands at the
-// scanner's line and the start of its current token, in the current file.
-void ReportPlacedToolError(CEnvironment& env, const std::string& text) {
-  const TokenPositionState& position = TokenPosition();
-  WriteErrorLineText(env, text, position.line, position.tokenStartChar, env.m_strCurrentFile);
-}
-
-// A line with a location flag stands at the environment's current location.
-void WriteToolErrorLine(CEnvironment& env, const std::string& text, int lineFlag, int) {
-  if (lineFlag != 0) {
-    WriteErrorLineText(env, text, env.m_CurrentLocation.line, env.m_CurrentLocation.startChar,
-                       env.m_strCurrentFile);
-    return;
-  }
-  ReportPlacedToolError(env, text);
-}
-#endif
 
 struct Operand {
   const char* role;
@@ -709,23 +673,10 @@ std::string NodeTreeText(const CEnvironment& env, const ProgramNode* root) {
   return out.str();
 }
 
-bool TreeParserAvailable() { return CB_TREE_HAS_PARSER != 0; }
-
 int CompileAndPrintTree(std::string_view text, std::string_view fileName, CSymbolHouse* project,
                         std::uintptr_t messageWindow, std::ostream& out) {
-#if CB_TREE_HAS_PARSER
-  // Error lines go to the message window as a compile writes them; the
-  // interpreter's own line writers, once installed, are used instead.
-  ParseErrorOutput& hooks = ParseErrorOutputHooks();
-  const ParseErrorOutput previousHooks = hooks;
-  if (!hooks.reportErrorF) hooks.reportErrorF = &ReportPlacedToolError;
-  if (!hooks.writeErrorLine) hooks.writeErrorLine = &WriteToolErrorLine;
-  struct RestoreHooks {
-    ParseErrorOutput& hooks;
-    ParseErrorOutput previous;
-    ~RestoreHooks() { hooks = previous; }
-  } restoreHooks{hooks, previousHooks};
-
+  // Error lines go to the message window through the interpreter's line
+  // writers, as a compile writes them.
   // The least compile: the environment current, the scanner over its text,
   // one parse. Running, stop points and result windows belong to the full
   // compile sequence.
@@ -753,8 +704,4 @@ int CompileAndPrintTree(std::string_view text, std::string_view fileName, CSymbo
   Host().AppendMessageText(messageWindow, "    Number of compiling error = " +
                                               std::to_string(env.m_nCompileErrors) + "\r\n");
   return env.m_nCompileErrors;
-#else
-  (void)text, (void)fileName, (void)project, (void)messageWindow, (void)out;
-  return -1;
-#endif
 }

@@ -24,9 +24,6 @@ const char* NodeSubtypeName(int type, int subtype);
 // null outside the named tokens.
 const char* TokenCodeName(int code);
 
-// Whether the language parser is built into this program.
-bool TreeParserAvailable();
-
 // The listing of a program text as the developer tool prints it: the text
 // is compiled in a new window environment under project (current while it
 // is parsed; the message window is the host's window messageWindow), the

@@ -1,4 +1,5 @@
 #include "lang/ParseTimeEvaluation.h"
+#include "app/common/NamesAndFlags.h"
 #include "app/common/TextCase.h"
 
 #include <cmath>
@@ -147,15 +148,6 @@ int ContinueParse(CLanguageScanner& scanner) { return yyparse(scanner); }
 
 namespace {
 
-std::string NormalizedKey(std::string text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  const auto last = text.find_last_not_of(" \t\r\n");
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // Everything a model-file parse changes, put back on every path out.
 class ModelFileParseState {
  public:
@@ -231,7 +223,7 @@ ProgramNode* LoadModelFile(CEnvironment& env, ProgramNode* fileNameExpression) {
       yyerror("Recursively loading model file %s", path.c_str());
       return nullptr;
     }
-  const std::string key = NormalizedKey(path);
+  const std::string key = NormalizeName(path);
   if (auto compiled = env.m_CompiledFiles.find(key); compiled != env.m_CompiledFiles.end()) return compiled->second;
 
   std::string text;

@@ -44,7 +44,7 @@ const char kHelp[] =
     "  --help       Show this text.\n"
     "\n"
     "Exit status: 0 without errors, 1 with compile or run errors, 2 wrong\n"
-    "arguments, an unreadable file or no parser built in.\n";
+    "arguments or an unreadable file.\n";
 int Usage(std::string_view problem) {
   std::cerr << "cbrun: " << problem << "\n\n" << kHelp;
   return kExitUsage;
@@ -69,10 +69,6 @@ int PrintTree(const std::string& path) {
   std::string text;
   if (!ReadProgramFile(path, text)) {
     std::cerr << "cbrun: cannot read \"" << path << "\"\n";
-    return kExitUsage;
-  }
-  if (!TreeParserAvailable()) {
-    std::cerr << "cbrun: parsing is unavailable: this build has no language parser\n";
     return kExitUsage;
   }
   HeadlessHost host;

@@ -97,7 +97,6 @@ TEST(NodeTreePrinter, ListsOneNodePerLine) {
 // With CB_UPDATE_GOLDEN=1 in the environment the files are rewritten from
 // the listings instead; check them before keeping them.
 TEST(NodeTreeGolden, ExamplePrograms) {
-  if (!TreeParserAvailable()) GTEST_SKIP() << "no parser built in";
   const std::filesystem::path data(CB_TEST_DATA_DIR);
   ASSERT_TRUE(std::filesystem::is_directory(data)) << data;
   int compared = 0;
