@@ -138,10 +138,10 @@ void C3DTable::SetItems(int axis, const CStringArray* items, int number, std::st
 int C3DTable::RenameItem(int axis, int index, std::string_view newName) {
   if (axis == 0 || axis == 1) {
     CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
-    for (C2DTable* sheet : RegisteredSheets()) {
+    for (C2DTable* sheet : RegisteredSheets())
       if (!sheet->RenameItem(axis, index, newName)) return 0;
-      if (HasIndex(list, index)) list[static_cast<std::size_t>(index)] = std::string(newName);
-    }
+    // Renamed here too when the book has no sheets, so "done" means done.
+    if (HasIndex(list, index)) list[static_cast<std::size_t>(index)] = std::string(newName);
   } else if (axis == 2) {
     const std::string oldKey = TableChildKey(ItemName(m_aItems[2], index));
     C2DTable* sheet = FindRegisteredSheet(oldKey);
@@ -210,10 +210,10 @@ void C4DTable::SetItems(int axis, const CStringArray* items, int number, std::st
 int C4DTable::RenameItem(int axis, int index, std::string_view newName) {
   if (axis >= 0 && axis <= 2) {
     CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
-    for (C3DTable* book : RegisteredBooks()) {
+    for (C3DTable* book : RegisteredBooks())
       if (!book->RenameItem(axis, index, newName)) return 0;
-      if (HasIndex(list, index)) list[static_cast<std::size_t>(index)] = std::string(newName);
-    }
+    // Renamed here too when the group has no books, so "done" means done.
+    if (HasIndex(list, index)) list[static_cast<std::size_t>(index)] = std::string(newName);
   } else if (axis == 3) {
     const std::string oldKey = TableChildKey(ItemName(m_aItems[3], index));
     C3DTable* book = FindRegisteredBook(oldKey);

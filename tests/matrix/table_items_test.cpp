@@ -24,6 +24,17 @@ TEST_F(TableItemsTest, RenamingAColumnRenamesItInEverySheet) {
   for (C2DTable* sheet : book->RegisteredSheets()) EXPECT_EQ(sheet->m_aItems[0][0], "Price");
 }
 
+TEST_F(TableItemsTest, RenamingAnItemOfATableWithoutChildrenRenamesItsList) {
+  C3DTable book;
+  book.m_aItems[1] = {"r1\n", "r2\n"};
+  EXPECT_EQ(book.RenameItem(1, 1, "Total"), 1);
+  EXPECT_EQ(Names(book.m_aItems[1]), (std::vector<std::string>{"r1", "Total"}));
+  C4DTable group;
+  group.m_aItems[2] = {"s1\n"};
+  EXPECT_EQ(group.RenameItem(2, 0, "First"), 1);
+  EXPECT_EQ(Names(group.m_aItems[2]), (std::vector<std::string>{"First"}));
+}
+
 TEST_F(TableItemsTest, RenamingASheetRenamesItsVariableAndKeyOrIsRefused) {
   C3DTable* book = MakeRegisteredBook(house, "B", {{2, 2}, {2, 2}});
   CVariable* second = house.GetVariable("B.S2");
