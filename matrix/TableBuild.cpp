@@ -74,7 +74,7 @@ int AddMatrixSheetToC3DTable(CSymbolHouse* house, CVariable* bookVariable, Matri
   CVariable* sheetVariable = house->CreateVariable(full, tok::C2DTABLE_NAME);
 
   C2DTable* sheet = MakeC2DTableFromMatrix(house, matrix, sheetName);
-  const std::string key = VariableKey(sheetName);
+  const std::string key = TableChildKey(sheetName);
   sheet->m_strBookName = bookName;
 
   if (!book || book->m_strName.empty()) {

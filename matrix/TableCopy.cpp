@@ -66,7 +66,7 @@ void C3DTable::CopyFrom(const C3DTable* source) {
   for (int i = 0; i < static_cast<int>(sheetItems.size()); ++i) {
     const std::string name = ItemName(sheetItems, i);
     if (name.empty()) continue;
-    const C2DTable* from = source->FindSheet(VariableKey(name));
+    const C2DTable* from = source->FindSheet(TableChildKey(name));
     if (!from) {
       RaiseError("3dtable %s not found", name.c_str());
       continue;
@@ -79,7 +79,7 @@ void C3DTable::CopyFrom(const C3DTable* source) {
     RegisterCopiedSheet(*sheet, *from);
     sheet->m_bStructureOnly = 0;
     TakeLayoutFrom2DTable(sheet.get());
-    const std::string key = VariableKey(sheet->m_strName);
+    const std::string key = TableChildKey(sheet->m_strName);
     if (m_pOwningHouse && sheet->m_pOwnVariable) {
       CVariable* variable = sheet->m_pOwnVariable;
       SetTableVariableValue(variable, sheet.release());

@@ -274,7 +274,7 @@ bool C3DTable::WriteBinary(CBinaryFile& file, int sharedHeader) const {
   const std::int32_t count = static_cast<std::int32_t>(m_mapChildVariables.size() + m_mapChildTables.size());
   ok = ok && file.WriteInt32(count);
   for (std::int32_t i = 0; ok && i < count; ++i) {
-    const std::string key = VariableKey(ItemName(m_aItems[2], i));
+    const std::string key = TableChildKey(ItemName(m_aItems[2], i));
     const C2DTable* sheet = key.empty() ? nullptr : FindSheet(key);
     if (!sheet) {
       RaiseError("2dtable %s not found", key.c_str());
@@ -323,7 +323,7 @@ bool C4DTable::WriteBinary(CBinaryFile& file) const {
   const std::int32_t count = static_cast<std::int32_t>(m_mapChildVariables.size() + m_mapChildTables.size());
   ok = ok && file.WriteInt32(count);
   for (std::int32_t i = 0; ok && i < count; ++i) {
-    const std::string key = VariableKey(ItemName(m_aItems[3], i));
+    const std::string key = TableChildKey(ItemName(m_aItems[3], i));
     const C3DTable* book = key.empty() ? nullptr : FindBook(key);
     if (!book) {
       RaiseError("3dtable %s not found", key.c_str());
