@@ -20,9 +20,6 @@
 
 namespace {
 
-std::int32_t PointCount(const TimePeriod& p) {
-  return (p.endYear - p.startYear) * std::max(p.frequency, 1) - p.startSub + p.endSub + 1;
-}
 
 bool HasAnyModel(const CEnvironment& env) { return !env.m_aModels.empty() || !env.m_aPreviousModels.empty(); }
 
@@ -57,7 +54,7 @@ RunValue RunDeclaration(CEnvironment& env, ProgramNode* node) {
 // A new zero column over the period, named after the variable, which owns
 // it from now on; null when the period has no points.
 Matrix* GiveZeroColumn(CVariable& variable, const TimePeriod& period) {
-  const std::int32_t rows = PointCount(period);
+  const std::int32_t rows = period.GetPointCount();
   if (!CheckMatrixSize(rows, 1)) return nullptr;
   auto matrix = std::make_unique<Matrix>(rows, 1);
   matrix->labels()->m_TimePeriod = period;

@@ -50,17 +50,6 @@ NodeTimePoint ShiftedPoint(NodeTimePoint p, std::int32_t k) {
   return p;
 }
 
-bool NameIs(const CVariable* variable, const char* lower) {
-  if (!variable) return false;
-  const std::string& name = variable->GetName();
-  std::size_t i = 0;
-  for (; lower[i] && i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return lower[i] == '\0' && i == name.size();
-}
 
 void Unlist(CEnvironment& env, ProgramNode* node) {
   if (!env.m_pCurrentModel) return;
@@ -159,14 +148,15 @@ double Function(CEnvironment& env, ProgramNode* node) {
   const CVariable* function = node->child1.variable();
   ProgramNode* argument = node->child2.node();
   GivePoint(node, argument);
-  if (NameIs(function, "dot") || NameIs(function, "delt")) {
+  const bool isDot = function && EqualIgnoringCase(function->GetName(), "dot");
+  if (isDot || (function && EqualIgnoringCase(function->GetName(), "delt"))) {
     // The node becomes the growth-rate or difference node for good.
-    node->subtype = NameIs(function, "dot") ? Matrix_Dot_Node : Matrix_Delt_Node;
+    node->subtype = isDot ? Matrix_Dot_Node : Matrix_Delt_Node;
     return RunNode(env, node).value;
   }
   const double x = RunChild(env, argument);
   if (env.m_iRunMode < 3) return 0.0;
-  if (NameIs(function, "log") && x <= 0.0) {
+  if (function && EqualIgnoringCase(function->GetName(), "log") && x <= 0.0) {
     FailedDivision(env, argument, "Non-positive argument for Log(%s) function: Log(%f), Year = %d",
                    ArgumentText(env, argument).c_str(), x, env.m_EvaluationTimePoint.startYear);
     return 0.0;
