@@ -1,11 +1,13 @@
 #include "eval/DatedAssignment.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "eval/AddFactors.h"
 #include "eval/MatrixAssign.h"
 #include "eval/OperationSubtypes.h"
+#include "eval/PointProgram.h"
 #include "eval/TimeAccess.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
@@ -93,6 +95,91 @@ CVariable* PeriodAssignmentTarget(CEnvironment& env, CVariable* left) {
   return member;
 }
 
+// Writes of the points of a period into a series whose rows follow the
+// points one for one; a point it cannot place (an undated series, a column
+// or row outside) is left to SetMatrixValueAtTime, which reports it.
+class SeriesPointWriter {
+ public:
+  SeriesPointWriter(const CEnvironment& env, Matrix& series, const TimePeriod& period, std::int32_t column) {
+    std::int64_t row = 0;
+    if (!series.IsValid() || column < 0 || column >= series.cols() ||
+        !RowAtFirstStep(IndexingPeriod(env, series), period, 0, row))
+      return;
+    series_ = &series;
+    data_ = series.data();
+    column_ = series.data() + std::int64_t{column} * series.rows();
+    row_ = row;
+    rows_ = series.rows();
+  }
+
+  // Whether the series is still the one the writer was made for; one grown
+  // or replaced meanwhile is written the ordinary way.
+  bool IsDirect() const { return column_ && series_->data() == data_ && series_->rows() == rows_; }
+
+  bool Write(std::int64_t step, double value) const {
+    const std::int64_t row = row_ + step;
+    if (!IsDirect() || row < 0 || row >= rows_) return false;
+    column_[row] = value;
+    return true;
+  }
+
+  // The program's points from step on, up to the first it hands back.
+  std::int64_t RunProgram(const PointProgram& program, std::int64_t step, std::int64_t end) const {
+    return program.RunInto(step, end, column_, row_, rows_);
+  }
+
+ private:
+  const Matrix* series_ = nullptr;
+  const double* data_ = nullptr;
+  double* column_ = nullptr;
+  std::int64_t row_ = 0;
+  std::int64_t rows_ = 0;
+};
+
+NodeTimePoint NodePoint(const TimePeriod& point) {
+  return {point.startYear, point.startSub, point.endYear, point.endSub, point.frequency};
+}
+
+// The points a dated assignment steps through, counted without stepping:
+// only when both ends' sub-periods lie within the frequency and point keys
+// grow with the points (frequencies below 100).
+bool CountSteps(const TimePeriod& period, std::int64_t& count) {
+  const std::int64_t f = period.frequency;
+  if (f < 1 || f > 99 || period.startSub < 1 || period.startSub > f || period.endSub < 1 || period.endSub > f)
+    return false;
+  const std::int64_t first = std::int64_t{period.startYear} * f + period.startSub - 1;
+  const std::int64_t last = std::int64_t{period.endYear} * f + period.endSub - 1;
+  count = std::max<std::int64_t>(0, last - first + 1);
+  return true;
+}
+
+// The step-th point of the period (as CountSteps counts them).
+TimePeriod PointAtStep(const TimePeriod& period, std::int64_t step) {
+  const std::int64_t f = period.frequency;
+  const std::int64_t index = std::int64_t{period.startYear} * f + period.startSub - 1 + step;
+  const auto year = static_cast<std::int32_t>(index / f);
+  const auto sub = static_cast<std::int32_t>(index % f + 1);
+  return TimePeriod(year, sub, year, sub, period.frequency);
+}
+
+// One point of a dated assignment through the general one-point evaluator.
+void AssignPointTheGeneralWay(CEnvironment& env, ProgramNode* expression, const TimePeriod& point, Matrix& series,
+                              const SeriesPointWriter& writer, std::int64_t step) {
+  env.m_EvaluationTimePoint = point;
+  if (expression) expression->evaluationPoint = NodePoint(point);
+  double value = 0.0;
+  try {
+    value = RunNode(env, expression).value;
+  } catch (const CalcError&) {
+    if (!IsOutOfPeriodError(env)) throw;
+    // A read before or after some series' data: the point keeps its value.
+    env.m_iLagOffset = 0;
+    env.m_szMessage[0] = '\0';
+    return;
+  }
+  if (!writer.Write(step, value)) SetMatrixValueAtTime(env, &series, point, value, env.m_iTargetColumn);
+}
+
 }  // namespace
 
 bool CheckPeriodOrder(const TimePeriod& period) {
@@ -178,26 +265,26 @@ void AssignSeriesOverPeriod(CEnvironment& env, TimePeriod period, CVariable* var
     MergeTimePeriod(used, period);
 
   DatedAssignmentScope scope(env, period, target);
+  // The expression compiled once for the run: stretches of points it can
+  // do are written straight into the series; the points it hands back, and
+  // every point when it does not compile, take the general evaluator.
+  PointProgram program;
+  program.Compile(env, expression, period);
+  const SeriesPointWriter writer(env, *series, period, env.m_iTargetColumn);
+  std::int64_t steps = 0;
+  if (program.IsCompiled() && writer.IsDirect() && CountSteps(period, steps)) {
+    for (std::int64_t step = 0; step < steps; ++step) {
+      if (writer.IsDirect()) step = writer.RunProgram(program, step, steps);
+      if (step == steps) break;
+      AssignPointTheGeneralWay(env, expression, PointAtStep(period, step), *series, writer, step);
+    }
+    if (expression && steps > 0) expression->evaluationPoint = NodePoint(PointAtStep(period, steps - 1));
+    return;
+  }
   TimePeriod point(period.startYear, period.startSub, period.startYear, period.startSub, period.frequency);
   const std::int64_t last = PointKey(period.endYear, period.endSub);
-  for (; PointKey(point.startYear, point.startSub) <= last; StepPoint(point)) {
-    env.m_EvaluationTimePoint = point;
-    if (expression) {
-      expression->evaluationPoint = {point.startYear, point.startSub, point.endYear, point.endSub,
-                                     point.frequency};
-    }
-    double value = 0.0;
-    try {
-      value = RunNode(env, expression).value;
-    } catch (const CalcError&) {
-      if (!IsOutOfPeriodError(env)) throw;
-      // A read before or after some series' data: the point keeps its value.
-      env.m_iLagOffset = 0;
-      env.m_szMessage[0] = '\0';
-      continue;
-    }
-    SetMatrixValueAtTime(env, series, point, value, env.m_iTargetColumn);
-  }
+  for (std::int64_t step = 0; PointKey(point.startYear, point.startSub) <= last; StepPoint(point), ++step)
+    AssignPointTheGeneralWay(env, expression, point, *series, writer, step);
 }
 
 RunValue RunSimulationAssignment(CEnvironment& env, ProgramNode* node) {

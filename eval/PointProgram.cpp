@@ -1,0 +1,221 @@
+#include "eval/PointProgram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/common/TextCase.h"
+#include "eval/OnePointEvaluation.h"
+#include "eval/TimeAccess.h"
+#include "lang/Dispatcher.h"
+#include "lang/Environment.h"
+#include "lang/NodeKinds.h"
+#include "lang/ParseTimeEvaluation.h"
+#include "lang/ProgramNode.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/Variable.h"
+
+bool RowAtFirstStep(const TimePeriod& seriesPeriod, const TimePeriod& period, std::int64_t shift,
+                    std::int64_t& row) {
+  const std::int64_t f = period.frequency;
+  if (f < 1 || period.startSub < 1 || period.startSub > f) return false;
+  // Rows follow the points one for one only when the series counts in the
+  // points' sub-periods.
+  if (std::max(seriesPeriod.frequency, 1) != f) return false;
+  const std::int64_t first = std::int64_t{period.startYear} * f + (period.startSub - 1) + shift;
+  row = first - std::int64_t{seriesPeriod.startYear} * f - std::max(seriesPeriod.startSub, 1) + 1;
+  return true;
+}
+
+namespace {
+
+bool IsArithmetic(std::int32_t subtype) {
+  switch (subtype) {
+    case Matrix_Negate_Node:
+    case Matrix_Unary_Plus_Node:
+    case Matrix_Paren_Node:
+    case Scalar_Plus_Matrix_Node:
+    case Scalar_Minus_Matrix_Node:
+    case Scalar_Times_Matrix_Node:
+    case Scalar_Divide_Matrix_Node:
+    case Matrix_Plus_Scalar_Node:
+    case Matrix_Minus_Scalar_Node:
+    case Matrix_Times_Scalar_Node:
+    case Matrix_Divide_Scalar_Node:
+    case Matrix_Plus_Matrix_Node:
+    case Matrix_Minus_Matrix_Node:
+    case Matrix_Times_Matrix_Node:
+    case Matrix_Divide_Matrix_Node:
+    case Matrix_Power_Node: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool PointProgram::Compile(CEnvironment& env, ProgramNode* expression, const TimePeriod& period) {
+  code_.clear();
+  pushes_ = 0;
+  period_ = period;
+  // Inside model runs the evaluator picks variables, add factors and
+  // failed-division lists by run mode and pass; only plain runs compile.
+  const bool plain = env.m_bSimulationMode == 1 && !env.m_pCurrentModel && env.m_iRunMode >= 2 &&
+                     !AddFactorTarget(env);
+  if (!plain || !expression || !CompileNode(env, expression, 0, 0)) {
+    code_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool PointProgram::CompileNode(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth) {
+  if (!node || depth >= kMaxDepth) return false;
+  if (node->type == ScalarExpr_Type) {
+    const std::optional<double> number = LiteralScalarValue(node);
+    if (!number) return false;
+    Emit(Op::Number, *number);
+    return true;
+  }
+  if (node->type != MatrixExpr_Type) return false;
+  switch (node->subtype) {
+    case Matrix_Name_Node: return CompileRead(env, node, shift);
+    case Constant_Matrix_Node: Emit(Op::Number, 1.0); return true;
+    case Matrix_Lag_Node: {
+      // The lag number is read once; the evaluator truncates it the same way.
+      const std::optional<double> k =
+          node->child2.node() ? LiteralScalarValue(node->child2.node()) : std::optional<double>(0.0);
+      if (!k || !(std::fabs(*k) < 1e9)) return false;
+      return CompileNode(env, node->child1.node(), shift + static_cast<std::int32_t>(*k), depth + 1);
+    }
+    case Matrix_Negate_Node:
+      if (!CompileNode(env, node->child1.node(), shift, depth + 1)) return false;
+      Emit(Op::Negate);
+      return true;
+    case Matrix_Unary_Plus_Node:
+    case Matrix_Paren_Node: return CompileNode(env, node->child1.node(), shift, depth + 1);
+    default: return IsArithmetic(node->subtype) && CompileBinary(env, node, shift, depth);
+  }
+}
+
+bool PointProgram::CompileBinary(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth) {
+  enum { kAdd, kSubtract, kMultiply, kDivide, kPower } kind = kDivide;
+  switch (node->subtype) {
+    case Scalar_Plus_Matrix_Node:
+    case Matrix_Plus_Scalar_Node:
+    case Matrix_Plus_Matrix_Node: kind = kAdd; break;
+    case Scalar_Minus_Matrix_Node:
+    case Matrix_Minus_Scalar_Node:
+    case Matrix_Minus_Matrix_Node: kind = kSubtract; break;
+    case Scalar_Times_Matrix_Node:
+    case Matrix_Times_Scalar_Node:
+    case Matrix_Times_Matrix_Node: kind = kMultiply; break;
+    case Matrix_Power_Node: kind = kPower; break;
+    default: kind = kDivide; break;
+  }
+  ProgramNode* left = node->child1.node();
+  ProgramNode* right = node->child2.node();
+  const std::optional<double> leftNumber = left ? LiteralScalarValue(left) : std::nullopt;
+  const std::optional<double> rightNumber = right ? LiteralScalarValue(right) : std::nullopt;
+  if (rightNumber) {
+    // Every point would divide by zero: the evaluator's rule applies to all.
+    if (kind == kDivide && *rightNumber == 0.0) return false;
+    if (!CompileNode(env, left, shift, depth + 1)) return false;
+    static constexpr Op kWithNumber[] = {Op::AddNumber, Op::SubtractNumber, Op::MultiplyNumber,
+                                         Op::DivideByNumber, Op::PowerNumber};
+    Emit(kWithNumber[kind], *rightNumber);
+    return true;
+  }
+  if (leftNumber) {
+    if (!CompileNode(env, right, shift, depth + 1)) return false;
+    // Sums and products are the same in either order.
+    static constexpr Op kNumberWith[] = {Op::AddNumber, Op::NumberMinus, Op::MultiplyNumber,
+                                         Op::NumberDividedBy, Op::NumberPower};
+    Emit(kNumberWith[kind], *leftNumber);
+    return true;
+  }
+  if (!CompileNode(env, left, shift, depth + 1)) return false;
+  if (++pushes_ > kMaxDepth) return false;
+  Emit(Op::Push);
+  if (!CompileNode(env, right, shift, depth + 1)) return false;
+  static constexpr Op kStacked[] = {Op::Add, Op::Subtract, Op::Multiply, Op::Divide, Op::Power};
+  Emit(kStacked[kind]);
+  --pushes_;
+  return true;
+}
+
+// A series read resolved as the evaluator resolves it outside model runs:
+// the name as the environment finds it, or the series a running dated
+// assignment writes when the names agree.
+bool PointProgram::CompileRead(CEnvironment& env, ProgramNode* node, std::int64_t shift) {
+  CVariable* variable = node->child1.variable();
+  if (!variable) return false;
+  CVariable* chosen = FindSymbol(env, variable->GetName());
+  if (!chosen) chosen = variable;
+  Matrix* series = chosen->GetMatrix();
+  if (env.m_pTargetVariable && env.m_pTargetVariable != chosen &&
+      EqualIgnoringCase(env.m_pTargetVariable->GetName(), chosen->GetName()))
+    series = env.m_pTargetVariable->GetMatrix();
+  // Missing data and undated points raise their errors the ordinary way.
+  if (!series || !series->labels() || !series->IsValid() || series->rows() < 1 || series->cols() < 1)
+    return false;
+  std::int64_t row = 0;
+  if (!RowAtFirstStep(IndexingPeriod(env, *series), period_, shift, row)) return false;
+  code_.push_back({Op::Read, 0.0, series->data(), row, series->rows()});
+  return true;
+}
+
+// Inlined into the loops that call it, which keeps the accumulator in a
+// register from one point to the next.
+[[gnu::always_inline]] inline PointProgram::Result PointProgram::EvaluateAt(std::int64_t step) const {
+  double stack[kMaxDepth];
+  int top = -1;
+  double acc = 0.0;
+  for (const Instruction& in : code_) {
+    switch (in.op) {
+      case Op::Number: acc = in.number; break;
+      case Op::Read: {
+        const std::int64_t row = in.row + step;
+        if (row < 0 || row >= in.rows) return {0.0, false};  // the evaluator reports it
+        acc = in.column[row];
+        break;
+      }
+      case Op::Push: stack[++top] = acc; break;
+      case Op::Negate: acc = -acc; break;
+      case Op::Add: acc = stack[top--] + acc; break;
+      case Op::Subtract: acc = stack[top--] - acc; break;
+      case Op::Multiply: acc = stack[top--] * acc; break;
+      case Op::Divide:
+        if (acc == 0.0) return {0.0, false};  // the zero-division rule applies
+        acc = stack[top--] / acc;
+        break;
+      case Op::Power: acc = std::pow(stack[top--], acc); break;
+      case Op::AddNumber: acc += in.number; break;
+      case Op::SubtractNumber: acc -= in.number; break;
+      case Op::MultiplyNumber: acc *= in.number; break;
+      case Op::DivideByNumber: acc /= in.number; break;
+      case Op::PowerNumber: acc = std::pow(acc, in.number); break;
+      case Op::NumberMinus: acc = in.number - acc; break;
+      case Op::NumberDividedBy:
+        if (acc == 0.0) return {0.0, false};
+        acc = in.number / acc;
+        break;
+      case Op::NumberPower: acc = std::pow(in.number, acc); break;
+    }
+  }
+  return {acc, true};
+}
+
+PointProgram::Result PointProgram::Evaluate(std::int64_t step) const { return EvaluateAt(step); }
+
+std::int64_t PointProgram::RunInto(std::int64_t step, std::int64_t end, double* column, std::int64_t row,
+                                   std::int64_t rows) const {
+  for (; step < end; ++step) {
+    const std::int64_t at = row + step;
+    if (at < 0 || at >= rows) return step;
+    const Result result = EvaluateAt(step);
+    if (!result.ok) return step;
+    column[at] = result.value;
+  }
+  return step;
+}

@@ -1,0 +1,173 @@
+// The compiled point program of dated assignments: wherever it gives a
+// value it is the general one-point evaluator's, bit for bit; it hands back
+// exactly the points the evaluator reports or divides by zero at, and it
+// refuses to compile where the evaluator's choices are not fixed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "eval/OnePointEvaluation.h"
+#include "eval/PointProgram.h"
+#include "host/ProcessState.h"
+#include "lang/Environment.h"
+#include "lang/ModelRecord.h"
+#include "matrix_expr_fixture.h"
+
+namespace {
+
+class PointProgramTest : public MatrixExpressionTest {
+ protected:
+  void SetUp() override {
+    MatrixExpressionTest::SetUp();
+    Define("X", {{3, 5, 4, 8, 10, 9, 12, 15, 14, 20}}, TimePeriod(1990, 1, 1999, 1, 1));
+    Define("Y", {{2, 1, 4, 2, 5, 3, 6, 4, 7, 5}}, TimePeriod(1991, 1, 2000, 1, 1));
+    Define("Z", {{1, 0, 2, 0}}, TimePeriod(1990, 1, 1993, 1, 1));
+    Define("Q", {{10, 11, 12, 13, 14, 15, 16, 17}}, TimePeriod(1994, 1, 1995, 4, 4));
+    Define("U", {{7, 8, 9}});  // undated: indexed from the assignment's period
+  }
+  void TearDown() override {
+    env_->m_bSimulationMode = 0;
+    env_->m_pCurrentModel = nullptr;
+    Process().stopOnZeroDivision = 0;
+    SetAddFactorTarget(*env_, nullptr);
+    MatrixExpressionTest::TearDown();
+  }
+
+  // The environment as a dated assignment over the period sets it.
+  void EnterPeriod(const TimePeriod& period) {
+    env_->m_bSimulationMode = 1;
+    env_->m_CurrentModelTimePoint = period;
+  }
+
+  static TimePeriod PointAt(const TimePeriod& period, int step) {
+    const int index = period.startSub - 1 + step;
+    const int year = period.startYear + index / period.frequency;
+    const int sub = index % period.frequency + 1;
+    return TimePeriod(year, sub, year, sub, period.frequency);
+  }
+
+  // The general evaluator's value of the item at the point; false after a
+  // run error.
+  bool General(ProgramNode* item, const TimePeriod& point, double& value) {
+    item->evaluationPoint = {point.startYear, point.startSub, point.startYear, point.startSub, point.frequency};
+    env_->m_EvaluationTimePoint = point;
+    RunValue result;
+    const bool ran = RunInRun(item, result);
+    value = result.value;
+    return ran;
+  }
+
+  bool RunProgram(const std::string& text) {
+    env_->m_strProgramText = text;
+    ProgramNode* root = Parse(text);
+    if (Errors() != 0) return false;
+    RunValue value;
+    return RunInRun(root, value);
+  }
+  std::vector<double> Series(const char* name) { return Elements(Var(name) ? Var(name)->GetMatrix() : nullptr); }
+};
+
+bool SameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+TEST_F(PointProgramTest, CompiledPointsAreTheGeneralEvaluatorsPoints) {
+  const TimePeriod years(1987, 1, 2002, 1, 1);
+  struct Case {
+    const char* expression;
+    TimePeriod period;
+    int zeroDivisors;  // points the general evaluator divides by zero at
+  };
+  const Case cases[] = {
+      {"X(-1) * 2 + Y", years, 0},
+      {"(X + Y(1)) / Y", years, 0},
+      {"X(-2) - X(-1) * 0.5 + 3", years, 0},
+      {"-X + 3 / Y", years, 0},
+      {"3 - X(-1) * (1 - Y) - 5 / (Y - 1)", years, 1},
+      {"X ^ 2 - Y(-1) ^ 0.5", years, 0},
+      {"X(-1)(-1) + Const", years, 0},
+      {"+X * (Y - 1) / 2 - (X - Y) / (X + Y)", years, 0},
+      {"X * (2 + 3) - 4 / X(-1 - 1)", years, 0},
+      {"1 / Z", years, 2},
+      {"X / (Z - 1) + 10 - Z", years, 1},
+      {"Q(-4) * 2 - Q / 4", TimePeriod(1993, 3, 1996, 2, 4), 0},
+      {"U * 2 + U(-1)", TimePeriod(2001, 1, 2004, 1, 1), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    ProgramNode* item = MatrixItem(c.expression);
+    ASSERT_NE(item, nullptr);
+    EnterPeriod(c.period);
+    PointProgram program;
+    ASSERT_TRUE(program.Compile(*env_, item, c.period));
+    int handedBackAtValues = 0, values = 0;
+    const int steps = c.period.GetPointCount();
+    for (int step = 0; step < steps; ++step) {
+      const TimePeriod point = PointAt(c.period, step);
+      const PointProgram::Result compiled = program.Evaluate(step);
+      double general = 0;
+      const bool ran = General(item, point, general);
+      SCOPED_TRACE(point.FormatStart());
+      if (!ran) {
+        EXPECT_FALSE(compiled.ok) << "the evaluator reports: " << error_;
+        continue;
+      }
+      ++values;
+      if (!compiled.ok) {
+        ++handedBackAtValues;  // a division by zero, with the stop option off
+        continue;
+      }
+      EXPECT_TRUE(SameNumber(compiled.value, general)) << compiled.value << " vs " << general;
+    }
+    EXPECT_GT(values, 0);
+    EXPECT_EQ(handedBackAtValues, c.zeroDivisors);
+  }
+}
+
+TEST_F(PointProgramTest, WhatTheCompiledFormCannotFixStaysWithTheEvaluator) {
+  const TimePeriod years(1990, 1, 1999, 1, 1);
+  const char* expressions[] = {"Log(X)", "X / 0", "X + Q", "Dot(X)", "X(-1) + Trend"};
+  for (const char* expression : expressions) {
+    SCOPED_TRACE(expression);
+    ProgramNode* item = MatrixItem(expression);
+    ASSERT_NE(item, nullptr);
+    EnterPeriod(years);
+    PointProgram program;
+    EXPECT_FALSE(program.Compile(*env_, item, years));
+    EXPECT_FALSE(program.IsCompiled());
+  }
+  ProgramNode* item = MatrixItem("X * 2");
+  ASSERT_NE(item, nullptr);
+  EnterPeriod(years);
+  PointProgram program;
+  // A model run chooses variables by its mode and pass.
+  ModelRecord record("M", "", env_.get());
+  env_->m_pCurrentModel = &record;
+  EXPECT_FALSE(program.Compile(*env_, item, years));
+  env_->m_pCurrentModel = nullptr;
+  // A running add-factor assignment redirects reads of its variable.
+  SetAddFactorTarget(*env_, Var("X"));
+  EXPECT_FALSE(program.Compile(*env_, item, years));
+  SetAddFactorTarget(*env_, nullptr);
+  EXPECT_TRUE(program.Compile(*env_, item, years));
+  // Outside the simulation mode the node is a whole-matrix expression.
+  env_->m_bSimulationMode = 0;
+  EXPECT_FALSE(program.Compile(*env_, item, years));
+}
+
+TEST_F(PointProgramTest, DatedAssignmentsMixCompiledAndHandedBackPoints) {
+  // Reads outside X keep the point's value; the recursion reads the points
+  // just written; a zero divisor gives 0 or stops the run by the option.
+  ASSERT_TRUE(RunProgram("[1988 TO 2001] W = X(-1) + 1;")) << error_;
+  EXPECT_EQ(Series("W"), (std::vector<double>{0, 0, 0, 4, 6, 5, 9, 11, 10, 13, 16, 15, 21, 0}));
+  ASSERT_TRUE(RunProgram("[1992 TO 1995] X = X(-1) + X(-2);")) << error_;
+  EXPECT_EQ(Series("X"), (std::vector<double>{3, 5, 8, 13, 21, 34, 12, 15, 14, 20}));
+  ASSERT_TRUE(RunProgram("[1990 TO 1993] V = 1 / Z + 1;")) << error_;
+  EXPECT_EQ(Series("V"), (std::vector<double>{2, 1, 1.5, 1}));
+  Process().stopOnZeroDivision = 1;
+  EXPECT_FALSE(RunProgram("[1990 TO 1993] V = 10 / Z;"));
+  EXPECT_EQ(error_, "zero division error when dividing a matrix element, Z.");
+  EXPECT_EQ(Series("V"), (std::vector<double>{10, 1, 1.5, 1}));
+}
+
+}  // namespace
