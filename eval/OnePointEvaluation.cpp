@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "eval/TimeAccess.h"
 #include "host/ProcessState.h"
 #include "lang/Dispatcher.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
@@ -78,7 +80,56 @@ std::string ArgumentText(CEnvironment& env, ProgramNode* argument) {
   return env.GetNodeSourceText(argument);
 }
 
-double RunChild(CEnvironment& env, ProgramNode* child) { return child ? RunNode(env, child).value : 0.0; }
+double PointNumber(CEnvironment& env, ProgramNode* node);
+
+// RunNode(env, child).value. Number literals and, while this evaluator runs
+// matrix nodes, one-point matrix nodes are evaluated here without building
+// a run value, with RunNode's location tracking and fault handling.
+// A number literal, signed or parenthesised (as a lag number is), read as
+// the scalar runner reads it; false for any other node.
+bool ReadLiteral(const ProgramNode* node, double& value) {
+  if (!node || node->type != ScalarExpr_Type) return false;
+  switch (node->subtype) {
+    case Integer_Node:
+    case Double_Node: {
+      const double* cell = node->child1.numberCell();
+      value = cell ? *cell : 0.0;
+      return true;
+    }
+    case Scalar_Negate_Node:
+      if (!ReadLiteral(node->child1.node(), value)) return false;
+      value = -value;
+      return true;
+    case Scalar_Unary_Plus_Node:
+    case Scalar_Paren_Node: return ReadLiteral(node->child1.node(), value);
+    default: return false;
+  }
+}
+
+double RunChild(CEnvironment& env, ProgramNode* child) {
+  if (!child) return 0.0;
+  double literal = 0.0;
+  if (child->type == ScalarExpr_Type && FindNodeRunner(RunnerId::ScalarExpress) == &RunScalarExpress &&
+      ReadLiteral(child, literal))
+    return literal;
+  if (child->type != MatrixExpr_Type || env.m_bSimulationMode != 1 ||
+      FindNodeRunner(RunnerId::MatrixOnePoint) != &RunMatrixOnePoint)
+    return RunNode(env, child).value;
+  const bool track = TracksLocationOf(env, child);
+  const SourceLocation outer = env.m_CurrentLocation;
+  if (track) env.m_CurrentLocation = child->location;
+  double value = 0.0;
+  try {
+    value = PointNumber(env, child);
+  } catch (const CalcError&) {
+    throw;
+  } catch (const std::exception&) {
+    RaiseRunnerFault();
+    return 0.0;
+  }
+  if (track) env.m_CurrentLocation = outer;
+  return value;
+}
 
 void GivePoint(ProgramNode* node, ProgramNode* child) {
   if (child) child->evaluationPoint = node->evaluationPoint;
@@ -105,15 +156,18 @@ double DummyValue(CEnvironment& env, ProgramNode* node) {
   return i1 >= 1 && i2 <= 1 ? 1.0 : 0.0;
 }
 
-RunValue Lag(CEnvironment& env, ProgramNode* node) {
+// The operand at the point k sub-periods away, run by run (RunNode for the
+// whole result, RunChild for its number); the lag offset counts k meanwhile.
+template <class Result, class Run>
+Result Lagged(CEnvironment& env, ProgramNode* node, Run run) {
   const std::int32_t k = static_cast<std::int32_t>(RunChild(env, node->child2.node()));
   ProgramNode* operand = node->child1.node();
   env.m_iLagOffset += k;
-  RunValue result;
+  Result result{};
   if (operand) {
     operand->evaluationPoint = ShiftedPoint(node->evaluationPoint, k);
     try {
-      result = RunNode(env, operand);
+      result = run(env, operand);
     } catch (...) {
       env.m_iLagOffset -= k;
       throw;
@@ -125,14 +179,17 @@ RunValue Lag(CEnvironment& env, ProgramNode* node) {
   return result;
 }
 
+RunValue Lag(CEnvironment& env, ProgramNode* node) { return Lagged<RunValue>(env, node, RunNode); }
+double LagNumber(CEnvironment& env, ProgramNode* node) { return Lagged<double>(env, node, RunChild); }
+
 // Dot (172) and Delt (195): the argument at the point and one sub-period back.
 double GrowthOrDifference(CEnvironment& env, ProgramNode* node, bool growth) {
   ProgramNode* argument = node->child2.node();
   if (!argument) return 0.0;
   argument->evaluationPoint = node->evaluationPoint;
-  const double now = RunNode(env, argument).value;
+  const double now = RunChild(env, argument);
   argument->evaluationPoint = ShiftedPoint(node->evaluationPoint, -1);
-  const double before = RunNode(env, argument).value;
+  const double before = RunChild(env, argument);
   if (env.m_iRunMode < 3) return 0.0;
   if (!growth) return now - before;
   if (before == 0.0) {
@@ -336,25 +393,26 @@ double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNo
   return GetMatrixValueAtTime(env, series, point, 0, chosen->GetName(), 0);
 }
 
-RunValue RunMatrixOnePoint(CEnvironment& env, ProgramNode* node) {
-  if (!node) return RunValue{};
+namespace {
+
+double PointNumber(CEnvironment& env, ProgramNode* node) {
   switch (node->subtype) {
-    case Matrix_In_Scope_Node: return Number(Raise("scope changing inside model is not applicable."));
-    case Matrix_Name_Node: return Number(GetVariableValueAtPoint(env, node->child1.variable(), node));
-    case Constant_Matrix_Node: return Number(1.0);
+    case Matrix_In_Scope_Node: return Raise("scope changing inside model is not applicable.");
+    case Matrix_Name_Node: return GetVariableValueAtPoint(env, node->child1.variable(), node);
+    case Constant_Matrix_Node: return 1.0;
     case AR_Term_Node:
-    case AR1TO_Term_Node: return Number(0.0);
+    case AR1TO_Term_Node: return 0.0;
     case MA_Term_Node:
-    case MA1TO_Term_Node: return Number(Raise("MA has not been confirmed"));
-    case PDL_Matrix_Node: return Number(Raise("code needed PDL_Matrix_Node"));
-    case Matrix_Lag_Range_Node: return Number(Raise("Don's use this expression for dynamic assignment"));
-    case Time_Matrix_Node: return Number(TimeValue(env, node));
-    case Matrix_Lag_Node: return Lag(env, node);
+    case MA1TO_Term_Node: return Raise("MA has not been confirmed");
+    case PDL_Matrix_Node: return Raise("code needed PDL_Matrix_Node");
+    case Matrix_Lag_Range_Node: return Raise("Don's use this expression for dynamic assignment");
+    case Time_Matrix_Node: return TimeValue(env, node);
+    case Matrix_Lag_Node: return LagNumber(env, node);
     case Dummy_At_Time_Node:
-    case Dummy_In_Period_Node: return Number(DummyValue(env, node));
-    case Matrix_Function_Node: return Number(Function(env, node));
-    case Matrix_Dot_Node: return Number(GrowthOrDifference(env, node, true));
-    case Matrix_Delt_Node: return Number(GrowthOrDifference(env, node, false));
+    case Dummy_In_Period_Node: return DummyValue(env, node);
+    case Matrix_Function_Node: return Function(env, node);
+    case Matrix_Dot_Node: return GrowthOrDifference(env, node, true);
+    case Matrix_Delt_Node: return GrowthOrDifference(env, node, false);
     case Matrix_Negate_Node:
     case Matrix_Unary_Plus_Node:
     case Matrix_Paren_Node:
@@ -370,24 +428,33 @@ RunValue RunMatrixOnePoint(CEnvironment& env, ProgramNode* node) {
     case Matrix_Minus_Matrix_Node:
     case Matrix_Times_Matrix_Node:
     case Matrix_Divide_Matrix_Node:
-    case Matrix_Power_Node: return Number(Arithmetic(env, node));
-    case Sum_Matrix_Set_Node: return Number(Raise("code needed Sum_Matrix_Set_Node"));
-    case Matrix_Sum_Set_Name_Node: return Number(Raise("code needed Matrix_Sum_Set_Name_Node"));
-    case Matrix_Sum_Col_Node: return Number(Raise("code needed Matrix_Sum_Col_Node"));
-    case Matrix_Sum_Row_Node: return Number(Raise("code needed Matrix_Sum_Row_Node"));
-    case Array_Matrix_Name_Node: return Number(ArrayMember(env, node));
-    case Scalar_List_Matrix_Node: return Number(LiteralArray(env, node));
+    case Matrix_Power_Node: return Arithmetic(env, node);
+    case Sum_Matrix_Set_Node: return Raise("code needed Sum_Matrix_Set_Node");
+    case Matrix_Sum_Set_Name_Node: return Raise("code needed Matrix_Sum_Set_Name_Node");
+    case Matrix_Sum_Col_Node: return Raise("code needed Matrix_Sum_Col_Node");
+    case Matrix_Sum_Row_Node: return Raise("code needed Matrix_Sum_Row_Node");
+    case Array_Matrix_Name_Node: return ArrayMember(env, node);
+    case Scalar_List_Matrix_Node: return LiteralArray(env, node);
     case 199: case 200: case 201: case 202: case 203: case 204:
-      return Number(Raise("code needed Matrix_Made_By_Matrix_And_Matrix_Node"));
-    case 209: return Number(Raise("code needed Matrix_Made_By_Name_And_Latter_Name_Exp_Node"));
-    case 210: return Number(Raise("code needed Matrix_Made_By_Set_Name_And_Latter_Name_Exp_Node"));
+      return Raise("code needed Matrix_Made_By_Matrix_And_Matrix_Node");
+    case 209: return Raise("code needed Matrix_Made_By_Name_And_Latter_Name_Exp_Node");
+    case 210: return Raise("code needed Matrix_Made_By_Set_Name_And_Latter_Name_Exp_Node");
     case Matrix_Derivative_Name_Node:
-    case 232: return Number(DerivativeRead(env, node));
-    case 233: return Number(env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0);
-    case Zero_If_Lag_Node: return Number(ZeroIfLag(env, node));
-    case 235: return Number(Raise("code needed Weighted_Matrix_Node"));
-    default: RaiseError("missing code for matrix one point node type %d", node->subtype); return Number(0.0);
+    case 232: return DerivativeRead(env, node);
+    case 233: return env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
+    case Zero_If_Lag_Node: return ZeroIfLag(env, node);
+    case 235: return Raise("code needed Weighted_Matrix_Node");
+    default: RaiseError("missing code for matrix one point node type %d", node->subtype); return 0.0;
   }
+}
+
+}  // namespace
+
+RunValue RunMatrixOnePoint(CEnvironment& env, ProgramNode* node) {
+  if (!node) return RunValue{};
+  // A lag hands on its operand's whole result.
+  if (node->subtype == Matrix_Lag_Node) return Lag(env, node);
+  return Number(PointNumber(env, node));
 }
 
 namespace {

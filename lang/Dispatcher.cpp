@@ -132,8 +132,7 @@ RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   // past its end: both leave the location as it is. After a normal return
   // the location is the caller's again, so an error its runner raises
   // afterwards names the caller.
-  const bool track = env.m_bTrackLocation && node->location.line != kGeneratedNodeLine &&
-                     !node->Is(Statement_Type, Statement_List_Node);
+  const bool track = TracksLocationOf(env, node);
   const SourceLocation outer = env.m_CurrentLocation;
   if (track) env.m_CurrentLocation = node->location;
   RunValue result;
@@ -144,12 +143,19 @@ RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   } catch (const std::exception&) {
     // A fault inside a runner (a failed allocation, a bad access caught by
     // a checked container) ends the run as an orderly run error.
-    RaiseResourceError(kReadFaultMessage);
+    RaiseRunnerFault();
     return RunValue{};
   }
   if (track) env.m_CurrentLocation = outer;
   return result;
 }
+
+bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) {
+  return env.m_bTrackLocation && node->location.line != kGeneratedNodeLine &&
+         !node->Is(Statement_Type, Statement_List_Node);
+}
+
+void RaiseRunnerFault() { RaiseResourceError(kReadFaultMessage); }
 
 // --- name lookups ---
 

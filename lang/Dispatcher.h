@@ -64,6 +64,13 @@ NodeRunner FindNodeRunner(RunnerId id);
 // Runs a node. A null node gives the default run value and polls nothing.
 RunValue RunNode(CEnvironment& env, ProgramNode* node);
 
+// For runners that evaluate some child nodes themselves, as RunNode would:
+// whether RunNode makes the node the current location while it runs, and
+// the run error RunNode turns a fault (a std::exception) inside a runner
+// into.
+bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node);
+void RaiseRunnerFault();
+
 // The cancel poll before a statement (skipped under fast calculation):
 // pumps the host, takes a pending Pause as the step flag, and raises
 // "Calculation Cancelled..." when the user cancelled.
