@@ -1,6 +1,7 @@
 // The one-point evaluation against hand-written loops over the same data:
 // a recursive series over 10^6 points, and 10^5 one-point evaluations of a
-// 20-node expression. Counters report the time per point.
+// 20-node expression, called one by one and as a dated assignment runs
+// them. Counters report the time per point.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -165,6 +166,27 @@ void OnePointExpression(benchmark::State& state) {
   CountPerPoint(state, points, before);
 }
 
+// The same 10^5 evaluations as a dated assignment runs them: W over the
+// period of the points, each point evaluated in turn.
+void DatedExpression(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Workbench bench;
+  bench.Define("X", points + 3, Ramp);
+  bench.Define("Y", points + 3, Wave);
+  const std::string period =
+      "[" + std::to_string(kFirstYear + 3) + " TO " + std::to_string(kFirstYear + 2 + points) + "] ";
+  ProgramNode* statement = FirstStatement(bench.Parse(period + "W = " + kExpression + ";"));
+  if (!statement || bench.env().m_nCompileErrors != 0) {
+    state.SkipWithError("the dated assignment did not parse");
+    return;
+  }
+  Process().runFlag = 1;
+  const long long before = allocations.load();
+  for (auto _ : state) RunNode(bench.env(), statement);
+  Process().runFlag = 0;
+  CountPerPoint(state, points, before);
+}
+
 void OnePointExpressionLoop(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   std::vector<double> x(points + 3), y(points + 3);
@@ -187,4 +209,5 @@ void OnePointExpressionLoop(benchmark::State& state) {
 BENCHMARK(RecursiveSeries)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecursiveSeriesLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePointExpression)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DatedExpression)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OnePointExpressionLoop)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -124,7 +124,7 @@ class SeriesPointWriter {
   }
 
   // The program's points from step on, up to the first it hands back.
-  std::int64_t RunProgram(const PointProgram& program, std::int64_t step, std::int64_t end) const {
+  std::int64_t RunProgram(PointProgram& program, std::int64_t step, std::int64_t end) const {
     return program.RunInto(step, end, column_, row_, rows_);
   }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <Eigen/Core>
+
 #include "app/common/TextCase.h"
 #include "eval/OnePointEvaluation.h"
 #include "eval/TimeAccess.h"
@@ -56,7 +58,8 @@ bool IsArithmetic(std::int32_t subtype) {
 
 bool PointProgram::Compile(CEnvironment& env, ProgramNode* expression, const TimePeriod& period) {
   code_.clear();
-  pushes_ = 0;
+  pushes_ = mostPushes_ = 0;
+  blockValues_.clear();
   period_ = period;
   // Inside model runs the evaluator picks variables, add factors and
   // failed-division lists by run mode and pass; only plain runs compile.
@@ -136,6 +139,7 @@ bool PointProgram::CompileBinary(CEnvironment& env, ProgramNode* node, std::int6
   }
   if (!CompileNode(env, left, shift, depth + 1)) return false;
   if (++pushes_ > kMaxDepth) return false;
+  mostPushes_ = std::max(mostPushes_, pushes_);
   Emit(Op::Push);
   if (!CompileNode(env, right, shift, depth + 1)) return false;
   static constexpr Op kStacked[] = {Op::Add, Op::Subtract, Op::Multiply, Op::Divide, Op::Power};
@@ -209,13 +213,90 @@ bool PointProgram::CompileRead(CEnvironment& env, ProgramNode* node, std::int64_
 PointProgram::Result PointProgram::Evaluate(std::int64_t step) const { return EvaluateAt(step); }
 
 std::int64_t PointProgram::RunInto(std::int64_t step, std::int64_t end, double* column, std::int64_t row,
-                                   std::int64_t rows) const {
-  for (; step < end; ++step) {
-    const std::int64_t at = row + step;
-    if (at < 0 || at >= rows) return step;
-    const Result result = EvaluateAt(step);
-    if (!result.ok) return step;
-    column[at] = result.value;
+                                   std::int64_t rows) {
+  const bool blocks = BlocksAreSafe(column, row);
+  while (step < end) {
+    // A block that cannot be done whole is done point by point.
+    const std::int64_t blockEnd = blocks ? std::min(end, step + kBlock) : end;
+    if (blocks && row + step >= 0 && row + blockEnd <= rows &&
+        EvaluateBlock(step, blockEnd - step, column + row + step)) {
+      step = blockEnd;
+      continue;
+    }
+    for (; step < blockEnd; ++step) {
+      const std::int64_t at = row + step;
+      if (at < 0 || at >= rows) return step;
+      const Result result = EvaluateAt(step);
+      if (!result.ok) return step;
+      column[at] = result.value;
+    }
   }
   return step;
+}
+
+bool PointProgram::BlocksAreSafe(const double* column, std::int64_t row) const {
+  for (const Instruction& in : code_) {
+    if (in.op != Op::Read || in.column != column) continue;
+    // Step s reads the point step s + back wrote.
+    const std::int64_t back = in.row - row;
+    if (back < 0 && back > -kBlock) return false;
+  }
+  return true;
+}
+
+bool PointProgram::EvaluateBlock(std::int64_t step, std::int64_t count, double* out) {
+  // The arithmetic runs over every lane of the block, whole packets only;
+  // lanes past count hold stale numbers that nothing reads.
+  using Lanes = Eigen::Map<Eigen::ArrayXd, Eigen::Unaligned>;
+  const std::size_t used = static_cast<std::size_t>(count);
+  blockValues_.resize(static_cast<std::size_t>(mostPushes_ + 1) * kBlock, 1.0);
+  double* values = blockValues_.data();
+  Lanes acc(values, kBlock);
+  int top = 0;  // saved values: blocks 1..top after the accumulator's
+  auto saved = [&](int level) { return Lanes(values + static_cast<std::size_t>(level) * kBlock, kBlock); };
+  auto anyZero = [&] { return std::find(values, values + used, 0.0) != values + used; };
+  for (const Instruction& in : code_) {
+    const double number = in.number;
+    switch (in.op) {
+      case Op::Number: acc.setConstant(number); break;
+      case Op::Read: {
+        const std::int64_t first = in.row + step;
+        if (first < 0 || first + count > in.rows) return false;
+        std::copy(in.column + first, in.column + first + count, values);
+        break;
+      }
+      case Op::Push: saved(++top) = acc; break;
+      case Op::Negate: acc = -acc; break;
+      case Op::Add: acc = saved(top--) + acc; break;
+      case Op::Subtract: acc = saved(top--) - acc; break;
+      case Op::Multiply: acc = saved(top--) * acc; break;
+      case Op::Divide:
+        if (anyZero()) return false;
+        acc = saved(top--) / acc;
+        break;
+      case Op::Power: {
+        // std::pow lane by lane, as the point-by-point evaluation computes it.
+        const double* base = values + static_cast<std::size_t>(top--) * kBlock;
+        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(base[j], values[j]);
+        break;
+      }
+      case Op::AddNumber: acc += number; break;
+      case Op::SubtractNumber: acc -= number; break;
+      case Op::MultiplyNumber: acc *= number; break;
+      case Op::DivideByNumber: acc /= number; break;
+      case Op::PowerNumber:
+        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(values[j], number);
+        break;
+      case Op::NumberMinus: acc = number - acc; break;
+      case Op::NumberDividedBy:
+        if (anyZero()) return false;
+        acc = number / acc;
+        break;
+      case Op::NumberPower:
+        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(number, values[j]);
+        break;
+    }
+  }
+  std::copy(values, values + used, out);
+  return true;
 }

@@ -46,9 +46,11 @@ class PointProgram {
   // Evaluates the steps from step up to end into column, the value of step
   // s going to column[row + s] (of rows elements); stops at the first step
   // that must go through the general evaluator or whose row lies outside,
-  // and returns it (end when every step was done).
+  // and returns it (end when every step was done). Points are evaluated a
+  // block at a time, one instruction over the whole block, unless some
+  // read sees points of the column written earlier in the same block.
   std::int64_t RunInto(std::int64_t step, std::int64_t end, double* column, std::int64_t row,
-                       std::int64_t rows) const;
+                       std::int64_t rows);
 
  private:
   // An accumulator machine: each instruction leaves its result in the
@@ -69,8 +71,15 @@ class PointProgram {
     std::int64_t rows;     // Read: rows of the series
   };
   static constexpr int kMaxDepth = 32;
+  static constexpr std::int64_t kBlock = 128;
 
   Result EvaluateAt(std::int64_t step) const;
+  // Whether the points of a block may be evaluated together before any is
+  // written into column from row on.
+  bool BlocksAreSafe(const double* column, std::int64_t row) const;
+  // The count (at most kBlock) values from step on into out; false, with
+  // out untouched, when some point must be evaluated alone.
+  bool EvaluateBlock(std::int64_t step, std::int64_t count, double* out);
   bool CompileNode(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth);
   bool CompileRead(CEnvironment& env, ProgramNode* node, std::int64_t shift);
   bool CompileBinary(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth);
@@ -79,4 +88,6 @@ class PointProgram {
   std::vector<Instruction> code_;
   TimePeriod period_;
   int pushes_ = 0;  // saved values at this point of the compiled code
+  int mostPushes_ = 0;
+  std::vector<double> blockValues_;  // the accumulator and saved values of a block
 };

@@ -155,6 +155,70 @@ TEST_F(PointProgramTest, WhatTheCompiledFormCannotFixStaysWithTheEvaluator) {
   EXPECT_FALSE(program.Compile(*env_, item, years));
 }
 
+TEST_F(PointProgramTest, RunsOfPointsAreThePointByPointValues) {
+  // Long series with zeros here and there, read past both ends, so that
+  // blocks of points meet reads outside and zero divisors at any place.
+  const int rows = 1000;
+  std::vector<double> x(rows), y(rows);
+  for (int r = 0; r < rows; ++r) {
+    x[r] = 1.0 + (r % 37) * 0.75;
+    y[r] = (r == 5 || r == 600) ? 0.0 : 2.0 + (r % 11) * 0.5;
+  }
+  Define("LX", {x}, TimePeriod(1, 1, 1000, 1, 1));
+  Define("LY", {y}, TimePeriod(3, 1, 1002, 1, 1));
+  const TimePeriod period(1, 1, 1010, 1, 1);
+  const char* expressions[] = {
+      "(LX(-1) * 0.5 + LY - LX(-2) / 2 + LY(-1) * 3) * 0.25 - LX / LY(-3)",
+      "2 / LY + LX ^ 0.5 - (LX - 1) ^ 1.5 / (LY - 2)",
+      "LX(400) - LX(-400) + 1",
+  };
+  for (const char* expression : expressions) {
+    SCOPED_TRACE(expression);
+    ProgramNode* item = MatrixItem(expression);
+    ASSERT_NE(item, nullptr);
+    EnterPeriod(period);
+    PointProgram program;
+    ASSERT_TRUE(program.Compile(*env_, item, period));
+    const std::int64_t steps = period.GetPointCount();
+    std::vector<double> out(steps + 20, -1.0);
+    const std::int64_t row = 10;  // the written column starts before the period
+    std::vector<bool> handedBack(steps, false);
+    for (std::int64_t step = 0; step < steps;) {
+      step = program.RunInto(step, steps, out.data(), row, static_cast<std::int64_t>(out.size()));
+      if (step < steps) handedBack[step++] = true;
+    }
+    for (std::int64_t step = 0; step < steps; ++step) {
+      const PointProgram::Result one = program.Evaluate(step);
+      ASSERT_EQ(one.ok, !handedBack[step]) << "step " << step;
+      if (one.ok) ASSERT_TRUE(SameNumber(out[row + step], one.value)) << "step " << step;
+      else ASSERT_EQ(out[row + step], -1.0) << "step " << step;
+    }
+  }
+}
+
+TEST_F(PointProgramTest, ARecursionSeesEachPointItJustWrote) {
+  const int rows = 700;
+  Matrix* r = Define("R", {std::vector<double>(rows, 1.0)}, TimePeriod(1, 1, rows, 1, 1));
+  ProgramNode* item = MatrixItem("R(-5) * 0.5 + R(-200) / 4 + R(3)");
+  ASSERT_NE(item, nullptr);
+  const TimePeriod period(2, 1, rows, 1, 1);
+  EnterPeriod(period);
+  PointProgram program;
+  ASSERT_TRUE(program.Compile(*env_, item, period));
+  std::vector<double> expected(rows, 1.0);
+  for (int i = 1; i < rows; ++i)
+    expected[i] = (i >= 5 ? expected[i - 5] * 0.5 : 0.0) + (i >= 200 ? expected[i - 200] / 4 : 0.0) + (i + 3 < rows ? 1.0 : 0.0);
+  // Reads outside (R(-200) early on, R(3) at the end) are handed back; the
+  // general evaluator would keep those points, here they are filled as the
+  // expected values say to go on.
+  const std::int64_t steps = period.GetPointCount();
+  for (std::int64_t step = 0; step < steps;) {
+    step = program.RunInto(step, steps, r->data(), 1, rows);
+    if (step < steps) r->data()[1 + step] = expected[1 + step], ++step;
+  }
+  EXPECT_EQ(Elements(r), expected);
+}
+
 TEST_F(PointProgramTest, DatedAssignmentsMixCompiledAndHandedBackPoints) {
   // Reads outside X keep the point's value; the recursion reads the points
   // just written; a zero divisor gives 0 or stops the run by the option.
