@@ -49,19 +49,19 @@ void SetMatrixValueAtTime(CEnvironment& env, Matrix* series, TimePeriod point, d
 
 double GetMatrixValueAtTime(CEnvironment& env, Matrix* series, TimePeriod point, std::int32_t offset,
                             std::string_view name, std::int32_t column) {
-  const std::string shown(name);
+  // The name is made a C string only for a message.
   if (point.frequency < 1) {
-    RaiseError("Matrix %s lacks of Time Peoriod.", shown.c_str());
+    RaiseError("Matrix %s lacks of Time Peoriod.", std::string(name).c_str());
     return 0.0;
   }
   if (!series || !series->labels()) {
-    RaiseError("Matrix %s has not data.", shown.c_str());
+    RaiseError("Matrix %s has not data.", std::string(name).c_str());
     return 0.0;
   }
   const std::int64_t row =
       static_cast<std::int64_t>(RowOfTimePoint(IndexingPeriod(env, *series), point)) + offset;
   if (row < 1 || row > series->rows()) {
-    RaiseError("%s, Time index %s is out of Matrix's time period %s", shown.c_str(),
+    RaiseError("%s, Time index %s is out of Matrix's time period %s", std::string(name).c_str(),
                point.FormatStart().c_str(), series->labels()->m_TimePeriod.Format().c_str());
     return 0.0;
   }
