@@ -166,8 +166,13 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
   };
   if (!rowInside(*a, firstA, n) || !rowInside(*b, firstB, n)) return result;
 
-  auto made = std::make_unique<Matrix>(n, wideCols);
+  // The four operations write every element of every column (a zero
+  // divisor writes 0), so their result needs no clearing first.
+  const bool writesAll = op >= 0 && op <= 3;
+  auto made = writesAll ? std::make_unique<Matrix>(n, wideCols, kUnsetElements) : std::make_unique<Matrix>(n, wideCols);
   Matrix& r = *made;
+  // A block that could not be had leaves a 1 x 1 matrix (the error raised).
+  if (r.rows() != n || r.cols() != wideCols) return result;
   r.labels()->m_TimePeriod = common;
   r.labels()->m_LastWrittenPeriod = a->labels() ? a->labels()->m_LastWrittenPeriod : TimePeriod{};
   const Matrix& narrow = aIsWider ? *b : *a;
