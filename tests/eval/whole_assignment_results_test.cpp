@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/StringArrayFields.h"
+#include "eval/TimeAccess.h"
 #include "host/ProcessState.h"
 #include "print_run_fixture.h"
 
@@ -225,6 +226,27 @@ TEST_F(WholeAssignmentTest, AssignedVariablesNeverShareTheirOperandsMatrices) {
     EXPECT_EQ(GetArrayField(Project("A")->labels()->m_ColumnTexts, 0, 0), "A") << c.program;
     EXPECT_TRUE(env_->m_TempMatrices.empty()) << c.program;
   }
+}
+
+TEST_F(WholeAssignmentTest, KeptTemporariesStayApartFromTheAssignedVariable) {
+  ASSERT_TRUE(RunProgram("S = A + B * C;\n")) << error_;
+  const std::string copied = Describe("S");
+  // The assignment run by itself, as a statement that keeps them runs it.
+  const std::string text = "S = A + B * C;\n";
+  env_->m_strProgramText = text;
+  ProgramNode* statement = Only(text);
+  ASSERT_NE(statement, nullptr);
+  KeepTemporaryMatrices(*env_) = 1;
+  RunValue value;
+  const bool ran = RunInRun(statement, value);
+  KeepTemporaryMatrices(*env_) = 0;
+  ASSERT_TRUE(ran) << error_;
+  EXPECT_EQ(Describe("S"), copied);
+  ASSERT_FALSE(env_->m_TempMatrices.empty());
+  for (const auto& kept : env_->m_TempMatrices) EXPECT_NE(kept.get(), Own("S"));
+  // The kept right side is still whole after the statement.
+  EXPECT_EQ(Values(env_->m_TempMatrices.back().get()), (std::vector<double>{22, 43, 64, 85, 106}));
+  FreeTemporaryMatrices(*env_);
 }
 
 TEST_F(WholeAssignmentTest, RepeatedAssignmentLeavesWhatOneAssignmentLeaves) {
