@@ -30,8 +30,12 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
 
 // a op b element by element: dated operands over their common period, the
 // narrower operand's columns reused cyclically. Always a new temporary
-// (flag 1). A null operand raises "Matrix is not created.".
-RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node);
+// (flag 1). A null operand raises "Matrix is not created.". fresh, when
+// given, is a or b and a fresh temporary that nothing else reads: when it
+// has the result's shape the result is written into it (its elements,
+// name and labels then are the result's), else it is left alone.
+RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node,
+                                Matrix* fresh = nullptr);
 
 // Whether a zero divisor met now is a run error.
 bool ZeroDivisionIsError(const CEnvironment& env);
