@@ -53,17 +53,22 @@ void MergeAttributeFields(Matrix& result, std::int32_t column, const CStringArra
   }
 }
 
-// out[i] = f(x[i], y[i]) for i < n, where out may be x or y itself: each
-// case is a plain loop over distinct arrays that the compiler vectorises.
+// out[i] = f(x[i], y[i]) for i < n, where out may be x or y itself but
+// never overlaps them otherwise. Four elements a step, each step reading
+// before it writes: straight-line code the compiler turns into vector
+// operations without checking the arrays for overlap.
 template <class F>
 void CombineColumn(double* out, const double* x, const double* y, std::int32_t n, F f) {
-  if (out == x) {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = f(out[i], y[i]);
-  } else if (out == y) {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = f(x[i], out[i]);
-  } else {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = f(x[i], y[i]);
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double r0 = f(x[i], y[i]), r1 = f(x[i + 1], y[i + 1]);
+    const double r2 = f(x[i + 2], y[i + 2]), r3 = f(x[i + 3], y[i + 3]);
+    out[i] = r0;
+    out[i + 1] = r1;
+    out[i + 2] = r2;
+    out[i + 3] = r3;
   }
+  for (; i < n; ++i) out[i] = f(x[i], y[i]);
 }
 
 }  // namespace
