@@ -34,14 +34,15 @@ std::int32_t RowOfPoint(const TimePeriod& p, std::int32_t year, std::int32_t sub
   return (year - p.startYear) * std::max(p.frequency, 1) - std::max(p.startSub, 1) + sub + 1;
 }
 
-// Merges fields 3 to 6 of the operands' column texts into the result's:
-// equal (without case) fields are kept once, others joined by a full stop.
-void MergeAttributeFields(Matrix& result, std::int32_t column, const Matrix& narrow, std::int32_t narrowColumn,
-                          const Matrix& wide, std::int32_t wideColumn) {
-  if (!result.labels() || !narrow.labels() || !wide.labels()) return;
+// Merges fields 3 to 6 of the operands' column texts (null when an operand
+// has no labels) into the result's: equal (without case) fields are kept
+// once, others joined by a full stop.
+void MergeAttributeFields(Matrix& result, std::int32_t column, const CStringArray* narrow, std::int32_t narrowColumn,
+                          const CStringArray* wide, std::int32_t wideColumn) {
+  if (!result.labels() || !narrow || !wide) return;
   for (int field = 3; field <= 6; ++field) {
-    const std::string n = GetArrayField(narrow.labels()->m_ColumnTexts, narrowColumn, field);
-    const std::string w = GetArrayField(wide.labels()->m_ColumnTexts, wideColumn, field);
+    const std::string n = GetArrayField(*narrow, narrowColumn, field);
+    const std::string w = GetArrayField(*wide, wideColumn, field);
     std::string merged;
     if (std::equal(n.begin(), n.end(), w.begin(), w.end(),
                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); }))
@@ -50,6 +51,24 @@ void MergeAttributeFields(Matrix& result, std::int32_t column, const Matrix& nar
       merged = n + "." + w;
     if (!merged.empty()) SetArrayField(result.labels()->m_ColumnTexts, column, field, merged);
   }
+}
+
+// out[i] = f(x[i], y[i]) for i < n, where out may be x or y itself but
+// never overlaps them otherwise. Four elements a step, each step reading
+// before it writes: straight-line code the compiler turns into vector
+// operations without checking the arrays for overlap.
+template <class F>
+void CombineColumn(double* out, const double* x, const double* y, std::int32_t n, F f) {
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double r0 = f(x[i], y[i]), r1 = f(x[i + 1], y[i + 1]);
+    const double r2 = f(x[i + 2], y[i + 2]), r3 = f(x[i + 3], y[i + 3]);
+    out[i] = r0;
+    out[i + 1] = r1;
+    out[i + 2] = r2;
+    out[i + 3] = r3;
+  }
+  for (; i < n; ++i) out[i] = f(x[i], y[i]);
 }
 
 }  // namespace
@@ -115,7 +134,7 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
   return result;
 }
 
-RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node) {
+RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node, Matrix* fresh) {
   RunValue result;
   if (!a || !b) {
     RaiseError("Matrix is not created.");
@@ -166,13 +185,26 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
   };
   if (!rowInside(*a, firstA, n) || !rowInside(*b, firstB, n)) return result;
 
-  auto made = std::make_unique<Matrix>(n, wideCols);
-  Matrix& r = *made;
-  r.labels()->m_TimePeriod = common;
-  r.labels()->m_LastWrittenPeriod = a->labels() ? a->labels()->m_LastWrittenPeriod : TimePeriod{};
-  const Matrix& narrow = aIsWider ? *b : *a;
-  const Matrix& wide = aIsWider ? *a : *b;
+  // The four operations write every element of every column (a zero
+  // divisor writes 0), so their result needs no clearing first; and an
+  // operand that is a fresh temporary of the result's shape can take the
+  // result in its own elements: each element is read just before it is
+  // written. A division that stops at a zero divisor is not done in place.
+  const bool writesAll = op >= 0 && op <= 3;
   const bool strict = ZeroDivisionIsError(env);
+  Matrix* into = nullptr;
+  if (writesAll && (op != 3 || !strict) && fresh && (fresh == a || fresh == b) && a != b && fresh->IsValid() &&
+      !fresh->watchdog().is_engaged() && fresh->rows() == n && fresh->cols() == wideCols &&
+      fresh->row_lower_bound() == 1 && fresh->col_lower_bound() == 1)
+    into = fresh;
+  std::unique_ptr<Matrix> made;
+  if (!into) {
+    made = writesAll ? std::make_unique<Matrix>(n, wideCols, kUnsetElements) : std::make_unique<Matrix>(n, wideCols);
+    // A block that could not be had leaves a 1 x 1 matrix (the error raised).
+    if (made->rows() != n || made->cols() != wideCols) return result;
+  }
+  Matrix& r = into ? *into : *made;
+  const TimePeriod lastWritten = a->labels() ? a->labels()->m_LastWrittenPeriod : TimePeriod{};
   for (std::int32_t j = 0; j < wideCols; ++j) {
     const std::int32_t k = j % narrowCols;
     const std::int32_t ca = aIsWider ? j : k;
@@ -181,9 +213,9 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
     const double* pb = b->data() + static_cast<std::size_t>(cb) * b->rows() + (firstB - 1);
     double* pr = r.data() + static_cast<std::size_t>(j) * n;
     switch (op) {
-      case 0: for (std::int32_t i = 0; i < n; ++i) pr[i] = pa[i] + pb[i]; break;
-      case 1: for (std::int32_t i = 0; i < n; ++i) pr[i] = pa[i] - pb[i]; break;
-      case 2: for (std::int32_t i = 0; i < n; ++i) pr[i] = pa[i] * pb[i]; break;
+      case 0: CombineColumn(pr, pa, pb, n, [](double x, double y) { return x + y; }); break;
+      case 1: CombineColumn(pr, pa, pb, n, [](double x, double y) { return x - y; }); break;
+      case 2: CombineColumn(pr, pa, pb, n, [](double x, double y) { return x * y; }); break;
       case 3:
         for (std::int32_t i = 0; i < n; ++i) {
           if (pb[i] == 0.0) {
@@ -200,9 +232,32 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
       default: break;
     }
   }
-  SetFreshResult(env, result, std::move(made));
+  // The operands' column texts as they were: the result written in place
+  // now takes a new labels record, as a made result has.
+  CStringArray intoTexts;
+  const bool intoHadLabels = into && into->labels();
+  if (intoHadLabels && into->owns_labels())
+    intoTexts = std::move(into->labels()->m_ColumnTexts);
+  else if (intoHadLabels)
+    intoTexts = into->labels()->m_ColumnTexts;  // a record someone else owns stays as it is
+  const auto textsOf = [&](const Matrix& m) -> const CStringArray* {
+    if (&m == into) return intoHadLabels ? &intoTexts : nullptr;
+    return m.labels() ? &m.labels()->m_ColumnTexts : nullptr;
+  };
+  const CStringArray* narrowTexts = textsOf(aIsWider ? *b : *a);
+  const CStringArray* wideTexts = textsOf(aIsWider ? *a : *b);
+  if (into) {
+    into->SetLabels(new MatrixLabels(), true);
+    into->set_name(std::string_view());
+    result.SetTempMatrix(into);
+  } else {
+    SetFreshResult(env, result, std::move(made));
+  }
+  r.labels()->m_TimePeriod = common;
+  r.labels()->m_LastWrittenPeriod = lastWritten;
   if (node) MakeColumnTextsFromSource(env, &r, node);
   MarkColumns(r, op);
-  for (std::int32_t j = 0; j < wideCols; ++j) MergeAttributeFields(r, j, narrow, j % narrowCols, wide, j);
+  for (std::int32_t j = 0; j < wideCols; ++j)
+    MergeAttributeFields(r, j, narrowTexts, j % narrowCols, wideTexts, j);
   return result;
 }

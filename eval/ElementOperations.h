@@ -29,9 +29,15 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
                                int copy, int order);
 
 // a op b element by element: dated operands over their common period, the
-// narrower operand's columns reused cyclically. Always a new temporary
-// (flag 1). A null operand raises "Matrix is not created.".
-RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node);
+// narrower operand's columns reused cyclically. Always a temporary made
+// for the result (flag 1). A null operand raises "Matrix is not created.".
+// fresh, when given, is a or b and a fresh temporary that nothing else
+// reads: when it has the result's shape and bounds 1, the operands are two
+// matrices and the operation is one of the four (a division only while a
+// zero divisor is no error), the result is written into it (its elements,
+// name and labels then are the result's); otherwise it is left alone.
+RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node,
+                                Matrix* fresh = nullptr);
 
 // Whether a zero divisor met now is a run error.
 bool ZeroDivisionIsError(const CEnvironment& env);

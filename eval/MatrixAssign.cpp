@@ -25,6 +25,12 @@
 
 namespace {
 
+// SetAssignedMatrixTexts with the source's column texts given by themselves
+// (null without a source or its labels); sourceIsTarget when the source is
+// the target itself, whose texts then stay where they are.
+void SetAssignedTexts(CEnvironment& env, std::string_view name, Matrix* target, const CStringArray* sourceTexts,
+                      bool sourceIsTarget, const ProgramNode* rightSide);
+
 // Makes the statement the target's defining node while the program
 // declares parameters or states derivatives (the derivative engine follows
 // these links).
@@ -75,6 +81,37 @@ Matrix* GiveCopy(CEnvironment& env, CVariable* variable, const Matrix* source) {
   return variable->GetMatrix();
 }
 
+// The right side's matrix when it is a fresh temporary (flag 1) that the
+// environment holds and nothing else looks into: taken out of the
+// temporaries and made exactly what a copy of it would be (the empty name,
+// labels as MatrixLabels::CopyForMatrix gives them), so the variable can
+// keep it instead of a copy. Null when the right side must be copied; it
+// always is while the temporaries are kept, as their holders may still
+// read them after the statement.
+std::unique_ptr<Matrix> TakeFreshResult(CEnvironment& env, const RunValue& right, const CVariable* variable) {
+  const Matrix* fresh = right.GetMatrix();
+  if (!fresh || right.IsNewMatrix() != 1 || !env.m_pHouse || !variable || variable->GetMatrix() == fresh)
+    return nullptr;
+  if (!fresh->IsValid() || fresh->watchdog().is_engaged() || TemporaryMatricesKept(env)) return nullptr;
+  std::unique_ptr<Matrix> taken = env.ReleaseTempMatrix(fresh);
+  if (!taken) return nullptr;
+  taken->set_name(std::string_view());
+  const MatrixLabels* labels = taken->labels();
+  taken->SetLabels(labels ? new MatrixLabels(MatrixLabels::CopyForMatrix(*labels)) : new MatrixLabels(), true);
+  return taken;
+}
+
+// The variable keeps the taken right side as its value, as GiveCopy would
+// keep a copy of it.
+Matrix* GiveTaken(CVariable* variable, std::unique_ptr<Matrix> taken) {
+  variable->FreeValue();
+  Matrix* kept = taken.release();
+  variable->StoreValue(kept);
+  variable->m_Period = kept->labels()->m_TimePeriod;
+  if (variable->m_nKind != tok::PARAM_MATRIX_NAME) variable->m_nKind = tok::MATRIX_NAME;
+  return kept;
+}
+
 // The right side's matrix, kept alive across the assignment: when it is the
 // target's own matrix (X = X), which the assignment frees, a copy of it.
 const Matrix* StableSource(const RunValue& right, const CVariable* variable, std::unique_ptr<Matrix>& holder) {
@@ -118,12 +155,26 @@ void AssignWholeMatrix(CEnvironment& env, ProgramNode* node) {
   if (!variable) return;
   env.m_pTargetVariable = variable;
   std::unique_ptr<Matrix> holder;
-  const Matrix* source = StableSource(right, variable, holder);
-  Matrix* target = GiveCopy(env, variable, source);
+  Matrix* target = nullptr;
+  const Matrix* source = nullptr;
+  // The column texts of a taken right side as they were before the
+  // assignment changes them (what a copied right side keeps).
+  CStringArray takenTexts;
+  bool took = false;
+  if (std::unique_ptr<Matrix> taken = TakeFreshResult(env, right, variable)) {
+    took = true;
+    takenTexts = taken->labels()->m_ColumnTexts;
+    target = GiveTaken(variable, std::move(taken));
+  } else {
+    source = StableSource(right, variable, holder);
+    target = GiveCopy(env, variable, source);
+  }
   if (!target) return;
   const CVariable* table = right.sourceVariable;
   if (table && table->m_nKind == tok::C2DTABLE_NAME)
     TakeTableTexts(*target, *table);
+  else if (took)
+    SetAssignedTexts(env, name, target, &takenTexts, false, rightSide);
   else
     SetAssignedMatrixTexts(env, name, variable, target, source, rightSide);
   // name(text) = m: the comment of the first column. The text stands in the
@@ -277,6 +328,15 @@ RunValue RunMatrixAssignment(CEnvironment& env, ProgramNode* node) {
 void SetAssignedMatrixTexts(CEnvironment& env, std::string_view name, CVariable* /*variable*/, Matrix* target,
                             const Matrix* source, const ProgramNode* rightSide) {
   if (!target) return;
+  const CStringArray* sourceTexts = source && source->labels() ? &source->labels()->m_ColumnTexts : nullptr;
+  SetAssignedTexts(env, name, target, sourceTexts, source == target, rightSide);
+}
+
+namespace {
+
+void SetAssignedTexts(CEnvironment& env, std::string_view name, Matrix* target, const CStringArray* sourceTexts,
+                      bool sourceIsTarget, const ProgramNode* rightSide) {
+  if (!target) return;
   target->set_name(name);
   if (!target->labels()) target->SetLabels(new MatrixLabels(), true);
   CStringArray& texts = target->labels()->m_ColumnTexts;
@@ -285,8 +345,8 @@ void SetAssignedMatrixTexts(CEnvironment& env, std::string_view name, CVariable*
   const Matrix* projectMatrix = projectVariable ? projectVariable->GetMatrix() : nullptr;
   if (projectMatrix && projectMatrix != target) {
     if (projectMatrix->labels()) texts = projectMatrix->labels()->m_ColumnTexts;
-  } else if (source && source != target && source->labels()) {
-    texts = source->labels()->m_ColumnTexts;
+  } else if (sourceTexts && !sourceIsTarget) {
+    texts = *sourceTexts;
   }
   if (rightSide) {
     std::vector<ExpressionTerm> terms;
@@ -298,9 +358,10 @@ void SetAssignedMatrixTexts(CEnvironment& env, std::string_view name, CVariable*
         SetArrayField(texts, static_cast<int>(i), field, env.GetNodeSourceText(terms[i].node));
     }
   }
-  if (source && rightSide && rightSide->subtype == Matrix_Join_Rows_Node && source->labels()) {
-    for (int i = 0; i < target->cols(); ++i)
-      SetArrayField(texts, i, 0, GetArrayField(source->labels()->m_ColumnTexts, i, 0));
+  if (sourceTexts && rightSide && rightSide->subtype == Matrix_Join_Rows_Node) {
+    for (int i = 0; i < target->cols(); ++i) SetArrayField(texts, i, 0, GetArrayField(*sourceTexts, i, 0));
   }
   if (target->cols() == 1) SetArrayField(texts, 0, 0, std::string(name));
 }
+
+}  // namespace

@@ -90,7 +90,10 @@ RunValue RunMatrixMatrix(CEnvironment& env, ProgramNode* node) {
   const RunValue a = RunMatrixChild(env, node->child1.node());
   const RunValue b = RunMatrixChild(env, node->child2.node());
   if (!RequireOperand(env, a, node->child1.node()) || !RequireOperand(env, b, node->child2.node())) return {};
-  return MatrixElementOperation(env, a.GetMatrix(), b.GetMatrix(), OperationOf(node->subtype), node);
+  // A fresh operand may take the result in place (the right one first: in
+  // A + B * C the product is the fresh one).
+  Matrix* fresh = b.IsNewMatrix() ? b.GetMatrix() : a.IsNewMatrix() ? a.GetMatrix() : nullptr;
+  return MatrixElementOperation(env, a.GetMatrix(), b.GetMatrix(), OperationOf(node->subtype), node, fresh);
 }
 
 RunValue RunComparison(CEnvironment& env, ProgramNode* node) {

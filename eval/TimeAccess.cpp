@@ -112,8 +112,12 @@ std::int32_t FindStatementMatrixPeriod(ProgramNode* node, TimePeriod* period) {
 
 int& KeepTemporaryMatrices(CEnvironment& env) { return KeepFlags()[&env]; }
 
-void FreeTemporaryMatrices(CEnvironment& env) {
+bool TemporaryMatricesKept(const CEnvironment& env) {
   const auto kept = KeepFlags().find(&env);
-  if (kept != KeepFlags().end() && kept->second) return;
+  return kept != KeepFlags().end() && kept->second;
+}
+
+void FreeTemporaryMatrices(CEnvironment& env) {
+  if (TemporaryMatricesKept(env)) return;
   env.m_TempMatrices.clear();
 }

@@ -48,5 +48,7 @@ std::int32_t FindStatementMatrixPeriod(ProgramNode* node, TimePeriod* period);
 // While set, matrix assignments keep the temporary matrices of the
 // environment (a regression statement sets it while it runs).
 int& KeepTemporaryMatrices(CEnvironment& env);
+// Whether the temporary matrices of the environment are kept now.
+bool TemporaryMatricesKept(const CEnvironment& env);
 // Frees every temporary matrix of the environment unless they are kept.
 void FreeTemporaryMatrices(CEnvironment& env);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "host/Host.h"
 #include "lang/CurrentEnvironment.h"
@@ -221,6 +222,18 @@ Matrix* CEnvironment::AddTempMatrix(std::unique_ptr<Matrix> matrix) {
   Matrix* raw = matrix.get();
   if (raw) m_TempMatrices.emplace_back(std::move(matrix));
   return raw;
+}
+
+std::unique_ptr<Matrix> CEnvironment::ReleaseTempMatrix(const Matrix* matrix) {
+  if (!matrix) return nullptr;
+  // A statement's newest temporaries stand last.
+  for (auto it = m_TempMatrices.rbegin(); it != m_TempMatrices.rend(); ++it) {
+    if (it->get() != matrix) continue;
+    std::unique_ptr<Matrix> released = it->release();
+    m_TempMatrices.erase(std::next(it).base());
+    return released;
+  }
+  return nullptr;
 }
 
 const char* CEnvironment::KeepPlainText(std::string_view text) {

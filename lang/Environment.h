@@ -58,6 +58,14 @@ class OwnedObject {
 
   void* get() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
+  // Gives up the object without destroying it; the caller, who knows its
+  // class, destroys it from now on.
+  void* release() {
+    void* object = object_;
+    object_ = nullptr;
+    destroy_ = nullptr;
+    return object;
+  }
   void reset() {
     void* object = object_;
     void (*destroy)(void*) = destroy_;
@@ -81,6 +89,7 @@ class Owned {
   T* operator->() const { return get(); }
   explicit operator bool() const { return static_cast<bool>(holder_); }
   void reset() { holder_.reset(); }
+  std::unique_ptr<T> release() { return std::unique_ptr<T>(static_cast<T*>(holder_.release())); }
 
  private:
   OwnedObject holder_;
@@ -139,6 +148,9 @@ class CEnvironment : public CEnvironmentCore {
 
   // --- ownership lists: each returns the object, now owned by the environment
   Matrix* AddTempMatrix(std::unique_ptr<Matrix> matrix);
+  // The registered temporary handed back to the caller, who owns it from
+  // now on; null (and nothing changed) when matrix is not one of them.
+  std::unique_ptr<Matrix> ReleaseTempMatrix(const Matrix* matrix);
   // A quoted string copied by the scanner (a plain block).
   const char* KeepPlainText(std::string_view text);
   double* NewNumberCell(double value);

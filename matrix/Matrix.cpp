@@ -97,6 +97,11 @@ Matrix::Matrix(std::int32_t rows, std::int32_t cols) : DimSpec(rows, cols) {
   adopt_default_labels();
 }
 
+Matrix::Matrix(std::int32_t rows, std::int32_t cols, UnsetElements) : DimSpec(rows, cols) {
+  allocate(false);
+  adopt_default_labels();
+}
+
 Matrix::Matrix(const DimSpec& dims) : DimSpec(dims) {
   nrows = std::max<std::int32_t>(nrows, 1);
   ncols = std::max<std::int32_t>(ncols, 1);
@@ -106,7 +111,9 @@ Matrix::Matrix(const DimSpec& dims) : DimSpec(dims) {
 Matrix::Matrix(const Matrix& other) : DimSpec() {
   const bool valid = other.check_valid();
   if (valid) static_cast<DimSpec&>(*this) = static_cast<const DimSpec&>(other);
-  allocate();
+  // Every element is copied over unless the block could not be had (the
+  // fallback element is zeroed) or other is invalid (zeroed here).
+  allocate(!valid);
   try {
     if (valid && nelems == other.nelems)
       std::copy(other.elements, other.elements + nelems, elements);
@@ -147,7 +154,7 @@ void Matrix::adopt_default_labels() {
   owns_labels_ = 1;
 }
 
-void Matrix::allocate() {
+void Matrix::allocate(bool zeroed) {
   valid_code = kValidCode;
   std::int64_t count = static_cast<std::int64_t>(nrows) * ncols;
   if (count < 1) {
@@ -158,9 +165,10 @@ void Matrix::allocate() {
   if (watchdog_.is_engaged()) RaiseError("%s\n.", "An attempt to allocate Matrix data which are in use");
   name_.clear();
   // The element count is an int32: a larger matrix cannot be made.
-  void* storage = count <= std::numeric_limits<std::int32_t>::max()
-                      ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
-                      : nullptr;
+  void* storage = nullptr;
+  if (count <= std::numeric_limits<std::int32_t>::max())
+    storage = zeroed ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
+                     : std::malloc(static_cast<std::size_t>(count) * sizeof(double));
   if (storage == nullptr) {
     RaiseError("Failed assertion \n");
     nrows = ncols = 1;

@@ -73,12 +73,22 @@ class RWWatchDog {
   std::int32_t count_ = 0;
 };
 
+// Tag of the matrix constructor that leaves the elements unset: for a
+// result whose every element is written before anything reads it, which
+// then saves clearing a block it overwrites anyway.
+struct UnsetElements {};
+inline constexpr UnsetElements kUnsetElements{};
+
 class Matrix : public DimSpec {
  public:
   static constexpr std::int32_t kValidCode = 5757;
 
   // rows x cols zeroed elements, bounds 1, an owned default labels record.
   Matrix(std::int32_t rows, std::int32_t cols);
+  // The same with the elements unset (the caller writes every one). When
+  // the block cannot be had, the error of the zeroed constructor is raised
+  // and the fallback 1 x 1 matrix is zeroed all the same.
+  Matrix(std::int32_t rows, std::int32_t cols, UnsetElements);
   // Deep copy: dimensions, bounds and elements of other, the empty name and
   // an owned labels record copied as MatrixLabels::CopyForMatrix does.
   Matrix(const Matrix& other);
@@ -172,7 +182,8 @@ class Matrix : public DimSpec {
 
  protected:
   explicit Matrix(const DimSpec& dims);  // dimensions set, then allocated
-  void allocate();
+  // The element block of the set dimensions, zeroed unless zeroed is false.
+  void allocate(bool zeroed = true);
   void free_storage();
   void adopt_default_labels();
 

@@ -10,6 +10,7 @@
 #include "eval/ElementOperations.h"
 #include "eval/MatrixExpress.h"
 #include "eval/OperationSubtypes.h"
+#include "host/ProcessState.h"
 #include "matrix_expr_fixture.h"
 
 namespace {
@@ -71,6 +72,83 @@ TEST_F(MatrixHelpersTest, AttributeFieldsAreMerged) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(GetArrayField(r->labels()->m_ColumnTexts, 0, 3), "Bank");
   EXPECT_EQ(GetArrayField(r->labels()->m_ColumnTexts, 0, 4), "Bank.Office");
+}
+
+TEST_F(MatrixHelpersTest, AFreshOperandOfTheResultsShapeTakesTheResult) {
+  const TimePeriod undated{};
+  const TimePeriod from1990{1990, 1, 1993, 1, 1};
+  struct Case {
+    int rowsA, colsA;
+    TimePeriod periodA;
+    int rowsB, colsB;
+    TimePeriod periodB;
+    char fresh;  // 'a', 'b' or '=' (b is a itself)
+    int op;
+    bool strict;
+    int rowBound;  // of the fresh operand
+    bool inPlace;
+  } cases[] = {
+      {4, 1, undated, 4, 1, undated, 'b', 0, false, 1, true},
+      {4, 1, undated, 4, 1, undated, 'a', 1, false, 1, true},
+      {4, 2, undated, 4, 1, undated, 'a', 2, false, 1, true},
+      {4, 1, undated, 4, 2, undated, 'b', 1, false, 1, true},
+      {4, 2, undated, 4, 1, undated, 'b', 2, false, 1, false},
+      {4, 1, from1990, 4, 1, TimePeriod{1991, 1, 1994, 1, 1}, 'b', 0, false, 1, false},
+      {4, 1, from1990, 4, 1, from1990, 'b', 0, false, 1, true},
+      {4, 1, undated, 6, 1, undated, 'a', 0, false, 1, true},
+      {4, 1, undated, 6, 1, undated, 'b', 0, false, 1, false},
+      {4, 1, undated, 4, 1, undated, 'b', 3, false, 1, true},
+      {4, 1, undated, 4, 1, undated, 'a', 3, false, 1, true},
+      {4, 1, undated, 4, 1, undated, 'b', 3, true, 1, false},
+      {4, 1, undated, 4, 1, undated, '=', 0, false, 1, false},
+      {4, 1, undated, 4, 1, undated, 'b', 0, false, 0, false},
+      {4, 1, undated, 4, 1, undated, 'b', 7, false, 1, false},
+  };
+  const auto describe = [](const Matrix* m) {
+    std::string out = m->GetName() + ";";
+    for (const std::string& text : m->labels()->m_ColumnTexts) out += text + ";";
+    for (const std::string& text : m->labels()->m_RowNames) out += text + ";";
+    for (std::uint16_t code : m->labels()->m_ColumnCodes) out += std::to_string(code) + ";";
+    out += m->labels()->m_TimePeriod.Format() + m->labels()->m_LastWrittenPeriod.Format();
+    return out + std::to_string(m->rows()) + "x" + std::to_string(m->cols()) + "@" +
+           std::to_string(m->row_lower_bound());
+  };
+  for (const Case& c : cases) {
+    std::string made[2];
+    std::vector<double> values[2];
+    for (int withFresh = 0; withFresh < 2; ++withFresh) {
+      Matrix* a = Make(c.rowsA, c.colsA, c.periodA, 1);
+      Matrix* b = c.fresh == '=' ? a : Make(c.rowsB, c.colsB, c.periodB, c.strict ? 1 : 0);  // 0: a zero divisor
+      a->labels()->m_LastWrittenPeriod = from1990;
+      a->labels()->m_ColumnTexts = {"a\nnote a\n\nBank\n", "a2\n\n\nOffice\n"};
+      if (b != a) b->labels()->m_ColumnTexts = {"b\nnote b\n\nbank\nNorth\n", "b2\n"};
+      Matrix* fresh = c.fresh == 'a' || c.fresh == '=' ? a : b;
+      fresh->set_name("F");
+      fresh->labels()->m_RowNames = {"r\n"};
+      fresh->labels()->m_ColumnCodes = {7, 7};
+      fresh->row_lwb = c.rowBound;
+      Process().stopOnZeroDivision = c.strict ? 1 : 0;
+      const std::string before = describe(fresh);
+      const std::vector<double> freshValues = Elements(fresh);
+      RunValue r;
+      Matrix* given = withFresh ? fresh : nullptr;
+      ASSERT_TRUE(RunInRunFunction([&] { r = MatrixElementOperation(*env_, a, b, c.op, nullptr, given); })) << error_;
+      Process().stopOnZeroDivision = 0;
+      ASSERT_NE(r.GetMatrix(), nullptr);
+      EXPECT_EQ(r.IsNewMatrix(), 1);
+      made[withFresh] = describe(r.GetMatrix());
+      values[withFresh] = Elements(r.GetMatrix());
+      const bool wasTaken = r.GetMatrix() == fresh;
+      EXPECT_EQ(wasTaken, withFresh && c.inPlace) << c.fresh << c.op << " rows " << c.rowsA << "," << c.rowsB;
+      if (!wasTaken) {
+        EXPECT_EQ(describe(fresh), before);
+        EXPECT_EQ(Elements(fresh), freshValues);
+      }
+    }
+    // Written in place or not, the result is the same.
+    EXPECT_EQ(made[1], made[0]) << c.fresh << c.op;
+    EXPECT_EQ(values[1], values[0]) << c.fresh << c.op;
+  }
 }
 
 TEST_F(MatrixHelpersTest, ScalarOperationInPlaceOrOnACopy) {

@@ -13,6 +13,7 @@
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/ModelRecord.h"
+#include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -201,6 +202,31 @@ TEST_F(EnvironmentTest, EverythingKeptIsFreedOnceWithTheEnvironment) {
     EXPECT_EQ(freed, 0);
   }
   EXPECT_EQ(freed, 3);
+}
+
+TEST_F(EnvironmentTest, ReleasedTemporaryMatrixBelongsToTheCallerAlone) {
+  std::unique_ptr<Matrix> released;
+  Matrix outside(1, 1);
+  {
+    auto env = CEnvironment::CEnvironmentSilent(&project, "", 0, 0);
+    Matrix* first = env->AddTempMatrix(std::make_unique<Matrix>(1, 1));
+    Matrix* middle = env->AddTempMatrix(std::make_unique<Matrix>(2, 3));
+    Matrix* last = env->AddTempMatrix(std::make_unique<Matrix>(1, 1));
+    released = env->ReleaseTempMatrix(middle);
+    EXPECT_EQ(released.get(), middle);
+    ASSERT_EQ(env->m_TempMatrices.size(), 2u);
+    EXPECT_EQ(env->m_TempMatrices[0].get(), first);
+    EXPECT_EQ(env->m_TempMatrices[1].get(), last);
+    // Neither a released matrix nor one never registered is handed out.
+    EXPECT_EQ(env->ReleaseTempMatrix(middle), nullptr);
+    EXPECT_EQ(env->ReleaseTempMatrix(&outside), nullptr);
+    EXPECT_EQ(env->ReleaseTempMatrix(nullptr), nullptr);
+    EXPECT_EQ(env->m_TempMatrices.size(), 2u);
+  }
+  // The environment is gone; the released matrix is still whole.
+  ASSERT_NE(released, nullptr);
+  EXPECT_TRUE(released->IsValid());
+  EXPECT_EQ(released->element_count(), 6);
 }
 
 TEST_F(EnvironmentTest, KeptTextsAndCellsKeepTheirAddresses) {

@@ -43,6 +43,31 @@ TEST_F(MatrixStorage, NewMatrixIsZeroedWithDefaultLabels) {
   EXPECT_EQ(m.labels()->m_bTableFlag, 1);
 }
 
+TEST_F(MatrixStorage, UnsetMatrixHasTheShapeAndLabelsOfAZeroedOne) {
+  const struct {
+    int rows, cols;
+  } shapes[] = {{1, 1}, {2, 3}, {1000, 1}, {3, 700}};
+  for (const auto& shape : shapes) {
+    Matrix zeroed(shape.rows, shape.cols);
+    Matrix unset(shape.rows, shape.cols, kUnsetElements);
+    EXPECT_TRUE(unset.IsValid());
+    EXPECT_TRUE(unset.IsSameSpan(zeroed)) << shape.rows << "x" << shape.cols;
+    EXPECT_EQ(unset.element_count(), zeroed.element_count());
+    EXPECT_STREQ(unset.name(), "");
+    ASSERT_NE(unset.labels(), nullptr);
+    EXPECT_TRUE(unset.owns_labels());
+    EXPECT_EQ(unset.labels()->m_ColumnCodes, CWordArray{2});
+    EXPECT_TRUE(unset.labels()->m_ColumnTexts.empty());
+    EXPECT_EQ(unset.labels()->m_TimePeriod, TimePeriod(-1, 1, -1, 1, 0));
+    // Every element can be written and read back, and a copy has them all.
+    for (int k = 0; k < unset.element_count(); ++k) unset.data()[k] = k + 0.5;
+    const Matrix copy(unset);
+    EXPECT_EQ(Elements(copy), Elements(unset));
+  }
+  EXPECT_EQ(Raised([] { Matrix m(0, 2, kUnsetElements); }),
+            "Rows and cols should be greater than 0, current rows = 0, cols =2");
+}
+
 // Element access outside the bounds of a 3 x 2 matrix whose rows are
 // undated, named, or dated.
 struct BoundCase {
