@@ -245,58 +245,87 @@ bool PointProgram::BlocksAreSafe(const double* column, std::int64_t row) const {
 }
 
 bool PointProgram::EvaluateBlock(std::int64_t step, std::int64_t count, double* out) {
-  // The arithmetic runs over every lane of the block, whole packets only;
-  // lanes past count hold stale numbers that nothing reads.
-  using Lanes = Eigen::Map<Eigen::ArrayXd, Eigen::Unaligned>;
-  const std::size_t used = static_cast<std::size_t>(count);
-  blockValues_.resize(static_cast<std::size_t>(mostPushes_ + 1) * kBlock, 1.0);
-  double* values = blockValues_.data();
-  Lanes acc(values, kBlock);
-  int top = 0;  // saved values: blocks 1..top after the accumulator's
-  auto saved = [&](int level) { return Lanes(values + static_cast<std::size_t>(level) * kBlock, kBlock); };
-  auto anyZero = [&] { return std::find(values, values + used, 0.0) != values + used; };
+  // Each stack level has a buffer of the block's values; the value in hand
+  // is a pointer (into a level's buffer or straight into a series), so
+  // reads and pushes copy nothing and each operator is one pass over the
+  // block.
+  using Values = Eigen::Map<const Eigen::ArrayXd>;
+  using Buffer = Eigen::Map<Eigen::ArrayXd>;
+  const Eigen::Index n = static_cast<Eigen::Index>(count);
+  blockValues_.resize(static_cast<std::size_t>(mostPushes_ + 1) * kBlock);
+  const double* saved[kMaxDepth + 1];
+  int level = 0;
+  const double* value = nullptr;  // the value in hand
+  auto buffer = [&] { return blockValues_.data() + static_cast<std::size_t>(level) * kBlock; };
+  auto anyZero = [&] { return std::find(value, value + count, 0.0) != value + count; };
+  // Writes f(the value in hand) into this level's buffer, which then is in hand.
+  auto put = [&](auto&& f) {
+    double* into = buffer();
+    Buffer(into, n) = f(Values(value, n));
+    value = into;
+  };
+  // Writes the saved value op the value in hand into the level below.
+  auto combine = [&](auto&& f) {
+    --level;
+    double* into = buffer();
+    Buffer(into, n) = f(Values(saved[level], n), Values(value, n));
+    value = into;
+  };
   for (const Instruction& in : code_) {
     const double number = in.number;
     switch (in.op) {
-      case Op::Number: acc.setConstant(number); break;
+      case Op::Number: {
+        double* into = buffer();
+        Buffer(into, n).setConstant(number);
+        value = into;
+        break;
+      }
       case Op::Read: {
         const std::int64_t first = in.row + step;
         if (first < 0 || first + count > in.rows) return false;
-        std::copy(in.column + first, in.column + first + count, values);
+        value = in.column + first;
         break;
       }
-      case Op::Push: saved(++top) = acc; break;
-      case Op::Negate: acc = -acc; break;
-      case Op::Add: acc = saved(top--) + acc; break;
-      case Op::Subtract: acc = saved(top--) - acc; break;
-      case Op::Multiply: acc = saved(top--) * acc; break;
+      case Op::Push: saved[level++] = value; break;
+      case Op::Negate: put([](const Values& v) { return -v; }); break;
+      case Op::Add: combine([](const Values& a, const Values& v) { return a + v; }); break;
+      case Op::Subtract: combine([](const Values& a, const Values& v) { return a - v; }); break;
+      case Op::Multiply: combine([](const Values& a, const Values& v) { return a * v; }); break;
       case Op::Divide:
         if (anyZero()) return false;
-        acc = saved(top--) / acc;
+        combine([](const Values& a, const Values& v) { return a / v; });
         break;
       case Op::Power: {
         // std::pow lane by lane, as the point-by-point evaluation computes it.
-        const double* base = values + static_cast<std::size_t>(top--) * kBlock;
-        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(base[j], values[j]);
+        --level;
+        double* into = buffer();
+        for (std::int64_t j = 0; j < count; ++j) into[j] = std::pow(saved[level][j], value[j]);
+        value = into;
         break;
       }
-      case Op::AddNumber: acc += number; break;
-      case Op::SubtractNumber: acc -= number; break;
-      case Op::MultiplyNumber: acc *= number; break;
-      case Op::DivideByNumber: acc /= number; break;
-      case Op::PowerNumber:
-        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(values[j], number);
+      case Op::AddNumber: put([number](const Values& v) { return v + number; }); break;
+      case Op::SubtractNumber: put([number](const Values& v) { return v - number; }); break;
+      case Op::MultiplyNumber: put([number](const Values& v) { return v * number; }); break;
+      case Op::DivideByNumber: put([number](const Values& v) { return v / number; }); break;
+      case Op::PowerNumber: {
+        double* into = buffer();
+        for (std::int64_t j = 0; j < count; ++j) into[j] = std::pow(value[j], number);
+        value = into;
         break;
-      case Op::NumberMinus: acc = number - acc; break;
+      }
+      case Op::NumberMinus: put([number](const Values& v) { return number - v; }); break;
       case Op::NumberDividedBy:
         if (anyZero()) return false;
-        acc = number / acc;
+        put([number](const Values& v) { return number / v; });
         break;
-      case Op::NumberPower:
-        for (std::size_t j = 0; j < used; ++j) values[j] = std::pow(number, values[j]);
+      case Op::NumberPower: {
+        double* into = buffer();
+        for (std::int64_t j = 0; j < count; ++j) into[j] = std::pow(number, value[j]);
+        value = into;
         break;
+      }
     }
   }
-  std::copy(values, values + used, out);
+  std::copy(value, value + count, out);
   return true;
 }

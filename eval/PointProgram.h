@@ -89,5 +89,5 @@ class PointProgram {
   TimePeriod period_;
   int pushes_ = 0;  // saved values at this point of the compiled code
   int mostPushes_ = 0;
-  std::vector<double> blockValues_;  // the accumulator and saved values of a block
+  std::vector<double> blockValues_;  // a block's values, kBlock per stack level
 };
