@@ -4,28 +4,11 @@
 // data. Both report the time per point (time_per_point, in seconds).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <sstream>
-#include <string>
 #include <vector>
 
+#include "bench/BenchProgram.h"
 #include "host/Host.h"
-#include "host/ProcessState.h"
 #include "host/RecordingHost.h"
-#include "lang/CurrentEnvironment.h"
-#include "lang/Dispatcher.h"
-#include "lang/Environment.h"
-#include "lang/LanguageScanner.h"
-#include "lang/NodeKinds.h"
-#include "lang/ParseErrors.h"
-#include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
-#include "lang/grammar.h"
-#include "matrix/Matrix.h"
-#include "matrix/MatrixLabels.h"
-#include "matrix/RaiseError.h"
-#include "matrix/SymbolHouse.h"
-#include "matrix/Variable.h"
 
 namespace {
 
@@ -43,62 +26,20 @@ TimePeriod MonthlyPeriod() { return TimePeriod(1, 1, 1 + (kPoints - 1) / 12, 1 +
 
 double InputValue(int series, int row) { return 1.0 + series + 0.001 * (row % 1000); }
 
-// A program window environment over a fresh house, current while it lives,
-// holding the series A, B and C.
-class SeriesProgram {
+// A recording host, current from before the program's environment is made
+// until after it is gone.
+struct RecordingHostScope {
+  RecordingHost host;
+  ScopedHost scope{host};
+};
+
+// The benchmark program over the series A, B and C.
+class SeriesProgram : private RecordingHostScope, public BenchProgram {
  public:
   SeriesProgram() {
-    Process().Reset();
-    env_ = std::make_unique<CEnvironment>(&project_, 0, 0, 0, "", 0);
-    scope_ = std::make_unique<CurrentEnvironmentScope>(env_.get());
     const char* names[] = {"A", "B", "C"};
-    for (int s = 0; s < 3; ++s) {
-      CVariable* variable = env_->m_pHouse->CreateVariable(names[s], tok::MATRIX_NAME);
-      auto series = std::make_unique<Matrix>(kPoints, 1);
-      for (int r = 0; r < kPoints; ++r) series->data()[r] = InputValue(s, r);
-      series->set_name(names[s]);
-      series->labels()->m_TimePeriod = MonthlyPeriod();
-      variable->StoreValue(VariableValue(static_cast<const void*>(series.release())));
-      variable->m_Period = MonthlyPeriod();
-    }
+    for (int s = 0; s < 3; ++s) Define(names[s], kPoints, MonthlyPeriod(), [s](int r) { return InputValue(s, r); });
   }
-
-  // The newest statement of the parsed text; null when it did not compile.
-  ProgramNode* Compile(const std::string& text) {
-    env_->m_strProgramText = text;
-    std::istringstream in(text);
-    CLanguageScanner scanner(&in);
-    env_->m_pScanner = &scanner;
-    ResetTokenPosition(1);
-    yyparse(scanner);
-    env_->m_pScanner = nullptr;
-    return env_->m_nCompileErrors == 0 ? env_->NewestStatement() : nullptr;
-  }
-
-  // Runs the statement as a run does; false after a run error.
-  bool Run(ProgramNode* statement) {
-    Process().runFlag = 1;
-    bool ok = true;
-    try {
-      RunNode(*env_, statement);
-    } catch (const CalcError&) {
-      ok = false;
-    }
-    Process().runFlag = 0;
-    return ok;
-  }
-
-  const Matrix* Result(const char* name) const {
-    const CVariable* variable = env_->m_pHouse->GetVariable(name);
-    return variable ? variable->GetMatrix() : nullptr;
-  }
-
- private:
-  RecordingHost host_;
-  ScopedHost hostScope_{host_};
-  CSymbolHouse project_;
-  std::unique_ptr<CEnvironment> env_;
-  std::unique_ptr<CurrentEnvironmentScope> scope_;
 };
 
 void InterpretedSeriesArithmetic(benchmark::State& state) {

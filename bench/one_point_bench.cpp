@@ -6,27 +6,12 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "eval/OnePointEvaluation.h"
-#include "host/ProcessState.h"
-#include "lang/CurrentEnvironment.h"
-#include "lang/Dispatcher.h"
-#include "lang/Environment.h"
-#include "lang/LanguageScanner.h"
+#include "bench/BenchProgram.h"
 #include "lang/NodeKinds.h"
-#include "lang/ParseErrors.h"
-#include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
-#include "lang/grammar.h"
-#include "matrix/Matrix.h"
-#include "matrix/MatrixLabels.h"
-#include "matrix/SymbolHouse.h"
-#include "matrix/Variable.h"
 
 // Every allocation through operator new is counted, so that the benchmarks
 // can report allocations per point.
@@ -39,8 +24,13 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The replaced pair match; the compiler, seeing free where a delete was
+// called, would warn of a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -53,72 +43,27 @@ void CountPerPoint(benchmark::State& state, long long points, long long allocati
       static_cast<double>(allocations.load() - allocationsBefore) / (static_cast<double>(state.iterations()) * points);
 }
 
-// A window environment over its own project house, with yearly series.
-class Workbench {
- public:
-  Workbench() {
-    Process().Reset();
-    env_ = std::make_unique<CEnvironment>(&project_, 0, 0, 0, "", 0);
-    scope_ = std::make_unique<CurrentEnvironmentScope>(env_.get());
-  }
-  ~Workbench() {
-    scope_.reset();
-    env_.reset();
-  }
-
-  Matrix* Define(const std::string& name, int rows, double (*value)(int)) {
-    CVariable* variable = env_->m_pHouse->CreateVariable(name, tok::MATRIX_NAME);
-    auto matrix = std::make_unique<Matrix>(rows, 1);
-    for (int r = 0; r < rows; ++r) matrix->data()[r] = value(r);
-    matrix->set_name(name);
-    matrix->labels()->m_TimePeriod = TimePeriod(kFirstYear, 1, kFirstYear + rows - 1, 1, 1);
-    Matrix* raw = matrix.release();
-    variable->StoreValue(VariableValue(static_cast<const void*>(raw)));
-    return raw;
-  }
-
-  // The newest statement of the parsed text.
-  ProgramNode* Parse(const std::string& text) {
-    env_->m_strProgramText = text;
-    std::istringstream in(text);
-    CLanguageScanner scanner(&in);
-    env_->m_pScanner = &scanner;
-    ResetTokenPosition(1);
-    yyparse(scanner);
-    env_->m_pScanner = nullptr;
-    return env_->NewestStatement();
-  }
-
-  CEnvironment& env() { return *env_; }
-
- private:
-  CSymbolHouse project_;
-  std::unique_ptr<CEnvironment> env_;
-  std::unique_ptr<CurrentEnvironmentScope> scope_;
-};
+// Yearly series from year kFirstYear.
+TimePeriod Years(int rows) { return TimePeriod(kFirstYear, 1, kFirstYear + rows - 1, 1, 1); }
 
 double Ramp(int r) { return 1.0 + (r % 97) * 0.25; }
 double Wave(int r) { return 2.0 + (r % 13) * 0.5; }
 double One(int) { return 1.0; }
 
-// The statement list's only statement.
-ProgramNode* FirstStatement(ProgramNode* list) {
-  while (list && list->Is(Statement_Type, Statement_List_Node) && list->child2.node()) list = list->child2.node();
-  return list;
-}
-
 void RecursiveSeries(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  Workbench bench;
-  Matrix* x = bench.Define("X", points, One);
-  ProgramNode* statement = FirstStatement(bench.Parse("X = X(-1) * 0.5 + 1;"));
-  Process().runFlag = 1;
+  BenchProgram bench;
+  Matrix* x = bench.Define("X", points, Years(points), One);
+  ProgramNode* statement = bench.Compile("X = X(-1) * 0.5 + 1;");
+  if (!statement || !bench.Run(statement)) {
+    state.SkipWithError("the recursive series did not run");
+    return;
+  }
   const long long before = allocations.load();
   for (auto _ : state) {
-    RunNode(bench.env(), statement);
+    bench.Run(statement);
     benchmark::DoNotOptimize(x->data());
   }
-  Process().runFlag = 0;
   CountPerPoint(state, points, before);
 }
 
@@ -140,13 +85,13 @@ const char* const kExpression = "(X(-1) * 0.5 + Y - X(-2) / 2 + Y(-1) * 3) * 0.2
 
 void OnePointExpression(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  Workbench bench;
-  bench.Define("X", points + 3, Ramp);
-  bench.Define("Y", points + 3, Wave);
-  ProgramNode* print = FirstStatement(bench.Parse(std::string("PRINT ") + kExpression + ";"));
+  BenchProgram bench;
+  bench.Define("X", points + 3, Years(points + 3), Ramp);
+  bench.Define("Y", points + 3, Years(points + 3), Wave);
+  ProgramNode* print = bench.Compile(std::string("PRINT ") + kExpression + ";");
   ProgramNode* item = print ? print->child1.node() : nullptr;
-  if (!item || item->type != 142) {
-    state.SkipWithError(("the expression did not parse: " + std::to_string(print ? print->type : -1) + "/" + std::to_string(print ? print->subtype : -1) + " errors " + std::to_string(bench.env().m_nCompileErrors)).c_str());
+  if (!item || item->type != MatrixExpr_Type) {
+    state.SkipWithError("the expression did not parse");
     return;
   }
   CEnvironment& env = bench.env();
@@ -170,20 +115,18 @@ void OnePointExpression(benchmark::State& state) {
 // period of the points, each point evaluated in turn.
 void DatedExpression(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  Workbench bench;
-  bench.Define("X", points + 3, Ramp);
-  bench.Define("Y", points + 3, Wave);
+  BenchProgram bench;
+  bench.Define("X", points + 3, Years(points + 3), Ramp);
+  bench.Define("Y", points + 3, Years(points + 3), Wave);
   const std::string period =
       "[" + std::to_string(kFirstYear + 3) + " TO " + std::to_string(kFirstYear + 2 + points) + "] ";
-  ProgramNode* statement = FirstStatement(bench.Parse(period + "W = " + kExpression + ";"));
-  if (!statement || bench.env().m_nCompileErrors != 0) {
+  ProgramNode* statement = bench.Compile(period + "W = " + kExpression + ";");
+  if (!statement) {
     state.SkipWithError("the dated assignment did not parse");
     return;
   }
-  Process().runFlag = 1;
   const long long before = allocations.load();
-  for (auto _ : state) RunNode(bench.env(), statement);
-  Process().runFlag = 0;
+  for (auto _ : state) bench.Run(statement);
   CountPerPoint(state, points, before);
 }
 
