@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/common/TextCase.h"
@@ -348,25 +347,11 @@ CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* n
   }
 }
 
-std::unordered_map<const CEnvironment*, CVariable*>& AddFactorTargets() {
-  static std::unordered_map<const CEnvironment*, CVariable*> targets;
-  return targets;
-}
-
 }  // namespace
 
-CVariable* AddFactorTarget(const CEnvironment& env) {
-  const auto& targets = AddFactorTargets();
-  const auto found = targets.find(&env);
-  return found == targets.end() ? nullptr : found->second;
-}
+CVariable* AddFactorTarget(const CEnvironment& env) { return env.m_pAddFactorTarget; }
 
-void SetAddFactorTarget(const CEnvironment& env, CVariable* target) {
-  if (target)
-    AddFactorTargets()[&env] = target;
-  else
-    AddFactorTargets().erase(&env);
-}
+void SetAddFactorTarget(CEnvironment& env, CVariable* target) { env.m_pAddFactorTarget = target; }
 
 double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNode* node) {
   if (!variable || !node) return 0.0;
@@ -378,13 +363,9 @@ double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNo
   if (env.m_pCurrentModel && env.m_pCurrentModel->m_bConstantAdjustmentPass && series &&
       RowOfTimePoint(IndexingPeriod(env, *series), point) < 1)
     return 0.0;
-  auto& addFactors = AddFactorTargets();
-  if (!addFactors.empty()) {
-    const auto found = addFactors.find(&env);
-    CVariable* target = found == addFactors.end() ? nullptr : found->second;
-    if (target && EqualIgnoringCase(target->GetName(), chosen->GetName()))
-      return GetMatrixValueAtTimeOrZero(env, target->m_pSecondMatrix.get(), point, 0, chosen->GetName());
-  }
+  if (CVariable* target = env.m_pAddFactorTarget;
+      target && EqualIgnoringCase(target->GetName(), chosen->GetName()))
+    return GetMatrixValueAtTimeOrZero(env, target->m_pSecondMatrix.get(), point, 0, chosen->GetName());
   // A running dated assignment writes its target's series in place, so a
   // read of the target sees the points already assigned.
   if (env.m_pTargetVariable && env.m_pTargetVariable != chosen &&

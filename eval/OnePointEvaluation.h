@@ -24,4 +24,4 @@ double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNo
 // (null when none); readers of that variable read its add-factor series.
 CVariable* AddFactorTarget(const CEnvironment& env);
 // Sets (or, with null, clears) the environment's add-factor target.
-void SetAddFactorTarget(const CEnvironment& env, CVariable* target);
+void SetAddFactorTarget(CEnvironment& env, CVariable* target);

@@ -266,6 +266,9 @@ class CEnvironment : public CEnvironmentCore {
   std::vector<std::string> m_aSimulationStrings;
   std::vector<std::string> m_aTableStrings;
   CVariable* m_pTargetVariable = nullptr;
+  // The variable whose add factor a running add-factor assignment computes
+  // (null when none); one-point reads of it read the add-factor series.
+  CVariable* m_pAddFactorTarget = nullptr;
   std::vector<void*> m_SimulationList;
   std::string m_strCurrentFile;
   std::vector<std::string> m_aSourceFiles;
