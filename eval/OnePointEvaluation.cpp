@@ -394,22 +394,6 @@ double PointNumber(CEnvironment& env, ProgramNode* node) {
     case Matrix_Function_Node: return Function(env, node);
     case Matrix_Dot_Node: return GrowthOrDifference(env, node, true);
     case Matrix_Delt_Node: return GrowthOrDifference(env, node, false);
-    case Matrix_Negate_Node:
-    case Matrix_Unary_Plus_Node:
-    case Matrix_Paren_Node:
-    case Scalar_Plus_Matrix_Node:
-    case Scalar_Minus_Matrix_Node:
-    case Scalar_Times_Matrix_Node:
-    case Scalar_Divide_Matrix_Node:
-    case Matrix_Plus_Scalar_Node:
-    case Matrix_Minus_Scalar_Node:
-    case Matrix_Times_Scalar_Node:
-    case Matrix_Divide_Scalar_Node:
-    case Matrix_Plus_Matrix_Node:
-    case Matrix_Minus_Matrix_Node:
-    case Matrix_Times_Matrix_Node:
-    case Matrix_Divide_Matrix_Node:
-    case Matrix_Power_Node: return Arithmetic(env, node);
     case Sum_Matrix_Set_Node: return Raise("code needed Sum_Matrix_Set_Node");
     case Matrix_Sum_Set_Name_Node: return Raise("code needed Matrix_Sum_Set_Name_Node");
     case Matrix_Sum_Col_Node: return Raise("code needed Matrix_Sum_Col_Node");
@@ -425,7 +409,10 @@ double PointNumber(CEnvironment& env, ProgramNode* node) {
     case 233: return env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
     case Zero_If_Lag_Node: return ZeroIfLag(env, node);
     case 235: return Raise("code needed Weighted_Matrix_Node");
-    default: RaiseError("missing code for matrix one point node type %d", node->subtype); return 0.0;
+    default:
+      if (IsPointArithmeticSubtype(node->subtype)) return Arithmetic(env, node);
+      RaiseError("missing code for matrix one point node type %d", node->subtype);
+      return 0.0;
   }
 }
 

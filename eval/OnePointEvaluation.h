@@ -6,9 +6,38 @@
 // the nodes below them. Nothing on the path of a point allocates.
 #include "lang/RunValue.h"
 
+#include <cstdint>
+
+#include "lang/NodeKinds.h"
+
 class CEnvironment;
 class CVariable;
 struct ProgramNode;
+
+// The subtypes computed as element-wise arithmetic of their operands'
+// numbers (negation, parentheses, the four operations with scalars and
+// matrices, powers).
+constexpr bool IsPointArithmeticSubtype(std::int32_t subtype) {
+  switch (subtype) {
+    case Matrix_Negate_Node:
+    case Matrix_Unary_Plus_Node:
+    case Matrix_Paren_Node:
+    case Scalar_Plus_Matrix_Node:
+    case Scalar_Minus_Matrix_Node:
+    case Scalar_Times_Matrix_Node:
+    case Scalar_Divide_Matrix_Node:
+    case Matrix_Plus_Scalar_Node:
+    case Matrix_Minus_Scalar_Node:
+    case Matrix_Times_Scalar_Node:
+    case Matrix_Divide_Scalar_Node:
+    case Matrix_Plus_Matrix_Node:
+    case Matrix_Minus_Matrix_Node:
+    case Matrix_Times_Matrix_Node:
+    case Matrix_Divide_Matrix_Node:
+    case Matrix_Power_Node: return true;
+    default: return false;
+  }
+}
 
 // The value of a matrix expression node at its point (number of the result;
 // every other field at its default, except that a lag hands on its child's

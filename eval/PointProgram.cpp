@@ -30,32 +30,6 @@ bool RowAtFirstStep(const TimePeriod& seriesPeriod, const TimePeriod& period, st
   return true;
 }
 
-namespace {
-
-bool IsArithmetic(std::int32_t subtype) {
-  switch (subtype) {
-    case Matrix_Negate_Node:
-    case Matrix_Unary_Plus_Node:
-    case Matrix_Paren_Node:
-    case Scalar_Plus_Matrix_Node:
-    case Scalar_Minus_Matrix_Node:
-    case Scalar_Times_Matrix_Node:
-    case Scalar_Divide_Matrix_Node:
-    case Matrix_Plus_Scalar_Node:
-    case Matrix_Minus_Scalar_Node:
-    case Matrix_Times_Scalar_Node:
-    case Matrix_Divide_Scalar_Node:
-    case Matrix_Plus_Matrix_Node:
-    case Matrix_Minus_Matrix_Node:
-    case Matrix_Times_Matrix_Node:
-    case Matrix_Divide_Matrix_Node:
-    case Matrix_Power_Node: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 bool PointProgram::Compile(CEnvironment& env, ProgramNode* expression, const TimePeriod& period) {
   code_.clear();
   pushes_ = mostPushes_ = 0;
@@ -97,7 +71,7 @@ bool PointProgram::CompileNode(CEnvironment& env, ProgramNode* node, std::int64_
       return true;
     case Matrix_Unary_Plus_Node:
     case Matrix_Paren_Node: return CompileNode(env, node->child1.node(), shift, depth + 1);
-    default: return IsArithmetic(node->subtype) && CompileBinary(env, node, shift, depth);
+    default: return IsPointArithmeticSubtype(node->subtype) && CompileBinary(env, node, shift, depth);
   }
 }
 
