@@ -13,26 +13,15 @@
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
-#include "matrix_expr_fixture.h"
+#include "one_point_fixture.h"
 
 namespace {
 
-class PointProgramTest : public MatrixExpressionTest {
+class PointProgramTest : public OnePointSeriesTest {
  protected:
   void SetUp() override {
-    MatrixExpressionTest::SetUp();
-    Define("X", {{3, 5, 4, 8, 10, 9, 12, 15, 14, 20}}, TimePeriod(1990, 1, 1999, 1, 1));
-    Define("Y", {{2, 1, 4, 2, 5, 3, 6, 4, 7, 5}}, TimePeriod(1991, 1, 2000, 1, 1));
-    Define("Z", {{1, 0, 2, 0}}, TimePeriod(1990, 1, 1993, 1, 1));
-    Define("Q", {{10, 11, 12, 13, 14, 15, 16, 17}}, TimePeriod(1994, 1, 1995, 4, 4));
+    OnePointSeriesTest::SetUp();
     Define("U", {{7, 8, 9}});  // undated: indexed from the assignment's period
-  }
-  void TearDown() override {
-    env_->m_bSimulationMode = 0;
-    env_->m_pCurrentModel = nullptr;
-    Process().stopOnZeroDivision = 0;
-    SetAddFactorTarget(*env_, nullptr);
-    MatrixExpressionTest::TearDown();
   }
 
   // The environment as a dated assignment over the period sets it.
@@ -46,17 +35,6 @@ class PointProgramTest : public MatrixExpressionTest {
     const int year = period.startYear + index / period.frequency;
     const int sub = index % period.frequency + 1;
     return TimePeriod(year, sub, year, sub, period.frequency);
-  }
-
-  // The general evaluator's value of the item at the point; false after a
-  // run error.
-  bool General(ProgramNode* item, const TimePeriod& point, double& value) {
-    item->evaluationPoint = {point.startYear, point.startSub, point.startYear, point.startSub, point.frequency};
-    env_->m_EvaluationTimePoint = point;
-    RunValue result;
-    const bool ran = RunInRun(item, result);
-    value = result.value;
-    return ran;
   }
 
   bool RunProgram(const std::string& text) {
@@ -106,7 +84,7 @@ TEST_F(PointProgramTest, CompiledPointsAreTheGeneralEvaluatorsPoints) {
       const TimePeriod point = PointAt(c.period, step);
       const PointProgram::Result compiled = program.Evaluate(step);
       double general = 0;
-      const bool ran = General(item, point, general);
+      const bool ran = AtPoint(item, point, general);
       SCOPED_TRACE(point.FormatStart());
       if (!ran) {
         EXPECT_FALSE(compiled.ok) << "the evaluator reports: " << error_;
