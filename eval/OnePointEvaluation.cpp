@@ -15,6 +15,7 @@
 #include "host/ProcessState.h"
 #include "lang/Dispatcher.h"
 #include "lang/ScalarExpressions.h"
+#include "lang/ScalarOperators.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
@@ -159,7 +160,7 @@ double DummyValue(CEnvironment& env, ProgramNode* node) {
 // whole result, RunChild for its number); the lag offset counts k meanwhile.
 template <class Result, class Run>
 Result Lagged(CEnvironment& env, ProgramNode* node, Run run) {
-  const std::int32_t k = static_cast<std::int32_t>(RunChild(env, node->child2.node()));
+  const std::int32_t k = TruncateToInt32(RunChild(env, node->child2.node()));
   ProgramNode* operand = node->child1.node();
   env.m_iLagOffset += k;
   Result result{};
@@ -306,7 +307,7 @@ double DerivativeRead(CEnvironment& env, ProgramNode* node) {
   } else {
     ProgramNode* inner = node->child1.node();
     variable = inner ? inner->child1.variable() : nullptr;
-    if (node->child2.node()) k = static_cast<std::int32_t>(RunChild(env, node->child2.node()));
+    if (node->child2.node()) k = TruncateToInt32(RunChild(env, node->child2.node()));
   }
   if (!variable) return 0.0;
   const std::int32_t column = env.m_iTargetColumn + env.m_iLagOffset + k;
@@ -317,7 +318,7 @@ double DerivativeRead(CEnvironment& env, ProgramNode* node) {
 
 double ZeroIfLag(CEnvironment& env, ProgramNode* node) {
   const std::int32_t k =
-      node->child2.node() ? static_cast<std::int32_t>(RunChild(env, node->child2.node())) : 0;
+      node->child2.node() ? TruncateToInt32(RunChild(env, node->child2.node())) : 0;
   return env.m_iTargetColumn + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
 }
 
