@@ -6,19 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/common/NamesAndFlags.h"
-#include "host/Host.h"
-#include "lang/CurrentEnvironment.h"
+#include "lang/CompileRun.h"
 #include "lang/Environment.h"
-#include "lang/LanguageScanner.h"
-#include "lang/ParseErrors.h"
 #include "lang/ParseValue.h"
 #include "lang/ProgramNode.h"
 #include "lang/TokenCodes.h"
-#include "matrix/RaiseError.h"
 #include "matrix/Variable.h"
-
-#include "lang/grammar.h"
 
 namespace {
 
@@ -590,12 +583,6 @@ std::string KindText(const ProgramNode& node) {
          (subtype ? std::string(subtype) : std::to_string(node.subtype));
 }
 
-// The file's name without its folder.
-std::string FileTitle(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 
 struct Operand {
   const char* role;
@@ -675,33 +662,11 @@ std::string NodeTreeText(const CEnvironment& env, const ProgramNode* root) {
 
 int CompileAndPrintTree(std::string_view text, std::string_view fileName, CSymbolHouse* project,
                         std::uintptr_t messageWindow, std::ostream& out) {
-  // Error lines go to the message window through the interpreter's line
-  // writers, as a compile writes them.
-  // The least compile: the environment current, the scanner over its text,
-  // one parse. Running, stop points and result windows belong to the full
-  // compile sequence.
+  // Compiled as a program window compiles it, its lines going to the
+  // message window; the tree is printed whatever the errors.
   CEnvironment env(project, 0, 0, messageWindow, text, 0);
   env.m_strCurrentFile.assign(fileName);
-  env.CurrentSourceFileIndex() = env.AddSourceFile(fileName);
-  CurrentEnvironmentScope current(&env);
-
-  std::istringstream input(env.m_strProgramText);
-  CLanguageScanner scanner(&input);
-  env.m_pScanner = &scanner;
-  ResetTokenPosition(1);
-  Host().AppendMessageText(messageWindow, "Compiling \"" + FileTitle(fileName) + "\" ...\r\n");
-  try {
-    yyparse(&scanner);
-  } catch (const CalcError&) {
-    // A run error raised at parse time (an OPTION TIME period, ...) ends
-    // the parse; its text is in the message buffer.
-    ++env.m_nCompileErrors;
-    Host().AppendMessageText(messageWindow, std::string(env.m_szMessage.data()) + "\r\n");
-  }
-  env.m_pScanner = nullptr;
-  env.m_CompiledFiles[NormalizeName(env.m_strCurrentFile)] = env.NodeChainHead();
+  CompileProgram(env);
   PrintNodeTree(out, env, env.NewestStatement());
-  Host().AppendMessageText(messageWindow, "    Number of compiling error = " +
-                                              std::to_string(env.m_nCompileErrors) + "\r\n");
   return env.m_nCompileErrors;
 }

@@ -29,6 +29,6 @@ const char* TokenCodeName(int code);
 // is parsed; the message window is the host's window messageWindow), the
 // tree of its root statement list goes to out, and the compile's lines,
 // "Compiling ..." and the error count, to the message window. Returns the
-// compile-error count, or -1 without a parser.
+// compile-error count.
 int CompileAndPrintTree(std::string_view text, std::string_view fileName, CSymbolHouse* project,
                         std::uintptr_t messageWindow, std::ostream& out);
