@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/NamesAndFlags.h"
+#include "app/common/PathNames.h"
 #include "app/common/ReportFormat.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -34,11 +35,6 @@ constexpr HostHandle kMessageWindow = 2;
 
 constexpr int kExitErrors = 1;
 constexpr int kExitUnreadable = 2;
-
-std::string FileTitle(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 // The run flag for the duration of a sequence, put back on every way out.
 class RunFlagScope {
@@ -78,7 +74,7 @@ bool CompileProgram(CEnvironment& env) {
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   ResetTokenPosition(1);
-  AppendMessage(env, "Compiling \"" + FileTitle(env.m_strCurrentFile) + "\" ...\r\n");
+  AppendMessage(env, "Compiling \"" + GetPathFileTitle(env.m_strCurrentFile) + "\" ...\r\n");
   Host().SetStatusText("Compiling ...");
   try {
     try {

@@ -22,11 +22,6 @@ int yyparse(CLanguageScanner& scanner);
 
 namespace {
 
-std::string FileTitle(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string CurrentDirectory() {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
@@ -151,7 +146,7 @@ ProgramNode* LoadModelFileAtParse(CEnvironment& env, ProgramNode* fileNameExpres
   if (kept.empty()) kept = text;
   env.m_strCurrentFile = path;
   env.CurrentSourceFileIndex() = env.AddSourceFile(path);
-  AppendMessage(env, "Compiling \"" + FileTitle(path) + "\" ...\r\n");
+  AppendMessage(env, "Compiling \"" + GetPathFileTitle(path) + "\" ...\r\n");
 
   ResetTokenPosition(1);
   std::istringstream input(text);

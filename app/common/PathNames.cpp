@@ -145,6 +145,11 @@ std::string GetPathFolder(std::string_view path) {
   return {};
 }
 
+std::string GetPathFileTitle(std::string_view path) {
+  const std::size_t lastSeparator = path.find_last_of("\\/");
+  return std::string(lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1));
+}
+
 std::string MakeRelativePath(std::string base, std::string path) {
   if (base.empty() || IsWebAddressPath(path)) return path;
   // The parsed forms look into these texts.

@@ -20,6 +20,10 @@ bool IsWebAddressPath(std::string_view path);
 // C:\work\p.cbp -> C:\work\, C:p.cbp -> C:, p.cbp -> empty.
 std::string GetPathFolder(std::string_view path);
 
+// The file's name without its folder: C:\work\p.cbp -> p.cbp, /a/b.txt ->
+// b.txt, p.cbp -> p.cbp.
+std::string GetPathFileTitle(std::string_view path);
+
 // The file's path relative to the folder of base (".\data\d.cbd",
 // "..\other\d.cbd", "d.cbd"), or the file's path unchanged when base is
 // empty, the file is a web address or the two lie under different roots.

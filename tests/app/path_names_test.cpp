@@ -13,22 +13,26 @@ struct PathCase {
   const char* expected;
 };
 
-TEST(PathNamesTest, FolderPartKeepsDriveAndTrailingSeparator) {
+TEST(PathNamesTest, FolderPartKeepsDriveAndTrailingSeparatorAndTitleIsTheRest) {
   const struct {
     const char* path;
     const char* folder;
+    const char* title;
   } cases[] = {
-      {"C:\\work\\p.cbp", "C:\\work\\"},
-      {"C:\\p.cbp", "C:\\"},
-      {"C:p.cbp", "C:"},
-      {"p.cbp", ""},
-      {"", ""},
-      {"C:\\work\\", "C:\\work\\"},
-      {"\\\\srv\\share\\p.cbp", "\\\\srv\\share\\"},
-      {"/home/u/p.cbp", "/home/u/"},
-      {"data\\sub/d.cbd", "data\\sub/"},
+      {"C:\\work\\p.cbp", "C:\\work\\", "p.cbp"},
+      {"C:\\p.cbp", "C:\\", "p.cbp"},
+      {"C:p.cbp", "C:", "C:p.cbp"},
+      {"p.cbp", "", "p.cbp"},
+      {"", "", ""},
+      {"C:\\work\\", "C:\\work\\", ""},
+      {"\\\\srv\\share\\p.cbp", "\\\\srv\\share\\", "p.cbp"},
+      {"/home/u/p.cbp", "/home/u/", "p.cbp"},
+      {"data\\sub/d.cbd", "data\\sub/", "d.cbd"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetPathFolder(c.path), c.folder) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetPathFolder(c.path), c.folder) << c.path;
+    EXPECT_EQ(GetPathFileTitle(c.path), c.title) << c.path;
+  }
 }
 
 TEST(PathNamesTest, RelativePathFromBaseFileFolder) {
