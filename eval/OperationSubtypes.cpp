@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/common/WhiteSpaceTrim.h"
 #include "lang/KeyWords.h"
 #include "lang/NodeKinds.h"
 #include "lang/ProgramNode.h"
@@ -58,13 +59,6 @@ std::int32_t MatrixSubtype(std::int32_t l, std::int32_t r, std::int32_t op) {
     case 11: return 173;
     default: return Undefined(17, op);
   }
-}
-
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 const SetValue* SetOf(CSymbolHouse* house, const std::string& name) {
@@ -158,7 +152,7 @@ void GetSetElementNames(const CVariable* variable, std::vector<std::string>& out
   while (open != std::string::npos && members.size() < 10) {
     const std::size_t close = name.find(']', std::min(open + 2, name.size()));
     if (close == std::string::npos) break;
-    const std::string inner = Trim(std::string_view(name).substr(open + 1, close - open - 1));
+    const std::string inner = TrimWhiteSpace(std::string_view(name).substr(open + 1, close - open - 1));
     std::vector<std::string> group;
     if (const SetValue* set = SetOf(house, inner)) {
       if (set->m_aMembers.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/WhiteSpaceTrim.h"
 #include "eval/MatrixExpress.h"
 #include "eval/TableExpressions.h"
 #include "lang/Dispatcher.h"
@@ -32,13 +33,6 @@ std::unique_ptr<Matrix> TransposedCopy(const Matrix& m) {
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 const bool registered = RegisterMatrixSubtype(Table_Data_Matrix_Node, &RunTableMaking) &&
@@ -91,7 +85,7 @@ RunValue RunTableMaking(CEnvironment& env, ProgramNode* node) {
   for (int i = 0; i < n && start <= cleaned.size(); ++i) {
     const std::size_t comma = cleaned.find(',', start);
     const std::size_t end = comma == std::string::npos ? cleaned.size() : comma;
-    rowNames[static_cast<std::size_t>(i)] = Trimmed(cleaned.substr(start, end - start));
+    rowNames[static_cast<std::size_t>(i)] = TrimWhiteSpace(cleaned.substr(start, end - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/StringArrayFields.h"
+#include "app/common/WhiteSpaceTrim.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/MatrixExpress.h"
 #include "eval/TableExpressions.h"
@@ -184,12 +185,6 @@ void SetAxisName(void* table, int kind, int axis, std::string_view text) {
   }
 }
 
-std::string TrimmedAtEnd(std::string text) {
-  const std::size_t end = text.find_last_not_of(" \t\r\n");
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 void AxisNamesFromList(CEnvironment& env, ProgramNode* node) {
   const Target target = LookUp(env, node);
   const RunValue list = RunNode(env, node->child2.node());
@@ -201,7 +196,7 @@ void AxisNamesFromList(CEnvironment& env, ProgramNode* node) {
   for (int i = 0; i <= axes; ++i) {
     std::string text;
     if (list.stringList && static_cast<std::size_t>(i) < list.stringList->size()) text = (*list.stringList)[i];
-    text = TrimmedAtEnd(text);
+    text = TrimTrailingWhiteSpace(text);
     if (text.empty()) continue;
     SetAxisName(target.table, target.kind, i < axes ? i : 4, text);
   }

@@ -5,6 +5,7 @@
 #include <istream>
 #include <limits>
 
+#include "app/common/WhiteSpaceTrim.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
@@ -151,14 +152,6 @@ struct ArrayComponent {
   bool joinedByAmpersand = false;  // the separator after it is "&"
 };
 
-std::string Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return std::string();
-  std::size_t last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
-
 int ArrayKindOf(int memberKind) {
   switch (memberKind) {
     case tok::MATRIX_NAME:
@@ -189,12 +182,12 @@ int ClassifyArrayName(CEnvironment& env, const CVariable& arrayName) {
   while (parts.size() < wanted && from <= name.size()) {
     std::size_t cut = name.find_first_of("&.", from);
     std::size_t end = cut == std::string::npos ? name.size() : cut;
-    std::string text = Trim(std::string_view(name).substr(from, end - from));
+    std::string text = TrimWhiteSpace(std::string_view(name).substr(from, end - from));
     ArrayComponent part;
     part.joinedByAmpersand = cut != std::string::npos && name[cut] == '&';
     std::size_t open = text.find('['), close = text.find(']');
     if (open != std::string::npos && close != std::string::npos && close > open) {
-      part.fixed = Trim(std::string_view(text).substr(open + 1, close - open - 1));
+      part.fixed = TrimWhiteSpace(std::string_view(text).substr(open + 1, close - open - 1));
       CVariable* set = house.FindVariable(part.fixed);
       if (set && set->m_nKind == tok::SET_NAME) {
         // A set without a value has no members. The count is kept in 16 bits.
