@@ -107,9 +107,11 @@ RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
 // --- RUN of a Sub ---
 
 // Matrix parameters share their arguments' matrices. A parameter does not
-// own such a matrix: matrices made for an argument are kept alive, and every
-// binding is undone, when the outermost Sub call of the environment ends,
-// so no parameter is left pointing at a matrix someone else frees.
+// own such a matrix (it holds it lent: an assignment to the parameter in the
+// body lets go of it instead of freeing it): matrices made for an argument
+// are kept alive, and every binding is undone, when the outermost Sub call
+// of the environment ends, so no parameter is left pointing at a matrix
+// someone else frees.
 struct SubBindings {
   int activeCalls = 0;
   std::vector<std::pair<CVariable*, Matrix*>> bound;
@@ -129,7 +131,7 @@ class SubCallScope {
   ~SubCallScope() {
     if (--bindings_.activeCalls > 0) return;
     for (auto& [parameter, matrix] : bindings_.bound) {
-      if (parameter->GetMatrix() == matrix) parameter->StoreValue(VariableValue());
+      if (parameter->IsValueLent() && parameter->GetMatrix() == matrix) parameter->StoreValue(VariableValue());
     }
     AllBindings().erase(&env_);
   }
@@ -145,8 +147,8 @@ class SubCallScope {
     }
     // Passing a parameter to itself (a recursive call) changes nothing.
     if (parameter->GetMatrix() == matrix) return;
-    ReleaseOwnValue(parameter);
-    parameter->StoreValue(VariableValue(static_cast<const void*>(matrix)));
+    parameter->FreeValue();  // a matrix of its own is freed, a shared one let go
+    parameter->LendValue(VariableValue(static_cast<const void*>(matrix)));
     bindings_.bound.emplace_back(parameter, matrix);
   }
 
@@ -158,20 +160,6 @@ class SubCallScope {
   }
 
  private:
-  // A matrix the parameter owns (given by an assignment in the body, or
-  // from before the call) is freed; a shared one is only let go.
-  void ReleaseOwnValue(CVariable* parameter) {
-    Matrix* current = parameter->GetMatrix();
-    if (!current) return;
-    for (const auto& [variable, matrix] : bindings_.bound) {
-      if (matrix == current) {
-        parameter->StoreValue(VariableValue());
-        return;
-      }
-    }
-    parameter->FreeValue();
-  }
-
   CEnvironment& env_;
   SubBindings& bindings_;
 };

@@ -92,6 +92,8 @@ CVariable::~CVariable() {
 
 void CVariable::FreeValue() {
   VariableValue old = m_Value;
+  const bool lent = m_bValueLent;
   m_Value = VariableValue();
-  DestroyValue(m_nKind, old);
+  m_bValueLent = false;
+  if (!lent) DestroyValue(m_nKind, old);
 }

@@ -129,7 +129,10 @@ class CVariable {
   // --- value ---
   bool HasValue() const { return !m_Value.IsZero(); }
   double GetScalar() const { return m_Value.AsDouble(); }
-  void SetScalar(double value) { m_Value = VariableValue::Double(value); }
+  void SetScalar(double value) {
+    m_Value = VariableValue::Double(value);
+    m_bValueLent = false;
+  }
   void* GetValuePointer() const { return m_Value.AsPointer(); }
   template <class T>
   T* GetValueAs() const {
@@ -140,10 +143,21 @@ class CVariable {
   // Takes the value word as it stands; the old value is not freed (see
   // FreeValue). What the new value's kind owns is freed by FreeValue or
   // the destructor.
-  void StoreValue(VariableValue value) { m_Value = value; }
+  void StoreValue(VariableValue value) {
+    m_Value = value;
+    m_bValueLent = false;
+  }
+  // Takes a value word that someone else owns (the matrix a Sub's parameter
+  // shares with its argument): FreeValue and the destructor let go of it
+  // without freeing it, and the next StoreValue simply replaces it.
+  void LendValue(VariableValue value) {
+    m_Value = value;
+    m_bValueLent = true;
+  }
+  bool IsValueLent() const { return m_bValueLent; }
   const VariableValue& GetValue() const { return m_Value; }
-  // Frees what the variable owns of its value by its kind; the value
-  // becomes 0.
+  // Frees what the variable owns of its value by its kind (nothing of a
+  // lent value); the value becomes 0.
   void FreeValue();
 
   // The name as written by the user or the file (not upper-cased).
@@ -165,6 +179,7 @@ class CVariable {
   std::int32_t m_bDerivative = 0;        // 1 on the "Deriv(%s On %s)" variables
   std::int32_t m_iListItem = -1;         // item number in that list + 1; -1 when not listed
   VariableValue m_Value;
+  bool m_bValueLent = false;             // the value is someone else's (LendValue)
   std::int32_t m_nDeclaredKind = 0;      // a name token code some declarations store
   std::int32_t m_nReserved3 = 0;
   std::int32_t m_iModelRole = 0;         // 2 when a model equation computes the variable

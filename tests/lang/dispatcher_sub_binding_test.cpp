@@ -36,6 +36,7 @@ class SubBindingTest : public testing::Test {
     parameter_ = env_->m_pHouse->CreateVariable("P", tok::MATRIX_NAME);
     watched_ = parameter_;
     seen_ = nullptr;
+    assignInBody_ = false;
 
     SourceLocation at;
     auto definition = std::make_unique<SubDefinition>();
@@ -60,10 +61,15 @@ class SubBindingTest : public testing::Test {
       value.SetNewMatrix(std::make_unique<Matrix>(2, 2));
     return value;
   }
-  // The Sub's body: notes what the parameter holds while the call runs.
+  // The Sub's body: notes what the parameter holds while the call runs,
+  // then, when asked, gives it a new matrix as an assignment does.
   static RunValue WatchParameter(CEnvironment&, ProgramNode*) {
     seen_ = watched_->GetMatrix();
     seenRows_ = seen_ ? seen_->nrows : 0;
+    if (assignInBody_) {
+      watched_->FreeValue();
+      watched_->StoreValue(VariableValue(static_cast<const void*>(new Matrix(4, 1))));
+    }
     return RunValue{};
   }
 
@@ -104,11 +110,13 @@ class SubBindingTest : public testing::Test {
   static CVariable* watched_;
   static Matrix* seen_;
   static int seenRows_;
+  static bool assignInBody_;
 };
 
 CVariable* SubBindingTest::watched_ = nullptr;
 Matrix* SubBindingTest::seen_ = nullptr;
 int SubBindingTest::seenRows_ = 0;
+bool SubBindingTest::assignInBody_ = false;
 
 TEST_F(SubBindingTest, MatrixArgumentIsSharedDuringTheCallAndReleasedAfterIt) {
   Matrix* original = a_->GetMatrix();
@@ -131,6 +139,21 @@ TEST_F(SubBindingTest, AParameterThatOwnsAMatrixFreesItWhenRebound) {
   Run(RunSubWith(MatrixName(a_)));
   EXPECT_EQ(seen_, a_->GetMatrix());
   EXPECT_EQ(parameter_->GetMatrix(), nullptr);
+}
+
+TEST_F(SubBindingTest, AnAssignmentInTheBodyLetsGoOfTheSharedMatrix) {
+  // The argument's matrix stays the argument's; the parameter keeps the
+  // matrix the assignment gave it.
+  Matrix* original = a_->GetMatrix();
+  assignInBody_ = true;
+  Run(RunSubWith(MatrixName(a_)));
+  EXPECT_EQ(seen_, original);
+  ASSERT_EQ(a_->GetMatrix(), original);
+  EXPECT_TRUE(original->IsValid());
+  EXPECT_EQ(original->rows(), 3);
+  ASSERT_NE(parameter_->GetMatrix(), nullptr);
+  EXPECT_EQ(parameter_->GetMatrix()->rows(), 4);
+  EXPECT_FALSE(parameter_->IsValueLent());
 }
 
 }  // namespace
