@@ -33,12 +33,6 @@ class ChildTables {
   // rename never keeps a pointer to that variable (end() when none).
   typename VariableMap::iterator FindEntryOfChild(const CVariable* own, const void* table);
 
- protected:
-  ChildTables() = default;
-  ~ChildTables() = default;
-  ChildTables(const ChildTables&) = delete;
-  ChildTables& operator=(const ChildTables&) = delete;
-
   // The registered child under key (its variable's table), or null.
   Child* FindRegisteredChild(const std::string& key) const;
   // The child under key: the child-variable map, else the child-table map.
@@ -47,6 +41,13 @@ class ChildTables {
   std::vector<Child*> RegisteredChildren() const;
   // Every child: the registered ones, then the free-standing ones.
   std::vector<Child*> AllChildren() const;
+
+ protected:
+  ChildTables() = default;
+  ~ChildTables() = default;
+  ChildTables(const ChildTables&) = delete;
+  ChildTables& operator=(const ChildTables&) = delete;
+
   // Keeps child under key: as its variable when that variable holds it,
   // else as a free-standing table.
   void AdoptChild(const std::string& key, std::unique_ptr<Child> child);
