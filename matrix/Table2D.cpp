@@ -50,13 +50,9 @@ C2DTable::~C2DTable() {
 void C2DTable::DetachFromParentBook() {
   C3DTable* book = GetParentBook();
   if (!book) return;
-  // The entry is found by its variable, not by its key, so that a key left
-  // behind by a rename can never keep a pointer to this sheet's variable.
   // Slices and twins carry the parent variable without being listed.
   auto& children = book->m_mapChildVariables;
-  auto it = std::find_if(children.begin(), children.end(), [this](const auto& entry) {
-    return entry.second && (entry.second == m_pOwnVariable || entry.second->GetValuePointer() == this);
-  });
+  auto it = book->FindEntryOfChild(m_pOwnVariable, this);
   if (it == children.end()) return;
   const std::string key = TableChildKey(m_strName);
   CStringArray& sheets = book->m_aItems[2];

@@ -31,25 +31,13 @@ C3DTable::C3DTable(CSymbolHouse* owningHouse)
 }
 
 C3DTable::~C3DTable() {
-  // The maps are emptied before any child goes, so a sheet that detaches
-  // itself on destruction finds nothing to change here.
-  std::map<std::string, CVariable*> variables;
-  variables.swap(m_mapChildVariables);
-  std::map<std::string, std::unique_ptr<C2DTable>> slices;
-  slices.swap(m_mapSlices);
-  std::map<std::string, std::unique_ptr<C2DTable>> tables;
-  tables.swap(m_mapChildTables);
-  for (auto& [key, variable] : variables) delete variable;
-  slices.clear();
-  tables.clear();
+  // A sheet that detaches itself on destruction finds nothing to change here.
+  DeleteChildren(m_mapSlices);
 
   // Found by its variable, as a sheet finds its entry in a book.
   if (C4DTable* group = GetParentGroup()) {
-    auto& children = group->m_mapChildVariables;
-    auto it = std::find_if(children.begin(), children.end(), [this](const auto& entry) {
-      return entry.second && (entry.second == m_pOwnVariable || entry.second->GetValuePointer() == this);
-    });
-    if (it != children.end()) children.erase(it);
+    auto it = group->FindEntryOfChild(m_pOwnVariable, this);
+    if (it != group->m_mapChildVariables.end()) group->m_mapChildVariables.erase(it);
   }
 }
 
@@ -83,37 +71,6 @@ std::string C3DTable::GetFullName() {
   m_strName = TrimWhiteSpace(m_strName);
   if (!m_strGroupName.empty()) return m_strGroupName + "." + m_strName;
   return m_strName;
-}
-
-CVariable* C3DTable::FindChildVariable(const std::string& key) const {
-  auto it = m_mapChildVariables.find(key);
-  return it == m_mapChildVariables.end() ? nullptr : it->second;
-}
-
-C2DTable* C3DTable::FindRegisteredSheet(const std::string& key) const {
-  CVariable* variable = FindChildVariable(key);
-  return variable ? variable->GetValueAs<C2DTable>() : nullptr;
-}
-
-C2DTable* C3DTable::FindSheet(const std::string& key) const {
-  if (C2DTable* sheet = FindRegisteredSheet(key)) return sheet;
-  auto it = m_mapChildTables.find(key);
-  return it == m_mapChildTables.end() ? nullptr : it->second.get();
-}
-
-std::vector<C2DTable*> C3DTable::RegisteredSheets() const {
-  std::vector<C2DTable*> sheets;
-  for (const auto& [key, variable] : m_mapChildVariables)
-    if (!key.empty() && variable && variable->GetValuePointer())
-      sheets.push_back(variable->GetValueAs<C2DTable>());
-  return sheets;
-}
-
-std::vector<C2DTable*> C3DTable::AllSheets() const {
-  std::vector<C2DTable*> sheets = RegisteredSheets();
-  for (const auto& [key, table] : m_mapChildTables)
-    if (table) sheets.push_back(table.get());
-  return sheets;
 }
 
 std::string C3DTable::GetInfoText() const {

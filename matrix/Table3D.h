@@ -1,11 +1,11 @@
 #pragma once
 // A book: an ordered set of sheets that share their column and row items.
 //
-// A registered book keeps its sheets as variables (the child-variable map,
-// keyed by upper-cased short name); it owns those variables, which the house
-// lists as well without owning them. A free-standing book keeps its sheets
-// as tables (the child-table map). Slices built from the book live in its
-// slice cache until the book's values or layout change.
+// A registered book keeps its sheets as variables (the child-variable map of
+// ChildTables, keyed by upper-cased short name); it owns those variables,
+// which the house lists as well without owning them. A free-standing book
+// keeps its sheets as tables (the child-table map). Slices built from the
+// book live in its slice cache until the book's values or layout change.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "matrix/ChildTables.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/Table2D.h"
 
 class C4DTable;
 
-class C3DTable {
+class C3DTable : public ChildTables<C2DTable> {
  public:
   // Defaults: temporary, named "Book%d" with the next book number.
   C3DTable();
@@ -37,9 +38,7 @@ class C3DTable {
   std::string m_strSpareName;
   std::array<std::string, 4> m_strAxisNames{"Column", "Row", "Sheet", "Book"};
   std::int32_t m_bStored = 1;
-  std::map<std::string, CVariable*> m_mapChildVariables;               // owned
   std::map<std::string, std::unique_ptr<C2DTable>> m_mapSlices;        // code text -> slice
-  std::map<std::string, std::unique_ptr<C2DTable>> m_mapChildTables;   // free-standing children
   CVariable* m_pParentVariable = nullptr;  // own variable of the group above
   CSymbolHouse* m_pOwningHouse = nullptr;
   CVariable* m_pOwnVariable = nullptr;
@@ -54,15 +53,11 @@ class C3DTable {
   std::string GetInfoText() const;
   // The group held by the parent variable (null when none).
   C4DTable* GetParentGroup() const;
-  // The registered sheet under key (its variable's table), or null.
-  C2DTable* FindRegisteredSheet(const std::string& key) const;
-  CVariable* FindChildVariable(const std::string& key) const;
-  // The sheet under key: the child-variable map, else the child-table map.
-  C2DTable* FindSheet(const std::string& key) const;
-  // Registered sheets whose key is not empty and whose variable holds a table.
-  std::vector<C2DTable*> RegisteredSheets() const;
-  // Every child sheet: the registered ones, then the free-standing ones.
-  std::vector<C2DTable*> AllSheets() const;
+  // The sheet lookups of ChildTables (FindChildVariable comes from there).
+  C2DTable* FindRegisteredSheet(const std::string& key) const { return FindRegisteredChild(key); }
+  C2DTable* FindSheet(const std::string& key) const { return FindChild(key); }
+  std::vector<C2DTable*> RegisteredSheets() const { return RegisteredChildren(); }
+  std::vector<C2DTable*> AllSheets() const { return AllChildren(); }
 
   // ---- slices (TableSlices.cpp)
   Matrix* GetSheetMatrix(int n) const;

@@ -30,16 +30,8 @@ C4DTable::C4DTable(CSymbolHouse* owningHouse)
 }
 
 C4DTable::~C4DTable() {
-  // Emptied first, so that a book detaching itself changes nothing here.
-  std::map<std::string, CVariable*> variables;
-  variables.swap(m_mapChildVariables);
-  std::map<std::string, std::unique_ptr<C2DTable>> slices;
-  slices.swap(m_mapSlices);
-  std::map<std::string, std::unique_ptr<C3DTable>> tables;
-  tables.swap(m_mapChildTables);
-  for (auto& [key, variable] : variables) delete variable;
-  slices.clear();
-  tables.clear();
+  // A book that detaches itself on destruction changes nothing here.
+  DeleteChildren(m_mapSlices);
 }
 
 int C4DTable::GetAxisIndex(std::string_view name) const {
@@ -55,37 +47,6 @@ void C4DTable::SetAxisName(int axis, std::string_view text) {
     m_strAxisNames[static_cast<std::size_t>(axis)] = std::string(text);
   else
     SpareName() = std::string(text);
-}
-
-CVariable* C4DTable::FindChildVariable(const std::string& key) const {
-  auto it = m_mapChildVariables.find(key);
-  return it == m_mapChildVariables.end() ? nullptr : it->second;
-}
-
-C3DTable* C4DTable::FindRegisteredBook(const std::string& key) const {
-  CVariable* variable = FindChildVariable(key);
-  return variable ? variable->GetValueAs<C3DTable>() : nullptr;
-}
-
-C3DTable* C4DTable::FindBook(const std::string& key) const {
-  if (C3DTable* book = FindRegisteredBook(key)) return book;
-  auto it = m_mapChildTables.find(key);
-  return it == m_mapChildTables.end() ? nullptr : it->second.get();
-}
-
-std::vector<C3DTable*> C4DTable::RegisteredBooks() const {
-  std::vector<C3DTable*> books;
-  for (const auto& [key, variable] : m_mapChildVariables)
-    if (!key.empty() && variable && variable->GetValuePointer())
-      books.push_back(variable->GetValueAs<C3DTable>());
-  return books;
-}
-
-std::vector<C3DTable*> C4DTable::AllBooks() const {
-  std::vector<C3DTable*> books = RegisteredBooks();
-  for (const auto& [key, table] : m_mapChildTables)
-    if (table) books.push_back(table.get());
-  return books;
 }
 
 std::string C4DTable::GetInfoText() const {

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "matrix/ChildTables.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/Table3D.h"
 
-class C4DTable {
+class C4DTable : public ChildTables<C3DTable> {
  public:
   // Defaults: temporary, named "Group%d" with the next group number.
   explicit C4DTable(CSymbolHouse* owningHouse = nullptr);
@@ -29,8 +30,6 @@ class C4DTable {
   std::array<CStringArray, 4> m_aItems;  // column, row, sheet and book items
   std::string m_strName;
   std::map<std::string, std::unique_ptr<C2DTable>> m_mapSlices;
-  std::map<std::string, CVariable*> m_mapChildVariables;              // owned
-  std::map<std::string, std::unique_ptr<C3DTable>> m_mapChildTables;  // free-standing children
   std::array<std::string, 4> m_strAxisNames{"Column", "Row", "Sheet", "Book"};
   CSymbolHouse* m_pOwningHouse = nullptr;
   CVariable* m_pOwnVariable = nullptr;
@@ -39,11 +38,11 @@ class C4DTable {
   int GetAxisIndex(std::string_view name) const;
   void SetAxisName(int axis, std::string_view text);
   std::string GetInfoText() const;
-  C3DTable* FindRegisteredBook(const std::string& key) const;
-  CVariable* FindChildVariable(const std::string& key) const;
-  C3DTable* FindBook(const std::string& key) const;
-  std::vector<C3DTable*> RegisteredBooks() const;
-  std::vector<C3DTable*> AllBooks() const;
+  // The book lookups of ChildTables (FindChildVariable comes from there).
+  C3DTable* FindRegisteredBook(const std::string& key) const { return FindRegisteredChild(key); }
+  C3DTable* FindBook(const std::string& key) const { return FindChild(key); }
+  std::vector<C3DTable*> RegisteredBooks() const { return RegisteredChildren(); }
+  std::vector<C3DTable*> AllBooks() const { return AllChildren(); }
 
   // ---- slices (TableSlices.cpp)
   C2DTable* GetChildByCode(int code);

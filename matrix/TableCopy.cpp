@@ -33,15 +33,72 @@ void CopySheetContent(C2DTable& target, const C2DTable& source) {
   target.ReplaceMatrix(copy, false);
 }
 
-// The own variable of a copied sheet in its owning house, under its full name.
-void RegisterCopiedSheet(C2DTable& sheet, const C2DTable& source) {
-  if (!sheet.m_pOwningHouse) return;
-  const std::string full = sheet.GetFullName();
-  CVariable* variable = FindOrCreateTableVariable(sheet.m_pOwningHouse, full, tok::C2DTABLE_NAME);
+// The name a table is registered under in its house: the full name of a
+// sheet or book, the name of a group.
+std::string HouseName(C2DTable& sheet) { return sheet.GetFullName(); }
+std::string HouseName(C3DTable& book) { return book.GetFullName(); }
+std::string HouseName(C4DTable& group) { return group.m_strName; }
+
+// The own variable of a copy in its owning house, under its house name.
+template <class Table>
+void RegisterCopiedTable(Table& copy, const Table& source, int kind) {
+  if (!copy.m_pOwningHouse) return;
+  CVariable* variable = FindOrCreateTableVariable(copy.m_pOwningHouse, HouseName(copy), kind);
   // A copy never takes over the variable of its own source.
   if (!variable || variable->GetValuePointer() == &source) return;
-  SetTableVariableValue(variable, &sheet);
-  sheet.m_pOwnVariable = variable;
+  SetTableVariableValue(variable, &copy);
+  copy.m_pOwnVariable = variable;
+}
+
+// Calls copy with each child of source that items name. Every item is
+// visited, so a missing child is reported rather than the items after it
+// being left out.
+template <class Child, class Copy>
+void CopyEachChild(const ChildTables<Child>& source, const CStringArray& items, Copy copy) {
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    const std::string name = ItemName(items, i);
+    if (name.empty()) continue;
+    const Child* from = source.FindChild(TableChildKey(name));
+    if (!from) {
+      RaiseError("3dtable %s not found", name.c_str());
+      continue;
+    }
+    copy(*from);
+  }
+}
+
+// Makes house the owner of table and variable its own variable; without a
+// variable, the one under its house name (created when missing).
+template <class Table>
+void TakeHouseVariable(Table& table, CSymbolHouse* house, CVariable* variable, int kind) {
+  table.m_pOwningHouse = house;
+  table.m_pOwnVariable = variable;
+  if (variable)
+    table.m_strName = variable->GetName();
+  else
+    table.m_pOwnVariable = FindOrCreateTableVariable(house, HouseName(table), kind);
+  SetTableVariableValue(table.m_pOwnVariable, &table);
+}
+
+// Registers every free-standing child of owner in house, after adopt has
+// made it a child of owner. A child its variable now holds moves to the
+// variable map under the key of its name; any other stays a table child.
+template <class Child, class Adopt>
+void RegisterChildTables(ChildTables<Child>& owner, CSymbolHouse* house, Adopt adopt) {
+  typename ChildTables<Child>::TableMap tables;
+  tables.swap(owner.m_mapChildTables);
+  for (auto& [key, child] : tables) {
+    if (!child) continue;
+    adopt(*child);
+    child->RegisterInSymbolHouse(house, child->m_pOwnVariable);
+    CVariable* own = child->m_pOwnVariable;
+    if (own && own->GetValuePointer() == child.get()) {
+      Child* raw = child.release();
+      owner.m_mapChildVariables[TableChildKey(raw->m_strName)] = own;
+    } else {
+      owner.m_mapChildTables[key] = std::move(child);
+    }
+  }
 }
 
 }  // namespace
@@ -50,7 +107,7 @@ void C2DTable::CopyFrom(const C2DTable* source) {
   if (!source) return;
   DropTransposedTwin();
   CopySheetContent(*this, *source);
-  RegisterCopiedSheet(*this, *source);
+  RegisterCopiedTable(*this, *source, tok::C2DTABLE_NAME);
 }
 
 void C3DTable::CopyFrom(const C3DTable* source) {
@@ -60,23 +117,13 @@ void C3DTable::CopyFrom(const C3DTable* source) {
   m_strGroupName = source->m_strGroupName;
   m_bStored = source->m_bStored;
 
-  // Every sheet item is visited, so a missing sheet is reported rather than
-  // the items after it being left out.
-  const CStringArray& sheetItems = source->m_aItems[2];
-  for (int i = 0; i < static_cast<int>(sheetItems.size()); ++i) {
-    const std::string name = ItemName(sheetItems, i);
-    if (name.empty()) continue;
-    const C2DTable* from = source->FindSheet(TableChildKey(name));
-    if (!from) {
-      RaiseError("3dtable %s not found", name.c_str());
-      continue;
-    }
+  CopyEachChild(*source, source->m_aItems[2], [this](const C2DTable& from) {
     auto sheet = std::make_unique<C2DTable>(m_pOwningHouse);
     sheet->m_bStructureOnly = m_bStructureOnly;
-    CopySheetContent(*sheet, *from);
+    CopySheetContent(*sheet, from);
     // The copy carries this book's name; the source sheet stays as it is.
     if (!TableNamesEqual(sheet->m_strBookName, m_strName)) sheet->m_strBookName = m_strName;
-    RegisterCopiedSheet(*sheet, *from);
+    RegisterCopiedTable(*sheet, from, tok::C2DTABLE_NAME);
     sheet->m_bStructureOnly = 0;
     TakeLayoutFrom2DTable(sheet.get());
     const std::string key = TableChildKey(sheet->m_strName);
@@ -87,33 +134,19 @@ void C3DTable::CopyFrom(const C3DTable* source) {
     } else {
       m_mapChildTables[key] = std::move(sheet);
     }
-  }
+  });
   m_strAxisNames = source->m_strAxisNames;
-  if (m_pOwningHouse) {
-    CVariable* variable = FindOrCreateTableVariable(m_pOwningHouse, GetFullName(), tok::C3DTABLE_NAME);
-    if (variable && variable->GetValuePointer() != source) {
-      SetTableVariableValue(variable, this);
-      m_pOwnVariable = variable;
-    }
-  }
+  RegisterCopiedTable(*this, *source, tok::C3DTABLE_NAME);
   m_aItems = source->m_aItems;
 }
 
 void C4DTable::CopyFrom(const C4DTable* source) {
   if (!source) return;
   m_strName = source->m_strName;
-  const CStringArray& bookItems = source->m_aItems[3];
-  for (int i = 0; i < static_cast<int>(bookItems.size()); ++i) {
-    const std::string name = ItemName(bookItems, i);
-    if (name.empty()) continue;
-    const C3DTable* from = source->FindBook(TableChildKey(name));
-    if (!from) {
-      RaiseError("3dtable %s not found", name.c_str());
-      continue;
-    }
+  CopyEachChild(*source, source->m_aItems[3], [this](const C3DTable& from) {
     auto book = std::make_unique<C3DTable>(m_pOwningHouse);
     book->m_bStructureOnly = m_bStructureOnly;
-    book->CopyFrom(from);
+    book->CopyFrom(&from);
     book->m_bStructureOnly = 0;
     C3DTable* raw = book.get();
     // A book owned by its variable belongs to that variable from here on.
@@ -121,84 +154,35 @@ void C4DTable::CopyFrom(const C4DTable* source) {
     AddChild(raw);
     if (book && FindBook(TableChildKey(raw->m_strName)) == raw) book.release();
     raw->m_pParentVariable = m_pOwnVariable;
-  }
+  });
   m_strAxisNames = source->m_strAxisNames;
-  if (m_pOwningHouse) {
-    CVariable* variable = FindOrCreateTableVariable(m_pOwningHouse, m_strName, tok::C4DTABLE_NAME);
-    if (variable && variable->GetValuePointer() != source) {
-      SetTableVariableValue(variable, this);
-      m_pOwnVariable = variable;
-    }
-  }
+  RegisterCopiedTable(*this, *source, tok::C4DTABLE_NAME);
 }
 
 void C2DTable::RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable) {
   if (m_pOwningHouse || !house) return;
-  m_pOwningHouse = house;
-  m_pOwnVariable = variable;
   if (m_pParentVariable) {
     if (C3DTable* book = GetParentBook(); book && !TableNamesEqual(m_strBookName, book->m_strName))
       m_strBookName = book->m_strName;
   }
-  if (variable) {
-    m_strName = variable->GetName();
-  } else {
-    m_pOwnVariable = FindOrCreateTableVariable(house, GetFullName(), tok::C2DTABLE_NAME);
-  }
-  SetTableVariableValue(m_pOwnVariable, this);
+  TakeHouseVariable(*this, house, variable, tok::C2DTABLE_NAME);
 }
 
 void C3DTable::RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable) {
   if (m_pOwningHouse || !house) return;
-  m_pOwningHouse = house;
-  m_pOwnVariable = variable;
-  if (variable)
-    m_strName = variable->GetName();
-  else
-    m_pOwnVariable = FindOrCreateTableVariable(house, GetFullName(), tok::C3DTABLE_NAME);
-  SetTableVariableValue(m_pOwnVariable, this);
-
-  std::map<std::string, std::unique_ptr<C2DTable>> tables;
-  tables.swap(m_mapChildTables);
-  for (auto& [key, sheet] : tables) {
-    if (!sheet) continue;
-    sheet->m_pParentVariable = m_pOwnVariable;
-    sheet->m_strGroupName = m_strGroupName;
-    sheet->m_strBookName = m_strName;
-    sheet->RegisterInSymbolHouse(house, sheet->m_pOwnVariable);
-    CVariable* own = sheet->m_pOwnVariable;
-    if (own && own->GetValuePointer() == sheet.get()) {
-      sheet.release();
-      m_mapChildVariables[TableChildKey(own->GetValueAs<C2DTable>()->m_strName)] = own;
-    } else {
-      m_mapChildTables[key] = std::move(sheet);  // not registered: stays a table child
-    }
-  }
+  TakeHouseVariable(*this, house, variable, tok::C3DTABLE_NAME);
+  RegisterChildTables(*this, house, [this](C2DTable& sheet) {
+    sheet.m_pParentVariable = m_pOwnVariable;
+    sheet.m_strGroupName = m_strGroupName;
+    sheet.m_strBookName = m_strName;
+  });
 }
 
 void C4DTable::RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable) {
   if (m_pOwningHouse || !house) return;
-  m_pOwningHouse = house;
-  m_pOwnVariable = variable;
-  if (variable)
-    m_strName = variable->GetName();
-  else
-    m_pOwnVariable = FindOrCreateTableVariable(house, m_strName, tok::C4DTABLE_NAME);
-  SetTableVariableValue(m_pOwnVariable, this);
-
-  std::map<std::string, std::unique_ptr<C3DTable>> tables;
-  tables.swap(m_mapChildTables);
-  for (auto& [key, book] : tables) {
-    if (!book) continue;
-    book->m_pParentVariable = m_pOwnVariable;
-    book->m_strGroupName = m_strName;
-    book->RegisterInSymbolHouse(house, book->m_pOwnVariable);
-    CVariable* own = book->m_pOwnVariable;
-    if (own && own->GetValuePointer() == book.get()) {
-      C3DTable* raw = book.release();
-      m_mapChildVariables[TableChildKey(raw->m_strName)] = own;
-    } else {
-      m_mapChildTables[key] = std::move(book);
-    }
-  }
+  TakeHouseVariable(*this, house, variable, tok::C4DTABLE_NAME);
+  RegisterChildTables(*this, house, [this](C3DTable& book) {
+    book.m_pParentVariable = m_pOwnVariable;
+    book.m_strGroupName = m_strName;
+  });
 }

@@ -170,12 +170,7 @@ void C3DTable::InsertItem(int axis, int index, int blank, int after) {
     const std::string key = TableChildKey(name);
     CStringArray& sheets = m_aItems[2];
     sheets.insert(sheets.begin() + (after ? index + 1 : index), name);
-    if (CVariable* variable = sheet->m_pOwnVariable; variable && variable->GetValuePointer() == sheet.get()) {
-      sheet.release();
-      m_mapChildVariables[key] = variable;
-    } else {
-      m_mapChildTables[key] = std::move(sheet);
-    }
+    AdoptChild(key, std::move(sheet));
   }
   DropSliceCache();
 }
@@ -235,12 +230,7 @@ void C4DTable::InsertItem(int axis, int index, int blank, int after) {
     const std::string key = TableChildKey(name);
     CStringArray& books = m_aItems[3];
     books.insert(books.begin() + (after ? index + 1 : index), name);
-    if (CVariable* variable = book->m_pOwnVariable; variable && variable->GetValuePointer() == book.get()) {
-      book.release();
-      m_mapChildVariables[key] = variable;
-    } else {
-      m_mapChildTables[key] = std::move(book);
-    }
+    AdoptChild(key, std::move(book));
   }
   DropSliceCache();
 }

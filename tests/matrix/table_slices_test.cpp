@@ -4,6 +4,7 @@
 #include "host/StringTable.h"
 #include "matrix/Table4D.h"
 #include "matrix/TableSlices.h"
+#include "matrix/TableSupport.h"
 #include "table_test_support.h"
 
 namespace {
@@ -128,6 +129,37 @@ TEST_F(TableSlicesTest, RenamedChildrenDetachWhenDestroyed) {
   delete house.GetVariable("G.B.Moved");
   EXPECT_EQ(g->m_mapChildVariables.size(), 1u);
   EXPECT_EQ(g->FindRegisteredBook("B")->m_mapChildVariables.size(), 1u);
+}
+
+// The child lists hold only children that are there: a child variable
+// without a table, an entry under an empty key and a free-standing entry
+// without a sheet are passed over; registered sheets come first.
+TEST_F(TableSlicesTest, ChildListsPassOverEntriesWithoutAChild) {
+  C3DTable* book = MakeRegisteredBook(house, "B", {{2, 2}, {2, 2}});
+  C2DTable* s1 = book->FindRegisteredSheet("S1");
+  C2DTable* s2 = book->FindRegisteredSheet("S2");
+  book->m_mapChildVariables["EMPTY"] = house.CreateVariable("B.EMPTY", tok::C2DTABLE_NAME);
+  CVariable* unkeyed = house.CreateVariable("B.UNKEYED", tok::C2DTABLE_NAME);
+  SetTableVariableValue(unkeyed, MakeTestSheet("UNKEYED", 1, 1).release());
+  book->m_mapChildVariables[""] = unkeyed;
+  auto loose = MakeTestSheet("LOOSE", 1, 1);
+  C2DTable* looseSheet = loose.get();
+  book->m_mapChildTables["LOOSE"] = std::move(loose);
+  book->m_mapChildTables["LOST"];
+
+  EXPECT_EQ(book->RegisteredSheets(), (std::vector<C2DTable*>{s1, s2}));
+  EXPECT_EQ(book->AllSheets(), (std::vector<C2DTable*>{s1, s2, looseSheet}));
+  EXPECT_EQ(book->FindChildVariable("EMPTY"), house.GetVariable("B.EMPTY"));
+  EXPECT_EQ(book->FindSheet("EMPTY"), nullptr);
+  EXPECT_EQ(book->FindRegisteredSheet("LOOSE"), nullptr);
+  EXPECT_EQ(book->FindSheet("LOOSE"), looseSheet);
+  EXPECT_EQ(book->FindSheet("LOST"), nullptr);
+
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->AddChild(MakeTestBook("A", {{1, 1}}).release());
+  group->m_mapChildTables["LOST"];
+  EXPECT_EQ(group->AllBooks(), (std::vector<C3DTable*>{group->FindBook("A")}));
+  EXPECT_TRUE(group->RegisteredBooks().empty());
 }
 
 TEST_F(TableSlicesTest, GroupCodesNameSheetsOfBooksAndCrossBookSlices) {
