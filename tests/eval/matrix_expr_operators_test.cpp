@@ -38,7 +38,7 @@ TEST_F(MatrixOperatorsTest, NoOperatorChangesItsOperands) {
       "-A",      "+A",      "(A)",     "((A))",  "(A) + 1", "A + 1",   "1 + A",    "A - 1",     "1 - A",
       "2 * A",   "A * 2",   "1 / A",   "A / 2",  "A / 0",   "A + B",   "A - B",    "A * B",     "A / B",
       "A < 2",   "2 <= A",  "A == 0",  "S ''",   "S '",     "A ~",     "Diag(A)",  "S ** S",    "A ** S",
-      "-(A + B)", "(A) * (B)", "A , B", "A : B",
+      "-(A + B)", "(A) * (B)", "A , B", "A : B", "A + B * A", "(A + B) / (A - B)", "A * (B - 1) + B",
   };
   for (const char* expression : expressions) {
     const RunValue value = EvalMatrix(expression);
