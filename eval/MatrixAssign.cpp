@@ -104,12 +104,9 @@ std::unique_ptr<Matrix> TakeFreshResult(CEnvironment& env, const RunValue& right
 // The variable keeps the taken right side as its value, as GiveCopy would
 // keep a copy of it.
 Matrix* GiveTaken(CVariable* variable, std::unique_ptr<Matrix> taken) {
-  variable->FreeValue();
-  Matrix* kept = taken.release();
-  variable->StoreValue(kept);
-  variable->m_Period = kept->labels()->m_TimePeriod;
+  CSymbolHouse::KeepVariableMatrix(std::move(taken), variable);
   if (variable->m_nKind != tok::PARAM_MATRIX_NAME) variable->m_nKind = tok::MATRIX_NAME;
-  return kept;
+  return variable->GetMatrix();
 }
 
 // The right side's matrix, kept alive across the assignment: when it is the

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "eval/TimeAccess.h"
 #include "host/ProcessState.h"
 #include "lang/Dispatcher.h"
+#include "lang/NodeFrame.h"
 #include "lang/ScalarExpressions.h"
 #include "lang/ScalarOperators.h"
 #include "lang/Environment.h"
@@ -82,11 +82,10 @@ std::string ArgumentText(CEnvironment& env, ProgramNode* argument) {
 
 double PointNumber(CEnvironment& env, ProgramNode* node);
 
-// RunNode(env, child).value. Number literals and, while this evaluator runs
-// matrix nodes, one-point matrix nodes are evaluated here without building
-// a run value, with RunNode's location tracking and fault handling.
 // A number literal, signed or parenthesised (as a lag number is), read as
-// the scalar runner reads it; false for any other node.
+// the scalar runner reads it; false for any other node. (Literal sums and
+// quotients are left to the runner: inside a model pass its division also
+// updates the failed-division list.)
 bool ReadLiteral(const ProgramNode* node, double& value) {
   if (!node || node->type != ScalarExpr_Type) return false;
   switch (node->subtype) {
@@ -106,6 +105,9 @@ bool ReadLiteral(const ProgramNode* node, double& value) {
   }
 }
 
+// RunNode(env, child).value. Number literals and, while this evaluator runs
+// matrix nodes, one-point matrix nodes are evaluated here without building
+// a run value, in the frame RunNode gives a runner.
 double RunChild(CEnvironment& env, ProgramNode* child) {
   if (!child) return 0.0;
   double literal = 0.0;
@@ -115,20 +117,7 @@ double RunChild(CEnvironment& env, ProgramNode* child) {
   if (child->type != MatrixExpr_Type || env.m_bSimulationMode != 1 ||
       FindNodeRunner(RunnerId::MatrixOnePoint) != &RunMatrixOnePoint)
     return RunNode(env, child).value;
-  const bool track = TracksLocationOf(env, child);
-  const SourceLocation outer = env.m_CurrentLocation;
-  if (track) env.m_CurrentLocation = child->location;
-  double value = 0.0;
-  try {
-    value = PointNumber(env, child);
-  } catch (const CalcError&) {
-    throw;
-  } catch (const std::exception&) {
-    RaiseRunnerFault();
-    return 0.0;
-  }
-  if (track) env.m_CurrentLocation = outer;
-  return value;
+  return RunInNodeFrame<double>(env, child, [&] { return PointNumber(env, child); });
 }
 
 void GivePoint(ProgramNode* node, ProgramNode* child) {

@@ -1,13 +1,13 @@
 #include "lang/Dispatcher.h"
 
 #include <array>
-#include <exception>
 
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
+#include "lang/NodeFrame.h"
 #include "lang/StatementRunner.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
@@ -132,22 +132,7 @@ RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   // past its end: both leave the location as it is. After a normal return
   // the location is the caller's again, so an error its runner raises
   // afterwards names the caller.
-  const bool track = TracksLocationOf(env, node);
-  const SourceLocation outer = env.m_CurrentLocation;
-  if (track) env.m_CurrentLocation = node->location;
-  RunValue result;
-  try {
-    result = Dispatch(env, node);
-  } catch (const CalcError&) {
-    throw;
-  } catch (const std::exception&) {
-    // A fault inside a runner (a failed allocation, a bad access caught by
-    // a checked container) ends the run as an orderly run error.
-    RaiseRunnerFault();
-    return RunValue{};
-  }
-  if (track) env.m_CurrentLocation = outer;
-  return result;
+  return RunInNodeFrame<RunValue>(env, node, [&] { return Dispatch(env, node); });
 }
 
 bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) {

@@ -64,10 +64,9 @@ NodeRunner FindNodeRunner(RunnerId id);
 // Runs a node. A null node gives the default run value and polls nothing.
 RunValue RunNode(CEnvironment& env, ProgramNode* node);
 
-// For runners that evaluate some child nodes themselves, as RunNode would:
-// whether RunNode makes the node the current location while it runs, and
-// the run error RunNode turns a fault (a std::exception) inside a runner
-// into.
+// The parts of RunNode's frame around a runner (lang/NodeFrame.h): whether
+// the node becomes the current location while it runs, and the run error a
+// fault (a std::exception) inside a runner becomes.
 bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node);
 void RaiseRunnerFault();
 

@@ -207,10 +207,14 @@ CVariable* CSymbolHouse::RenameVariable(CVariable* variable, std::string_view ne
 void CSymbolHouse::SetVariableMatrix(const Matrix* matrix, CVariable* variable) {
   // The copy is made before the old value goes, so a variable may be given
   // a copy of its own matrix.
-  Matrix* copy = matrix ? new Matrix(*matrix) : nullptr;
+  KeepVariableMatrix(matrix ? std::make_unique<Matrix>(*matrix) : nullptr, variable);
+}
+
+void CSymbolHouse::KeepVariableMatrix(std::unique_ptr<Matrix> matrix, CVariable* variable) {
   variable->FreeValue();
-  variable->StoreValue(copy);
-  if (copy && copy->labels()) variable->m_Period = copy->labels()->m_TimePeriod;
+  Matrix* kept = matrix.release();
+  variable->StoreValue(kept);
+  if (kept && kept->labels()) variable->m_Period = kept->labels()->m_TimePeriod;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // maps skips null entries. The house owns its variables.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ class CSymbolHouse {
   CVariable* RenameVariable(CVariable* variable, std::string_view newName);
   // The variable's matrix becomes a copy of matrix (null: no matrix).
   void SetVariableMatrix(const Matrix* matrix, CVariable* variable);
+  // The variable takes matrix (owned from now on; null: no matrix) as its
+  // value, its old value freed, its period the matrix's.
+  static void KeepVariableMatrix(std::unique_ptr<Matrix> matrix, CVariable* variable);
   // Deletes every variable that is not a matrix, scalar, table or parameter
   // matrix, and every on-demand variable.
   void RemoveTransientVariables();
