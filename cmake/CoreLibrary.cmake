@@ -53,3 +53,7 @@ if(CB_INTERP_SOURCES)
 else()
   target_link_libraries(cbcore INTERFACE cb_interp cb_base)
 endif()
+
+# Workbooks are read through freexl (Debian libfreexl-dev).
+find_library(FREEXL_LIBRARY freexl REQUIRED)
+target_link_libraries(cb_interp PUBLIC ${FREEXL_LIBRARY})

@@ -51,6 +51,7 @@ struct AppOptions {
   int calcErrorStrict = 1;             // zero divisions and bad logs in matrices are errors
   int timeEnable = 0;                  // first value of a new environment's time-cut flag
   int simultaneousDerivative = 0;      // new derivative engines start in simultaneous mode
+  int loadZeroMatrix = 1;              // workbook series whose values are all 0 are loaded too
   ModelSettings optionModel;
   OlsOptions olsOptions;
   OutputOptions outputOptions{};

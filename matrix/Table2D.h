@@ -50,6 +50,7 @@ class C2DTable {
   std::string m_strBookName;
   std::string m_strGroupName;
   std::string m_strSpareName;
+  std::string m_strNote;               // text of the corner cells of a table read from a workbook
   // For a slice: source axis of its columns, of its rows, and the fixed axis.
   std::array<std::int32_t, 3> m_aSliceAxisOrder{0, 0, 0};
   std::int32_t m_iFirstDataRow = 0;

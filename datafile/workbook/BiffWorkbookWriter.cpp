@@ -1,0 +1,407 @@
+#include "datafile/workbook/BiffWorkbookWriter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "datafile/workbook/Utf16Text.h"
+
+namespace {
+
+using Bytes = std::string;
+
+void Put16(Bytes& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(Bytes& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void PutDouble(Bytes& out, double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  Put32(out, static_cast<std::uint32_t>(bits));
+  Put32(out, static_cast<std::uint32_t>(bits >> 32));
+}
+void Patch32(Bytes& out, std::size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+std::uint32_t Read32(std::string_view in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(in[at + k]);
+  return v;
+}
+
+// The class id of the root entry of every book this system writes.
+constexpr unsigned char kSystemMark[16] = {0x43, 0x42, 0x4C, 0x4E, 0x57, 0x42, 0x4B, 0x31,
+                                           0x9E, 0x3D, 0x52, 0x7A, 0x11, 0xC4, 0x60, 0x08};
+
+// ---- BIFF8 records ----------------------------------------------------------
+
+constexpr std::size_t kMaxRecordData = 8224;
+
+void Record(Bytes& out, std::uint16_t type, const Bytes& data) {
+  Put16(out, type);
+  Put16(out, static_cast<std::uint32_t>(data.size()));
+  out += data;
+}
+
+// Characters of a text as the format stores them: Latin-1 bytes when every
+// unit fits one, else UTF-16LE. Texts are cut at limit units.
+struct StoredText {
+  std::u16string units;
+  bool wide = false;
+};
+StoredText Store(std::string_view utf8, std::size_t limit) {
+  StoredText text{Utf8ToUtf16(utf8), false};
+  if (text.units.size() > limit) text.units.resize(limit);
+  text.wide = std::any_of(text.units.begin(), text.units.end(), [](char16_t c) { return c > 0xFF; });
+  return text;
+}
+void PutUnits(Bytes& out, const StoredText& text, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (text.wide) {
+      Put16(out, text.units[i]);
+    } else {
+      out.push_back(static_cast<char>(text.units[i] & 0xFF));
+    }
+  }
+}
+// A text with a one-byte length (sheet and font names).
+void PutShortText(Bytes& out, std::string_view utf8, std::size_t limit) {
+  const StoredText text = Store(utf8, limit);
+  out.push_back(static_cast<char>(text.units.size()));
+  out.push_back(static_cast<char>(text.wide ? 1 : 0));
+  PutUnits(out, text, 0, text.units.size());
+}
+
+Bytes Bof(std::uint16_t kind) {
+  Bytes d;
+  Put16(d, 0x0600);
+  Put16(d, kind);
+  Put16(d, 0x0DBB);
+  Put16(d, 0x07CC);
+  Put32(d, 0x000040C1);
+  Put32(d, 0x00000106);
+  return d;
+}
+
+Bytes Font() {
+  Bytes d;
+  Put16(d, 200);     // 10 points
+  Put16(d, 0);       // plain
+  Put16(d, 0x7FFF);  // automatic colour
+  Put16(d, 400);     // normal weight
+  Put16(d, 0);
+  d.push_back(0);  // no underline
+  d.push_back(0);  // family
+  d.push_back(0);  // character set
+  d.push_back(0);
+  PutShortText(d, "Arial", 255);
+  return d;
+}
+
+Bytes Xf(bool style) {
+  Bytes d;
+  Put16(d, 0);                         // font 0
+  Put16(d, 0);                         // General number format
+  Put16(d, style ? 0xFFF5 : 0x0001);   // style record, or a cell record of style 0
+  d.push_back(0x20);                   // bottom-aligned
+  d.push_back(0);
+  d.push_back(0);
+  d.push_back(static_cast<char>(style ? 0xF4 : 0x00));
+  Put32(d, 0);
+  Put32(d, 0);
+  Put16(d, 0x20C0);  // automatic pattern colours
+  return d;
+}
+
+// The shared string table: each distinct text once, in first-use order.
+struct StringTable {
+  std::map<std::string, std::uint32_t> index;
+  std::vector<const std::string*> texts;
+  std::uint32_t uses = 0;
+  std::uint32_t Add(const std::string& text) {
+    ++uses;
+    auto [it, added] = index.emplace(text, static_cast<std::uint32_t>(texts.size()));
+    if (added) texts.push_back(&it->first);
+    return it->second;
+  }
+};
+
+// SST and its CONTINUE records. A text's length and flags never split; its
+// characters may, and each CONTINUE that goes on with them starts with the
+// flags byte again.
+void WriteStringTable(Bytes& out, const StringTable& table) {
+  std::vector<Bytes> records(1);
+  Put32(records[0], table.uses);
+  Put32(records[0], static_cast<std::uint32_t>(table.texts.size()));
+  for (const std::string* utf8 : table.texts) {
+    const StoredText text = Store(*utf8, 32767);
+    const std::size_t unit = text.wide ? 2 : 1;
+    if (records.back().size() + 3 + unit > kMaxRecordData) records.emplace_back();
+    Put16(records.back(), static_cast<std::uint32_t>(text.units.size()));
+    records.back().push_back(static_cast<char>(text.wide ? 1 : 0));
+    std::size_t done = 0;
+    while (done < text.units.size()) {
+      std::size_t room = (kMaxRecordData - records.back().size()) / unit;
+      if (room == 0) {
+        records.emplace_back();
+        records.back().push_back(static_cast<char>(text.wide ? 1 : 0));
+        room = (kMaxRecordData - 1) / unit;
+      }
+      const std::size_t count = std::min(room, text.units.size() - done);
+      PutUnits(records.back(), text, done, count);
+      done += count;
+    }
+  }
+  Record(out, 0x00FC, records[0]);
+  for (std::size_t i = 1; i < records.size(); ++i) Record(out, 0x003C, records[i]);
+}
+
+Bytes SheetStream(const WorkbookSheet& sheet, bool first, StringTable& strings) {
+  Bytes out;
+  Record(out, 0x0809, Bof(0x0010));
+  std::uint32_t lastRow = 0, lastColumn = 0;
+  bool any = false;
+  for (const auto& [key, cell] : sheet.Cells()) {
+    any = true;
+    lastRow = std::max<std::uint32_t>(lastRow, WorkbookSheet::RowOf(key));
+    lastColumn = std::max<std::uint32_t>(lastColumn, WorkbookSheet::ColumnOf(key));
+  }
+  Bytes dims;
+  Put32(dims, 0);
+  Put32(dims, any ? lastRow + 1 : 0);
+  Put16(dims, 0);
+  Put16(dims, any ? lastColumn + 1 : 0);
+  Put16(dims, 0);
+  Record(out, 0x0200, dims);
+  Bytes window;
+  Put16(window, first ? 0x06B6 : 0x00B6);
+  Put16(window, 0);
+  Put16(window, 0);
+  Put32(window, 64);
+  Put32(window, 0);
+  Put32(window, 0);
+  Record(out, 0x023E, window);
+  for (const auto& [key, cell] : sheet.Cells()) {
+    Bytes d;
+    Put16(d, static_cast<std::uint32_t>(WorkbookSheet::RowOf(key)));
+    Put16(d, static_cast<std::uint32_t>(WorkbookSheet::ColumnOf(key)));
+    Put16(d, 15);  // the default cell format
+    if (cell.kind == WorkbookCell::kNumber) {
+      PutDouble(d, cell.number);
+      Record(out, 0x0203, d);
+    } else if (cell.kind == WorkbookCell::kText) {
+      Put32(d, strings.Add(cell.text));
+      Record(out, 0x00FD, d);
+    }
+  }
+  Record(out, 0x000A, {});
+  return out;
+}
+
+Bytes WorkbookStream(const WorkbookBook& book) {
+  WorkbookBook withSheet;
+  const WorkbookBook* source = &book;
+  if (book.sheets.empty()) {  // a book has at least one sheet
+    withSheet.EnsureSheets(1);
+    source = &withSheet;
+  }
+  StringTable strings;
+  std::vector<Bytes> sheets;
+  for (std::size_t i = 0; i < source->sheets.size(); ++i) {
+    sheets.push_back(SheetStream(source->sheets[i], i == 0, strings));
+  }
+
+  Bytes globals;
+  Record(globals, 0x0809, Bof(0x0005));
+  Bytes codepage;
+  Put16(codepage, 1200);  // texts are UTF-16
+  Record(globals, 0x0042, codepage);
+  Bytes window;
+  for (std::uint32_t v : {0u, 0u, 0x3A5Cu, 0x2328u, 0x0038u, 0u, 0u, 1u, 0x0258u}) Put16(window, v);
+  Record(globals, 0x003D, window);
+  Bytes dateMode;
+  Put16(dateMode, 0);
+  Record(globals, 0x0022, dateMode);
+  for (int i = 0; i < 4; ++i) Record(globals, 0x0031, Font());
+  for (int i = 0; i < 15; ++i) Record(globals, 0x00E0, Xf(true));
+  Record(globals, 0x00E0, Xf(false));
+  Bytes style;
+  Put16(style, 0x8000);
+  style.push_back(0);
+  style.push_back(static_cast<char>(0xFF));
+  Record(globals, 0x0293, style);
+  std::vector<std::size_t> offsetFields;
+  for (const WorkbookSheet& sheet : source->sheets) {
+    Bytes d;
+    Put32(d, 0);  // patched below
+    d.push_back(0);
+    d.push_back(0);
+    PutShortText(d, sheet.Name(), 31);
+    offsetFields.push_back(globals.size() + 4);
+    Record(globals, 0x0085, d);
+  }
+  WriteStringTable(globals, strings);
+  Record(globals, 0x000A, {});
+
+  std::size_t offset = globals.size();
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    Patch32(globals, offsetFields[i], static_cast<std::uint32_t>(offset));
+    offset += sheets[i].size();
+  }
+  Bytes stream = std::move(globals);
+  for (const Bytes& sheet : sheets) stream += sheet;
+  return stream;
+}
+
+// ---- the compound file ------------------------------------------------------
+
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
+constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+constexpr std::size_t kSector = 512;
+constexpr std::size_t kMiniSector = 64;
+constexpr std::size_t kMiniCutoff = 4096;
+constexpr std::size_t kHeaderDifat = 109;
+
+std::size_t Sectors(std::size_t bytes, std::size_t size) { return (bytes + size - 1) / size; }
+
+void DirectoryEntry(Bytes& out, std::u16string_view name, int type, std::uint32_t child,
+                    std::uint32_t start, std::uint32_t size, bool mark) {
+  Bytes e;
+  for (char16_t c : name) Put16(e, c);
+  if (!name.empty()) Put16(e, 0);
+  e.resize(64, '\0');
+  Put16(e, name.empty() ? 0 : static_cast<std::uint32_t>((name.size() + 1) * 2));
+  e.push_back(static_cast<char>(type));
+  e.push_back(static_cast<char>(type == 0 ? 0 : 1));  // black
+  Put32(e, kNoStream);
+  Put32(e, kNoStream);
+  Put32(e, child);
+  if (mark) {
+    e.append(reinterpret_cast<const char*>(kSystemMark), sizeof kSystemMark);
+  } else {
+    e.append(16, '\0');
+  }
+  e.append(4 + 8 + 8, '\0');  // state bits, creation and change times
+  Put32(e, start);
+  Put32(e, size);
+  Put32(e, 0);
+  out += e;
+}
+
+Bytes CompoundFile(const Bytes& stream) {
+  const bool mini = stream.size() < kMiniCutoff;
+  const std::size_t streamSectors = mini ? 0 : Sectors(stream.size(), kSector);
+  const std::size_t miniSectors = mini ? Sectors(stream.size(), kMiniSector) : 0;
+  const std::size_t miniStreamSectors = Sectors(miniSectors * kMiniSector, kSector);
+  const std::size_t miniFatSectors = Sectors(miniSectors * 4, kSector);
+  const std::size_t fixed = streamSectors + miniStreamSectors + miniFatSectors + 1;
+  std::size_t fatSectors = 1, difatSectors = 0;
+  for (;;) {
+    const std::size_t total = fixed + fatSectors + difatSectors;
+    const std::size_t needFat = Sectors(total, kSector / 4);
+    const std::size_t needDifat =
+        needFat > kHeaderDifat ? Sectors(needFat - kHeaderDifat, kSector / 4 - 1) : 0;
+    if (needFat == fatSectors && needDifat == difatSectors) break;
+    fatSectors = needFat;
+    difatSectors = needDifat;
+  }
+  // Sector numbers of each part, in file order.
+  const std::uint32_t firstStream = 0;
+  const std::uint32_t firstMiniStream = static_cast<std::uint32_t>(streamSectors);
+  const std::uint32_t firstMiniFat = firstMiniStream + static_cast<std::uint32_t>(miniStreamSectors);
+  const std::uint32_t directory = firstMiniFat + static_cast<std::uint32_t>(miniFatSectors);
+  const std::uint32_t firstFat = directory + 1;
+  const std::uint32_t firstDifat = firstFat + static_cast<std::uint32_t>(fatSectors);
+
+  std::vector<std::uint32_t> fat(fatSectors * (kSector / 4), kFreeSector);
+  auto chain = [&](std::uint32_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      fat[first + i] = i + 1 == count ? kEndOfChain : first + static_cast<std::uint32_t>(i) + 1;
+    }
+  };
+  chain(firstStream, streamSectors);
+  chain(firstMiniStream, miniStreamSectors);
+  chain(firstMiniFat, miniFatSectors);
+  chain(directory, 1);
+  for (std::size_t i = 0; i < fatSectors; ++i) fat[firstFat + i] = kFatSector;
+  for (std::size_t i = 0; i < difatSectors; ++i) fat[firstDifat + i] = kDifatSector;
+
+  Bytes file;
+  // Header.
+  file.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  file.append(16, '\0');
+  Put16(file, 0x003E);
+  Put16(file, 0x0003);
+  Put16(file, 0xFFFE);
+  Put16(file, 9);
+  Put16(file, 6);
+  file.append(6, '\0');
+  Put32(file, 0);
+  Put32(file, static_cast<std::uint32_t>(fatSectors));
+  Put32(file, directory);
+  Put32(file, 0);
+  Put32(file, static_cast<std::uint32_t>(kMiniCutoff));
+  Put32(file, miniFatSectors ? firstMiniFat : kEndOfChain);
+  Put32(file, static_cast<std::uint32_t>(miniFatSectors));
+  Put32(file, difatSectors ? firstDifat : kEndOfChain);
+  Put32(file, static_cast<std::uint32_t>(difatSectors));
+  for (std::size_t i = 0; i < kHeaderDifat; ++i) {
+    Put32(file, i < fatSectors ? firstFat + static_cast<std::uint32_t>(i) : kFreeSector);
+  }
+
+  auto padToSector = [&]() { file.resize(kSector + Sectors(file.size() - kSector, kSector) * kSector, '\0'); };
+  if (!mini) {
+    file += stream;
+    padToSector();
+  } else {
+    file += stream;
+    file.resize(file.size() + (miniStreamSectors * kSector - stream.size()), '\0');
+    for (std::size_t i = 0; i < miniSectors; ++i) {
+      Put32(file, i + 1 == miniSectors ? kEndOfChain : static_cast<std::uint32_t>(i + 1));
+    }
+    for (std::size_t i = miniSectors; i < miniFatSectors * (kSector / 4); ++i) Put32(file, kFreeSector);
+  }
+  const std::uint32_t size = static_cast<std::uint32_t>(stream.size());
+  DirectoryEntry(file, u"Root Entry", 5, 1, mini ? firstMiniStream : kEndOfChain,
+                 static_cast<std::uint32_t>(miniStreamSectors ? miniSectors * kMiniSector : 0), true);
+  DirectoryEntry(file, u"Workbook", 2, kNoStream, mini ? 0 : firstStream, size, false);
+  DirectoryEntry(file, u"", 0, kNoStream, 0, 0, false);
+  DirectoryEntry(file, u"", 0, kNoStream, 0, 0, false);
+  for (std::uint32_t entry : fat) Put32(file, entry);
+  for (std::size_t d = 0; d < difatSectors; ++d) {
+    for (std::size_t k = 0; k < kSector / 4 - 1; ++k) {
+      const std::size_t fatIndex = kHeaderDifat + d * (kSector / 4 - 1) + k;
+      Put32(file, fatIndex < fatSectors ? firstFat + static_cast<std::uint32_t>(fatIndex) : kFreeSector);
+    }
+    Put32(file, d + 1 < difatSectors ? firstDifat + static_cast<std::uint32_t>(d) + 1 : kEndOfChain);
+  }
+  return file;
+}
+
+}  // namespace
+
+std::string EncodeWorkbookFile(const WorkbookBook& book) { return CompoundFile(WorkbookStream(book)); }
+
+bool HasSystemWorkbookMark(std::string_view bytes) {
+  if (bytes.size() < kSector || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+    return false;
+  }
+  const unsigned shift = static_cast<unsigned char>(bytes[30]) | (static_cast<unsigned char>(bytes[31]) << 8);
+  if (shift != 9 && shift != 12) return false;
+  const std::size_t sector = std::size_t{1} << shift;
+  const std::uint32_t directory = Read32(bytes, 48);
+  if (directory >= 0xFFFFFFFA) return false;
+  const std::size_t header = shift == 9 ? kSector : sector;
+  const std::size_t at = header + static_cast<std::size_t>(directory) * sector + 80;
+  if (at + sizeof kSystemMark > bytes.size()) return false;
+  return std::memcmp(bytes.data() + at, kSystemMark, sizeof kSystemMark) == 0;
+}

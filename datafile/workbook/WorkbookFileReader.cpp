@@ -1,0 +1,107 @@
+#include "datafile/workbook/WorkbookFileReader.h"
+
+#include <freexl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "datafile/workbook/BiffWorkbookWriter.h"
+
+namespace {
+
+std::string ErrorText(int code) {
+  switch (code) {
+    case FREEXL_FILE_NOT_FOUND: return "the file does not exist or cannot be opened";
+    case FREEXL_INSUFFICIENT_MEMORY: return "not enough memory to read it";
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE: return "it is not an Excel 97 workbook (no compound file header)";
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR: return "the file is truncated";
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE: return "its compound file header names an invalid sector size";
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+    case FREEXL_INVALID_MINI_STREAM: return "its sector chains are broken";
+    case FREEXL_BIFF_INVALID_BOF: return "its workbook records are damaged (invalid BOF)";
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX: return "its shared string table is damaged";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "it holds no workbook stream";
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET: return "its texts are in an unknown character set";
+    case FREEXL_ILLEGAL_RK_VALUE: return "it holds a damaged number record";
+    case FREEXL_CRAFTED_FILE: return "it is severely damaged";
+    default: return "it cannot be read (error " + std::to_string(code) + ")";
+  }
+}
+
+// Closes the library's handle on every way out.
+struct Handle {
+  const void* handle = nullptr;
+  ~Handle() {
+    if (handle) freexl_close(handle);
+  }
+};
+
+bool FileBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
+bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& reason) {
+  book = WorkbookBook();
+  std::string bytes;
+  if (!FileBytes(path, bytes)) {
+    reason = "Cannot read workbook " + path + ": the file does not exist or cannot be opened";
+    return false;
+  }
+  auto fail = [&](int code) {
+    reason = "Cannot read workbook " + path + ": " + ErrorText(code);
+    book = WorkbookBook();
+    return false;
+  };
+  Handle xls;
+  int code = freexl_open(path.c_str(), &xls.handle);
+  if (code != FREEXL_OK) return fail(code);
+  unsigned int sheets = 0;
+  code = freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
+  if (code != FREEXL_OK) return fail(code);
+  for (unsigned int s = 0; s < sheets && s < 0xFFFF; ++s) {
+    const char* name = nullptr;
+    code = freexl_get_worksheet_name(xls.handle, static_cast<unsigned short>(s), &name);
+    if (code != FREEXL_OK) return fail(code);
+    book.sheets.emplace_back(name ? name : "");
+    WorkbookSheet& sheet = book.sheets.back();
+    code = freexl_select_active_worksheet(xls.handle, static_cast<unsigned short>(s));
+    if (code != FREEXL_OK) return fail(code);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    code = freexl_worksheet_dimensions(xls.handle, &rows, &columns);
+    if (code != FREEXL_OK) return fail(code);
+    for (unsigned int r = 0; r < rows && r < static_cast<unsigned>(kWorkbookRows); ++r) {
+      for (unsigned int c = 0; c < columns && c < static_cast<unsigned>(kWorkbookColumns); ++c) {
+        FreeXL_CellValue value;
+        if (freexl_get_cell_value(xls.handle, r, static_cast<unsigned short>(c), &value) != FREEXL_OK) continue;
+        switch (value.type) {
+          case FREEXL_CELL_INT: sheet.PutNumber(r, c, value.value.int_value); break;
+          case FREEXL_CELL_DOUBLE: sheet.PutNumber(r, c, value.value.double_value); break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT:
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_DATETIME:
+          case FREEXL_CELL_TIME:
+            if (value.value.text_value) sheet.PutText(r, c, value.value.text_value);
+            break;
+          default: break;
+        }
+      }
+    }
+  }
+  book.writtenBySystem = HasSystemWorkbookMark(bytes);
+  return true;
+}
