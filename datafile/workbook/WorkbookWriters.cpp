@@ -327,8 +327,10 @@ int SaveMatricesToWorkbook(CSymbolHouse& house, const std::string& path) {
       if (n + offset + i >= 0) lines.Number(column, n + offset + i, matrix.data()[i]);
     }
     // A full sheet is followed at once by the next one with its label column.
+    // The book grows by one sheet at each change and goes on with the
+    // next sheet, so two empty sheets stay after the last one used.
     if (++column > kSeriesPerSheet) {
-      if (!NextSheet(bookCount, current)) {
+      if (bookCount >= kWorkbookMaxSheets || !XlsAddSheet(1) || !XlsSheetNo(++current) || !++bookCount) {
         ReportWorkbookFailure("Too many sheet to save " + variable->GetName());
         return 0;
       }
