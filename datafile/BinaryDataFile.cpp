@@ -178,9 +178,13 @@ bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::uniq
 
 // Kind 2: a sheet, free-standing or of a book (and group) named in it.
 int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle tree, SameNameFlags& flags,
-                      std::unique_ptr<C2DTable> sheet) {
-  if (sheet->m_strBookName.empty()) {
-    const std::string name = sheet->m_strName;
+                      std::unique_ptr<C2DTable> sheet, const std::string& recordName) {
+  // A sheet of a book is stored under its full name. A record under another
+  // name comes from a free-standing sheet variable (a sheet cut from a
+  // book and given a name of its own), which loads back under that name.
+  const bool freeStanding = VariableKey(TrimWhiteSpace(recordName)) != VariableKey(sheet->GetFullName());
+  if (sheet->m_strBookName.empty() || freeStanding) {
+    const std::string name = freeStanding ? TrimWhiteSpace(recordName) : sheet->m_strName;
     C2DTable* raw = sheet.get();
     void* value = sheet.release();
     CVariable* holder = nullptr;
@@ -363,14 +367,21 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
       case kRecordSheet: {
         std::unique_ptr<C2DTable> sheet = ReadC2DTableRecord(file);
         if (!sheet) return 0;
-        go = InsertSheetRecord(house, source, treeItem, flags, std::move(sheet));
+        go = InsertSheetRecord(house, source, treeItem, flags, std::move(sheet), name);
         break;
       }
       case kRecordBook: {
         std::string recordName;
         std::unique_ptr<C3DTable> book = ReadC3DTableRecord(file, &recordName);
         if (!book) return 0;
-        go = InsertBookRecord(house, source, treeItem, flags, std::move(book), FileText(recordName));
+        // A book variable that names a book of a group under a name of its
+        // own loads back free-standing under that name.
+        std::string full = FileText(recordName);
+        if (VariableKey(TrimWhiteSpace(full)) != VariableKey(TrimWhiteSpace(name))) {
+          book->m_strGroupName.clear();
+          full = name;
+        }
+        go = InsertBookRecord(house, source, treeItem, flags, std::move(book), full);
         break;
       }
       case kRecordGroup: {

@@ -476,10 +476,16 @@ bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>
     LoadedSeries series;
     series.name = variable->GetName();
     series.matrix.reset(matrix);
+    // The noted period is the series' own; the marks may have widened the
+    // matrix with zero rows for points the series does not have.
     const auto period = periods.find(VariableKey(series.name));
-    if (period != periods.end() && series.matrix->labels() &&
-        period->second.GetPointCount() == series.matrix->rows())
-      series.matrix->labels()->m_TimePeriod = period->second;
+    if (period != periods.end() && series.matrix->labels()) {
+      const std::int32_t points = period->second.GetPointCount();
+      if (points >= 1 && points <= series.matrix->rows()) {
+        if (points < series.matrix->rows()) series.matrix->resize(points, 1);
+        series.matrix->labels()->m_TimePeriod = period->second;
+      }
+    }
     out.push_back(std::move(series));
   }
   env->m_aLoadedVariables.clear();
