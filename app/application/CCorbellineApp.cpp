@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include "app/commands/Cmd.h"
+#include "app/common/FrameLayoutRules.h"
 #include "app/common/NamesAndFlags.h"
 #include "app/common/PathNames.h"
 #include "app/docs/CSetDoc.h"
@@ -130,18 +132,14 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   SetHost(m_pHost.get());
   log("frame");
   // 23. Show the frame.
-  if (m_rectFrame[2] > m_rectFrame[0] && m_rectFrame[3] > m_rectFrame[1]) {
-    QRect saved(QPoint(m_rectFrame[0], m_rectFrame[1]), QPoint(m_rectFrame[2] - 1, m_rectFrame[3] - 1));
+  {
     QScreen* screen = QGuiApplication::primaryScreen();
-    QRect area = screen ? screen->geometry() : QRect();
-    // Corners on the right or bottom edge lie outside the screen.
-    if (area.contains(saved.topLeft()) && area.adjusted(0, 0, -1, -1).contains(saved.bottomRight()) &&
-        saved.right() + 1 < area.right() + 1 && saved.bottom() + 1 < area.bottom() + 1)
-      m_pMainFrame->setGeometry(saved);
+    QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const OptionRect& r = m_rectFrame;
+    if (SavedFrameRectUsable(r[0], r[1], r[2], r[3], area.width(), area.height()))
+      m_pMainFrame->setGeometry(QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1)));
     else
-      m_pMainFrame->resize(1024, 720);
-  } else {
-    m_pMainFrame->resize(1024, 720);
+      m_pMainFrame->resize(std::min(1024, area.width()), std::min(720, area.height()));
   }
   if (show == 3)
     m_pMainFrame->showMaximized();
@@ -200,23 +198,23 @@ int CCorbellineApp::ExitInstance() {
 }
 
 void CCorbellineApp::LoadOptions() {
-  Profile& p = *m_pProfile;
-  m_nFloatNum = p.GetProfileInt("FloatNum", "FloatNum", 6);
-  m_nSpeed = p.GetProfileInt("Calculation", "Speed", 0);
-  m_bMaximized = p.GetProfileInt("Options", "Maximized", 0);
-  m_bSymbFrameVisible = p.GetProfileInt("Options", "SymbFrameVisible", 0);
-  if (!ReadProfileRecord(p, "Options", "FrameRect", m_rectFrame)) m_rectFrame = {0, 0, 0, 0};
-  Process().options.floatDigits = m_nFloatNum;
-  Process().options.fastCalculation = m_nSpeed;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
+  CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
+  ProcessState& process = Process();
+  process.options.floatDigits = m_nFloatNum;
+  process.options.fastCalculation = m_nCalcSpeed;
+  process.options.calcErrorStrict = m_bCalcErrorStrict;
+  process.options.optionModel = m_modelOptions;
+  process.options.olsOptions = m_olsOptions;
 }
 
 void CCorbellineApp::SaveOptions() {
-  Profile& p = *m_pProfile;
-  p.WriteProfileInt("FloatNum", "FloatNum", m_nFloatNum);
-  p.WriteProfileInt("Calculation", "Speed", m_nSpeed);
-  p.WriteProfileInt("Options", "Maximized", m_bMaximized);
-  p.WriteProfileInt("Options", "SymbFrameVisible", m_bSymbFrameVisible);
-  WriteProfileRecord(p, "Options", "FrameRect", m_rectFrame);
+  m_strLastDir = QDir::currentPath().toStdString();
+  // The core may have changed the fast-calculation switch (the run dialog).
+  m_nCalcSpeed = Process().options.fastCalculation;
+  CAppOptions::SaveOptions(*m_pProfile);
 }
 
 bool CCorbellineApp::IsCalculationRunning() const {

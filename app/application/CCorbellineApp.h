@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
+#include "app/common/AppOptionsStore.h"
 #include "app/common/Profile.h"
 #include "app/common/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
@@ -33,7 +34,7 @@ struct StartOptions {
   QStringList files;       // files named on the command line
 };
 
-class CCorbellineApp : public QObject, public CommandTarget {
+class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions {
   Q_OBJECT
  public:
   // profile: where the settings live (not owned; the user's profile when null).
@@ -67,7 +68,6 @@ class CCorbellineApp : public QObject, public CommandTarget {
   const std::vector<std::string>& StartupLog() const { return m_startupLog; }
 
   // --- state shared with other windows
-  unsigned char m_nCharSet = 134;
   QString m_strVersion = "07.01";
   QString m_strModuleFolder;
   std::vector<QString> m_arrNavigation;
@@ -91,12 +91,7 @@ class CCorbellineApp : public QObject, public CommandTarget {
   // Current frames of the window kinds (set by the frames on activation).
   QPointer<QMdiSubWindow> m_pDataFrame, m_pProgramFrame, m_pResultFrame, m_pRegressFrame;
 
-  // --- options (profile sections "FloatNum", "Calculation", "Options", ...)
-  int m_nFloatNum = 6;
-  int m_nSpeed = 0;
-  int m_bMaximized = 0;
-  int m_bSymbFrameVisible = 0;
-  std::array<int, 4> m_rectFrame{{0, 0, 0, 0}};  // left, top, right, bottom
+  // --- options: the members of CAppOptions, loaded at start, saved at exit
   void LoadOptions();
   void SaveOptions();
 

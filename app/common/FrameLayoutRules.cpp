@@ -11,6 +11,12 @@ int LeftBarWidth(int savedWidth, int clientLeft) {
   return savedWidth + clientLeft < 21 ? 250 - clientLeft : savedWidth;
 }
 
+bool SavedFrameRectUsable(int left, int top, int right, int bottom, int screenWidth,
+                          int screenHeight) {
+  auto inside = [&](int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; };
+  return right > left && bottom > top && inside(left, top) && inside(right, bottom);
+}
+
 std::string MainFrameOwnTitle(const FrameTitleInputs& in) {
   std::string title = "Corbelline - ";
   if (in.projectOpen) {

@@ -10,6 +10,12 @@ int OutputBarHeight(int savedHeight, int clientHeight);
 // edge is below 21, which gives 250 less the left edge.
 int LeftBarWidth(int savedWidth, int clientLeft);
 
+// Whether a saved frame rectangle (left, top, right, bottom) is used: a
+// positive size with both corners on a screen of that size, its right and
+// bottom edges excluded.
+bool SavedFrameRectUsable(int left, int top, int right, int bottom, int screenWidth,
+                          int screenHeight);
+
 // What the frame title is made of.
 struct FrameTitleInputs {
   bool projectOpen = false;
