@@ -290,9 +290,11 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
     HostHandle treePane = 0;
     if (!house.m_pParent && house.m_nAttributeSpare == 0) treePane = Host().GetOrOpenPane(kProjectTreePane);
     if (!XlsReadBook(path)) {
+      // A damaged book says what is wrong with it; a missing one is left to
+      // the caller's "failed in loading" message.
       const std::string reason = XlsLastError();
       XlsCloseBook(1);
-      RaiseErrorText(reason);
+      if (CurrentWorkbookStore().Exists(path)) RaiseErrorText(reason);
       return 0;
     }
     if (treePane) load.tree = Host().TreeInsertFileItem(path, kDataFileCategory);
@@ -329,7 +331,7 @@ int ReadWorkbookCell(CSymbolHouse& house, bool asNumber, double& number, std::st
   if (!XlsReadBook(path)) {
     const std::string reason = XlsLastError();
     XlsCloseBook(1);
-    if (CEnvironment* env = CurrentEnvironment()) {
+    if (CEnvironment* env = CurrentEnvironment(); env && CurrentWorkbookStore().Exists(path)) {
       const std::size_t n = std::min(reason.size(), CEnvironmentCore::kMessageChars);
       std::copy_n(reason.data(), n, env->m_szMessage.data());
       env->m_szMessage[n] = '\0';

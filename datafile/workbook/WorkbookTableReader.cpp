@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/WhiteSpaceTrim.h"
+#include "datafile/RemoveVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "lang/TokenCodes.h"
@@ -278,11 +279,7 @@ void AddSheetToBook(CSymbolHouse& house, CVariable* bookVariable, std::unique_pt
   sheet->m_strGroupName = book->m_strGroupName;
   const std::string full = sheet->GetFullName();
   const std::string key = TableChildKey(sheet->m_strName);
-  if (CVariable* old = house.GetVariable(full)) {
-    book->m_mapChildVariables.erase(key);
-    house.m_mapVariables.erase(VariableKey(full));
-    delete old;
-  }
+  if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
   bool listed = false;
   for (const std::string& item : book->m_aItems[2]) {
     std::string name = item.substr(0, item.find('\n'));

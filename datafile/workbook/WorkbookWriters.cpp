@@ -50,17 +50,29 @@ struct Lines {
   }
 };
 
-// The number of attribute lines of the house's titles (at least the name line).
+// The attribute titles the header carries: the house's; for a house without
+// any (a program's own), its parent's, else the default titles.
+const std::vector<std::string>& HeaderTitles(const CSymbolHouse& house) {
+  if (!house.m_aAttributeTitles.empty()) return house.m_aAttributeTitles;
+  if (house.m_pParent && !house.m_pParent->m_aAttributeTitles.empty()) return house.m_pParent->m_aAttributeTitles;
+  static const std::vector<std::string> defaults = [] {
+    CSymbolHouse scratch;
+    scratch.AddNoteAndUnitColumns();
+    return scratch.m_aAttributeTitles;
+  }();
+  return defaults;
+}
+
+// The number of header positions: the name line and one per attribute.
 int HeaderCount(const CSymbolHouse& house) {
-  return std::max<int>(1, static_cast<int>(house.m_aAttributeTitles.size()));
+  return std::max<int>(1, static_cast<int>(HeaderTitles(house).size()));
 }
 
 // Header along line 0: titles 2..n at positions 1..n-1, then the time labels.
 void WriteHeader(const Lines& lines, const CSymbolHouse& house, const TimePeriod& period) {
   const int n = HeaderCount(house);
-  for (int k = 1; k < n && k < static_cast<int>(house.m_aAttributeTitles.size()); ++k) {
-    lines.Text(0, k, house.m_aAttributeTitles[k]);
-  }
+  const std::vector<std::string>& titles = HeaderTitles(house);
+  for (int k = 1; k < n && k < static_cast<int>(titles.size()); ++k) lines.Text(0, k, titles[k]);
   const int frequency = std::max(1, period.frequency);
   int year = period.startYear, sub = period.startSub < 1 ? 1 : period.startSub;
   for (int p = 0; p < period.GetPointCount(); ++p) {
@@ -164,6 +176,13 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
       return 0;
     }
     const TimePeriod& p = variables[i]->GetMatrix()->labels()->m_TimePeriod;
+    // One label column dates every series of the sheet.
+    if (std::max(1, p.frequency) != frequency) {
+      ReportWorkbookFailure(Format("%s has %d periods a year and %s %d: the series of one sheet share one frequency",
+                                   variables[i]->GetName().c_str(), std::max(1, p.frequency),
+                                   variables[0]->GetName().c_str(), frequency));
+      return 0;
+    }
     if (p.startYear < period.startYear || (p.startYear == period.startYear && p.startSub < period.startSub)) {
       period.startYear = p.startYear;
       period.startSub = p.startSub;

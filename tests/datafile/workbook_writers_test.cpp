@@ -31,6 +31,10 @@ class WorkbookWritersTest : public WorkbookFixture {
     v->SetScalar(value);
     return v;
   }
+  void SetUp() override {
+    WorkbookFixture::SetUp();
+    source_.m_aAttributeTitles = {"变量名", "单位"};  // one attribute line
+  }
   CSymbolHouse source_;
 };
 
@@ -67,13 +71,14 @@ TEST_F(WorkbookWritersTest, LaterSeriesStartBelowTheirPeriod) {
                                Series(source_, "B", {1990, 3, 1991, 1, 4}, 2, {5, 6, 7, 8, 9, 10})};
   ASSERT_EQ(SaveExcelRowWise(source_, "q.xls", list, 0, 0), 1);
   const WorkbookSheet& sheet = store_.books["q.xls"].sheets[0];
-  EXPECT_EQ(sheet.Cell(1, 0).text, "1990.1");
-  EXPECT_EQ(sheet.Cell(5, 0).text, "1991.1");
+  EXPECT_EQ(sheet.Cell(1, 0).text, "单位");
+  EXPECT_EQ(sheet.Cell(2, 0).text, "1990.1");
+  EXPECT_EQ(sheet.Cell(6, 0).text, "1991.1");
   EXPECT_EQ(sheet.Cell(0, 2).text, "B");
   EXPECT_EQ(sheet.Cell(0, 3).text, "B");  // each column of a matrix carries its name
-  EXPECT_EQ(sheet.Cell(1, 2).kind, WorkbookCell::kEmpty);
-  EXPECT_EQ(sheet.Cell(3, 2).number, 5);
-  EXPECT_EQ(sheet.Cell(3, 3).number, 8);
+  EXPECT_EQ(sheet.Cell(2, 2).kind, WorkbookCell::kEmpty);
+  EXPECT_EQ(sheet.Cell(4, 2).number, 5);  // two rows below the first label
+  EXPECT_EQ(sheet.Cell(4, 3).number, 8);
   ASSERT_EQ(Load("q.xls"), 1);
   EXPECT_EQ(MatrixOf("B")->cols(), 2);
   EXPECT_EQ(Values(MatrixOf("B")), (V{5, 6, 7, 8, 9, 10}));
@@ -105,11 +110,12 @@ TEST_F(WorkbookWritersTest, RefusalsAreClearAndLeaveNoBook) {
   std::vector<CVariable*> tooWide{Series(source_, "W", {1990, 1, 1990, 1, 1}, 300, V(300, 1.0))};
   EXPECT_EQ(SaveExcelRowWise(source_, "w.xls", tooWide, 0, 0), 0);
   EXPECT_EQ(SaveExcelColumnWise("w.xls", {Series(source_, "P", {}, 300, V(300, 1.0))}, 0, 0), 0);
-  V long255(255, 1.0), long254(254, 1.0);
-  EXPECT_EQ(SaveExcelRowWise(source_, "w.xls", {Series(source_, "L", {1, 1, 255, 1, 1}, 1, long255)}, 0, 1), 0);
+  // Two header positions and 254 periods pass column IV; 253 end in IU.
+  V long254(254, 1.0), long253(253, 1.0);
+  EXPECT_EQ(SaveExcelRowWise(source_, "w.xls", {Series(source_, "L", {1, 1, 254, 1, 1}, 1, long254)}, 0, 1), 0);
   EXPECT_EQ(store_.books.count("w.xls"), 0u);
-  EXPECT_EQ(SaveExcelRowWise(source_, "ok.xls", {Series(source_, "K", {1, 1, 254, 1, 1}, 1, long254)}, 0, 1), 1);
-  EXPECT_EQ(store_.books["ok.xls"].sheets[0].Cell(0, 254).text, "254");  // column IU
+  EXPECT_EQ(SaveExcelRowWise(source_, "ok.xls", {Series(source_, "K", {1, 1, 253, 1, 1}, 1, long253)}, 0, 1), 1);
+  EXPECT_EQ(store_.books["ok.xls"].sheets[0].Cell(0, 254).text, "253");  // column IU
   EXPECT_EQ(SaveExcelRowWise(source_, "w.xls", {Scalar(source_, "s", 1)}, 0, 0), 0);
   EXPECT_EQ(SaveExcelColumnWise("w.xls", {Series(source_, "R", {}, 1, V(255, 1.0))}, 0, 1), 0);
   EXPECT_EQ(SaveScalarsToExcel("w.xls", {}, 255), 0);  // sheet 256
@@ -171,7 +177,7 @@ TEST_F(WorkbookWritersTest, AllSeriesOfAHouse250ToASheet) {
   ASSERT_EQ(book.sheets.size(), 4u);
   EXPECT_EQ(book.sheets[0].Cell(0, 250).text, "S1249");  // IQ
   EXPECT_EQ(book.sheets[1].Cell(0, 1).text, "S1250");
-  EXPECT_EQ(book.sheets[1].Cell(2, 0).text, "2001");
+  EXPECT_EQ(book.sheets[1].Cell(3, 0).text, "2001");
   ASSERT_EQ(Load("all.xls"), 1);
   EXPECT_EQ(Values(MatrixOf("S1250")), (V{250, 2}));
   EXPECT_EQ(Values(MatrixOf("S1000")), (V{0, 2}));
