@@ -37,6 +37,9 @@ void SetFirstLine(MatrixLabels& labels, std::size_t column, const std::string& t
 }  // namespace
 
 void ReportModelErrorRates(CEnvironment& env, ModelRecord& model, const TimePeriod& period) {
+  // Lines written meanwhile point at no statement; an error raised after
+  // the report points at the statement again.
+  const SourceLocation location = env.m_CurrentLocation;
   env.m_CurrentLocation.line = 0;
   ResourceLine(env, "\n", 63020, ", \t" + period.Format() + "\n-------------------------------------------\n");
   for (CVariable* own : model.m_aLeftSeries) {
@@ -70,6 +73,7 @@ void ReportModelErrorRates(CEnvironment& env, ModelRecord& model, const TimePeri
     series->labels()->m_dModelValue = rate;
     OutputTextF(env, "\t%s,%s\t%f\n", own->GetName().c_str(), Blanks(own->GetName()).c_str(), rate * 100.0);
   }
+  env.m_CurrentLocation = location;
 }
 
 void PrintConstantAdjustments(CEnvironment& env, ModelRecord* model) {

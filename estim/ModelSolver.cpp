@@ -123,9 +123,25 @@ void ReportArgumentErrors(CEnvironment& env, ModelRecord& model) {
 
 void ShowSolveStatus(CEnvironment& env, ModelRecord& model, const TimePeriod& point, int count, bool reversed,
                      int elapse) {
-  std::string text = "Calculating ... " + model.m_strModelName + "[Case=" + model.m_strCaseName + "], ";
-  if (model.m_bDerivativeModel && env.m_nElapseCount > 0) text += "[Elapse=" + std::to_string(elapse) + "]";
-  text += point.FormatStart() + "[" + std::to_string(count) + "]" + (reversed ? " (Reversed Order)" : "");
+  // Written once per pass: the text is built in a kept buffer, so that
+  // passes do not allocate.
+  static std::string text;
+  text.clear();
+  text += "Calculating ... ";
+  text += model.m_strModelName;
+  text += "[Case=";
+  text += model.m_strCaseName;
+  text += "], ";
+  if (model.m_bDerivativeModel && env.m_nElapseCount > 0) {
+    text += "[Elapse=";
+    text += std::to_string(elapse);
+    text += "]";
+  }
+  text += point.FormatStart();
+  text += "[";
+  text += std::to_string(count);
+  text += "]";
+  if (reversed) text += " (Reversed Order)";
   Host().SetStatusText(text);
 }
 
