@@ -109,6 +109,8 @@ bool CMainFrame::LoadFrame() {
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
+  SetStatusPaneText(Str(57345));
+  UpdateToolBars();
   return m_wndToolBar && m_wndFormatBar && statusBar();
 }
 
