@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QThread>
 
 #include "app/application/AppInputRules.h"
@@ -286,6 +287,27 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
   return true;
 }
 
+bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
+  QString folder = chosen;
+  if (!folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
+  const QString dataind = folder + "Dataind";
+  const QString wrkdat = folder + "Wrkdat";
+  if (!QFileInfo::exists(dataind) || !QFileInfo::exists(wrkdat)) {
+    ShowMessageBox(dataind + " And/Or " + wrkdat + " \n\nnot found.", 0, m_pMainFrame);
+    return false;
+  }
+  // The marker replaces an older one whole, or stays as it was.
+  const QString marker = folder + "_nbk_to_cb.cbm";
+  QSaveFile file(marker);
+  if (!file.open(QIODevice::WriteOnly) || file.write("CB opened this numbrook file.") < 0 ||
+      !file.commit()) {
+    ShowMessageBox(Str(61531) + marker, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  if (m_pDocManager->OpenDocumentFile(marker, kOpenAsProject)) AddToRecentFileList(0, folder);
+  return true;
+}
+
 void CCorbellineApp::OnOpenDataFiles() {
   QString filter = QString::fromUtf8("数据文件 (*.cbd *.txt *.rtf *.xls);;") + "*";
   QStringList paths = QFileDialog::getOpenFileNames(m_pMainFrame, QString(), QString(), filter);
@@ -406,6 +428,7 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::FileOpen:
     case Cmd::FileNew:
     case Cmd::OpenDataFiles:
+    case Cmd::OpenNumbrookProject:
       return true;
     default:
       return false;
@@ -432,6 +455,11 @@ bool CCorbellineApp::handleCommand(int id) {
     }
     case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
     case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
+    case Cmd::OpenNumbrookProject: {
+      QString folder = QFileDialog::getExistingDirectory(m_pMainFrame, "Open numbrook project file...");
+      if (!folder.isEmpty()) OpenNumbrookProject(folder);
+      return true;
+    }
     default: return false;
   }
 }

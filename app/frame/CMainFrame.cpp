@@ -156,7 +156,7 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
 
 void CMainFrame::UpdateToolBars() {
   for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->isVisible()) UpdateActions(bar->actions());
+    if (!bar->isHidden()) UpdateActions(bar->actions());
 }
 
 // ---------------------------------------------------------------- menus and bars

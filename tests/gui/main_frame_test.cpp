@@ -283,3 +283,26 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ANumbrookFolderGetsItsMarkerFile) {
+  QTemporaryDir dir;
+  boxes.clear();
+  EXPECT_FALSE(app->OpenNumbrookProject(dir.path()));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(" And/Or "));
+  EXPECT_TRUE(boxes[0].endsWith(" \n\nnot found."));
+
+  for (const char* name : {"Dataind", "Wrkdat"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  boxes.clear();
+  EXPECT_TRUE(app->OpenNumbrookProject(dir.path()));
+  QFile marker(dir.filePath("_nbk_to_cb.cbm"));
+  ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+  EXPECT_EQ(marker.readAll(), "CB opened this numbrook file.");
+}
+
+}  // namespace
