@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -142,6 +143,9 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
     return false;
   }
   SetHost(m_pHost.get());
+  // 17-18. Unit names, then the printer news for the windows that asked.
+  m_units = LoadUnitNames();
+  NotifyPrinterChanged(true);
   m_pInputRules = new AppInputRules(*this);
   qApp->installEventFilter(m_pInputRules);
   log("frame");
@@ -241,6 +245,26 @@ void CCorbellineApp::SaveOptions() {
 
 bool CCorbellineApp::IsCalculationRunning() const {
   return Process().runFlag != 0 || IsRunPaused();
+}
+
+bool CCorbellineApp::IsCursorNearTipWindow() const {
+  if (!m_pMainFrame) return false;
+  QWidget* first = m_pMainFrame->m_pTip1;
+  QWidget* second = m_pMainFrame->m_pTip2;
+  bool candidate = (m_bTipShowing && m_pMainFrame->m_bTipVariable) ||
+                   (m_bTipDefine && first && first->isVisible());
+  if (!candidate) return false;
+  QWidget* tip = first && first->isVisible() ? first : second && second->isVisible() ? second : nullptr;
+  if (!tip) return false;
+  QRect area = tip->frameGeometry().adjusted(-20, -30, 20, 50);
+  return area.contains(QCursor::pos());
+}
+
+void CCorbellineApp::NotifyPrinterChanged(bool takeDefaultPrinter) {
+  // The platform's default printer is what every print dialog starts with;
+  // the windows that keep page layouts are told in the order they asked.
+  for (const QPointer<QObject>& window : m_printerWindows)
+    if (window) QMetaObject::invokeMethod(window, "printerChanged", Qt::DirectConnection);
 }
 
 bool CCorbellineApp::IsRunPaused() const { return Process().stoppedEnvironment != nullptr; }

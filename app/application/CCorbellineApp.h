@@ -17,6 +17,7 @@
 
 #include "app/commands/CommandTarget.h"
 #include "app/common/AppOptionsStore.h"
+#include "app/common/LengthUnits.h"
 #include "app/common/Profile.h"
 #include "app/common/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
@@ -69,6 +70,13 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void AddToRecentFileList(int list, const QString& path);
   // True while a program is compiled or run, or waits at a stop point.
   bool IsCalculationRunning() const;
+  // Whether the mouse is near a shown information tip (20 pixels each side,
+  // 30 above, 50 below), so panes do not open another tip over it.
+  bool IsCursorNearTipWindow() const;
+  // Tells every window in m_printerWindows that the printer changed.
+  void NotifyPrinterChanged(bool takeDefaultPrinter);
+  std::vector<QPointer<QObject>> m_printerWindows;
+  LengthUnitTable m_units;
   bool IsRunPaused() const;
 
   Profile& profile() { return *m_pProfile; }
