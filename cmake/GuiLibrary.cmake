@@ -10,7 +10,7 @@ foreach(dir IN ITEMS app panes editor windows draw)
        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
   list(APPEND CB_GUI_SOURCES ${dir_sources})
 endforeach()
-list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|cb)/")
+list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|services|cb)/")
 
 add_library(cbgui STATIC ${CB_GUI_SOURCES})
 set_target_properties(cbgui PROPERTIES AUTOMOC ON)
