@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBar>
@@ -303,6 +304,45 @@ TEST_F(MainFrameTest, ANumbrookFolderGetsItsMarkerFile) {
   QFile marker(dir.filePath("_nbk_to_cb.cbm"));
   ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
   EXPECT_EQ(marker.readAll(), "CB opened this numbrook file.");
+}
+
+}  // namespace
+
+namespace {
+
+// A view that offers Run, as the program editor will.
+class RunningView : public QWidget, public CommandTarget {
+ public:
+  int runs = 0;
+  bool handleCommand(int id) override {
+    if (id != 10075) return false;
+    ++runs;
+    return true;
+  }
+  bool updateCommand(int id, CommandState&) override { return id == 10075; }
+};
+
+TEST_F(MainFrameTest, RunCommandsAreDisabledWhileAProgramRuns) {
+  auto* view = new RunningView;
+  view->setFocusPolicy(Qt::StrongFocus);
+  frame->mdiArea()->addSubWindow(view)->show();
+  QApplication::setActiveWindow(frame);
+  view->setFocus();
+  EXPECT_TRUE(frame->router().query(10075).enabled);
+  EXPECT_TRUE(frame->SendCommand(10075));
+  Process().runFlag = 1;
+  EXPECT_FALSE(frame->router().query(10075).enabled);
+  EXPECT_FALSE(frame->SendCommand(10075));
+  Process().runFlag = 0;
+  EXPECT_EQ(view->runs, 1);
+  EXPECT_TRUE(frame->router().query(10093).enabled);  // a child window is open now
+}
+
+TEST_F(MainFrameTest, TheMaximizedOptionOpensTheFrameMaximised) {
+  Stop();
+  profile.WriteProfileInt("Options", "Maximized", 1);
+  Start();
+  EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
 }
 
 }  // namespace
