@@ -18,3 +18,11 @@ target_link_libraries(cbgui PUBLIC cbcore Qt6::Widgets)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)
+
+# Shell registration is installed with the program, never written at start.
+include(GNUInstallDirs)
+install(TARGETS cb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${CMAKE_SOURCE_DIR}/res/desktop/corbelline.desktop"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${CMAKE_SOURCE_DIR}/res/desktop/corbelline-mime.xml"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

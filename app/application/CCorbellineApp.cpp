@@ -7,8 +7,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QThread>
 
 #include "app/application/AppInputRules.h"
@@ -142,6 +144,9 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
     return false;
   }
   SetHost(m_pHost.get());
+  // 17-18. Unit names, then the printer news for the windows that asked.
+  m_units = LoadUnitNames();
+  NotifyPrinterChanged(true);
   m_pInputRules = new AppInputRules(*this);
   qApp->installEventFilter(m_pInputRules);
   log("frame");
@@ -250,6 +255,26 @@ bool CCorbellineApp::IsCalculationRunning() const {
   return Process().runFlag != 0 || IsRunPaused();
 }
 
+bool CCorbellineApp::IsCursorNearTipWindow() const {
+  if (!m_pMainFrame) return false;
+  QWidget* first = m_pMainFrame->m_pTip1;
+  QWidget* second = m_pMainFrame->m_pTip2;
+  bool candidate = (m_bTipShowing && m_pMainFrame->m_bTipVariable) ||
+                   (m_bTipDefine && first && first->isVisible());
+  if (!candidate) return false;
+  QWidget* tip = first && first->isVisible() ? first : second && second->isVisible() ? second : nullptr;
+  if (!tip) return false;
+  QRect area = tip->frameGeometry().adjusted(-20, -30, 20, 50);
+  return area.contains(QCursor::pos());
+}
+
+void CCorbellineApp::NotifyPrinterChanged(bool takeDefaultPrinter) {
+  // The platform's default printer is what every print dialog starts with;
+  // the windows that keep page layouts are told in the order they asked.
+  for (const QPointer<QObject>& window : m_printerWindows)
+    if (window) QMetaObject::invokeMethod(window, "printerChanged", Qt::DirectConnection);
+}
+
 bool CCorbellineApp::IsRunPaused() const { return Process().stoppedEnvironment != nullptr; }
 
 void CCorbellineApp::SetStatusText(const QString& text) {
@@ -291,6 +316,27 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
     ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
     return false;
   }
+  return true;
+}
+
+bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
+  QString folder = chosen;
+  if (!folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
+  const QString dataind = folder + "Dataind";
+  const QString wrkdat = folder + "Wrkdat";
+  if (!QFileInfo::exists(dataind) || !QFileInfo::exists(wrkdat)) {
+    ShowMessageBox(dataind + " And/Or " + wrkdat + " \n\nnot found.", 0, m_pMainFrame);
+    return false;
+  }
+  // The marker replaces an older one whole, or stays as it was.
+  const QString marker = folder + "_nbk_to_cb.cbm";
+  QSaveFile file(marker);
+  if (!file.open(QIODevice::WriteOnly) || file.write("CB opened this numbrook file.") < 0 ||
+      !file.commit()) {
+    ShowMessageBox(Str(61531) + marker, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  if (m_pDocManager->OpenDocumentFile(marker, kOpenAsProject)) AddToRecentFileList(0, folder);
   return true;
 }
 
@@ -414,6 +460,7 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::FileOpen:
     case Cmd::FileNew:
     case Cmd::OpenDataFiles:
+    case Cmd::OpenNumbrookProject:
       return true;
     default:
       return false;
@@ -440,6 +487,11 @@ bool CCorbellineApp::handleCommand(int id) {
     }
     case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
     case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
+    case Cmd::OpenNumbrookProject: {
+      QString folder = QFileDialog::getExistingDirectory(m_pMainFrame, "Open numbrook project file...");
+      if (!folder.isEmpty()) OpenNumbrookProject(folder);
+      return true;
+    }
     default: return false;
   }
 }

@@ -18,6 +18,7 @@
 
 #include "app/commands/CommandTarget.h"
 #include "app/common/AppOptionsStore.h"
+#include "app/common/LengthUnits.h"
 #include "app/common/MruTextLists.h"
 #include "app/common/Profile.h"
 #include "app/common/RecentFileList.h"
@@ -72,6 +73,13 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void AddToRecentFileList(int list, const QString& path);
   // True while a program is compiled or run, or waits at a stop point.
   bool IsCalculationRunning() const;
+  // Whether the mouse is near a shown information tip (20 pixels each side,
+  // 30 above, 50 below), so panes do not open another tip over it.
+  bool IsCursorNearTipWindow() const;
+  // Tells every window in m_printerWindows that the printer changed.
+  void NotifyPrinterChanged(bool takeDefaultPrinter);
+  std::vector<QPointer<QObject>> m_printerWindows;
+  LengthUnitTable m_units;
   bool IsRunPaused() const;
 
   Profile& profile() { return *m_pProfile; }
@@ -150,6 +158,12 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void OnOpenProject();
   void OnCloseProject();
   void OnOpenDataFiles();
+ public:
+  // Imports a project of the earlier product from its folder: writes the
+  // marker file "_nbk_to_cb.cbm" there and opens it as a project. False
+  // when the folder lacks "Dataind" or "Wrkdat" (the user is told).
+  bool OpenNumbrookProject(const QString& folder);
+ private:
   void OnAbout();
   void OpenRecentFile(int id);
   void MakeSelectionVariable();

@@ -164,8 +164,8 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
 
 void CMainFrame::UpdateToolBars() {
   for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->isVisible()) UpdateActions(bar->actions());
-  if (m_pZoomBar && m_pZoomBar->isVisible()) m_pZoomBar->OnUpdateCmdUI();
+    if (!bar->isHidden()) UpdateActions(bar->actions());
+  if (m_pZoomBar && !m_pZoomBar->isHidden()) m_pZoomBar->OnUpdateCmdUI();
 }
 
 void CMainFrame::NavigateToAddress() {
@@ -204,7 +204,34 @@ QMenu* CMainFrame::BuildMenu(const MenuSpec& spec, QWidget* parent) {
 }
 
 void CMainFrame::CreateMenus() {
-  for (const MenuSpec& spec : MainMenuSpec()) menuBar()->addMenu(BuildMenu(spec, this));
+  for (const MenuSpec& spec : MainMenuSpec()) {
+    QMenu* menu = BuildMenu(spec, this);
+    menuBar()->addMenu(menu);
+    if (QString::fromUtf8(spec.title) == QString::fromUtf8("窗口(&W)")) {
+      // The open child windows follow the menu's own items, the active one checked.
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* act : menu->actions())
+          if (act->property("childWindow").toBool()) delete act;
+        const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
+        if (!children.isEmpty()) {
+          QAction* separator = menu->addSeparator();
+          separator->setProperty("childWindow", true);
+        }
+        int n = 0;
+        for (QMdiSubWindow* child : children) {
+          QString title = child->windowTitle().remove("[*]");
+          QAction* act = menu->addAction(QString("&%1 %2").arg(++n % 10).arg(title));
+          act->setProperty("childWindow", true);
+          act->setCheckable(true);
+          act->setChecked(child == m_pMdiArea->activeSubWindow());
+          QPointer<QMdiSubWindow> target = child;
+          connect(act, &QAction::triggered, this, [this, target] {
+            if (target) m_pMdiArea->setActiveSubWindow(target);
+          });
+        }
+      });
+    }
+  }
 }
 
 void CMainFrame::FillRecentMenu(QMenu* menu, int firstId) {

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBar>
@@ -280,6 +281,68 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
   EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains("was not found"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ANumbrookFolderGetsItsMarkerFile) {
+  QTemporaryDir dir;
+  boxes.clear();
+  EXPECT_FALSE(app->OpenNumbrookProject(dir.path()));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(" And/Or "));
+  EXPECT_TRUE(boxes[0].endsWith(" \n\nnot found."));
+
+  for (const char* name : {"Dataind", "Wrkdat"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  boxes.clear();
+  EXPECT_TRUE(app->OpenNumbrookProject(dir.path()));
+  QFile marker(dir.filePath("_nbk_to_cb.cbm"));
+  ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+  EXPECT_EQ(marker.readAll(), "CB opened this numbrook file.");
+}
+
+}  // namespace
+
+namespace {
+
+// A view that offers Run, as the program editor will.
+class RunningView : public QWidget, public CommandTarget {
+ public:
+  int runs = 0;
+  bool handleCommand(int id) override {
+    if (id != 10075) return false;
+    ++runs;
+    return true;
+  }
+  bool updateCommand(int id, CommandState&) override { return id == 10075; }
+};
+
+TEST_F(MainFrameTest, RunCommandsAreDisabledWhileAProgramRuns) {
+  auto* view = new RunningView;
+  view->setFocusPolicy(Qt::StrongFocus);
+  frame->mdiArea()->addSubWindow(view)->show();
+  QApplication::setActiveWindow(frame);
+  view->setFocus();
+  EXPECT_TRUE(frame->router().query(10075).enabled);
+  EXPECT_TRUE(frame->SendCommand(10075));
+  Process().runFlag = 1;
+  EXPECT_FALSE(frame->router().query(10075).enabled);
+  EXPECT_FALSE(frame->SendCommand(10075));
+  Process().runFlag = 0;
+  EXPECT_EQ(view->runs, 1);
+  EXPECT_TRUE(frame->router().query(10093).enabled);  // a child window is open now
+}
+
+TEST_F(MainFrameTest, TheMaximizedOptionOpensTheFrameMaximised) {
+  Stop();
+  profile.WriteProfileInt("Options", "Maximized", 1);
+  Start();
+  EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
 }
 
 }  // namespace
