@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSaveFile>
 #include <QThread>
 
@@ -126,9 +127,11 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   bool splash = !(show == 0 || show == 2 || show == 6 || show == 7);
   if (splash && show != 0 && show <= 10 && m_bMaximized) show = 3;
   if (splash && options.splash) {
-    QWidget* screen = new QWidget(nullptr, Qt::SplashScreen);
+    auto* screen = new QLabel(nullptr, Qt::SplashScreen);
     screen->setObjectName("CSplashDlg");
-    screen->resize(360, 120);
+    screen->setAlignment(Qt::AlignCenter);
+    screen->setText(QString("<h2>Corbelline</h2><p>%1</p>").arg(m_strVersion));
+    screen->resize(360, 160);
     screen->show();
     QCoreApplication::processEvents();
     QThread::msleep(2000);

@@ -521,6 +521,7 @@ QWidget* CMainFrame::GetPane(int kind) {
     case 8: return frameWidget(m_app.m_pProgramFrame);
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
+    case 11: return m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr;
     case 17: return frameWidget(m_app.m_pRegressFrame);
     case 20: return m_pOutputTabs;
     case 21: case 22: case 23: return OutputEdit(kind - 21);
@@ -533,6 +534,15 @@ QWidget* CMainFrame::GetPane(int kind) {
 
 QWidget* CMainFrame::GetOrOpenPane(int kind) {
   if (QWidget* pane = GetPane(kind)) return pane;
+  // Panes that live in a window of their own: open a new one when its kind
+  // of window exists (silently nothing while it does not).
+  int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression : -1;
+  if (slot >= 0) {
+    CDocTemplate* tpl = m_app.docManager().GetTemplate(slot);
+    if (!tpl || !tpl->IsAvailable()) return nullptr;
+    m_app.OpenNewDocument(slot);
+    return GetPane(kind);
+  }
   auto factory = m_paneFactories.find(kind);
   if (factory == m_paneFactories.end()) return nullptr;
   QWidget* pane = factory->second();

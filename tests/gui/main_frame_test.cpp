@@ -13,6 +13,8 @@
 #include <QToolBar>
 
 #include "app/commands/Cmd.h"
+#include "app/docs/Document.h"
+#include "app/docs/DocumentManager.h"
 #include "app/docs/CSetDoc.h"
 #include "gui_fixture.h"
 #include "host/ProcessState.h"
@@ -99,8 +101,15 @@ TEST_F(MainFrameTest, DockStateIsSavedOnCloseAndRestoredAtTheNextStart) {
 TEST_F(MainFrameTest, TimeAndChildStateGoToTheProfile) {
   frame->m_Time = {1990, 1, 2005, 4, 4};
   frame->m_bTimeEnable = 1;
+  frame->setGeometry(40, 50, 700, 500);
   Stop();
   EXPECT_EQ(profile.GetProfileInt("Time", "bTimeEnable", 0), 1);
+  // The frame's place and the options are written at exit.
+  std::array<std::int32_t, 4> rect{};
+  ASSERT_TRUE(ReadProfileRecord(profile, "Options", "FrameRect", rect));
+  EXPECT_EQ(rect[2] - rect[0], 700);
+  EXPECT_TRUE(profile.HasEntry("Option", "OlsOption"));
+  EXPECT_TRUE(profile.HasEntry("Calculation", "Speed"));
   Start();
   EXPECT_EQ(frame->m_Time, (std::array<int, 5>{{1990, 1, 2005, 4, 4}}));
   EXPECT_EQ(frame->m_bTimeEnable, 1);
@@ -343,6 +352,29 @@ TEST_F(MainFrameTest, TheMaximizedOptionOpensTheFrameMaximised) {
   profile.WriteProfileInt("Options", "Maximized", 1);
   Start();
   EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, PanesOfWindowKindsOpenTheirWindowOnDemand) {
+  EXPECT_EQ(frame->GetOrOpenPane(11), nullptr);  // no result window kind yet, and no message
+  EXPECT_TRUE(boxes.isEmpty());
+  int opened = 0;
+  app->docManager().GetTemplate(kSlotResult)->SetFactory([&](const QString&) -> Document* {
+    ++opened;
+    auto* doc = new Document(frame);
+    QMdiSubWindow* child = frame->mdiArea()->addSubWindow(new QWidget);
+    child->show();
+    app->m_pResultFrame = child;
+    return doc;
+  });
+  QWidget* log = frame->GetOrOpenPane(11);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log, app->m_pResultFrame->widget());
+  EXPECT_EQ(frame->GetOrOpenPane(11), log);  // found the second time
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
