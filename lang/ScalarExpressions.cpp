@@ -30,6 +30,7 @@ constexpr std::int32_t kFirstRegressionSelector = 17;  // CBR_DW
 constexpr std::int32_t kLastRegressionSelector = 25;   // CBR_TSS
 
 NodeRunner g_scalarFromMatrix = nullptr;
+NodeRunner g_recursiveDerivative = nullptr;
 RegressionScalarReader g_regressionReader = nullptr;
 
 // --- operands ---------------------------------------------------------------
@@ -209,10 +210,15 @@ double RegressionResult(ProgramNode* node) {
 double DerivativeValue(CEnvironment& env, ProgramNode* node, RunValue& result) {
   const RunValue derivative = RunNode(env, node->child1.node());
   ProgramNode* resultNode = derivative.resultNode;
+  node->child4 = NodeSlot(resultNode);  // the VAL node keeps the tree it evaluated
   result.resultNode = resultNode;
   if (!resultNode) return 0.0;
   if (resultNode->child3) {
-    // Recursive derivatives come with the derivative engine.
+    if (g_recursiveDerivative) {
+      result = g_recursiveDerivative(env, resultNode);
+      result.resultNode = resultNode;
+      return result.value;
+    }
     RaiseError("missing code for run scalar node type %d", 343);
     return 0.0;
   }
@@ -325,6 +331,7 @@ bool IsScalarFromMatrix(std::int32_t subtype) {
 }  // namespace
 
 void SetScalarFromMatrixRunner(NodeRunner runner) { g_scalarFromMatrix = runner; }
+void SetRecursiveDerivativeRunner(NodeRunner runner) { g_recursiveDerivative = runner; }
 void SetRegressionScalarReader(RegressionScalarReader reader) { g_regressionReader = reader; }
 
 RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
@@ -333,6 +340,7 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
   double& value = result.value;
   switch (node->subtype) {
     // Constants of the derivative engine and the expansions.
+    case Zero_Constant_Node: value = 0.0; break;
     case Half_Constant_Node: value = 0.5; break;
     case One_Constant_Node: value = 1.0; break;
     case Two_Constant_Node: value = 2.0; break;
@@ -411,6 +419,7 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
 
     default:
       if (IsScalarFromMatrix(node->subtype) && g_scalarFromMatrix) return g_scalarFromMatrix(env, node);
+      if (node->subtype == Derivative_Chain_Node && g_recursiveDerivative) return g_recursiveDerivative(env, node);
       RaiseError("missing code for run scalar node type %d", node->subtype);
       break;
   }
