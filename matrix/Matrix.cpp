@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kSizeError[] =
     "Rows and cols should be greater than 0, current rows = %d, cols =%d";
+constexpr char kTooLarge[] = "Matrix too large: %d rows x %d cols is more than %lld elements";
 constexpr char kNotPositive[] = "The number of matrix cols and rows has got to be positive";
 
 // Errors are not raised out of a destructor while another exception
@@ -26,9 +27,15 @@ bool Unwinding() { return std::uncaught_exceptions() > 0; }
 // ---------------------------------------------------------------- DimSpec
 
 bool CheckMatrixSize(std::int32_t rows, std::int32_t cols) {
-  if (rows >= 1 && cols >= 1) return true;
-  RaiseError(kSizeError, rows, cols);
-  return false;
+  if (rows < 1 || cols < 1) {
+    RaiseError(kSizeError, rows, cols);
+    return false;
+  }
+  if (static_cast<std::int64_t>(rows) * cols > kMaxMatrixElements) {
+    RaiseError(kTooLarge, rows, cols, static_cast<long long>(kMaxMatrixElements));
+    return false;
+  }
+  return true;
 }
 
 DimSpec::DimSpec(std::int32_t rows, std::int32_t cols) : DimSpec(rows, cols, 1, 1) {}
@@ -164,13 +171,17 @@ void Matrix::allocate(bool zeroed) {
   }
   if (watchdog_.is_engaged()) RaiseError("%s\n.", "An attempt to allocate Matrix data which are in use");
   name_.clear();
-  // The element count is an int32: a larger matrix cannot be made.
+  // Beyond the limit nothing is allocated: the memory would be promised
+  // lazily and the process killed when it is touched.
   void* storage = nullptr;
-  if (count <= std::numeric_limits<std::int32_t>::max())
+  if (count > kMaxMatrixElements) {
+    RaiseError(kTooLarge, nrows, ncols, static_cast<long long>(kMaxMatrixElements));
+  } else {
     storage = zeroed ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
                      : std::malloc(static_cast<std::size_t>(count) * sizeof(double));
+    if (storage == nullptr) RaiseErrorText(kMemoryNotEnough);
+  }
   if (storage == nullptr) {
-    RaiseError("Failed assertion \n");
     nrows = ncols = 1;
     count = 1;
     storage = std::calloc(1, sizeof(double));

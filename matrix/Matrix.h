@@ -44,8 +44,14 @@ struct DimSpec {
   }
 };
 
-// Raises the size error of DimSpec when rows or cols is below 1; true when
-// both are at least 1.
+// The most elements one matrix may hold (800 MB of doubles). Sizes come
+// from program text and data files, so they are checked against it before
+// anything is allocated.
+inline constexpr std::int64_t kMaxMatrixElements = 100'000'000;
+
+// Raises the size error of DimSpec when rows or cols is below 1, and the
+// too-large error when rows x cols exceeds kMaxMatrixElements; true when
+// the size can be made.
 bool CheckMatrixSize(std::int32_t rows, std::int32_t cols);
 
 // Access counter of a matrix: 0 not engaged, n > 0 shared among n views,
