@@ -219,6 +219,12 @@ void FinishDataBlock(CEnvironment& env, ProgramNode* block, int withTime) {
   const int rows = first->GetMatrix()->rows();
   if (withTime) {
     const TimePeriod period = BlockPeriod(env, rows);
+    // Time marks are program text: a period too long to hold is refused
+    // before the series are widened to it.
+    if (period.frequency >= 1 && !CheckPeriodLength(period)) {
+      ForgetBlockState(env);
+      return;
+    }
     if (env.m_dFirstTimeMark != -1.0 && env.m_dLastTimeMark != -1.0) {
       const int points = PointCount(period);
       for (CVariable* target : *targets) {

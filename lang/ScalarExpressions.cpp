@@ -335,9 +335,19 @@ bool IsArithmeticNode(const ProgramNode* node) {
 // as generated programs write them) is a tree as deep as it is long. It is
 // run down its left operands and back up in a loop, each operator inside its
 // own node frame as RunNode would put it, so its length costs no stack.
+// Chains up to this length take the plain recursive path, which needs no list.
+constexpr int kShortChain = 16;
+
+bool IsShortChain(const ProgramNode* node) {
+  int length = 0;
+  for (const ProgramNode* left = node->child1.node(); IsArithmeticNode(left); left = left->child1.node())
+    if (++length >= kShortChain) return false;
+  return true;
+}
+
 double Arithmetic(CEnvironment& env, ProgramNode* node) {
   ProgramNode* left = node->child1.node();
-  if (!IsArithmeticNode(left)) {
+  if (IsShortChain(node)) {
     const double l = Number(env, left);
     return Combine(env, node, l, Number(env, node->child2.node()));
   }

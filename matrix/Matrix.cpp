@@ -27,15 +27,9 @@ bool Unwinding() { return std::uncaught_exceptions() > 0; }
 // ---------------------------------------------------------------- DimSpec
 
 bool CheckMatrixSize(std::int32_t rows, std::int32_t cols) {
-  if (rows < 1 || cols < 1) {
-    RaiseError(kSizeError, rows, cols);
-    return false;
-  }
-  if (static_cast<std::int64_t>(rows) * cols > kMaxMatrixElements) {
-    RaiseError(kTooLarge, rows, cols, static_cast<long long>(kMaxMatrixElements));
-    return false;
-  }
-  return true;
+  if (rows >= 1 && cols >= 1) return true;
+  RaiseError(kSizeError, rows, cols);
+  return false;
 }
 
 DimSpec::DimSpec(std::int32_t rows, std::int32_t cols) : DimSpec(rows, cols, 1, 1) {}
@@ -240,11 +234,13 @@ void Matrix::resize(std::int32_t rows, std::int32_t cols) {
     RaiseError("%s\n.", kNotPositive);
     return;
   }
-  void* storage = count <= std::numeric_limits<std::int32_t>::max()
-                      ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
-                      : nullptr;
+  if (count > kMaxMatrixElements) {
+    RaiseError(kTooLarge, rows, cols, static_cast<long long>(kMaxMatrixElements));
+    return;
+  }
+  void* storage = std::calloc(static_cast<std::size_t>(count), sizeof(double));
   if (storage == nullptr) {
-    RaiseError("Failed assertion \n");
+    RaiseErrorText(kMemoryNotEnough);
     return;
   }
   double* fresh = static_cast<double*>(storage);
