@@ -17,11 +17,13 @@
 
 #include "app/commands/CommandTarget.h"
 #include "app/common/AppOptionsStore.h"
+#include "app/common/LengthUnits.h"
 #include "app/common/Profile.h"
 #include "app/common/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
 
 class AppInputRules;
+struct SameNameFlags;
 class CMainFrame;
 class CSetDoc;
 class CSymbolHouse;
@@ -54,6 +56,11 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void SetStatusText(const QString& text);
   const QString& GetStatusText() const { return m_strStatusText; }
   Document* OpenDocumentFile(const QString& path);
+  // Loads a data file into the project's data by its kind and lists it in
+  // the project; the flags keep the same-name answers of one open
+  // operation. False (after message 61531 and the path) when the reader
+  // failed; a missing file is reported and not listed.
+  bool OpenDataFile(const QString& path, SameNameFlags& flags);
   Document* OpenNewDocument(int slot);
   bool CloseProject();
   void PushNavigationEntry(const QString& entry);
@@ -63,6 +70,13 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void AddToRecentFileList(int list, const QString& path);
   // True while a program is compiled or run, or waits at a stop point.
   bool IsCalculationRunning() const;
+  // Whether the mouse is near a shown information tip (20 pixels each side,
+  // 30 above, 50 below), so panes do not open another tip over it.
+  bool IsCursorNearTipWindow() const;
+  // Tells every window in m_printerWindows that the printer changed.
+  void NotifyPrinterChanged(bool takeDefaultPrinter);
+  std::vector<QPointer<QObject>> m_printerWindows;
+  LengthUnitTable m_units;
   bool IsRunPaused() const;
 
   Profile& profile() { return *m_pProfile; }
@@ -120,6 +134,13 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
  private:
   void OnOpenProject();
   void OnCloseProject();
+  void OnOpenDataFiles();
+ public:
+  // Imports a project of the earlier product from its folder: writes the
+  // marker file "_nbk_to_cb.cbm" there and opens it as a project. False
+  // when the folder lacks "Dataind" or "Wrkdat" (the user is told).
+  bool OpenNumbrookProject(const QString& folder);
+ private:
   void OnAbout();
   void OpenRecentFile(int id);
   void MakeSelectionVariable();

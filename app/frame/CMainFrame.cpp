@@ -109,6 +109,8 @@ bool CMainFrame::LoadFrame() {
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
+  SetStatusPaneText(Str(57345));
+  UpdateToolBars();
   return m_wndToolBar && m_wndFormatBar && statusBar();
 }
 
@@ -154,7 +156,7 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
 
 void CMainFrame::UpdateToolBars() {
   for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->isVisible()) UpdateActions(bar->actions());
+    if (!bar->isHidden()) UpdateActions(bar->actions());
 }
 
 // ---------------------------------------------------------------- menus and bars
@@ -182,7 +184,34 @@ QMenu* CMainFrame::BuildMenu(const MenuSpec& spec, QWidget* parent) {
 }
 
 void CMainFrame::CreateMenus() {
-  for (const MenuSpec& spec : MainMenuSpec()) menuBar()->addMenu(BuildMenu(spec, this));
+  for (const MenuSpec& spec : MainMenuSpec()) {
+    QMenu* menu = BuildMenu(spec, this);
+    menuBar()->addMenu(menu);
+    if (QString::fromUtf8(spec.title) == QString::fromUtf8("窗口(&W)")) {
+      // The open child windows follow the menu's own items, the active one checked.
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* act : menu->actions())
+          if (act->property("childWindow").toBool()) delete act;
+        const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
+        if (!children.isEmpty()) {
+          QAction* separator = menu->addSeparator();
+          separator->setProperty("childWindow", true);
+        }
+        int n = 0;
+        for (QMdiSubWindow* child : children) {
+          QString title = child->windowTitle().remove("[*]");
+          QAction* act = menu->addAction(QString("&%1 %2").arg(++n % 10).arg(title));
+          act->setProperty("childWindow", true);
+          act->setCheckable(true);
+          act->setChecked(child == m_pMdiArea->activeSubWindow());
+          QPointer<QMdiSubWindow> target = child;
+          connect(act, &QAction::triggered, this, [this, target] {
+            if (target) m_pMdiArea->setActiveSubWindow(target);
+          });
+        }
+      });
+    }
+  }
 }
 
 void CMainFrame::FillRecentMenu(QMenu* menu, int firstId) {
@@ -450,6 +479,7 @@ QWidget* CMainFrame::GetPane(int kind) {
     case 8: return frameWidget(m_app.m_pProgramFrame);
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
+    case 11: return m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr;
     case 17: return frameWidget(m_app.m_pRegressFrame);
     case 20: return m_pOutputTabs;
     case 21: case 22: case 23: return OutputEdit(kind - 21);
@@ -462,6 +492,15 @@ QWidget* CMainFrame::GetPane(int kind) {
 
 QWidget* CMainFrame::GetOrOpenPane(int kind) {
   if (QWidget* pane = GetPane(kind)) return pane;
+  // Panes that live in a window of their own: open a new one when its kind
+  // of window exists (silently nothing while it does not).
+  int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression : -1;
+  if (slot >= 0) {
+    CDocTemplate* tpl = m_app.docManager().GetTemplate(slot);
+    if (!tpl || !tpl->IsAvailable()) return nullptr;
+    m_app.OpenNewDocument(slot);
+    return GetPane(kind);
+  }
   auto factory = m_paneFactories.find(kind);
   if (factory == m_paneFactories.end()) return nullptr;
   QWidget* pane = factory->second();

@@ -106,6 +106,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void GoBackToLastLocation();
   QString m_strLastName;   // chosen by the F12 update handler
 
+  // --- the two information tips (text, chart) and whether a variable is
+  // under a tip; the tip windows set them.
+  QPointer<QWidget> m_pTip1, m_pTip2;
+  bool m_bTipVariable = false;
+
   // --- state kept in the profile ("Main", "Time")
   int m_bChildMaximized = 1;
   int m_bTimeEnable = 0;
