@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,7 +178,9 @@ TimePeriod BlockPeriod(CEnvironment& env, int rows) {
     period.frequency = std::max(period.frequency, 1) + 1;
   if (PointCount(period) == 1) {
     // A single point dates the rows yearly from that point on.
-    period.endYear = period.startYear + std::max(rows, 1) - 1;
+    // Years stop at the largest int: a mark near it keeps its year.
+    const std::int64_t endYear = static_cast<std::int64_t>(period.startYear) + std::max(rows, 1) - 1;
+    period.endYear = static_cast<std::int32_t>(std::min<std::int64_t>(endYear, INT32_MAX));
     period.frequency = 1;
   }
   return period;
