@@ -23,6 +23,7 @@
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
 #include "app/hostgui/GuiHost.h"
+#include "app/services/UiEvaluation.h"
 #include "app/ui/CAboutBoxDlg.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/SettingsProfile.h"
@@ -181,7 +182,10 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   log("templates");
   // 27. The recent-projects question while no project is open.
   if (options.welcome && !m_pProjectDoc->IsProjectOpen()) {
-    if (showRecentProjects) showRecentProjects();
+    if (showRecentProjects)
+      showRecentProjects();
+    else
+      ShowRecentProjects();
     log("welcome");
   }
   // 30. Name look-ups try the project's data first.
@@ -216,6 +220,8 @@ int CCorbellineApp::ExitInstance() {
   }
   delete m_pSelectionVariable;
   m_pSelectionVariable = nullptr;
+  // The evaluation environment's house hangs below the project's.
+  m_pUiEvaluation.reset();
   m_pProjectDoc.reset();
   SaveOptions();
   for (auto& list : m_pRecentLists) {
@@ -231,6 +237,7 @@ void CCorbellineApp::LoadOptions() {
   QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
   CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
+  for (int list : {2, 0, 1, 3}) LoadMRUTextList(list);
   ProcessState& process = Process();
   process.options.floatDigits = m_nFloatNum;
   process.options.fastCalculation = m_nCalcSpeed;
@@ -244,6 +251,7 @@ void CCorbellineApp::SaveOptions() {
   // The core may have changed the fast-calculation switch (the run dialog).
   m_nCalcSpeed = Process().options.fastCalculation;
   CAppOptions::SaveOptions(*m_pProfile);
+  for (int list : {2, 0, 3}) SaveMRUTextList(list);
 }
 
 bool CCorbellineApp::IsCalculationRunning() const {

@@ -69,3 +69,29 @@ TEST(SizingEdges, FloatingFramePresses) {
   EXPECT_TRUE(corner.barTracks);
   EXPECT_EQ(corner.edge, SizingEdge::None);
 }
+
+#include "app/common/CopiedCells.h"
+
+TEST(CopiedCells, NumbersWithTheirLabels) {
+  CopiedCells plain = ReadCopiedCells("1\t2\r\n3\t4.5\r\n");
+  ASSERT_TRUE(plain.error.empty());
+  EXPECT_EQ(plain.rows, 2);
+  EXPECT_EQ(plain.cols, 2);
+  EXPECT_DOUBLE_EQ(plain.at(1, 1), 4.5);
+  EXPECT_TRUE(plain.rowLabels.empty());
+
+  CopiedCells labelled = ReadCopiedCells("\tGDP\tCONS\r1990\t10\t7\r1991\t11\t-8e2");
+  ASSERT_TRUE(labelled.error.empty()) << labelled.error;
+  EXPECT_EQ(labelled.rows, 2);
+  EXPECT_EQ(labelled.cols, 2);
+  EXPECT_EQ(labelled.columnLabels, (std::vector<std::string>{"GDP", "CONS"}));
+  EXPECT_EQ(labelled.rowLabels, (std::vector<std::string>{"1990", "1991"}));
+  EXPECT_DOUBLE_EQ(labelled.at(1, 1), -800.0);
+
+  CopiedCells named = ReadCopiedCells("a\t1\nb\t2\n");
+  EXPECT_EQ(named.rowLabels, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(named.cols, 1);
+
+  EXPECT_EQ(ReadCopiedCells("").error, "Rows and cols should be greater than 0, current rows = 0, cols =0");
+  EXPECT_FALSE(ReadCopiedCells("1\t2\n3\tx\n").error.empty());
+}
