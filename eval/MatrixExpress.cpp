@@ -1,5 +1,7 @@
 #include "eval/MatrixExpress.h"
 
+#include "eval/MatrixChains.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>

@@ -63,12 +63,6 @@ void AdoptResult(CEnvironment& env, RunValue& result, RunValue made);
 // value that owns its matrix is turned into a temporary of the environment,
 // so the pointer stays valid for the rest of the run; its flag is kept.
 RunValue RunMatrixChild(CEnvironment& env, ProgramNode* child);
-// The same for a child value already run: an owned matrix becomes a temporary.
-RunValue KeepMatrixChild(CEnvironment& env, RunValue value);
-// What RunMatrixExpress asks of a subtype runner's result: a matrix or a
-// variable ("Matrix is not created." otherwise), and the node as result
-// node when the runner named none.
-RunValue CheckMatrixResult(ProgramNode* node, RunValue result);
 
 // Name resolution of a name built at run time: the models' results on
 // demand (when a model list is non-empty), the environment's own house, the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/StringArrayFields.h"
+#include "eval/MatrixChains.h"
 #include "eval/MatrixExpress.h"
 #include "eval/MatrixJoin.h"
 #include "eval/OperationSubtypes.h"

@@ -7,6 +7,7 @@
 #include "app/common/StringArrayFields.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"
+#include "eval/MatrixChains.h"
 #include "eval/MatrixExpress.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"

@@ -16,6 +16,7 @@
 #include "lang/TimeSeriesNodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

@@ -11,6 +11,7 @@
 #include "lang/Environment.h"
 #include "lang/ProgramNode.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 template <class Result, class Run>
 Result RunInNodeFrame(CEnvironment& env, const ProgramNode* node, Run run) {

@@ -11,6 +11,7 @@
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

@@ -10,6 +10,7 @@
 #include "app/common/StringArrayFields.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 namespace {
 

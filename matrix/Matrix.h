@@ -44,11 +44,6 @@ struct DimSpec {
   }
 };
 
-// The most elements one matrix may hold (800 MB of doubles). Sizes come
-// from program text and data files, so every allocation of elements checks
-// it first ("Matrix too large: ...") and never asks for more.
-inline constexpr std::int64_t kMaxMatrixElements = 100'000'000;
-
 // Raises the size error of DimSpec when rows or cols is below 1; true when
 // both are at least 1.
 bool CheckMatrixSize(std::int32_t rows, std::int32_t cols);

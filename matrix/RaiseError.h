@@ -15,9 +15,6 @@ struct CalcError : std::exception {
   const char* what() const noexcept override { return "calculation error"; }
 };
 
-// The error raised when memory for a value cannot be had.
-inline constexpr char kMemoryNotEnough[] = "memory not enough.";
-
 [[gnu::format(printf, 1, 2)]] void RaiseError(const char* format, ...);
 // Raises a text as it stands (never used as a format).
 void RaiseErrorText(std::string_view text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 namespace {
 

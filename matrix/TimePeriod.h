@@ -46,14 +46,6 @@ struct TimePeriod {
   bool operator==(const TimePeriod& other) const = default;
 };
 
-// The most points a period written in a program or a file may span; a
-// period's series are allocated from its length.
-inline constexpr std::int64_t kMaxPeriodPoints = 10'000'000;
-
-// True when the period spans at most kMaxPeriodPoints; otherwise raises
-// "Time period too long ..." and returns false.
-bool CheckPeriodLength(const TimePeriod& period);
-
 // Widens target so that it covers other. An other period with any field
 // below 1 changes nothing; an unset target takes other whole (a single
 // point of a frequency above 36 becomes the yearly period ending at year
