@@ -31,6 +31,7 @@ constexpr std::int32_t kFirstRegressionSelector = 17;  // CBR_DW
 constexpr std::int32_t kLastRegressionSelector = 25;   // CBR_TSS
 
 NodeRunner g_scalarFromMatrix = nullptr;
+NodeRunner g_recursiveDerivative = nullptr;
 RegressionScalarReader g_regressionReader = nullptr;
 
 // --- operands ---------------------------------------------------------------
@@ -214,7 +215,11 @@ double DerivativeValue(CEnvironment& env, ProgramNode* node, RunValue& result) {
   result.resultNode = resultNode;
   if (!resultNode) return 0.0;
   if (resultNode->child3) {
-    // Recursive derivatives come with the derivative engine.
+    if (g_recursiveDerivative) {
+      result = g_recursiveDerivative(env, resultNode);
+      result.resultNode = resultNode;
+      return result.value;
+    }
     RaiseError("missing code for run scalar node type %d", 343);
     return 0.0;
   }
@@ -381,6 +386,7 @@ bool IsScalarFromMatrix(std::int32_t subtype) {
 }  // namespace
 
 void SetScalarFromMatrixRunner(NodeRunner runner) { g_scalarFromMatrix = runner; }
+void SetRecursiveDerivativeRunner(NodeRunner runner) { g_recursiveDerivative = runner; }
 void SetRegressionScalarReader(RegressionScalarReader reader) { g_regressionReader = reader; }
 
 RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
@@ -468,6 +474,7 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
 
     default:
       if (IsScalarFromMatrix(node->subtype) && g_scalarFromMatrix) return g_scalarFromMatrix(env, node);
+      if (node->subtype == Derivative_Chain_Node && g_recursiveDerivative) return g_recursiveDerivative(env, node);
       RaiseError("missing code for run scalar node type %d", node->subtype);
       break;
   }
