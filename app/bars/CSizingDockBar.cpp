@@ -86,6 +86,20 @@ void CSizingDockBar::SaveSizes() {
   if (m_pProfile) m_sizes.Save(*m_pProfile, m_nBarId);
 }
 
+FrameHit CSizingDockBar::FloatingFrameHit(const QPoint& pos) const {
+  const bool left = pos.x() < kEdgeMargin, right = pos.x() >= width() - kEdgeMargin;
+  const bool top = pos.y() < kEdgeMargin, bottom = pos.y() >= height() - kEdgeMargin;
+  if (top && left) return FrameHit::TopLeft;
+  if (top && right) return FrameHit::TopRight;
+  if (bottom && left) return FrameHit::BottomLeft;
+  if (bottom && right) return FrameHit::BottomRight;
+  if (left) return FrameHit::Left;
+  if (right) return FrameHit::Right;
+  if (top) return FrameHit::Top;
+  if (bottom) return FrameHit::Bottom;
+  return FrameHit::Other;
+}
+
 EdgeRect CSizingDockBar::trackedRect() const { return m_pTracker ? m_pTracker->rect() : EdgeRect{}; }
 
 void CSizingDockBar::resizeEvent(QResizeEvent* event) {
@@ -128,6 +142,17 @@ void CSizingDockBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && m_hoverEdge != SizingEdge::None) {
     StartTracking(m_hoverEdge, event->globalPosition().toPoint());
     return;
+  }
+  if (event->button() == Qt::LeftButton && isFloating()) {
+    // The floating frame's border: the two pane bars track their own edge.
+    const QPoint pos = event->position().toPoint();
+    const FloatingEdgePress press = PressOnFloatingFrame(FloatingFrameHit(pos), m_nBarId);
+    if (press.barTracks) {
+      if (press.edge == SizingEdge::Left || press.edge == SizingEdge::Right) setCursor(Qt::SizeHorCursor);
+      if (press.edge == SizingEdge::Top || press.edge == SizingEdge::Bottom) setCursor(Qt::SizeVerCursor);
+      StartTracking(press.edge, event->globalPosition().toPoint());
+      return;
+    }
   }
   QDockWidget::mousePressEvent(event);
 }
