@@ -37,22 +37,26 @@ void CRegressEquation::EstimateRestricted() {
   LeastSquaresQR qr(AsEigen(*m_pX));
   if (!qr.ok()) return;
   const Eigen::VectorXd bu = qr.Solve(AsEigen(*m_pY).col(0));
-  const Eigen::MatrixXd A = qr.InverseMoments();
   m_pB = MatrixFrom(bu);
   ComputeStatistics();
   const double rssUnrestricted = m_dRSS;
 
-  // R A R' = G'G with G = R^-T R' (R of the QR), so its rank and inverse
-  // come from a QR of G, as dependent restrictions make it singular.
+  // With A = R^-1 R^-T (R of the QR of X) and G = R^-T R' = Qg Rg:
+  //   A R' (R A R')^-1 = R^-1 Qg Rg^-T  and  A - A R' (R A R')^-1 R A = R^-1 (I - Qg Qg') R^-T,
+  // so the restricted coefficients meet R b = r to rounding even when X is
+  // nearly collinear; dependent restrictions make G singular.
   const Eigen::MatrixXd Rm = AsEigen(R);
   const Eigen::MatrixXd G = qr.ApplyInverseRTransposed(Rm.transpose());
   LeastSquaresQR restrictionQR(G);
   if (!restrictionQR.ok()) return;
-  const Eigen::MatrixXd middle = restrictionQR.InverseMoments();  // (R A R')^-1
   const Eigen::VectorXd d = Rm * bu - AsEigen(r).col(0);
-  const Eigen::MatrixXd AW = A * Rm.transpose() * middle;         // A R' (R A R')^-1
-  m_pB = MatrixFrom(bu - AW * d);
-  m_pXtXInv = MatrixFrom(A - AW * Rm * A);
+  const Eigen::MatrixXd Qg = restrictionQR.ThinQ();
+  const Eigen::VectorXd correction = qr.ApplyInverseR(Qg * restrictionQR.ApplyInverseRTransposed(d));
+  m_pB = MatrixFrom(bu - correction);
+  const Eigen::MatrixXd K = static_cast<Eigen::MatrixXd>(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors)) -
+                            Qg * Qg.transpose();
+  const Eigen::MatrixXd rInverseT = qr.ApplyInverseRTransposed(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors));
+  m_pXtXInv = MatrixFrom(rInverseT.transpose() * K * rInverseT);
   ComputeStatistics();
   // q independent restrictions leave K - q free coefficients, so the
   // residual variance divides by n - K + q (dividing by n - K overstates

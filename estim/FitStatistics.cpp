@@ -101,14 +101,14 @@ void CRegressEquation::ComputeStatistics() {
   m_pYY = JoinOver({m_pY.get(), m_pYFit.get()}, p);
   m_pContrib.reset();
   if (m_pB && m_pYX) {
-    MatrixPtr scaled = JoinOver({m_pYX.get()}, p);
-    const int n = scaled->rows();
-    for (int j = 1; j < scaled->cols(); ++j) {
-      double* column = scaled->data() + static_cast<std::ptrdiff_t>(j) * n;
+    // Y, each regressor times its coefficient, and the residuals, in one pass.
+    m_pContrib = JoinOver({m_pYX.get(), m_pE.get()}, p);
+    const int n = m_pContrib->rows();
+    for (int j = 1; j < m_pYX->cols() && j <= m_pB->rows(); ++j) {
+      double* column = m_pContrib->data() + static_cast<std::ptrdiff_t>(j) * n;
       const double bj = m_pB->data()[j - 1];
       for (int t = 0; t < n; ++t) column[t] *= bj;
     }
-    m_pContrib = JoinOver({scaled.get(), m_pE.get()}, p);
   }
   m_dDW = DurbinWatson(*m_pE);
 

@@ -45,6 +45,17 @@ Eigen::MatrixXd LeastSquaresQR::ApplyInverseRTransposed(const Eigen::Ref<const E
   return r.transpose().solve(block);
 }
 
+Eigen::MatrixXd LeastSquaresQR::ApplyInverseR(const Eigen::Ref<const Eigen::MatrixXd>& block) const {
+  if (!ok_) return Eigen::MatrixXd::Zero(cols_, block.cols());
+  const auto r = qr_.matrixQR().topLeftCorner(cols_, cols_).triangularView<Eigen::Upper>();
+  return r.solve(block);
+}
+
+Eigen::MatrixXd LeastSquaresQR::ThinQ() const {
+  if (!ok_) return Eigen::MatrixXd::Zero(qr_.rows(), cols_);
+  return qr_.householderQ() * Eigen::MatrixXd::Identity(qr_.rows(), cols_);
+}
+
 LeastSquaresSolution SolveLeastSquares(const Eigen::Ref<const Eigen::MatrixXd>& x,
                                        const Eigen::Ref<const Eigen::VectorXd>& y) {
   LeastSquaresQR qr(x);

@@ -41,6 +41,10 @@ class LeastSquaresQR {
   Eigen::MatrixXd InverseMoments() const;
   // R^-T applied to a K x q block: the G with G'G = B' (X'X)^-1 B for B = block.
   Eigen::MatrixXd ApplyInverseRTransposed(const Eigen::Ref<const Eigen::MatrixXd>& block) const;
+  // R^-1 applied to a K x q block.
+  Eigen::MatrixXd ApplyInverseR(const Eigen::Ref<const Eigen::MatrixXd>& block) const;
+  // The first columns of Q (as many as X has).
+  Eigen::MatrixXd ThinQ() const;
 
  private:
   Eigen::HouseholderQR<Eigen::MatrixXd> qr_;

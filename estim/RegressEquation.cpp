@@ -35,6 +35,24 @@ CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* var
                                    CEnvironment* env, const Matrix* instruments, const Matrix* weights,
                                    const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
   Reset();
+  Build(inner, node, variable, arLags, std::move(equationText), CopyOf(data), methodToken, env, instruments,
+        weights, restrictLeft, restrictRight, deriv);
+}
+
+CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                                   const std::vector<ProgramNode*>* maTerms, const CWordArray* arLags,
+                                   std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                                   CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
+  Reset();
+  Build(inner, node, variable, arLags, std::move(equationText), std::move(data), methodToken, env, instruments,
+        weights, restrictLeft, restrictRight, deriv);
+}
+
+void CRegressEquation::Build(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                             std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                             CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                             const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
   m_nMethod = methodToken;
   m_pEnv = env;
   if (methodToken == method::LSQ || methodToken == method::ML) {
@@ -43,7 +61,7 @@ CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* var
   }
   if (methodToken == method::GEN || !data) return;
   MatrixPtr instrumentCopy = CopyOf(instruments);
-  PrepareData(*data, weights, instrumentCopy);
+  PrepareData(std::move(data), weights, instrumentCopy);
   if (!m_pYX) return;
   Estimate(inner, node, variable, arLags, std::move(equationText), methodToken,
            weights != nullptr && instruments != nullptr, env, instrumentCopy.get(), restrictLeft,
@@ -145,15 +163,15 @@ static void AddInstrumentConstant(MatrixPtr& z) {
   z = std::move(grown);
 }
 
-void CRegressEquation::PrepareData(const Matrix& data, const Matrix* weights, MatrixPtr& instruments) {
-  m_pYX = CopyOf(&data);
+void CRegressEquation::PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments) {
+  m_pYX = std::move(data);
   if (weights) {
     if (weights->cols() > 1) {
       RaiseError("Weighted matrix must be a single-column matrix, curr=%d", weights->cols());
       m_pYX.reset();
       return;
     }
-    if (weights->rows() != data.rows()) {
+    if (weights->rows() != m_pYX->rows()) {
       RaiseError("Two groups of elements to operate on have different sizes");
       m_pYX.reset();
       return;

@@ -60,6 +60,13 @@ class CRegressEquation {
                    std::int32_t methodToken, CEnvironment* env, const Matrix* instruments,
                    const Matrix* weights, const Matrix* restrictLeft, const Matrix* restrictRight,
                    CDeriv* deriv);
+  // The same with data handed over instead of copied (the statement's joined
+  // data, which it no longer needs).
+  CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                   const std::vector<ProgramNode*>* maTerms, const CWordArray* arLags,
+                   std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                   CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv);
   // From a dependent vector and a regressor matrix of the same period.
   CRegressEquation(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
                    std::string equationText, const Matrix& y, const Matrix& x,
@@ -150,7 +157,11 @@ class CRegressEquation {
   std::int32_t m_bInner = 0;
 
  private:
-  void PrepareData(const Matrix& data, const Matrix* weights, MatrixPtr& instruments);
+  void Build(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+             std::string equationText, MatrixPtr data, std::int32_t methodToken, CEnvironment* env,
+             const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
+             const Matrix* restrictRight, CDeriv* deriv);
+  void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
 };
 
 // Deletes an equation held by a variable of kind REGRESS_EQ_NAME.

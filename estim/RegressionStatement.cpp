@@ -214,9 +214,13 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     variable = env.m_pHouse->CreateVariable(name, tok::REGRESS_EQ_NAME);
     if (!variable) return;
   }
+  // The joined data are a temporary of this statement: the equation takes
+  // them over instead of copying them.
+  MatrixPtr owned = env.ReleaseTempMatrix(data.data);
+  if (!owned) owned = CopyOf(data.data);
   auto equation = std::make_unique<CRegressEquation>(false, statement, variable, nullptr, &data.arLags, properText,
-                                                     data.data, methodToken, &env, data.instruments, data.weights,
-                                                     data.restrictLeft, data.restrictRight, nullptr);
+                                                     std::move(owned), methodToken, &env, data.instruments,
+                                                     data.weights, data.restrictLeft, data.restrictRight, nullptr);
   if (!equation->m_pE) return;  // an error that returned (silent environment)
   CRegressEquation* stored = equation.release();
   variable->StoreValue(VariableValue(static_cast<const void*>(stored)));
