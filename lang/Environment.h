@@ -300,6 +300,8 @@ class CEnvironment : public CEnvironmentCore {
   int m_nRegressionCount = 0;          // regressions run, numbering generated equation names
   SourceLocation m_LastErrorLocation;  // where the last reported message points
   int m_iCreationFlags = 0;            // the flag word the window environment was made with
+  int m_nDerivSequence = 0;            // raised by one as each derivative engine is made
+  int m_nDerivModelNumber = 0;         // number of the last derivative model written as text
 
  private:
   CEnvironment();  // members only; the public constructors finish the set-up
