@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QThread>
 
+#include "app/application/AppInputRules.h"
 #include "app/commands/Cmd.h"
 #include "app/common/FrameLayoutRules.h"
 #include "app/common/NamesAndFlags.h"
@@ -17,6 +18,7 @@
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
 #include "app/hostgui/GuiHost.h"
+#include "app/ui/CAboutBoxDlg.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/SettingsProfile.h"
 #include "app/ui/Str.h"
@@ -130,6 +132,8 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
     return false;
   }
   SetHost(m_pHost.get());
+  m_pInputRules = new AppInputRules(*this);
+  qApp->installEventFilter(m_pInputRules);
   log("frame");
   // 23. Show the frame.
   {
@@ -159,7 +163,10 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   // 25-26. Templates of the window kinds (registered in the manager).
   log("templates");
   // 27. The recent-projects question while no project is open.
-  if (options.welcome && !m_pProjectDoc->IsProjectOpen()) log("welcome");
+  if (options.welcome && !m_pProjectDoc->IsProjectOpen()) {
+    if (showRecentProjects) showRecentProjects();
+    log("welcome");
+  }
   // 30. Name look-ups try the project's data first.
   m_nPriorityData = 0;
   // 31. The hidden selected-data matrix: made in the project's house, then
@@ -179,6 +186,11 @@ void CCorbellineApp::MakeSelectionVariable() {
 }
 
 int CCorbellineApp::ExitInstance() {
+  if (m_pInputRules) {
+    qApp->removeEventFilter(m_pInputRules);
+    delete m_pInputRules;
+    m_pInputRules = nullptr;
+  }
   if (m_pMainFrame) {
     CMainFrame* frame = m_pMainFrame;
     m_pMainFrame = nullptr;
@@ -240,6 +252,26 @@ void CCorbellineApp::PushNavigationEntry(const QString& entry) {
   if (!entry.isEmpty()) m_arrNavigation.push_back(entry);
 }
 
+bool CCorbellineApp::OpenFileAtPosition(const QString& path, int position) {
+  if (path.isEmpty()) return false;
+  CDocTemplate* program = m_pDocManager->GetTemplate(kSlotProgram);
+  if (!program || !program->IsAvailable()) return false;
+  Document* doc = nullptr;
+  if (m_pMainFrame) {
+    if (QMdiSubWindow* frame = m_pMainFrame->FindChildFrame(path, true)) {
+      if (auto* view = dynamic_cast<CaretPlacement*>(frame->widget())) view->showCharPosition(position);
+      return true;
+    }
+  }
+  doc = program->OpenDocumentFile(path);
+  if (!doc || !m_pMainFrame) return false;
+  QMdiSubWindow* frame = m_pMainFrame->FindChildFrame(path, true);
+  if (!frame) return false;
+  if (auto* view = dynamic_cast<CaretPlacement*>(frame->widget())) view->showCharPosition(position);
+  frame->widget()->setFocus();
+  return true;
+}
+
 void CCorbellineApp::AddToRecentFileList(int list, const QString& path) {
   if (CRecentFileList* recent = RecentList(list)) recent->Add(path.toStdString());
 }
@@ -277,7 +309,13 @@ void CCorbellineApp::OnOpenProject() {
 void CCorbellineApp::OnCloseProject() { CloseProject(); }
 
 void CCorbellineApp::OnAbout() {
-  ShowMessageBox(QString("Corbelline %1").arg(m_strVersion), kIconInformation, m_pMainFrame);
+  std::array<QString, 3> pages;
+  const char* keys[3] = {"PageJa", "PageEn", "PageZh"};
+  for (int i = 0; i < 3; ++i)
+    pages[static_cast<std::size_t>(i)] =
+        QString::fromStdString(m_pProfile->GetProfileString("About", keys[i], ""));
+  CAboutBoxDlg dlg(m_strVersion, pages, m_pMainFrame);
+  dlg.exec();
 }
 
 void CCorbellineApp::OpenRecentFile(int id) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "app/common/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
 
+class AppInputRules;
 class CMainFrame;
 class CSetDoc;
 class CSymbolHouse;
@@ -54,6 +57,9 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   Document* OpenNewDocument(int slot);
   bool CloseProject();
   void PushNavigationEntry(const QString& entry);
+  // Opens or activates the program window of path with the caret at the
+  // character position; false for an empty path or when no window opens.
+  bool OpenFileAtPosition(const QString& path, int position);
   void AddToRecentFileList(int list, const QString& path);
   // True while a program is compiled or run, or waits at a stop point.
   bool IsCalculationRunning() const;
@@ -73,6 +79,8 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   std::vector<QString> m_arrNavigation;
   QString m_strCurrentLocation;
   bool m_bTipsOn = true;
+ public:
+  AppInputRules* inputRules() const { return m_pInputRules; }
   qint64 m_dwLastKeyTick = 0;
   int m_nMiniInfoState = 2;
   bool m_bTipShowing = false;
@@ -90,6 +98,17 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   CRecentFileList* RecentList(int index) const;
   // Current frames of the window kinds (set by the frames on activation).
   QPointer<QMdiSubWindow> m_pDataFrame, m_pProgramFrame, m_pResultFrame, m_pRegressFrame;
+
+  // Names the project's programs define, upper-cased (go to definition is
+  // offered only for them), and the look-up of the project's definitions:
+  // true when a definition was found and shown. The project document sets
+  // both; forgetParsedFiles makes the next look-up parse every file anew.
+  std::set<std::string> m_definedNames;
+  std::function<bool(const QString& name)> findDefinition;
+  std::function<void()> forgetParsedFiles;
+  // The recent-projects question at the end of start-up (its dialog is set
+  // by the window that offers it).
+  std::function<void()> showRecentProjects;
 
   // --- options: the members of CAppOptions, loaded at start, saved at exit
   void LoadOptions();
@@ -111,6 +130,7 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   std::unique_ptr<CSetDoc> m_pProjectDoc;
   std::unique_ptr<GuiHost> m_pHost;
   CMainFrame* m_pMainFrame = nullptr;
+  class AppInputRules* m_pInputRules = nullptr;
   QString m_strStatusText;
   std::vector<std::string> m_startupLog;
 };

@@ -20,6 +20,14 @@ class DocumentView {
   virtual Document* viewDocument() const = 0;
 };
 
+// A view that can put its caret at a character position and scroll it into
+// view (program and result views).
+class CaretPlacement {
+ public:
+  virtual ~CaretPlacement() = default;
+  virtual void showCharPosition(int position) = 0;
+};
+
 class CommandRouter {
  public:
   CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application);

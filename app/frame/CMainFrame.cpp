@@ -23,9 +23,16 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/commands/Cmd.h"
 #include "app/docs/CSetDoc.h"
+#include "app/common/DefinitionLine.h"
+#include "app/common/NamesAndFlags.h"
 #include "app/frame/CommandTexts.h"
+#include "app/frame/NameAtCursor.h"
+#include "app/ui/WaitCursor.h"
 #include "app/frame/ProgressService.h"
+#include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
+#include "lang/KeyWords.h"
+#include "matrix/Variable.h"
 #include "app/ui/Str.h"
 #include "host/ProcessState.h"
 
@@ -473,16 +480,30 @@ QMdiSubWindow* CMainFrame::FindChildFrame(const QString& name, bool activate) {
 
 // ---------------------------------------------------------------- commands
 
-void CMainFrame::ShowHelpTopic(const QString& topic) {
-  // Help pages are local HTML files in the help folder; without them the
-  // user is told that help is not installed.
-  QString folder = m_app.m_strModuleFolder + "help/";
-  QString page = folder + topic;
-  if (QFileInfo::exists(page)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-    return;
+QString CMainFrame::HelpFolder() const { return m_app.m_strModuleFolder + "help/"; }
+
+QString CMainFrame::HelpTopicFor(int id) const {
+  const QString base = QString("%1\\%2::/htm/all.htm").arg(HelpFolder(), "cb.chm");
+  if (id == CmdId(Cmd::HelpIndex)) return base + ">Type2";
+  if (id == CmdId(Cmd::HelpSearch)) return base + ">Type3";
+  // F1: a key word or built-in function at the caret of a view has a topic
+  // of its own; everything else opens the general topic.
+  QWidget* focus = QApplication::focusWidget();
+  if (dynamic_cast<NameAtCursorSource*>(focus)) {
+    QString name = GetNameAtCursor(focus, nullptr);
+    if (CVariable* entry = FindKeyWordEntry(name.toStdString())) {
+      int kind = entry->m_nKind;
+      if (kind == 0 || (kind >= 272 && kind <= 277))
+        return QString("%1\\%2::/htm/all.htm#%3>TypeOnlyRight")
+            .arg(HelpFolder(), "cb.chm", QString::fromStdString(entry->m_strName));
+    }
   }
-  ShowMessageBox(Str(64002), kIconInformation, this);
+  return base + ">Type1";
+}
+
+void CMainFrame::ShowHelpTopic(const QString& topic) {
+  // Without local help pages the user is told that help is not installed.
+  if (!CallHtmlHelp(HelpFolder(), topic)) ShowMessageBox(Str(64002), kIconInformation, this);
 }
 
 bool CMainFrame::updateCommand(int id, CommandState& state) {
@@ -523,6 +544,20 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
       state.checked = active;
       return true;
     }
+    case Cmd::GoToDefinition: {
+      QString name = GetNameAtCursor(QApplication::focusWidget(), nullptr);
+      m_strLastName = QString::fromStdString(DefinitionLookupName(name.toStdString()));
+      m_app.m_strCurrentLocation.clear();
+      std::string key = NormalizeName(m_strLastName.toStdString());
+      state.enabled = CanBeDefinedName(m_strLastName.toStdString()) &&
+                      m_app.m_definedNames.count(key) != 0;
+      QString own = LabelOf(CommandMenuText(id));
+      state.text = state.enabled ? m_strLastName + "= ... " + own : own;
+      return true;
+    }
+    case Cmd::BackFromDefinition:
+      state.enabled = !m_app.m_arrNavigation.empty();
+      return true;
     case Cmd::NextLocation:
     case Cmd::PreviousLocation: {
       int tab = m_pOutputTabs->currentIndex();
@@ -561,6 +596,12 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::PauseStop:
       Process().stopCommand = id - CmdId(Cmd::PauseRun);
       return true;
+    case Cmd::GoToDefinition:
+      GoToDefinition();
+      return true;
+    case Cmd::BackFromDefinition:
+      GoBackToLastLocation();
+      return true;
     case Cmd::ActivateDataWindow:
       if (m_app.m_pDataFrame) m_pMdiArea->setActiveSubWindow(m_app.m_pDataFrame);
       return true;
@@ -580,11 +621,45 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::HelpIndex:
     case Cmd::HelpSearch:
     case Cmd::HelpTopics:
-      ShowHelpTopic("all.htm");
+      ShowHelpTopic(HelpTopicFor(id));
       return true;
     default:
       return false;
   }
+}
+
+// ---------------------------------------------------------------- go to definition
+
+void CMainFrame::GoToDefinition() {
+  for (;;) {
+    if (m_strLastName.isEmpty()) {
+      QApplication::beep();
+      return;
+    }
+    // The whole name this time; a program view also records where the
+    // user is, so Back can return there.
+    QString location;
+    m_strLastName = GetNameAtCursor(QApplication::focusWidget(), &location);
+    if (!location.isEmpty()) m_app.m_strCurrentLocation = location;
+    bool found = false;
+    {
+      WaitCursor wait;
+      found = m_app.findDefinition && m_app.findDefinition(m_strLastName);
+    }
+    if (found) return;
+    if (ShowMessageBox(m_strLastName + Str(11016), 4 | kIconQuestion, this) != 6) return;
+    if (m_app.forgetParsedFiles) m_app.forgetParsedFiles();
+  }
+}
+
+void CMainFrame::GoBackToLastLocation() {
+  if (m_app.m_arrNavigation.empty()) return;
+  QString entry = m_app.m_arrNavigation.back();
+  m_app.m_arrNavigation.pop_back();
+  std::string path;
+  int position = 0;
+  if (ParseDefinitionLineEntry(entry.toStdString(), path, position))
+    m_app.OpenFileAtPosition(QString::fromStdString(path), position);
 }
 
 // ---------------------------------------------------------------- window events

@@ -90,6 +90,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QString StatusPaneText() const;
   void OnUpdateFrameTitle();
 
+  // --- go to definition (F12) and back (Shift+F12)
+  void GoToDefinition();
+  void GoBackToLastLocation();
+  QString m_strLastName;   // chosen by the F12 update handler
+
   // --- state kept in the profile ("Main", "Time")
   int m_bChildMaximized = 1;
   int m_bTimeEnable = 0;
@@ -125,6 +130,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void StoreFrameRect();
   bool IsBarCommand(int id) const;
   void ShowHelpTopic(const QString& topic);
+ public:
+  // The help topic text of a help command (57666, 32936, 57670).
+  QString HelpTopicFor(int id) const;
+  QString HelpFolder() const;
+ private:
 
   CCorbellineApp& m_app;
   std::unique_ptr<CommandRouter> m_pRouter;

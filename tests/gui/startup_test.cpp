@@ -7,7 +7,11 @@
 
 #include "app/application/CCorbellineApp.h"
 #include "app/frame/CMainFrame.h"
+#include "app/docs/CSetDoc.h"
 #include "app/hostgui/GuiHost.h"
+#include "host/StringTable.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
 #include "host/Host.h"
 
 namespace {
@@ -58,6 +62,9 @@ TEST(StartUp, SelectedDataVariableExistsButCannotBeFound) {
   CCorbellineApp app(&profile);
   ASSERT_TRUE(app.InitInstance(TestStart()));
   ASSERT_NE(app.m_pSelectionVariable, nullptr);
+  CSymbolHouse& house = app.GetProjectDoc()->GetDataHouse();
+  EXPECT_EQ(house.FindVariable(LoadResourceString(5292)), nullptr);
+  EXPECT_EQ(app.m_pSelectionVariable->m_pOwner, nullptr);
   app.ExitInstance();
 }
 
