@@ -8,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QThread>
 
 #include "app/application/AppInputRules.h"
 #include "app/commands/Cmd.h"
+#include "app/common/DocumentKind.h"
 #include "app/common/FrameLayoutRules.h"
 #include "app/common/NamesAndFlags.h"
 #include "app/common/PathNames.h"
@@ -22,6 +24,9 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/SettingsProfile.h"
 #include "app/ui/Str.h"
+#include "datafile/BinaryDataFile.h"
+#include "datafile/InsertVariables.h"
+#include "datafile/TextDataFile.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/KeyWords.h"
@@ -61,6 +66,10 @@ CCorbellineApp::CCorbellineApp(Profile* profile) : m_pProfile(profile) {
   AppPointer() = this;
   m_pDocManager = std::make_unique<CDocManager>();
   m_pHost = std::make_unique<GuiHost>(*this);
+  m_pDocManager->dataLoader = [this](const QString& path) {
+    SameNameFlags flags;
+    return OpenDataFile(path, flags);
+  };
 }
 
 CCorbellineApp::~CCorbellineApp() {
@@ -246,6 +255,47 @@ Document* CCorbellineApp::OpenDocumentFile(const QString& path) {
   return doc;
 }
 
+bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
+  if (!QFileInfo::exists(path)) {
+    ShowMessageBox(cformat(Str(64004), qUtf8Printable(path)), kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  CSymbolHouse& house = m_pProjectDoc->GetDataHouse();
+  const std::string file = path.toStdString();
+  int loaded = 0;
+  switch (GetDocumentKind(file)) {
+    case kDocRichText:
+    case kDocPlainText:
+      loaded = LoadTextDataFile(house, file, flags);
+      break;
+    case kDocBinaryData:
+      loaded = LoadBinaryDataFile(house, file, flags);
+      break;
+    default:
+      // Workbooks and the earlier product's data have no reader here yet.
+      ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
+                     kIconInformation, m_pMainFrame);
+      return false;
+  }
+  m_pProjectDoc->UpdateFileList(path, 1, true);
+  AddToRecentFileList(1, path);
+  if (!loaded) {
+    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  return true;
+}
+
+void CCorbellineApp::OnOpenDataFiles() {
+  QString filter = QString::fromUtf8("数据文件 (*.cbd *.txt *.rtf *.xls);;") + "*";
+  QStringList paths = QFileDialog::getOpenFileNames(m_pMainFrame, QString(), QString(), filter);
+  SameNameFlags flags;
+  for (const QString& path : paths) {
+    if (flags.cancelled) break;
+    OpenDataFile(path, flags);
+  }
+}
+
 Document* CCorbellineApp::OpenNewDocument(int slot) { return m_pDocManager->OpenNewDocument(slot); }
 
 void CCorbellineApp::PushNavigationEntry(const QString& entry) {
@@ -355,6 +405,7 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::NewProject:
     case Cmd::FileOpen:
     case Cmd::FileNew:
+    case Cmd::OpenDataFiles:
       return true;
     default:
       return false;
@@ -380,6 +431,7 @@ bool CCorbellineApp::handleCommand(int id) {
       return true;
     }
     case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
+    case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
     default: return false;
   }
 }

@@ -22,6 +22,7 @@
 #include "app/docs/DocumentManager.h"
 
 class AppInputRules;
+struct SameNameFlags;
 class CMainFrame;
 class CSetDoc;
 class CSymbolHouse;
@@ -54,6 +55,11 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void SetStatusText(const QString& text);
   const QString& GetStatusText() const { return m_strStatusText; }
   Document* OpenDocumentFile(const QString& path);
+  // Loads a data file into the project's data by its kind and lists it in
+  // the project; the flags keep the same-name answers of one open
+  // operation. False (after message 61531 and the path) when the reader
+  // failed; a missing file is reported and not listed.
+  bool OpenDataFile(const QString& path, SameNameFlags& flags);
   Document* OpenNewDocument(int slot);
   bool CloseProject();
   void PushNavigationEntry(const QString& entry);
@@ -120,6 +126,7 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
  private:
   void OnOpenProject();
   void OnCloseProject();
+  void OnOpenDataFiles();
   void OnAbout();
   void OpenRecentFile(int id);
   void MakeSelectionVariable();

@@ -1,4 +1,9 @@
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datafile/InsertVariables.h"
+#include "matrix/SymbolHouse.h"
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -177,7 +182,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
   };
   for (const Case& c : {Case{"/w/p.txt", "程序文件"}, Case{"/w/r.cbr", "结果文件"},
                         Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"},
-                        Case{"/w/d.cbd", "数据文件"}, Case{"/w/m.cbp", "工程文件"}}) {
+                        Case{"/w/m.cbp", "工程文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;
@@ -230,6 +235,51 @@ TEST_F(MainFrameTest, ClosingDuringACalculationAsksAndCancelsIt) {
   EXPECT_TRUE(frame->CheckCancel());
   Process().runFlag = 0;
   EXPECT_EQ(boxes.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString good = dir.filePath("good.txt");
+  QFile file(good);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("LOADDATA gdp\n[2001]\n100\n104\n[2002]\nEND LOADDATA;\n");
+  file.close();
+  QString bad = dir.filePath("bad.txt");
+  QFile badFile(bad);
+  ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+  badFile.write("PRINT 1;\n");  // not data
+  badFile.close();
+
+  SameNameFlags flags;
+  EXPECT_TRUE(app->OpenDataFile(good, flags));
+  EXPECT_NE(app->GetProjectDoc()->GetDataHouse().FindVariable("GDP"), nullptr);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1), QStringList{good});
+
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(bad, flags));
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + bad);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);  // listed even so
+
+  // A workbook has no reader in the workbench yet.
+  QFile book(dir.filePath("book.xls"));
+  ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+  book.close();
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(book.fileName(), flags));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("not available"));
+
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(dir.filePath("missing.cbd"), flags));
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("was not found"));
 }
 
 }  // namespace
