@@ -3,13 +3,15 @@
 // some child nodes themselves: while locations are tracked the node is the
 // current location as it runs and the caller's again after a normal
 // return; a fault inside (a std::exception) ends the run as an orderly run
-// error.
+// error, and an allocation that fails raises "memory not enough.".
 #include <exception>
+#include <new>
 
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/ProgramNode.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 template <class Result, class Run>
 Result RunInNodeFrame(CEnvironment& env, const ProgramNode* node, Run run) {
@@ -21,6 +23,9 @@ Result RunInNodeFrame(CEnvironment& env, const ProgramNode* node, Run run) {
     result = run();
   } catch (const CalcError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    RaiseErrorText(kMemoryNotEnough);
+    return Result{};
   } catch (const std::exception&) {
     RaiseRunnerFault();
     return Result{};
