@@ -26,6 +26,10 @@ add_custom_command(
 add_library(cb_base STATIC ${CB_BASE_SOURCES} "${CB_STRING_TABLE_CPP}")
 target_include_directories(cb_base PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(cb_base PUBLIC Eigen3::Eigen Boost::headers)
+# Eigen hands its dense products to the optimised BLAS; every file that
+# includes Eigen must see the same setting, so it is public.
+target_link_libraries(cb_base PUBLIC BLAS::BLAS)
+target_compile_definitions(cb_base PUBLIC EIGEN_USE_BLAS)
 target_compile_definitions(cb_base PUBLIC CB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # Generated sources (scanner and parser) are appended by lang/Generate.cmake.

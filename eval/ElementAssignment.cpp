@@ -14,6 +14,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -70,7 +71,7 @@ void RecordDefiningNode(CEnvironment& env, CVariable* variable, ProgramNode* nod
   if (env.m_bParametersDeclared && variable) env.m_Nodes.state().definingNodes[variable] = node;
 }
 
-double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunNode(env, slot.node()).value; }
+double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunScalarNumber(env, slot.node()); }
 
 void AssignScalar(CEnvironment& env, ProgramNode* node) {
   CVariable* parsed = node->child1.variable();
