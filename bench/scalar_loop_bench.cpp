@@ -42,6 +42,8 @@ void CountPerPass(benchmark::State& state, long long allocationsBefore) {
 // benchmark asks; reset (when given) runs before each loop.
 void RunLoop(benchmark::State& state, const std::string& setup, const std::string& reset, const std::string& loop) {
   BenchProgram bench;
+  // A run keeps the current location for its error lines.
+  bench.env().m_bTrackLocation = 1;
   ProgramNode* first = bench.Compile(setup);
   if (!first || !bench.Run(bench.env().NewestStatement())) {
     state.SkipWithError("the set-up did not run");

@@ -1,6 +1,8 @@
 #include "eval/ElementAssignment.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -73,14 +75,39 @@ void RecordDefiningNode(CEnvironment& env, CVariable* variable, ProgramNode* nod
 
 double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunScalarNumber(env, slot.node()); }
 
+// The variable a parsed name stood for in a house, kept while the house's
+// names stand for the same variables.
+struct ResolvedTarget {
+  const CVariable* parsed = nullptr;
+  const CSymbolHouse* house = nullptr;
+  std::uint64_t generation = 0;
+  CVariable* target = nullptr;
+};
+
+// The environment's own scalar of the parsed name, made when absent. A
+// statement run in a loop looks the name up on its first pass only; the
+// lookup is repeated after any change to the house's names, and always when
+// the parsed variable belongs to another house (whose renames this house
+// does not see).
+CVariable* OwnScalarTarget(CSymbolHouse& house, CVariable* parsed) {
+  static thread_local std::array<ResolvedTarget, 256> resolved{};
+  ResolvedTarget& slot = resolved[(reinterpret_cast<std::uintptr_t>(parsed) / alignof(CVariable)) % resolved.size()];
+  const bool keepable = parsed->m_pOwner == &house;
+  if (keepable && slot.parsed == parsed && slot.house == &house && slot.generation == house.NameGeneration())
+    return slot.target;
+  CVariable* target = house.GetVariable(parsed->GetName());
+  if (!target) target = house.CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
+  if (keepable && target) slot = ResolvedTarget{parsed, &house, house.NameGeneration(), target};
+  return target;
+}
+
 void AssignScalar(CEnvironment& env, ProgramNode* node) {
   CVariable* parsed = node->child1.variable();
   if (!parsed || !env.m_pHouse) return;
   RecordDefiningNode(env, parsed, node);
   // The assignment makes or updates the environment's own scalar; a
   // project scalar of the same name is never changed.
-  CVariable* target = env.m_pHouse->GetVariable(parsed->GetName());
-  if (!target) target = env.m_pHouse->CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
+  CVariable* target = OwnScalarTarget(*env.m_pHouse, parsed);
   if (!target) return;
   const double value = RunNumber(env, node->child2);
   StoreNumber(target, value);
