@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "eval/DistributionBuiltins.h"
 #include "lang/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Variable.h"
@@ -48,7 +49,7 @@ BuiltinRoutine BuiltinScalarRoutine(std::int32_t id) {
   switch (id) {
     case kNowId: return &CurrentTimeText;
     case kDateId: return &CurrentDateText;
-    default: return {};
+    default: return DistributionRoutine(id);
   }
 }
 

@@ -5,8 +5,9 @@
 //
 // A routine is looked for first in the variable (the address the key-word
 // house stored from the table), then among the routines of this file by
-// the function's number. A function that has neither (the statistical
-// distributions, for now) cannot be called: the call is a run error.
+// the function's number (the time texts here, the distributions in
+// DistributionBuiltins.h). A function that has neither cannot be called:
+// the call is a run error.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 // cbrun: the command-line runner of the workbench, headless.
 //
-//   cbrun [--zero-stop] FILE   compiles and runs FILE as a program window's
+//   cbrun [--zero-stop] [--same-name=ANSWER] FILE
+//                              compiles and runs FILE as a program window's
 //                              Run does
 //   cbrun --tree FILE          compiles FILE and prints its program-node tree
 //   cbrun --help               explains the commands
@@ -24,7 +25,7 @@ constexpr int kExitUsage = 2;
 constexpr HostHandle kMessageWindow = 1;
 
 const char kHelp[] =
-    "Usage: cbrun [--zero-stop] FILE\n"
+    "Usage: cbrun [--zero-stop] [--same-name=replace|join|keep|cancel] FILE\n"
     "       cbrun --tree FILE\n"
     "       cbrun --help\n"
     "\n"
@@ -36,6 +37,10 @@ const char kHelp[] =
     "  --zero-stop  Make division by zero, a zero base under a negative exponent\n"
     "               and a non-positive argument of Log or Sqrt run errors (by\n"
     "               default the calculation goes on with 0).\n"
+    "  --same-name=ANSWER\n"
+    "               How LOADDATA settles a loaded variable whose name exists\n"
+    "               already: replace it (the default), join the new data onto it,\n"
+    "               keep the old one, or cancel the load.\n"
     "  --tree FILE  Compile the program FILE (UTF-8 text) and print its program-node\n"
     "               tree on the standard output: one node per line, indented by\n"
     "               depth, with its type/subtype names, its value and operands and\n"
@@ -83,8 +88,19 @@ int PrintTree(const std::string& path) {
   return errors == 0 ? 0 : 1;
 }
 
-int RunFile(const std::string& path, const RunOptions& options) {
-  HeadlessHost host;
+// The answer of the same-name question by its word; 0 when unknown.
+int SameNameAnswerOf(std::string_view word) {
+  if (word == "replace") return kSameNameReplace;
+  if (word == "join") return kSameNameJoin;
+  if (word == "keep") return kSameNameKeep;
+  if (word == "cancel") return kSameNameCancel;
+  return 0;
+}
+
+int RunFile(const std::string& path, const RunOptions& options, int sameNameAnswer) {
+  HeadlessHost::Answers answers;
+  answers.sameName = sameNameAnswer;
+  HeadlessHost host(answers);
   ScopedHost installed(host);
   const int status = RunProgramFile(path, options);
   std::cout.flush();
@@ -105,11 +121,15 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage("no program FILE given");
   RunOptions options;
+  int sameName = kSameNameReplace;
   std::string file;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--zero-stop") {
       options.zeroStop = true;
+    } else if (argument.rfind("--same-name=", 0) == 0) {
+      sameName = SameNameAnswerOf(argument.substr(12));
+      if (!sameName) return Usage("unknown answer in \"" + std::string(argument) + "\"");
     } else if (argument.rfind("-", 0) == 0) {
       return Usage("unknown option \"" + std::string(argument) + "\"");
     } else if (!file.empty()) {
@@ -119,5 +139,5 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty()) return Usage("no program FILE given");
-  return RunFile(file, options);
+  return RunFile(file, options, sameName);
 }

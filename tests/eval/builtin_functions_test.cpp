@@ -1,6 +1,6 @@
 // The built-in functions called from programs: values, the call forms,
-// argument order, the clock fields, the generator and the functions whose
-// routines are not built.
+// argument order, the clock fields, the generator and that every row can
+// be called.
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -75,26 +75,13 @@ TEST_F(BuiltinFunctionTest, ClockFields) {
   }
 }
 
-TEST_F(BuiltinFunctionTest, FunctionsWithoutRoutineAreRunErrors) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"DNormal(0)", "DNormal() function is not available"},
-      {"DChiSquare(1, 2)", "DChiSquare() function is not available"},
-      {"DNormalGeneral(0, 0, 1)", "DNormalGeneral() function is not available"},
-      {"1 + DFNormal(0.5)", "DFNormal() function is not available"},
-  };
-  for (const auto& [expression, message] : cases) EXPECT_EQ(ErrorOf(expression), message);
-}
-
-TEST_F(BuiltinFunctionTest, EveryRowHasARoutineOrIsADistribution) {
-  // Distributions are the rows whose names start with D (ids 21-23, 38-58).
+TEST_F(BuiltinFunctionTest, EveryRowHasARoutine) {
   for (int g = 0; g < kBuiltinGroupCount; ++g)
     for (const BuiltinFunctionRow* row = BuiltinFunctionGroups()[g]; row->name; ++row) {
-      const bool distribution = row->id >= 21 && row->id != 24 && row->id != 25 &&
-                                !(row->id >= 26 && row->id <= 37);
       CVariable* variable = FindKeyWordEntry(row->name);
       ASSERT_NE(variable, nullptr) << row->name;
-      const bool resolved = !std::holds_alternative<std::monostate>(ResolveBuiltinRoutine(variable));
-      EXPECT_EQ(resolved, !distribution) << row->name;
+      EXPECT_FALSE(std::holds_alternative<std::monostate>(ResolveBuiltinRoutine(variable)))
+          << row->name;
     }
 }
 

@@ -1,0 +1,385 @@
+#include "app/application/CCorbellineApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QFileDialog>
+#include <QThread>
+
+#include "app/application/AppInputRules.h"
+#include "app/commands/Cmd.h"
+#include "app/common/FrameLayoutRules.h"
+#include "app/common/NamesAndFlags.h"
+#include "app/common/PathNames.h"
+#include "app/docs/CSetDoc.h"
+#include "app/frame/CMainFrame.h"
+#include "app/hostgui/GuiHost.h"
+#include "app/ui/CAboutBoxDlg.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/SettingsProfile.h"
+#include "app/ui/Str.h"
+#include "host/Host.h"
+#include "host/ProcessState.h"
+#include "lang/KeyWords.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+CCorbellineApp*& AppPointer() {
+  static CCorbellineApp* app = nullptr;
+  return app;
+}
+
+struct RecentListSpec {
+  int index;
+  int startId;
+  const char* section;
+  int size;
+};
+constexpr RecentListSpec kRecentLists[] = {
+    {0, 39901, "Recent Set File List", 10},
+    {1, 40001, "Recent Data File List", 20},
+    {2, 40101, "Recent Program File List", 20},
+    {3, 40301, "Recent Result File List", 20},
+    {8, 0, "Recent Graph File List", 20},
+};
+
+}  // namespace
+
+CCorbellineApp* theAppPtr() { return AppPointer(); }
+
+CCorbellineApp::CCorbellineApp(Profile* profile) : m_pProfile(profile) {
+  if (!m_pProfile) {
+    m_pOwnProfile = std::make_unique<SettingsProfile>();
+    m_pProfile = m_pOwnProfile.get();
+  }
+  AppPointer() = this;
+  m_pDocManager = std::make_unique<CDocManager>();
+  m_pHost = std::make_unique<GuiHost>(*this);
+}
+
+CCorbellineApp::~CCorbellineApp() {
+  if (m_pMainFrame) ExitInstance();
+  if (AppPointer() == this) AppPointer() = nullptr;
+}
+
+CRecentFileList* CCorbellineApp::RecentList(int index) const {
+  return index >= 0 && index < static_cast<int>(m_pRecentLists.size())
+             ? m_pRecentLists[static_cast<std::size_t>(index)].get()
+             : nullptr;
+}
+
+bool CCorbellineApp::InitInstance(const StartOptions& options) {
+  auto log = [this](const char* step) { m_startupLog.emplace_back(step); };
+  m_startupLog.clear();
+  // 1. Shared state of the session.
+  m_nCharSet = 134;
+  m_nMiniInfoState = 2;
+  m_bOpenNormally = true;
+  m_bTipShowing = false;
+  m_bTextTipInUse = false;
+  m_nTipPage = m_nTipPage2 = 0;
+  m_nOpenFileKind = kOpenByKind;
+  log("state");
+  // 2. The profile: everything below reads and writes it.
+  log("profile");
+  // 4. The one project document.
+  m_pProjectDoc = std::make_unique<CSetDoc>();
+  log("project");
+  // 6. The program's folder (help pages are looked for there).
+  m_strModuleFolder = QString::fromStdString(
+      GetPathFolder(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString()));
+  if (m_strModuleFolder.isEmpty()) m_strModuleFolder = QDir::currentPath() + '/';
+  // 7. Key words, constants and built-in functions.
+  KeyWordHouse();
+  log("keywords");
+  // 10. Recent-file lists, read at once, shown 55 characters wide.
+  for (const RecentListSpec& spec : kRecentLists) {
+    auto list = std::make_unique<CRecentFileList>(spec.startId, spec.section, "File%d", spec.size);
+    list->ReadList(*m_pProfile);
+    list->SetMaxDisplayLength(55);
+    m_pRecentLists[static_cast<std::size_t>(spec.index)] = std::move(list);
+  }
+  log("recent");
+  // 11. Options.
+  LoadOptions();
+  log("options");
+  // 12-13. Splash, unless the program starts hidden or minimised.
+  int show = options.showState;
+  bool splash = !(show == 0 || show == 2 || show == 6 || show == 7);
+  if (splash && show != 0 && show <= 10 && m_bMaximized) show = 3;
+  if (splash && options.splash) {
+    QWidget* screen = new QWidget(nullptr, Qt::SplashScreen);
+    screen->setObjectName("CSplashDlg");
+    screen->resize(360, 120);
+    screen->show();
+    QCoreApplication::processEvents();
+    QThread::msleep(2000);
+    delete screen;
+    log("splash");
+  }
+  // 14-16. Templates, the main frame.
+  Host();  // the null host stays until the frame exists
+  m_pMainFrame = new CMainFrame(*this);
+  if (!m_pMainFrame->LoadFrame()) {
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    return false;
+  }
+  SetHost(m_pHost.get());
+  m_pInputRules = new AppInputRules(*this);
+  qApp->installEventFilter(m_pInputRules);
+  log("frame");
+  // 23. Show the frame.
+  {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const OptionRect& r = m_rectFrame;
+    if (SavedFrameRectUsable(r[0], r[1], r[2], r[3], area.width(), area.height()))
+      m_pMainFrame->setGeometry(QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1)));
+    else
+      m_pMainFrame->resize(std::min(1024, area.width()), std::min(720, area.height()));
+  }
+  if (show == 3)
+    m_pMainFrame->showMaximized();
+  else if (show == 2 || show == 6 || show == 7)
+    m_pMainFrame->showMinimized();
+  else if (show != 0)
+    m_pMainFrame->show();
+  log("show");
+  // 24. The file of the command line; a failure does not stop start-up.
+  m_bInShellCommand = true;
+  for (const QString& file : options.files) {
+    OpenDocumentFile(file);
+    break;
+  }
+  m_bInShellCommand = false;
+  log("command-line");
+  // 25-26. Templates of the window kinds (registered in the manager).
+  log("templates");
+  // 27. The recent-projects question while no project is open.
+  if (options.welcome && !m_pProjectDoc->IsProjectOpen()) {
+    if (showRecentProjects) showRecentProjects();
+    log("welcome");
+  }
+  // 30. Name look-ups try the project's data first.
+  m_nPriorityData = 0;
+  // 31. The hidden selected-data matrix: made in the project's house, then
+  // taken out of its name map so no program finds it.
+  MakeSelectionVariable();
+  log("selection");
+  return true;
+}
+
+void CCorbellineApp::MakeSelectionVariable() {
+  CSymbolHouse& house = m_pProjectDoc->GetDataHouse();
+  std::string name = LoadResourceString(5292);
+  m_pSelectionVariable = house.CreateVariable(name, 270);
+  if (!m_pSelectionVariable) return;
+  house.m_mapVariables[NormalizeName(name)] = nullptr;
+  m_pSelectionVariable->m_pOwner = nullptr;
+}
+
+int CCorbellineApp::ExitInstance() {
+  if (m_pInputRules) {
+    qApp->removeEventFilter(m_pInputRules);
+    delete m_pInputRules;
+    m_pInputRules = nullptr;
+  }
+  if (m_pMainFrame) {
+    CMainFrame* frame = m_pMainFrame;
+    m_pMainFrame = nullptr;
+    SetHost(nullptr);
+    delete frame;
+  }
+  delete m_pSelectionVariable;
+  m_pSelectionVariable = nullptr;
+  m_pProjectDoc.reset();
+  SaveOptions();
+  for (auto& list : m_pRecentLists) {
+    if (list) list->WriteList(*m_pProfile);
+    list.reset();
+  }
+  m_pProfile->Flush();
+  return 0;
+}
+
+void CCorbellineApp::LoadOptions() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
+  CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
+  ProcessState& process = Process();
+  process.options.floatDigits = m_nFloatNum;
+  process.options.fastCalculation = m_nCalcSpeed;
+  process.options.calcErrorStrict = m_bCalcErrorStrict;
+  process.options.optionModel = m_modelOptions;
+  process.options.olsOptions = m_olsOptions;
+}
+
+void CCorbellineApp::SaveOptions() {
+  m_strLastDir = QDir::currentPath().toStdString();
+  // The core may have changed the fast-calculation switch (the run dialog).
+  m_nCalcSpeed = Process().options.fastCalculation;
+  CAppOptions::SaveOptions(*m_pProfile);
+}
+
+bool CCorbellineApp::IsCalculationRunning() const {
+  return Process().runFlag != 0 || IsRunPaused();
+}
+
+bool CCorbellineApp::IsRunPaused() const { return Process().stoppedEnvironment != nullptr; }
+
+void CCorbellineApp::SetStatusText(const QString& text) {
+  m_strStatusText = text;
+  if (m_pMainFrame) m_pMainFrame->SendCommand(CmdId(Cmd::ShowStatusText));
+  emit statusTextChanged(text);
+}
+
+Document* CCorbellineApp::OpenDocumentFile(const QString& path) {
+  Document* doc = m_pDocManager->OpenDocumentFile(path, m_nOpenFileKind);
+  return doc;
+}
+
+Document* CCorbellineApp::OpenNewDocument(int slot) { return m_pDocManager->OpenNewDocument(slot); }
+
+void CCorbellineApp::PushNavigationEntry(const QString& entry) {
+  if (!entry.isEmpty()) m_arrNavigation.push_back(entry);
+}
+
+bool CCorbellineApp::OpenFileAtPosition(const QString& path, int position) {
+  if (path.isEmpty()) return false;
+  CDocTemplate* program = m_pDocManager->GetTemplate(kSlotProgram);
+  if (!program || !program->IsAvailable()) return false;
+  Document* doc = nullptr;
+  if (m_pMainFrame) {
+    if (QMdiSubWindow* frame = m_pMainFrame->FindChildFrame(path, true)) {
+      if (auto* view = dynamic_cast<CaretPlacement*>(frame->widget())) view->showCharPosition(position);
+      return true;
+    }
+  }
+  doc = program->OpenDocumentFile(path);
+  if (!doc || !m_pMainFrame) return false;
+  QMdiSubWindow* frame = m_pMainFrame->FindChildFrame(path, true);
+  if (!frame) return false;
+  if (auto* view = dynamic_cast<CaretPlacement*>(frame->widget())) view->showCharPosition(position);
+  frame->widget()->setFocus();
+  return true;
+}
+
+void CCorbellineApp::AddToRecentFileList(int list, const QString& path) {
+  if (CRecentFileList* recent = RecentList(list)) recent->Add(path.toStdString());
+}
+
+bool CCorbellineApp::CloseProject() {
+  if (IsRunPaused()) {
+    ShowMessageBox(Str(63106), kIconExclamation);
+    return false;
+  }
+  m_pProjectDoc->m_arrOpenWindows.clear();
+  if (m_pMainFrame) {
+    for (QMdiSubWindow* frame : m_pMainFrame->mdiArea()->subWindowList())
+      if (!frame->close()) return false;
+  }
+  delete m_pSelectionVariable;
+  m_pSelectionVariable = nullptr;
+  m_pProjectDoc->ResetProject();
+  MakeSelectionVariable();
+  m_arrNavigation.clear();
+  m_pDataFrame = m_pProgramFrame = m_pResultFrame = m_pRegressFrame = nullptr;
+  if (m_pMainFrame) {
+    m_pMainFrame->OutputEdit(0)->clear();
+    m_pMainFrame->OnUpdateFrameTitle();
+  }
+  return true;
+}
+
+void CCorbellineApp::OnOpenProject() {
+  QString path = QFileDialog::getOpenFileName(m_pMainFrame, QString(), QString(),
+                                              Str(6101).section('\n', 3, 3) + ";;*");
+  if (path.isEmpty()) return;
+  m_pDocManager->OpenDocumentFile(path, kOpenAsProject);
+}
+
+void CCorbellineApp::OnCloseProject() { CloseProject(); }
+
+void CCorbellineApp::OnAbout() {
+  std::array<QString, 3> pages;
+  const char* keys[3] = {"PageJa", "PageEn", "PageZh"};
+  for (int i = 0; i < 3; ++i)
+    pages[static_cast<std::size_t>(i)] =
+        QString::fromStdString(m_pProfile->GetProfileString("About", keys[i], ""));
+  CAboutBoxDlg dlg(m_strVersion, pages, m_pMainFrame);
+  dlg.exec();
+}
+
+void CCorbellineApp::OpenRecentFile(int id) {
+  int list = CmdInRange(id, Cmd::RecentProjectFirst, Cmd::RecentProjectLast) ? 0
+             : CmdInRange(id, Cmd::RecentDataFirst, Cmd::RecentDataLast)     ? 1
+             : CmdInRange(id, Cmd::RecentProgramFirst, Cmd::RecentProgramLast) ? 2
+                                                                                : 3;
+  CRecentFileList* recent = RecentList(list);
+  if (!recent) return;
+  QString path = QString::fromStdString((*recent)[id - recent->GetStartId()]);
+  if (path.isEmpty()) return;
+  switch (list) {
+    case 0: m_pDocManager->OpenDocumentFile(path, kOpenAsProject); break;
+    case 1: m_pDocManager->OpenDocumentFile(path, kOpenAsData); break;
+    case 2:
+      if (path.endsWith(".cbv", Qt::CaseInsensitive))
+        m_pDocManager->OpenDocumentFile(path, kOpenByKind);
+      else
+        m_pDocManager->OpenDocumentFile(path, kOpenAsProgram);
+      break;
+    default: m_pDocManager->OpenDocumentFile(path, kOpenAsResult); break;
+  }
+}
+
+bool CCorbellineApp::updateCommand(int id, CommandState& state) {
+  if (CmdInRange(id, Cmd::RecentProjectFirst, Cmd::RecentResultLast)) {
+    return CmdInRange(id, Cmd::RecentProjectFirst, Cmd::RecentProjectLast) ||
+           CmdInRange(id, Cmd::RecentDataFirst, Cmd::RecentDataLast) ||
+           CmdInRange(id, Cmd::RecentProgramFirst, Cmd::RecentProgramLast) ||
+           CmdInRange(id, Cmd::RecentResultFirst, Cmd::RecentResultLast);
+  }
+  switch (static_cast<Cmd>(id)) {
+    case Cmd::AppAbout:
+    case Cmd::AppExit:
+    case Cmd::OpenProject:
+    case Cmd::CloseProjectFile:
+    case Cmd::NewProject:
+    case Cmd::FileOpen:
+    case Cmd::FileNew:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CCorbellineApp::handleCommand(int id) {
+  if (CmdInRange(id, Cmd::RecentProjectFirst, Cmd::RecentResultLast)) {
+    OpenRecentFile(id);
+    return true;
+  }
+  switch (static_cast<Cmd>(id)) {
+    case Cmd::AppAbout: OnAbout(); return true;
+    case Cmd::AppExit:
+      if (m_pMainFrame) m_pMainFrame->close();
+      return true;
+    case Cmd::OpenProject: OnOpenProject(); return true;
+    case Cmd::CloseProjectFile:
+    case Cmd::NewProject: OnCloseProject(); return true;
+    case Cmd::FileOpen: {
+      QString path = QFileDialog::getOpenFileName(m_pMainFrame);
+      if (!path.isEmpty()) OpenDocumentFile(path);
+      return true;
+    }
+    case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
+    default: return false;
+  }
+}

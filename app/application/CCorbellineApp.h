@@ -1,0 +1,140 @@
+#pragma once
+// The application object: start-up and exit in their order, the profile,
+// the recent-file lists, the options, the document templates and the state
+// that many windows share (run and pause state, tips, status text, the
+// back-navigation list). One instance lives for the whole program; the GUI
+// reaches it through theApp().
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands/CommandTarget.h"
+#include "app/common/AppOptionsStore.h"
+#include "app/common/Profile.h"
+#include "app/common/RecentFileList.h"
+#include "app/docs/DocumentManager.h"
+
+class AppInputRules;
+class CMainFrame;
+class CSetDoc;
+class CSymbolHouse;
+class CVariable;
+class GuiHost;
+class QMdiSubWindow;
+
+// How the program was started.
+struct StartOptions {
+  int showState = 1;       // the platform's show codes: 1 normal, 2 minimised, 3 maximised, ...
+  bool splash = true;      // tests start without the splash and its two seconds
+  bool welcome = true;     // the recent-projects question at the end of start-up
+  QStringList files;       // files named on the command line
+};
+
+class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions {
+  Q_OBJECT
+ public:
+  // profile: where the settings live (not owned; the user's profile when null).
+  explicit CCorbellineApp(Profile* profile = nullptr);
+  ~CCorbellineApp() override;
+
+  bool InitInstance(const StartOptions& options);
+  int ExitInstance();
+
+  bool handleCommand(int id) override;
+  bool updateCommand(int id, CommandState& state) override;
+
+  // --- operations other windows call
+  void SetStatusText(const QString& text);
+  const QString& GetStatusText() const { return m_strStatusText; }
+  Document* OpenDocumentFile(const QString& path);
+  Document* OpenNewDocument(int slot);
+  bool CloseProject();
+  void PushNavigationEntry(const QString& entry);
+  // Opens or activates the program window of path with the caret at the
+  // character position; false for an empty path or when no window opens.
+  bool OpenFileAtPosition(const QString& path, int position);
+  void AddToRecentFileList(int list, const QString& path);
+  // True while a program is compiled or run, or waits at a stop point.
+  bool IsCalculationRunning() const;
+  bool IsRunPaused() const;
+
+  Profile& profile() { return *m_pProfile; }
+  CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+  CDocManager& docManager() { return *m_pDocManager; }
+  CSetDoc* GetProjectDoc() const { return m_pProjectDoc.get(); }
+  GuiHost& host() { return *m_pHost; }
+  // What start-up did, in order (tests read it).
+  const std::vector<std::string>& StartupLog() const { return m_startupLog; }
+
+  // --- state shared with other windows
+  QString m_strVersion = "07.01";
+  QString m_strModuleFolder;
+  std::vector<QString> m_arrNavigation;
+  QString m_strCurrentLocation;
+  bool m_bTipsOn = true;
+ public:
+  AppInputRules* inputRules() const { return m_pInputRules; }
+  qint64 m_dwLastKeyTick = 0;
+  int m_nMiniInfoState = 2;
+  bool m_bTipShowing = false;
+  bool m_bTextTipInUse = false;
+  int m_nTipPage = 0;
+  int m_nTipPage2 = 0;
+  bool m_bOpenNormally = true;
+  bool m_bInShellCommand = false;
+  int m_nOpenFilterIndex = 1;
+  int m_nPriorityData = 0;
+  int m_nOpenFileKind = -1;        // how the next chosen files open (OpenFileKind)
+  CVariable* m_pSelectionVariable = nullptr;
+  // Recent lists: 0 projects, 1 data, 2 program, 3 result, 8 graph; others stay null.
+  std::array<std::unique_ptr<CRecentFileList>, 9> m_pRecentLists;
+  CRecentFileList* RecentList(int index) const;
+  // Current frames of the window kinds (set by the frames on activation).
+  QPointer<QMdiSubWindow> m_pDataFrame, m_pProgramFrame, m_pResultFrame, m_pRegressFrame;
+
+  // Names the project's programs define, upper-cased (go to definition is
+  // offered only for them), and the look-up of the project's definitions:
+  // true when a definition was found and shown. The project document sets
+  // both; forgetParsedFiles makes the next look-up parse every file anew.
+  std::set<std::string> m_definedNames;
+  std::function<bool(const QString& name)> findDefinition;
+  std::function<void()> forgetParsedFiles;
+  // The recent-projects question at the end of start-up (its dialog is set
+  // by the window that offers it).
+  std::function<void()> showRecentProjects;
+
+  // --- options: the members of CAppOptions, loaded at start, saved at exit
+  void LoadOptions();
+  void SaveOptions();
+
+ signals:
+  void statusTextChanged(const QString& text);
+
+ private:
+  void OnOpenProject();
+  void OnCloseProject();
+  void OnAbout();
+  void OpenRecentFile(int id);
+  void MakeSelectionVariable();
+
+  std::unique_ptr<Profile> m_pOwnProfile;
+  Profile* m_pProfile;
+  std::unique_ptr<CDocManager> m_pDocManager;
+  std::unique_ptr<CSetDoc> m_pProjectDoc;
+  std::unique_ptr<GuiHost> m_pHost;
+  CMainFrame* m_pMainFrame = nullptr;
+  class AppInputRules* m_pInputRules = nullptr;
+  QString m_strStatusText;
+  std::vector<std::string> m_startupLog;
+};
+
+// The one application object; null before it is made and after it is gone.
+CCorbellineApp* theAppPtr();
+inline CCorbellineApp& theApp() { return *theAppPtr(); }

@@ -1,0 +1,29 @@
+// cb: the workbench. Starts the application object with the command line's
+// file and runs the event loop until the main window closes.
+#include <QApplication>
+
+#include "app/application/CCorbellineApp.h"
+
+int main(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName("Corbelline");
+  QApplication::setOrganizationName("Corbelline");
+  QApplication::setApplicationDisplayName("Corbelline");
+
+  StartOptions options;
+  const QStringList args = QApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == "--no-splash")
+      options.splash = false;
+    else if (args[i] == "--minimized")
+      options.showState = 2;
+    else
+      options.files << args[i];
+  }
+  CCorbellineApp app;
+  if (!app.InitInstance(options)) return 1;
+  QObject::connect(&qtApp, &QApplication::lastWindowClosed, &qtApp, &QApplication::quit);
+  int code = qtApp.exec();
+  app.ExitInstance();
+  return code;
+}

@@ -1,0 +1,50 @@
+#include "app/commands/CommandRouter.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <algorithm>
+
+#include "app/docs/Document.h"
+
+CommandRouter::CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application)
+    : m_mdiArea(mdiArea), m_mainWindow(mainWindow), m_application(application) {}
+
+std::vector<CommandTarget*> CommandRouter::chain() const {
+  std::vector<CommandTarget*> targets;
+  auto add = [&targets](CommandTarget* t) {
+    if (t && std::find(targets.begin(), targets.end(), t) == targets.end()) targets.push_back(t);
+  };
+  // The focus widget and its ancestors up to (not including) the main
+  // window, which comes after the active child's own links.
+  for (QWidget* w = QApplication::focusWidget(); w && w != m_mainWindow; w = w->parentWidget())
+    add(dynamic_cast<CommandTarget*>(w));
+  if (m_mdiArea) {
+    if (QMdiSubWindow* child = m_mdiArea->activeSubWindow()) {
+      QWidget* view = child->widget();
+      add(dynamic_cast<CommandTarget*>(view));
+      if (auto* docView = dynamic_cast<DocumentView*>(view)) add(docView->viewDocument());
+      add(dynamic_cast<CommandTarget*>(child));
+    }
+  }
+  add(dynamic_cast<CommandTarget*>(m_mainWindow.data()));
+  add(m_application);
+  return targets;
+}
+
+bool CommandRouter::execute(int id) const {
+  for (CommandTarget* target : chain())
+    if (target->handleCommand(id)) return true;
+  return false;
+}
+
+CommandState CommandRouter::query(int id) const {
+  for (CommandTarget* target : chain()) {
+    CommandState state;
+    if (target->updateCommand(id, state)) return state;
+  }
+  CommandState none;
+  none.enabled = false;
+  return none;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Routes a command id along the chain the user expects: the focus widget
+// and its ancestors, the active child window's view, that view's document,
+// the child frame, the main window and the application. The first target
+// that takes the command ends the walk; update queries walk the same chain
+// until a target claims the id.
+#include <QPointer>
+#include <vector>
+
+#include "app/commands/CommandTarget.h"
+
+class QMdiArea;
+class QWidget;
+class Document;
+
+// A view that shows a document (child windows' central widgets).
+class DocumentView {
+ public:
+  virtual ~DocumentView() = default;
+  virtual Document* viewDocument() const = 0;
+};
+
+// A view that can put its caret at a character position and scroll it into
+// view (program and result views).
+class CaretPlacement {
+ public:
+  virtual ~CaretPlacement() = default;
+  virtual void showCharPosition(int position) = 0;
+};
+
+class CommandRouter {
+ public:
+  CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application);
+
+  // The targets in routing order, without repeats.
+  std::vector<CommandTarget*> chain() const;
+  // True when a target took the command.
+  bool execute(int id) const;
+  // The state of the command; disabled when no target claims it.
+  CommandState query(int id) const;
+
+ private:
+  QPointer<QMdiArea> m_mdiArea;
+  QPointer<QWidget> m_mainWindow;
+  CommandTarget* m_application;
+};

@@ -1,0 +1,24 @@
+#include "app/docs/Document.h"
+
+#include <QFileInfo>
+
+void Document::SetPathName(const QString& path) {
+  m_strPathName = path;
+  emit titleChanged();
+}
+
+QString Document::GetTitle() const {
+  if (!m_strTitle.isEmpty()) return m_strTitle;
+  return QFileInfo(m_strPathName).fileName();
+}
+
+void Document::SetTitle(const QString& title) {
+  m_strTitle = title;
+  emit titleChanged();
+}
+
+void Document::SetModifiedFlag(bool modified) {
+  if (m_bModified == modified) return;
+  m_bModified = modified;
+  emit titleChanged();
+}

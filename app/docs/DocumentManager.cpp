@@ -1,0 +1,86 @@
+#include "app/docs/DocumentManager.h"
+
+#include <QFileInfo>
+
+#include "app/docs/Document.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Str.h"
+
+namespace {
+
+// The window kinds whose templates the application registers, by slot.
+constexpr std::array<std::pair<int, int>, 7> kTemplateIds{{
+    {kSlotProject, 6101}, {kSlotData, 6102},    {kSlotProgram, 6103}, {kSlotResult, 6104},
+    {kSlotDrawing, 6105}, {kSlotWebPage, 6111}, {kSlotRegression, 6106},
+}};
+
+// The string with the window kind's name and the path.
+constexpr int kNotAvailableString = 64001;
+
+}  // namespace
+
+CDocTemplate::CDocTemplate(int slot, int resourceId) : m_nSlot(slot), m_nResourceId(resourceId) {}
+
+QString CDocTemplate::GetDocString(int field) const {
+  QStringList fields = Str(m_nResourceId).split('\n');
+  return field >= 0 && field < fields.size() ? fields[field] : QString();
+}
+
+Document* CDocTemplate::OpenDocumentFile(const QString& path) {
+  if (!m_factory) return nullptr;
+  Document* doc = m_factory(path);
+  if (doc) doc->SetDocTemplate(this);
+  return doc;
+}
+
+CDocManager::CDocManager() {
+  for (auto [slot, id] : kTemplateIds) m_templates[slot] = std::make_unique<CDocTemplate>(slot, id);
+}
+
+CDocTemplate* CDocManager::GetTemplate(int slot) const {
+  return slot >= 0 && slot < kSlotCount ? m_templates[slot].get() : nullptr;
+}
+
+void CDocManager::SayNotAvailable(const QString& what, const QString& path) {
+  QString text = cformat(Str(kNotAvailableString), qUtf8Printable(what));
+  if (!path.isEmpty()) text += "\n\n" + path;
+  ShowMessageBox(text, kIconInformation);
+}
+
+Document* CDocManager::OpenDocumentFile(const QString& path, int openFileKind) {
+  lastRoute = RouteOpenedFile(path.toStdString(), openFileKind);
+  CDocTemplate* tpl = GetTemplate(lastRoute.slot);
+  switch (lastRoute.target) {
+    case OpenRoute::kProjectDocument:
+      if (projectOpener) {
+        projectOpener(path);
+      } else {
+        SayNotAvailable(tpl->GetDocString(1), path);
+      }
+      return nullptr;
+    case OpenRoute::kProjectData:
+      if (dataLoader) {
+        dataLoader(path);
+      } else {
+        SayNotAvailable(tpl->GetDocString(1), path);
+      }
+      return nullptr;
+    case OpenRoute::kWindow:
+      break;
+  }
+  if (!tpl->IsAvailable()) {
+    SayNotAvailable(tpl->GetDocString(1), path);
+    return nullptr;
+  }
+  return tpl->OpenDocumentFile(path);
+}
+
+Document* CDocManager::OpenNewDocument(int slot) {
+  CDocTemplate* tpl = GetTemplate(slot);
+  if (!tpl) return nullptr;
+  if (!tpl->IsAvailable()) {
+    SayNotAvailable(tpl->GetDocString(1), QString());
+    return nullptr;
+  }
+  return tpl->OpenDocumentFile(QString());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The document templates (one per window kind, in the application's slots)
+// and the manager that sends every opened file to its place by its kind.
+//
+// A window kind whose window is not built yet has a template without a
+// factory: opening such a file says so in a message box instead of showing
+// an empty window. A window issue adds its factory with SetFactory.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/common/DocumentRouting.h"
+
+class Document;
+class QMdiSubWindow;
+
+class CDocTemplate {
+ public:
+  // Opens path (empty: a new, untitled document) in a window made visible;
+  // null when it failed.
+  using Factory = std::function<Document*(const QString& path)>;
+
+  CDocTemplate(int slot, int resourceId);
+  int slot() const { return m_nSlot; }
+  int resourceId() const { return m_nResourceId; }
+  // Field n of the template's document strings (0 window title, 1 document
+  // name, 2 new-file name, 3 filter name, 4 filter extension, 5 file type
+  // id, 6 file type name).
+  QString GetDocString(int field) const;
+  bool IsAvailable() const { return static_cast<bool>(m_factory); }
+  void SetFactory(Factory factory) { m_factory = std::move(factory); }
+  Document* OpenDocumentFile(const QString& path);
+
+ private:
+  int m_nSlot;
+  int m_nResourceId;
+  Factory m_factory;
+};
+
+class CDocManager {
+ public:
+  CDocManager();
+
+  // The template of a slot; null for an empty slot.
+  CDocTemplate* GetTemplate(int slot) const;
+  // Opens a file where its kind (and the open-as choice) sends it.
+  // Project files go to projectOpener, data files to dataLoader; both may
+  // be unset while those parts are missing.
+  Document* OpenDocumentFile(const QString& path, int openFileKind = kOpenByKind);
+  Document* OpenNewDocument(int slot);
+
+  std::function<bool(const QString& path)> projectOpener;
+  std::function<bool(const QString& path)> dataLoader;
+  // The route the last open took (tests read it).
+  OpenRoute lastRoute;
+
+ private:
+  void SayNotAvailable(const QString& what, const QString& path);
+  std::array<std::unique_ptr<CDocTemplate>, kSlotCount> m_templates;
+};

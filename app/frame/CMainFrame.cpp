@@ -1,0 +1,729 @@
+#include "app/frame/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/application/CCorbellineApp.h"
+#include "app/commands/Cmd.h"
+#include "app/docs/CSetDoc.h"
+#include "app/common/DefinitionLine.h"
+#include "app/common/NamesAndFlags.h"
+#include "app/frame/CommandTexts.h"
+#include "app/frame/NameAtCursor.h"
+#include "app/ui/WaitCursor.h"
+#include "app/frame/ProgressService.h"
+#include "app/ui/HelpBinding.h"
+#include "app/ui/MessageBox.h"
+#include "lang/KeyWords.h"
+#include "matrix/Variable.h"
+#include "app/ui/Str.h"
+#include "host/ProcessState.h"
+
+namespace {
+
+QString BarName(int id) { return QString("bar%1").arg(id); }
+
+QKeySequence ShortcutOf(const QString& menuText) {
+  int tab = menuText.indexOf('\t');
+  return tab < 0 ? QKeySequence() : QKeySequence(menuText.mid(tab + 1));
+}
+
+QString LabelOf(const QString& menuText) {
+  int tab = menuText.indexOf('\t');
+  return tab < 0 ? menuText : menuText.left(tab);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CCorbellineApp& app) : m_app(app) {
+  setObjectName("CMainFrame");
+  Profile& profile = app.profile();
+  m_bChildMaximized = profile.GetProfileInt("Main", "m_bChildMaximized", 1);
+  m_bTimeEnable = profile.GetProfileInt("Time", "bTimeEnable", 0);
+  if (!ReadProfileRecord(profile, "Time", "Time", m_Time)) m_Time = {1, 1, 1, 1, 1};
+  setAcceptDrops(true);
+  // Tool-bar pictures come from the installed freedesktop theme.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Tango");
+}
+
+CMainFrame::~CMainFrame() {
+  Profile& profile = m_app.profile();
+  profile.WriteProfileInt("Main", "m_bChildMaximized", m_bChildMaximized);
+  profile.WriteProfileInt("Time", "bTimeEnable", m_bTimeEnable);
+  WriteProfileRecord(profile, "Time", "Time", m_Time);
+}
+
+bool CMainFrame::LoadFrame() {
+  m_pMdiArea = new QMdiArea(this);
+  m_pMdiArea->setObjectName("mdiArea");
+  m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+  setCentralWidget(m_pMdiArea);
+  m_pRouter = std::make_unique<CommandRouter>(m_pMdiArea, this, &m_app);
+
+  ProgressService::Context context;
+  context.hasEnvironment = [] { return Process().currentEnvironment != nullptr; };
+  context.isRunning = [] { return Process().runFlag != 0; };
+  context.isSilent = [] {
+    return Process().currentEnvironment && Process().currentEnvironment->m_bSilent != 0;
+  };
+  context.fastCalculation = [] { return Process().options.fastCalculation != 0; };
+  m_pProgress = new ProgressService(this, context);
+
+  CreateMenus();
+  CreateBars();
+  CreateDockBars();
+  LoadBarState();
+
+  // Applying a restored state happens on show; the output bar stays as saved.
+  m_updateTimer.setInterval(250);
+  connect(&m_updateTimer, &QTimer::timeout, this, [this] {
+    UpdateToolBars();
+    if (m_bCloseAfterRun && !m_app.IsCalculationRunning()) {
+      m_bCloseAfterRun = false;
+      close();
+    }
+  });
+  m_updateTimer.start();
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+  connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+  OnUpdateFrameTitle();
+  return m_wndToolBar && m_wndFormatBar && statusBar();
+}
+
+// ---------------------------------------------------------------- actions
+
+QAction* CMainFrame::action(int id) {
+  auto it = m_actions.find(id);
+  if (it != m_actions.end()) return it->second;
+  QString text = CommandMenuText(id);
+  auto* act = new QAction(LabelOf(text), this);
+  act->setObjectName(QString("cmd%1").arg(id));
+  act->setData(id);
+  QKeySequence keys = ShortcutOf(text);
+  if (!keys.isEmpty()) {
+    act->setShortcut(keys);
+    act->setShortcutContext(Qt::ApplicationShortcut);
+  }
+  QString prompt = Str(id);
+  if (!prompt.isEmpty()) act->setStatusTip(prompt.section('\n', 0, 0));
+  connect(act, &QAction::triggered, this, [this, id] { SendCommand(id); });
+  m_actions[id] = act;
+  return act;
+}
+
+bool CMainFrame::SendCommand(int id) {
+  CommandState state = m_pRouter->query(id);
+  if (!state.enabled) return false;
+  return m_pRouter->execute(id);
+}
+
+void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
+  for (QAction* act : actions) {
+    bool ok = false;
+    int id = act->data().toInt(&ok);
+    if (!ok || id <= 0) continue;
+    CommandState state = m_pRouter->query(id);
+    act->setEnabled(state.enabled);
+    act->setCheckable(state.checkable || state.checked);
+    act->setChecked(state.checked);
+    if (!state.text.isEmpty()) act->setText(state.text);
+  }
+}
+
+void CMainFrame::UpdateToolBars() {
+  for (QToolBar* bar : findChildren<QToolBar*>())
+    if (bar->isVisible()) UpdateActions(bar->actions());
+}
+
+// ---------------------------------------------------------------- menus and bars
+
+QMenu* CMainFrame::BuildMenu(const MenuSpec& spec, QWidget* parent) {
+  auto* menu = new QMenu(QString::fromUtf8(spec.title), parent);
+  for (int id : spec.items) {
+    if (id == 0) {
+      menu->addSeparator();
+    } else if (id < 0) {
+      const MenuSpec& sub = spec.subMenus[static_cast<std::size_t>(-id - 1)];
+      QMenu* subMenu = BuildMenu(sub, menu);
+      menu->addMenu(subMenu);
+    } else if (CmdInRange(id, Cmd::RecentProjectFirst, Cmd::RecentProjectLast) ||
+               CmdInRange(id, Cmd::RecentDataFirst, Cmd::RecentDataLast) ||
+               CmdInRange(id, Cmd::RecentProgramFirst, Cmd::RecentProgramLast) ||
+               CmdInRange(id, Cmd::RecentResultFirst, Cmd::RecentResultLast)) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu, id] { FillRecentMenu(menu, id); });
+    } else {
+      menu->addAction(action(id));
+    }
+  }
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateActions(menu->actions()); });
+  return menu;
+}
+
+void CMainFrame::CreateMenus() {
+  for (const MenuSpec& spec : MainMenuSpec()) menuBar()->addMenu(BuildMenu(spec, this));
+}
+
+void CMainFrame::FillRecentMenu(QMenu* menu, int firstId) {
+  menu->clear();
+  int listIndex = firstId == CmdId(Cmd::RecentProjectFirst) ? 0
+                  : firstId == CmdId(Cmd::RecentDataFirst)  ? 1
+                  : firstId == CmdId(Cmd::RecentProgramFirst) ? 2
+                                                               : 3;
+  CRecentFileList* list = m_app.RecentList(listIndex);
+  int count = list ? list->GetFilledCount() : 0;
+  if (count == 0) {
+    QAction* none = menu->addAction(LabelOf(CommandMenuText(firstId)));
+    none->setEnabled(false);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    int id = firstId + i;
+    QString label = QString("&%1 %2").arg((i + 1) % 10).arg(
+        QString::fromStdString(list->GetDisplayName(i)));
+    QAction* act = menu->addAction(label);
+    act->setData(id);
+    connect(act, &QAction::triggered, this, [this, id] { SendCommand(id); });
+  }
+}
+
+void CMainFrame::CreateBars() {
+  auto makeBar = [this](int id, int captionId) {
+    auto* bar = new QToolBar(Str(captionId), this);
+    bar->setObjectName(BarName(id));
+    bar->setMovable(true);
+    bar->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+  };
+  m_wndToolBar = makeBar(59392, 5261);
+  m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  m_wndToolBar->setIconSize(QSize(16, 16));
+  for (const ToolButtonSpec& button : StandardToolBarSpec()) {
+    if (button.id == 0) {
+      m_wndToolBar->addSeparator();
+      continue;
+    }
+    QAction* act = action(button.id);
+    if (button.captionStringId && act->text().isEmpty()) act->setText(Str(button.captionStringId));
+    QAction* shown = act;
+    if (button.captionStringId) {
+      // The bar shows its short caption; the menu keeps the long text.
+      shown = new QAction(QIcon::fromTheme(button.iconName), Str(button.captionStringId), this);
+      shown->setData(button.id);
+      shown->setToolTip(LabelOf(CommandMenuText(button.id)).remove('&'));
+      int id = button.id;
+      connect(shown, &QAction::triggered, this, [this, id] { SendCommand(id); });
+    }
+    m_wndToolBar->addAction(shown);
+  }
+  m_wndFormatBar = makeBar(5069, 5260);
+  m_wndDrawBar = makeBar(5068, 5068);
+  m_wndDrawBar->setWindowTitle(LabelOf(CommandMenuText(5068)).remove("(&W)"));
+  m_wndWebBar = makeBar(5200, 5200);
+  m_wndWebBar->setWindowTitle(LabelOf(CommandMenuText(5200)).remove("(&I)"));
+  m_wndPauseBar = makeBar(5196, 63110);
+  for (int id : {11026, 11027, 11028}) m_wndPauseBar->addAction(action(id));
+  // The drawing, web and pause bars start hidden.
+  m_wndDrawBar->hide();
+  m_wndWebBar->hide();
+  m_wndPauseBar->hide();
+
+  // Status bar: the message pane, a 130-pixel pane, then the key states.
+  m_pStatusMessage = new QLabel(this);
+  m_pStatusMessage->setObjectName("statusPane0");
+  statusBar()->setObjectName(BarName(59393));
+  statusBar()->addWidget(m_pStatusMessage, 1);
+  m_pStatusPane1 = new QLabel(this);
+  m_pStatusPane1->setObjectName("statusPane1");
+  m_pStatusPane1->setMinimumWidth(130);
+  statusBar()->addPermanentWidget(m_pStatusPane1);
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* label = new QLabel(indicator, this);
+    label->setEnabled(false);
+    statusBar()->addPermanentWidget(label);
+  }
+}
+
+void CMainFrame::CreateDockBars() {
+  Profile& profile = m_app.profile();
+  m_wndLeftBar = new QDockWidget(Str(62015), this);
+  m_wndLeftBar->setObjectName(BarName(10018));
+  m_wndLeftBar->setAllowedAreas(Qt::LeftDockWidgetArea);
+  m_pLeftTabs = new QTabWidget(m_wndLeftBar);
+  m_pLeftTabs->setObjectName("leftTabs61469");
+  m_pLeftTabs->setTabPosition(QTabWidget::South);
+  m_wndLeftBar->setWidget(m_pLeftTabs);
+  addDockWidget(Qt::LeftDockWidgetArea, m_wndLeftBar);
+
+  m_wndOutputBar = new QDockWidget(Str(62016), this);
+  m_wndOutputBar->setObjectName(BarName(10020));
+  m_wndOutputBar->setAllowedAreas(Qt::BottomDockWidgetArea);
+  m_pOutputTabs = new QTabWidget(m_wndOutputBar);
+  m_pOutputTabs->setObjectName("outputTabs61472");
+  m_pOutputTabs->setTabPosition(QTabWidget::South);
+  const int captions[3] = {61002, 62037, 62038};
+  for (int i = 0; i < 3; ++i) {
+    auto* edit = new QPlainTextEdit(m_pOutputTabs);
+    edit->setObjectName(QString("outputEdit%1").arg(21 + i));
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pOutputEdits[static_cast<std::size_t>(i)] = edit;
+    QString caption = Str(captions[i]);
+    m_pOutputTabs->addTab(edit, caption.isEmpty() ? QString("%1").arg(i + 1) : caption);
+  }
+  m_wndOutputBar->setWidget(m_pOutputTabs);
+  addDockWidget(Qt::BottomDockWidgetArea, m_wndOutputBar);
+  m_wndOutputBar->hide();
+
+  int leftWidth = std::max(profile.GetProfileInt("10018", "WidthLeft", 300), 20);
+  int outputHeight = std::max(profile.GetProfileInt("10020", "WidthRight", 300), 20);
+  resizeDocks({m_wndLeftBar}, {LeftBarWidth(leftWidth, 0)}, Qt::Horizontal);
+  resizeDocks({m_wndOutputBar}, {OutputBarHeight(outputHeight, 600)}, Qt::Vertical);
+}
+
+QWidget* CMainFrame::BarById(int id) const {
+  switch (id) {
+    case 59392: return m_wndToolBar;
+    case 5069: return m_wndFormatBar;
+    case 5068: return m_wndDrawBar;
+    case 5200: return m_wndWebBar;
+    case 5196: return m_wndPauseBar;
+    case 10018: return m_wndLeftBar;
+    case 10020: return m_wndOutputBar;
+    case 59393: return const_cast<CMainFrame*>(this)->statusBar();
+    default: return nullptr;
+  }
+}
+
+bool CMainFrame::IsBarCommand(int id) const {
+  switch (id) {
+    case 59392: case 59393: case 5068: case 5069: case 5072: case 5196: case 5200:
+    case 10017: case 10018: case 10020:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::ToggleBar(QWidget* bar) {
+  if (!bar) return;
+  bar->setVisible(!bar->isVisible());
+  RecalcDockBars();
+}
+
+void CMainFrame::RecalcDockBars() {
+  int clientHeight = m_pMdiArea ? m_pMdiArea->height() + (m_wndOutputBar->isVisible() ? m_wndOutputBar->height() : 0) : height();
+  Profile& profile = m_app.profile();
+  if (m_wndOutputBar && m_wndOutputBar->isVisible() && !m_wndOutputBar->isFloating()) {
+    int saved = profile.GetProfileInt("10020", "WidthRight", 300);
+    resizeDocks({m_wndOutputBar}, {OutputBarHeight(saved, clientHeight)}, Qt::Vertical);
+  }
+  if (m_wndLeftBar && m_wndLeftBar->isVisible() && !m_wndLeftBar->isFloating()) {
+    int saved = profile.GetProfileInt("10018", "WidthLeft", 300);
+    resizeDocks({m_wndLeftBar}, {LeftBarWidth(saved, 0)}, Qt::Horizontal);
+  }
+}
+
+void CMainFrame::SaveBarState() {
+  m_app.profile().WriteProfileBinary("CBDockState", "State", saveState().constData(),
+                                     static_cast<std::size_t>(saveState().size()));
+}
+
+void CMainFrame::LoadBarState() {
+  std::vector<std::uint8_t> bytes;
+  if (m_app.profile().GetProfileBinary("CBDockState", "State", bytes) && !bytes.empty())
+    restoreState(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                            static_cast<qsizetype>(bytes.size())));
+}
+
+void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(text); }
+QString CMainFrame::StatusPaneText() const { return m_pStatusMessage->text(); }
+
+QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
+  return index >= 0 && index < 3 ? m_pOutputEdits[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  FrameTitleInputs in;
+  CSetDoc* project = m_app.GetProjectDoc();
+  in.projectOpen = project && project->IsProjectOpen();
+  if (project) {
+    in.projectTitle = project->GetTitle().toStdString();
+    in.projectModified = project->IsModified();
+  }
+  in.untitledText = Str(61443).toStdString();
+  if (m_pMdiArea) {
+    if (QMdiSubWindow* child = m_pMdiArea->activeSubWindow(); child && child->isVisible()) {
+      in.childVisible = true;
+      in.childMaximized = child->isMaximized();
+      in.childTitle = child->windowTitle().remove("[*]").toStdString();
+      if (auto* view = dynamic_cast<DocumentView*>(child->widget()); view && view->viewDocument()) {
+        in.childHasDocument = true;
+        in.documentTitle = view->viewDocument()->GetTitle().toStdString();
+        in.documentModified = view->viewDocument()->IsModified();
+      }
+    }
+  }
+  QString title = QString::fromStdString(MainFrameOwnTitle(in));
+  QString part = QString::fromStdString(MainFrameDocumentPart(in));
+  if (!part.isEmpty()) title += " - " + part;
+  setWindowTitle(title);
+}
+
+// ---------------------------------------------------------------- progress service
+
+void CMainFrame::ShowProgressDialog() { m_pProgress->ShowProgressDialog(); }
+bool CMainFrame::CheckCancel() { return m_pProgress->CheckCancel(); }
+void CMainFrame::CloseProgressDialog() { m_pProgress->CloseProgressDialog(); }
+bool CMainFrame::TakePauseRequest() { return m_pProgress->TakePauseRequest(); }
+
+void CMainFrame::ShowRunSummary(int compileErrors, int runErrors, int warnings) {
+  if (!m_wndOutputBar->isVisible()) SendCommand(CmdId(Cmd::ViewOutputBar));
+  m_pOutputTabs->setCurrentIndex(0);
+  QString text = cformat("    Number of compiling error = %d\r\n", compileErrors);
+  if (compileErrors < 1)
+    text += cformat("    Number of running error =%d, Number of warning =%d", runErrors, warnings);
+  QPlainTextEdit* edit = OutputEdit(0);
+  QTextCursor cursor(edit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text.replace("\r\n", "\n"));
+}
+
+void CMainFrame::ShowPauseBar() {
+  m_wndPauseBar->show();
+  UpdateActions(m_wndPauseBar->actions());
+}
+
+int CMainFrame::WaitForStopCommand() {
+  // A nested loop until Run, Step or Stop sets the command word; closing
+  // the application counts as Stop.
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(50);
+  connect(&poll, &QTimer::timeout, &loop, [&loop] {
+    if (Process().stopCommand != -1) loop.quit();
+  });
+  connect(qApp, &QCoreApplication::aboutToQuit, &loop, [&loop] {
+    Process().stopCommand = 2;
+    loop.quit();
+  });
+  poll.start();
+  if (Process().stopCommand == -1) loop.exec();
+  return Process().stopCommand;
+}
+
+void CMainFrame::HidePauseBar() { m_wndPauseBar->hide(); }
+
+// ---------------------------------------------------------------- pane lookup
+
+void CMainFrame::SetPaneFactory(int kind, PaneFactory factory) {
+  m_paneFactories[kind] = std::move(factory);
+}
+
+QWidget* CMainFrame::GetPane(int kind) {
+  auto frameWidget = [](QMdiSubWindow* frame) -> QWidget* { return frame; };
+  switch (kind) {
+    case 0: return m_pLeftTabs;
+    case 5: return frameWidget(m_app.m_pDataFrame);
+    case 8: return frameWidget(m_app.m_pProgramFrame);
+    case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
+    case 10: return frameWidget(m_app.m_pResultFrame);
+    case 17: return frameWidget(m_app.m_pRegressFrame);
+    case 20: return m_pOutputTabs;
+    case 21: case 22: case 23: return OutputEdit(kind - 21);
+    default: break;
+  }
+  if (kind == 16 || kind > 24 || kind < 0) return nullptr;
+  auto it = m_panes.find(kind);
+  return it != m_panes.end() ? it->second.data() : nullptr;
+}
+
+QWidget* CMainFrame::GetOrOpenPane(int kind) {
+  if (QWidget* pane = GetPane(kind)) return pane;
+  auto factory = m_paneFactories.find(kind);
+  if (factory == m_paneFactories.end()) return nullptr;
+  QWidget* pane = factory->second();
+  if (pane && kind != 16) m_panes[kind] = pane;
+  return pane;
+}
+
+QMdiSubWindow* CMainFrame::FindChildFrame(const QString& name, bool activate) {
+  for (QMdiSubWindow* frame : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+    auto* view = dynamic_cast<DocumentView*>(frame->widget());
+    Document* doc = view ? view->viewDocument() : nullptr;
+    if (!doc) continue;
+    QString key = doc->GetPathName().isEmpty() ? doc->GetTitle() : doc->GetPathName();
+    if (key.compare(name, Qt::CaseInsensitive) == 0) {
+      if (activate) m_pMdiArea->setActiveSubWindow(frame);
+      return frame;
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- commands
+
+QString CMainFrame::HelpFolder() const { return m_app.m_strModuleFolder + "help/"; }
+
+QString CMainFrame::HelpTopicFor(int id) const {
+  const QString base = QString("%1\\%2::/htm/all.htm").arg(HelpFolder(), "cb.chm");
+  if (id == CmdId(Cmd::HelpIndex)) return base + ">Type2";
+  if (id == CmdId(Cmd::HelpSearch)) return base + ">Type3";
+  // F1: a key word or built-in function at the caret of a view has a topic
+  // of its own; everything else opens the general topic.
+  QWidget* focus = QApplication::focusWidget();
+  if (dynamic_cast<NameAtCursorSource*>(focus)) {
+    QString name = GetNameAtCursor(focus, nullptr);
+    if (CVariable* entry = FindKeyWordEntry(name.toStdString())) {
+      int kind = entry->m_nKind;
+      if (kind == 0 || (kind >= 272 && kind <= 277))
+        return QString("%1\\%2::/htm/all.htm#%3>TypeOnlyRight")
+            .arg(HelpFolder(), "cb.chm", QString::fromStdString(entry->m_strName));
+    }
+  }
+  return base + ">Type1";
+}
+
+void CMainFrame::ShowHelpTopic(const QString& topic) {
+  // Without local help pages the user is told that help is not installed.
+  if (!CallHtmlHelp(HelpFolder(), topic)) ShowMessageBox(Str(64002), kIconInformation, this);
+}
+
+bool CMainFrame::updateCommand(int id, CommandState& state) {
+  if (IsBarCommand(id)) {
+    QWidget* bar = BarById(id);
+    state.enabled = bar != nullptr;
+    state.checkable = true;
+    state.checked = bar && bar->isVisible();
+    return true;
+  }
+  switch (static_cast<Cmd>(id)) {
+    case Cmd::LayoutDockBars:
+    case Cmd::ShowStatusText:
+    case Cmd::HelpIndex:
+    case Cmd::HelpSearch:
+    case Cmd::HelpTopics:
+    case Cmd::WindowCascade:
+    case Cmd::WindowTileHorz:
+    case Cmd::WindowTileVert:
+      return true;
+    case Cmd::CloseAllWindows:
+      state.enabled = m_pMdiArea->activeSubWindow() != nullptr;
+      return true;
+    case Cmd::PauseRun:
+    case Cmd::PauseStep:
+    case Cmd::PauseStop:
+      state.enabled = Process().stoppedNode != nullptr && Process().stoppedEnvironment != nullptr;
+      return true;
+    case Cmd::ActivateDataWindow:
+    case Cmd::ActivateProgramWindow:
+    case Cmd::ActivateResultWindow: {
+      QMdiSubWindow* frame = id == CmdId(Cmd::ActivateDataWindow)      ? m_app.m_pDataFrame.data()
+                             : id == CmdId(Cmd::ActivateProgramWindow) ? m_app.m_pProgramFrame.data()
+                                                                        : m_app.m_pResultFrame.data();
+      bool active = frame && frame == m_pMdiArea->activeSubWindow();
+      state.enabled = frame && !active;
+      state.checkable = true;
+      state.checked = active;
+      return true;
+    }
+    case Cmd::GoToDefinition: {
+      QString name = GetNameAtCursor(QApplication::focusWidget(), nullptr);
+      m_strLastName = QString::fromStdString(DefinitionLookupName(name.toStdString()));
+      m_app.m_strCurrentLocation.clear();
+      std::string key = NormalizeName(m_strLastName.toStdString());
+      state.enabled = CanBeDefinedName(m_strLastName.toStdString()) &&
+                      m_app.m_definedNames.count(key) != 0;
+      QString own = LabelOf(CommandMenuText(id));
+      state.text = state.enabled ? m_strLastName + "= ... " + own : own;
+      return true;
+    }
+    case Cmd::BackFromDefinition:
+      state.enabled = !m_app.m_arrNavigation.empty();
+      return true;
+    case Cmd::NextLocation:
+    case Cmd::PreviousLocation: {
+      int tab = m_pOutputTabs->currentIndex();
+      state.enabled = m_wndOutputBar->isVisible() && tab >= 0 && tab < 3 &&
+                      !OutputEdit(tab)->document()->isEmpty();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CMainFrame::handleCommand(int id) {
+  if (IsBarCommand(id)) {
+    ToggleBar(BarById(id));
+    return true;
+  }
+  switch (static_cast<Cmd>(id)) {
+    case Cmd::LayoutDockBars:
+      RecalcDockBars();
+      return true;
+    case Cmd::ShowStatusText: {
+      QString text = m_app.GetStatusText();
+      if (text.isEmpty() && m_app.IsCalculationRunning()) return true;
+      if (text.isEmpty()) text = Str(57345);
+      SetStatusPaneText(text);
+      return true;
+    }
+    case Cmd::CloseAllWindows:
+      for (QMdiSubWindow* frame : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (!frame->close()) break;
+      }
+      return true;
+    case Cmd::PauseRun:
+    case Cmd::PauseStep:
+    case Cmd::PauseStop:
+      Process().stopCommand = id - CmdId(Cmd::PauseRun);
+      return true;
+    case Cmd::GoToDefinition:
+      GoToDefinition();
+      return true;
+    case Cmd::BackFromDefinition:
+      GoBackToLastLocation();
+      return true;
+    case Cmd::ActivateDataWindow:
+      if (m_app.m_pDataFrame) m_pMdiArea->setActiveSubWindow(m_app.m_pDataFrame);
+      return true;
+    case Cmd::ActivateProgramWindow:
+      if (m_app.m_pProgramFrame) m_pMdiArea->setActiveSubWindow(m_app.m_pProgramFrame);
+      return true;
+    case Cmd::ActivateResultWindow:
+      if (m_app.m_pResultFrame) m_pMdiArea->setActiveSubWindow(m_app.m_pResultFrame);
+      return true;
+    case Cmd::WindowCascade:
+      m_pMdiArea->cascadeSubWindows();
+      return true;
+    case Cmd::WindowTileHorz:
+    case Cmd::WindowTileVert:
+      m_pMdiArea->tileSubWindows();
+      return true;
+    case Cmd::HelpIndex:
+    case Cmd::HelpSearch:
+    case Cmd::HelpTopics:
+      ShowHelpTopic(HelpTopicFor(id));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- go to definition
+
+void CMainFrame::GoToDefinition() {
+  for (;;) {
+    if (m_strLastName.isEmpty()) {
+      QApplication::beep();
+      return;
+    }
+    // The whole name this time; a program view also records where the
+    // user is, so Back can return there.
+    QString location;
+    m_strLastName = GetNameAtCursor(QApplication::focusWidget(), &location);
+    if (!location.isEmpty()) m_app.m_strCurrentLocation = location;
+    bool found = false;
+    {
+      WaitCursor wait;
+      found = m_app.findDefinition && m_app.findDefinition(m_strLastName);
+    }
+    if (found) return;
+    if (ShowMessageBox(m_strLastName + Str(11016), 4 | kIconQuestion, this) != 6) return;
+    if (m_app.forgetParsedFiles) m_app.forgetParsedFiles();
+  }
+}
+
+void CMainFrame::GoBackToLastLocation() {
+  if (m_app.m_arrNavigation.empty()) return;
+  QString entry = m_app.m_arrNavigation.back();
+  m_app.m_arrNavigation.pop_back();
+  std::string path;
+  int position = 0;
+  if (ParseDefinitionLineEntry(entry.toStdString(), path, position))
+    m_app.OpenFileAtPosition(QString::fromStdString(path), position);
+}
+
+// ---------------------------------------------------------------- window events
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_app.IsRunPaused()) {
+    ShowMessageBox(Str(63106), kIconExclamation, this);
+    event->ignore();
+    return;
+  }
+  if (Process().runFlag) {
+    // A calculation is running: ask, then cancel it at its next poll and
+    // close once it has ended.
+    if (ShowMessageBox(Str(64003), 4 | kIconQuestion, this) == 6) {
+      m_pProgress->RequestCancel();
+      m_bCloseAfterRun = true;
+    }
+    event->ignore();
+    return;
+  }
+  m_app.GetProjectDoc()->m_arrOpenWindows.clear();
+  QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
+  m_bChildMaximized = active && active->isMaximized();
+  SaveBarState();
+  for (QMdiSubWindow* frame : m_pMdiArea->subWindowList()) {
+    if (!frame->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+void CMainFrame::StoreFrameRect() {
+  if (isMaximized() || isMinimized()) return;
+  QRect r = geometry();
+  m_app.m_rectFrame = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  m_app.m_bMaximized = isMaximized() ? 1 : 0;
+  StoreFrameRect();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  StoreFrameRect();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) emit activatedFromOutside();
+  if (event->type() == QEvent::WindowStateChange) m_app.m_bMaximized = isMaximized() ? 1 : 0;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  // Only the first dropped file is opened.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile())
+    m_app.OpenDocumentFile(urls.first().toLocalFile());
+  event->acceptProposedAction();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The main window: the child windows in an MDI area, the six tool bars, the
+// status bar, the left (project) and bottom (output) dock bars with their
+// tab controls, the progress service and the lookups by pane kind.
+//
+// Bar slots for later windows: m_wndFormatBar, m_wndDrawBar (zoom bar),
+// m_wndWebBar (address bar) and m_wndPauseBar are plain QToolBars with
+// stable object names created in CreateBars(); a bar class of its own
+// replaces the member there and keeps the object name, so "CBDockState"
+// stays valid. Panes of the left tabs register a factory with
+// SetPaneFactory(kind, ...), and GetOrOpenPane creates them on demand.
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/commands/CommandRouter.h"
+#include "app/commands/CommandTarget.h"
+#include "app/common/FrameLayoutRules.h"
+
+class CCorbellineApp;
+class ProgressService;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+class Profile;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(CCorbellineApp& app);
+  ~CMainFrame() override;
+
+  // Creates bars, docks, menus and the MDI area (the frame's client set-up);
+  // false when a bar could not be made.
+  bool LoadFrame();
+
+  // --- commands
+  bool handleCommand(int id) override;
+  bool updateCommand(int id, CommandState& state) override;
+  // Runs a command along the routing chain, as a menu pick does.
+  bool SendCommand(int id);
+  CommandRouter& router() { return *m_pRouter; }
+  // The one action of a command id (made on first use).
+  QAction* action(int id);
+  // Brings the actions of a menu or bar up to date (update-UI).
+  void UpdateActions(const QList<QAction*>& actions);
+  void UpdateToolBars();
+
+  // --- progress service
+  void ShowProgressDialog();
+  bool CheckCancel();
+  void CloseProgressDialog();
+  bool TakePauseRequest();
+  void ShowRunSummary(int compileErrors, int runErrors, int warnings);
+  ProgressService& progress() { return *m_pProgress; }
+
+  // --- stop-point wait of a paused run
+  void ShowPauseBar();
+  int WaitForStopCommand();
+  void HidePauseBar();
+
+  // --- pane and window lookup
+  QWidget* GetPane(int kind);
+  QWidget* GetOrOpenPane(int kind);
+  using PaneFactory = std::function<QWidget*()>;
+  void SetPaneFactory(int kind, PaneFactory factory);
+  QMdiSubWindow* FindChildFrame(const QString& name, bool activate);
+  QMdiArea* mdiArea() const { return m_pMdiArea; }
+  QPlainTextEdit* OutputEdit(int index) const;  // 0 debug output, 1 and 2 find windows
+  QTabWidget* leftTabs() const { return m_pLeftTabs; }
+  QTabWidget* outputTabs() const { return m_pOutputTabs; }
+
+  // --- bars and layout
+  void RecalcDockBars();
+  void SaveBarState();
+  void LoadBarState();
+  void ToggleBar(QWidget* bar);
+  QWidget* BarById(int id) const;
+  void SetStatusPaneText(const QString& text);
+  QString StatusPaneText() const;
+  void OnUpdateFrameTitle();
+
+  // --- go to definition (F12) and back (Shift+F12)
+  void GoToDefinition();
+  void GoBackToLastLocation();
+  QString m_strLastName;   // chosen by the F12 update handler
+
+  // --- state kept in the profile ("Main", "Time")
+  int m_bChildMaximized = 1;
+  int m_bTimeEnable = 0;
+  std::array<int, 5> m_Time{{-1, 1, -1, 1, 0}};
+
+  // Bars (object names are their ids: "bar59392", ...).
+  QToolBar* m_wndToolBar = nullptr;     // 59392
+  QToolBar* m_wndFormatBar = nullptr;   // 5069
+  QToolBar* m_wndDrawBar = nullptr;     // 5068
+  QToolBar* m_wndWebBar = nullptr;      // 5200
+  QToolBar* m_wndPauseBar = nullptr;    // 5196
+  QDockWidget* m_wndLeftBar = nullptr;  // 10018
+  QDockWidget* m_wndOutputBar = nullptr;  // 10020
+
+ signals:
+  // The frame became active again from another application.
+  void activatedFromOutside();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateBars();
+  void CreateDockBars();
+  void CreateMenus();
+  QMenu* BuildMenu(const struct MenuSpec& spec, QWidget* parent);
+  void FillRecentMenu(QMenu* menu, int firstId);
+  void StoreFrameRect();
+  bool IsBarCommand(int id) const;
+  void ShowHelpTopic(const QString& topic);
+ public:
+  // The help topic text of a help command (57666, 32936, 57670).
+  QString HelpTopicFor(int id) const;
+  QString HelpFolder() const;
+ private:
+
+  CCorbellineApp& m_app;
+  std::unique_ptr<CommandRouter> m_pRouter;
+  ProgressService* m_pProgress = nullptr;
+  QMdiArea* m_pMdiArea = nullptr;
+  QTabWidget* m_pLeftTabs = nullptr;
+  QTabWidget* m_pOutputTabs = nullptr;
+  std::array<QPlainTextEdit*, 3> m_pOutputEdits{};
+  QLabel* m_pStatusMessage = nullptr;
+  QLabel* m_pStatusPane1 = nullptr;
+  std::map<int, QAction*> m_actions;
+  std::map<int, PaneFactory> m_paneFactories;
+  std::map<int, QPointer<QWidget>> m_panes;
+  QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
+  bool m_bCloseAfterRun = false;
+};

@@ -1,0 +1,161 @@
+#include "app/hostgui/GuiHost.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+
+#include "app/application/CCorbellineApp.h"
+#include "app/docs/CSetDoc.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/ProgressService.h"
+#include "app/ui/MessageBox.h"
+#include "matrix/TimePeriod.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Appends at the end of a plain-text window without an undo step; "\r\n"
+// line ends become one line break.
+void AppendAtEnd(QPlainTextEdit* edit, std::string_view text) {
+  if (!edit) return;
+  QString s = FromUtf8(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  bool undo = edit->isUndoRedoEnabled();
+  edit->setUndoRedoEnabled(false);
+  QTextCursor cursor(edit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(s);
+  edit->setUndoRedoEnabled(undo);
+  edit->moveCursor(QTextCursor::End);
+}
+
+}  // namespace
+
+CSymbolHouse* GuiHost::ProjectDataHouse() {
+  CSetDoc* doc = m_app.GetProjectDoc();
+  return doc ? &doc->GetDataHouse() : nullptr;
+}
+
+bool GuiHost::GetMainFramePeriod(TimePeriod& period) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame || !frame->m_bTimeEnable) return false;
+  const auto& t = frame->m_Time;
+  period = TimePeriod(t[0], t[1], t[2], t[3], t[4]);
+  return true;
+}
+
+void GuiHost::AppendOutputText(HostHandle view, std::string_view text) {
+  // Program output goes to the view the run names; without one it goes to
+  // the debug output, so nothing printed is lost.
+  if (auto* edit = dynamic_cast<QPlainTextEdit*>(reinterpret_cast<QObject*>(view))) {
+    AppendAtEnd(edit, text);
+    return;
+  }
+  if (CMainFrame* frame = m_app.GetMainFrame()) AppendAtEnd(frame->OutputEdit(0), text);
+}
+
+void GuiHost::AppendMessageText(HostHandle window, std::string_view text) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  QPlainTextEdit* edit = nullptr;
+  for (int i = 0; i < 3; ++i)
+    if (reinterpret_cast<HostHandle>(static_cast<QObject*>(frame->OutputEdit(i))) == window)
+      edit = frame->OutputEdit(i);
+  AppendAtEnd(edit ? edit : frame->OutputEdit(0), text);
+}
+
+void GuiHost::SelectOutputTab(int tab) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->outputTabs()->setCurrentIndex(tab);
+}
+
+void GuiHost::SetStatusText(std::string_view text) { m_app.SetStatusText(FromUtf8(text)); }
+
+int GuiHost::MessageBox(std::string_view text, int style, int helpId) {
+  return ShowMessageBox(FromUtf8(text), style);
+}
+
+void GuiHost::RedrawMainWindow() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->repaint();
+}
+
+void GuiHost::ShowProgressDialog() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowProgressDialog();
+}
+
+bool GuiHost::IsProgressDialogOpen() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame && frame->progress().IsProgressDialogOpen();
+}
+
+bool GuiHost::CheckCancel() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame && frame->CheckCancel();
+}
+
+bool GuiHost::TakePauseRequest() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame && frame->TakePauseRequest();
+}
+
+void GuiHost::CloseProgressDialog() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->CloseProgressDialog();
+}
+
+void GuiHost::ShowRunSummary(int compileErrors, int runErrors, int warnings) {
+  if (CMainFrame* frame = m_app.GetMainFrame())
+    frame->ShowRunSummary(compileErrors, runErrors, warnings);
+}
+
+void GuiHost::PumpPendingMessages() { QCoreApplication::processEvents(); }
+
+HostHandle GuiHost::GetPane(int kind) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? reinterpret_cast<HostHandle>(static_cast<QObject*>(frame->GetPane(kind))) : 0;
+}
+
+HostHandle GuiHost::GetOrOpenPane(int kind) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  QWidget* pane = frame ? frame->GetOrOpenPane(kind) : nullptr;
+  return pane ? reinterpret_cast<HostHandle>(static_cast<QObject*>(pane)) : 0;
+}
+
+void GuiHost::LockWindowUpdate(HostHandle window) {
+  if (auto* w = qobject_cast<QWidget*>(reinterpret_cast<QObject*>(window)))
+    w->setUpdatesEnabled(false);
+}
+
+void GuiHost::UnlockWindowUpdate(HostHandle window) {
+  // The handle may name a window that is gone: only the live main frame's
+  // panes are unlocked through it.
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame || !window) return;
+  for (QWidget* w : frame->findChildren<QWidget*>())
+    if (reinterpret_cast<HostHandle>(static_cast<QObject*>(w)) == window) w->setUpdatesEnabled(true);
+  if (reinterpret_cast<HostHandle>(static_cast<QObject*>(frame)) == window)
+    frame->setUpdatesEnabled(true);
+}
+
+void GuiHost::ShowStopPointBar() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowPauseBar();
+}
+
+int GuiHost::WaitForStopCommand() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? frame->WaitForStopCommand() : 0;
+}
+
+void GuiHost::HideStopPointBar() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->HidePauseBar();
+}
+
+void GuiHost::ActivateMainFrame() {
+  if (CMainFrame* frame = m_app.GetMainFrame()) {
+    frame->repaint();
+    frame->activateWindow();
+  }
+}

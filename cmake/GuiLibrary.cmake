@@ -1,0 +1,20 @@
+# The workbench on Qt 6 Widgets: every Qt folder of the application in one
+# library (cbgui) that the thin executable cb and the GUI tests link.
+# Sources are collected per folder; the Qt-free app/common belongs to the core
+# and the executable's own folder app/cb stays out of the library.
+find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets Test)
+
+set(CB_GUI_SOURCES)
+foreach(dir IN ITEMS app panes editor windows draw)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+  list(APPEND CB_GUI_SOURCES ${dir_sources})
+endforeach()
+list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|cb)/")
+
+add_library(cbgui STATIC ${CB_GUI_SOURCES})
+set_target_properties(cbgui PROPERTIES AUTOMOC ON)
+target_link_libraries(cbgui PUBLIC cbcore Qt6::Widgets)
+
+add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
+target_link_libraries(cb PRIVATE cbgui)

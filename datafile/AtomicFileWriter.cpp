@@ -1,0 +1,158 @@
+#include "datafile/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::int64_t g_failAfterBytes = -1;
+
+std::string SystemError(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The file a path names after following symbolic links, so that the
+// rename replaces the file and not the link; the path itself when it does
+// not exist yet.
+std::string ResolvedTarget(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (::realpath(path.c_str(), buffer) != nullptr) return buffer;
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Permission bits for the new file: the old file's, or what a newly
+// created file gets under the process's umask.
+mode_t TargetMode(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+void AtomicFileWriter::SimulateFailureAfterBytes(std::int64_t bytes) { g_failAfterBytes = bytes; }
+
+AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(targetPath)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!committed_) Discard();
+}
+
+bool AtomicFileWriter::Fail(std::string reason) {
+  if (!failed_) error_ = std::move(reason);
+  failed_ = true;
+  return false;
+}
+
+bool AtomicFileWriter::Open() {
+  if (target_.empty()) return Fail("No file name given");
+  realTarget_ = ResolvedTarget(target_);
+  struct stat info {};
+  if (::stat(realTarget_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Fail("Cannot write " + target_ + ": it is a folder");
+  std::string pattern = FolderOf(realTarget_) + "/.";
+  const std::size_t slash = realTarget_.find_last_of('/');
+  pattern += slash == std::string::npos ? realTarget_ : realTarget_.substr(slash + 1);
+  pattern += ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return Fail(SystemError("Cannot create a file beside", target_));
+  temporary_ = name.data();
+  ::fchmod(fd, TargetMode(realTarget_));
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return Fail(SystemError("Cannot write", target_));
+  }
+  return true;
+}
+
+bool AtomicFileWriter::CopyExistingTarget() {
+  if (!file_ || failed_) return false;
+  std::FILE* old = std::fopen(realTarget_.c_str(), "rb");
+  if (!old) {
+    if (errno == ENOENT) return true;
+    return Fail(SystemError("Cannot read", target_));
+  }
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, old);
+    if (got > 0 && !Write(buffer, got)) {
+      ok = false;
+      break;
+    }
+    if (got < sizeof buffer) {
+      if (std::ferror(old)) ok = Fail(SystemError("Cannot read", target_));
+      break;
+    }
+  }
+  std::fclose(old);
+  return ok;
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t count) {
+  if (!file_ || failed_) return false;
+  if (count == 0) return true;
+  if (g_failAfterBytes >= 0) {
+    if (static_cast<std::uint64_t>(g_failAfterBytes) < count) {
+      g_failAfterBytes = 0;
+      errno = ENOSPC;
+      return Fail(SystemError("Cannot write", target_));
+    }
+    g_failAfterBytes -= static_cast<std::int64_t>(count);
+  }
+  if (std::fwrite(data, 1, count, file_) != count) return Fail(SystemError("Cannot write", target_));
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!file_ || failed_) {
+    Discard();
+    return false;
+  }
+  bool ok = std::fflush(file_) == 0;
+  if (!ok) Fail(SystemError("Cannot write", target_));
+  if (ok && ::fsync(::fileno(file_)) != 0) ok = Fail(SystemError("Cannot write", target_));
+  if (std::fclose(file_) != 0 && ok) ok = Fail(SystemError("Cannot write", target_));
+  file_ = nullptr;
+  if (ok && std::rename(temporary_.c_str(), realTarget_.c_str()) != 0)
+    ok = Fail(SystemError("Cannot replace", target_));
+  if (!ok) {
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  committed_ = true;
+  return true;
+}
+
+void AtomicFileWriter::Discard() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Entering variables that a reader has loaded into a symbol house: key
+// words are refused, new names are declared, and a name that exists is
+// replaced, joined or kept, silently or by asking the same-name question
+// through the host. Every reader of data files calls InsertVariables once
+// per variable it has read.
+#include <string>
+#include <string_view>
+
+#include "host/HostTypes.h"
+#include "matrix/DataSource.h"
+
+class CSymbolHouse;
+class CVariable;
+class Matrix;
+
+// The standing answers of one load: started at 0 by the caller and kept for
+// the whole load (several files opened together share them).
+struct SameNameFlags {
+  int replaceAll = 0;
+  int joinAll = 0;
+  int ignoreAll = 0;
+  int cancelled = 0;
+};
+
+// Enters the loaded value (a Matrix*, C2DTable*, C3DTable* or C4DTable* by
+// kind; ignored for a scalar) under name. The routine takes over the value:
+// afterwards value is null, whether a variable took it or it was freed.
+// holder receives the variable that now holds the value, or for a scalar the
+// variable into which the caller stores the number; null when the name was
+// skipped, kept or the load cancelled. Returns 1 to go on loading, 0 when the
+// load is cancelled.
+int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
+                    SameNameFlags& flags, std::string_view name, void*& value, int kind,
+                    CVariable** holder = nullptr);
+
+// Shows a newly loaded variable in the panes and gives it its source.
+int RegisterLoadedVariable(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
+                           CVariable* variable);
+// The variable's value becomes the new one; *variable may be replaced by a
+// new variable (a sheet is replaced whole). Takes over newValue.
+int ReplaceVariableValue(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
+                         CVariable** variable, void* newValue);
+// Joins the new value onto the variable's: matrices by date, sheets by
+// columns. 0 for other kinds, whose new value is then not taken.
+int ConcatenateVariableValue(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
+                             CVariable* variable, void* newValue);
+// Puts matrix s into the variable's matrix at s's dates, growing it.
+int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s);
+
+// "\r\n\t%s: %s" with the name and string id, on the message page.
+void AppendOutputBarNote(int stringId, std::string_view name);
+
+// Frees a loaded value of a kind that no variable took.
+void FreeLoadedValue(int kind, void* value);
+
+// A 1 x 1 matrix holding -999 stands for "no data yet".
+bool IsPlaceholderMatrix(const Matrix* matrix);

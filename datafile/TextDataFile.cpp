@@ -1,0 +1,630 @@
+#include "datafile/TextDataFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/common/PathNames.h"
+#include "app/common/StringArrayFields.h"
+#include "app/common/TextCase.h"
+#include "datafile/AtomicFileWriter.h"
+#include "datafile/InsertVariables.h"
+#include "datafile/TextEncoding.h"
+#include "host/Host.h"
+#include "host/ProcessState.h"
+#include "host/StringTable.h"
+#include "lang/CompileRun.h"
+#include "lang/CurrentEnvironment.h"
+#include "lang/Environment.h"
+#include "matrix/Matrix.h"
+#include "matrix/RaiseError.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr int kNoteTitle = 61600;
+constexpr int kMaxBlockSeries = 4;
+// The comment by which the writer keeps a series' period, which the block's
+// time marks alone cannot tell (a quarterly year, month 10 against month 1).
+constexpr std::string_view kPeriodComment = "//Period: ";
+
+// ------------------------------------------------------------------ writing
+
+std::string OneColumnRefusal(const std::string& name, int columns) {
+  return "Only one column matrix data can be saved to text file, " + name + " has " + std::to_string(columns);
+}
+
+bool ProgramIsRunning() { return CurrentEnvironment() != nullptr && Process().runFlag != 0; }
+
+// A refusal that a running program stops with, else a message box.
+void RefuseVariable(const std::string& text) {
+  if (ProgramIsRunning()) {
+    RaiseErrorText(text);
+    return;
+  }
+  Host().MessageBox(text, kBoxOk, 0);
+}
+
+const TimePeriod& PeriodOf(const Matrix& matrix) {
+  static const TimePeriod kNone{-1, 1, -1, 1, 0};
+  return matrix.labels() ? matrix.labels()->m_TimePeriod : kNone;
+}
+
+bool SamePeriod(const TimePeriod& a, const TimePeriod& b) {
+  return a.startYear == b.startYear && a.startSub == b.startSub && a.endYear == b.endYear &&
+         a.endSub == b.endSub && a.frequency == b.frequency;
+}
+
+// Rows of a block by its first matrix.
+std::int64_t BlockRows(const Matrix& first) {
+  const TimePeriod& p = PeriodOf(first);
+  if (p.frequency == 0) return first.rows();
+  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
+  const std::int64_t rows = (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
+  return rows < 0 ? 0 : rows;
+}
+
+std::string RowPoint(const TimePeriod& p, std::int64_t r) {
+  char buffer[64];
+  if (p.frequency == 0) {
+    std::snprintf(buffer, sizeof buffer, "[%lld]", static_cast<long long>(r));
+  } else if (p.frequency <= 1) {
+    std::snprintf(buffer, sizeof buffer, "[%lld]", static_cast<long long>(p.startYear + r));
+  } else {
+    const std::int64_t t = p.startSub + r;
+    std::int64_t year = p.startYear + t / p.frequency;
+    std::int64_t sub = t % p.frequency;
+    if (sub == 0) {
+      sub = p.frequency;
+      --year;
+    }
+    std::snprintf(buffer, sizeof buffer, "[%lld.%lld]", static_cast<long long>(year), static_cast<long long>(sub));
+  }
+  return buffer;
+}
+
+// The description of a series: its column text after the name line, lines
+// joined by tabs. A quote would end the text early, so it becomes an
+// apostrophe.
+std::string Description(const Matrix& matrix) {
+  if (!matrix.labels()) return {};
+  std::string text = GetArrayStringTail(matrix.labels()->m_ColumnTexts, 0);
+  for (char& c : text)
+    if (c == '"') c = '\'';
+  return text;
+}
+
+void WriteBlock(std::string& out, const std::vector<CVariable*>& block) {
+  const Matrix& first = *block.front()->GetMatrix();
+  const TimePeriod& period = PeriodOf(first);
+  if (period.frequency > 1) out += "\n" + std::string(kPeriodComment) + period.Format() + "\n";
+  out += "LoadData\t ";
+  for (CVariable* v : block) out += v->GetName() + " ";
+  if (period.frequency >= 1) {
+    out += "\n{";
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (i) out += ",\n";
+      out += "\"" + Description(*block[i]->GetMatrix()) + "\"";
+    }
+    out += "}";
+  }
+  const std::int64_t rows = BlockRows(first);
+  for (std::int64_t r = 0; r < rows; ++r) {
+    out += "\r" + RowPoint(period, r);
+    for (CVariable* v : block) {
+      const Matrix& m = *v->GetMatrix();
+      // Rows the period has beyond the matrix are written as 0.
+      const double value = r < m.rows() ? m.data()[r] : 0.0;
+      out += "\t " + DataNumberText(value);
+    }
+  }
+  out += "\nEnd LoadData;\r\n";
+}
+
+bool IsMatrixWithValue(const CVariable* v) {
+  return v && v->m_nKind == tok::MATRIX_NAME && v->HasValue() && v->GetMatrix();
+}
+
+// The walk over the list: every variable is written or refused once. When
+// cancel is given it is polled before each variable; true stops the walk.
+bool WalkVariables(const std::vector<CVariable*>& variables, std::string& out, bool pollCancel) {
+  IHost& host = Host();
+  for (std::size_t i = 0; i < variables.size();) {
+    if (pollCancel && !Process().options.fastCalculation && host.CheckCancel()) return false;
+    CVariable* v = variables[i];
+    if (!v || !v->HasValue()) {
+      ++i;
+      continue;
+    }
+    host.SetStatusText("saving to text file, " + v->GetName() + " ...");
+    switch (v->m_nKind) {
+      case tok::MATRIX_NAME: {
+        const Matrix* m = v->GetMatrix();
+        if (!m) {
+          ++i;
+          break;
+        }
+        if (m->cols() >= 2) {
+          RefuseVariable(OneColumnRefusal(v->GetName(), m->cols()));
+          ++i;
+          break;
+        }
+        std::vector<CVariable*> block{v};
+        const TimePeriod& p = PeriodOf(*m);
+        std::size_t j = i + 1;
+        while (j < variables.size() && static_cast<int>(block.size()) < kMaxBlockSeries) {
+          CVariable* next = variables[j];
+          if (!IsMatrixWithValue(next)) break;
+          const Matrix& nm = *next->GetMatrix();
+          const bool fits = p.frequency != 0 ? SamePeriod(PeriodOf(nm), p) : nm.rows() == m->rows();
+          if (!fits) break;
+          ++j;
+          if (nm.cols() >= 2) {
+            RefuseVariable(OneColumnRefusal(next->GetName(), nm.cols()));
+            continue;
+          }
+          block.push_back(next);
+        }
+        WriteBlock(out, block);
+        i = j;
+        break;
+      }
+      case tok::SCALAR_NAME:
+        out += "\n" + v->GetName() + " = " + DataNumberText(v->GetScalar()) + ";\r\n";
+        ++i;
+        break;
+      case tok::C2DTABLE_NAME:
+      case tok::C3DTABLE_NAME:
+      case tok::C4DTABLE_NAME:
+        RefuseVariable(v->GetName() + " (C2DTABLE , C3DTABLE or C4DTABLE)  can only be saved to binary file.");
+        ++i;
+        break;
+      default:
+        RefuseVariable(v->GetName() + " Found illegal variables to be saved to text file.");
+        ++i;
+        break;
+    }
+  }
+  return true;
+}
+
+// The bytes of the text as a text-mode file stores them: every line feed
+// becomes CR LF; a lone CR stays.
+std::string TextModeBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// ------------------------------------------------------------------ reading
+
+struct Token {
+  enum Kind { kName, kNumber, kString, kPunct, kEnd } kind = kEnd;
+  std::string text;
+};
+
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// The tokens of a statement whose comments are already blanked.
+std::vector<Token> Tokens(std::string_view s) {
+  std::vector<Token> tokens;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (IsNameStart(c)) {
+      std::size_t j = i;
+      while (j < s.size() && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
+      tokens.push_back({Token::kName, std::string(s.substr(i, j - i))});
+      i = j;
+    } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+      std::size_t j = i;
+      while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+          while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+          j = k;
+        }
+      }
+      tokens.push_back({Token::kNumber, std::string(s.substr(i, j - i))});
+      i = j;
+    } else if (c == '"') {
+      const std::size_t close = s.find('"', i + 1);
+      const std::size_t j = close == std::string_view::npos ? s.size() : close + 1;
+      tokens.push_back({Token::kString, std::string(s.substr(i, j - i))});
+      i = j;
+    } else {
+      tokens.push_back({Token::kPunct, std::string(1, static_cast<char>(c))});
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+struct DataStatement {
+  int line = 1;
+  bool block = false;
+  std::string name;             // scalar assignment: the name
+  double value = 0.0;           // and its number
+  std::string text;             // block: its source text with the closing ';'
+  std::vector<std::string> names;    // block: the keys of its series
+  std::optional<TimePeriod> period;  // block: the period the writer noted
+};
+
+bool IsNumberToken(const std::vector<Token>& t, std::size_t& i) {
+  if (i < t.size() && t[i].kind == Token::kPunct && (t[i].text == "-" || t[i].text == "+")) {
+    if (i + 1 < t.size() && t[i + 1].kind == Token::kNumber) {
+      i += 2;
+      return true;
+    }
+    return false;
+  }
+  if (i < t.size() && t[i].kind == Token::kNumber) {
+    ++i;
+    return true;
+  }
+  return false;
+}
+
+bool IsPunct(const std::vector<Token>& t, std::size_t i, const char* p) {
+  return i < t.size() && t[i].kind == Token::kPunct && t[i].text == p;
+}
+
+bool IsWord(const std::vector<Token>& t, std::size_t i, std::string_view word) {
+  return i < t.size() && t[i].kind == Token::kName && EqualIgnoringCase(t[i].text, word);
+}
+
+// name = [+-]number
+bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement) {
+  if (t.size() < 3 || t[0].kind != Token::kName || !IsPunct(t, 1, "=")) return false;
+  std::size_t i = 2;
+  if (!IsNumberToken(t, i) || i != t.size()) return false;
+  std::string number;
+  for (std::size_t k = 2; k < t.size(); ++k) number += t[k].text;
+  if (number.front() == '+') number.erase(0, 1);
+  statement.name = t[0].text;
+  statement.value = std::strtod(number.c_str(), nullptr);
+  return true;
+}
+
+// LOADDATA names [{"text", ...}] ([mark] | number)* END LOADDATA
+bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names) {
+  if (!IsWord(t, 0, "LOADDATA")) return false;
+  std::size_t i = 1;
+  while (i < t.size() && t[i].kind == Token::kName && !IsWord(t, i, "END")) {
+    names.push_back(VariableKey(t[i].text));
+    ++i;
+  }
+  if (names.empty()) return false;
+  if (IsPunct(t, i, "{")) {
+    ++i;
+    for (;;) {
+      if (i >= t.size() || t[i].kind != Token::kString) return false;
+      ++i;
+      if (IsPunct(t, i, ",")) {
+        ++i;
+        continue;
+      }
+      if (!IsPunct(t, i, "}")) return false;
+      ++i;
+      break;
+    }
+  }
+  while (i < t.size() && !IsWord(t, i, "END")) {
+    if (IsPunct(t, i, "[")) {
+      ++i;
+      if (i >= t.size() || t[i].kind != Token::kNumber) return false;
+      ++i;
+      if (!IsPunct(t, i, "]")) return false;
+      ++i;
+      continue;
+    }
+    if (!IsNumberToken(t, i)) return false;
+  }
+  return IsWord(t, i, "END") && IsWord(t, i + 1, "LOADDATA") && i + 2 == t.size();
+}
+
+std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
+  if (line.substr(0, kPeriodComment.size()) != kPeriodComment) return std::nullopt;
+  const std::string rest(line.substr(kPeriodComment.size()));
+  TimePeriod p{-1, 1, -1, 1, 0};
+  if (std::sscanf(rest.c_str(), "[%d.%d To %d.%d #%d]", &p.startYear, &p.startSub, &p.endYear, &p.endSub,
+                  &p.frequency) == 5 &&
+      p.frequency > 1)
+    return p;
+  return std::nullopt;
+}
+
+// Splits the text into statements and checks that each is data. Returns
+// false with the line of the first statement that is not.
+bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& statements, int& badLine) {
+  std::string clean;  // the statement with its comments blanked
+  std::string raw;
+  int line = 1;
+  int statementLine = 0;
+  std::optional<TimePeriod> pendingPeriod;
+  auto finish = [&](bool ended) {
+    const std::vector<Token> tokens = Tokens(clean);
+    if (tokens.empty()) {
+      clean.clear();
+      raw.clear();
+      statementLine = 0;
+      return true;
+    }
+    DataStatement statement;
+    statement.line = statementLine;
+    if (ended && ReadScalarAssignment(tokens, statement)) {
+      statements.push_back(statement);
+    } else if (ended && IsDataBlock(tokens, statement.names)) {
+      statement.block = true;
+      statement.text = raw + ";";
+      statement.period = pendingPeriod;
+      pendingPeriod.reset();
+      statements.push_back(statement);
+    } else {
+      badLine = statementLine;
+      return false;
+    }
+    clean.clear();
+    raw.clear();
+    statementLine = 0;
+    return true;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      const std::size_t end = std::min(text.find('\n', i), text.size());
+      if (auto period = ParsePeriodComment(std::string_view(text).substr(i, end - i))) pendingPeriod = period;
+      raw.append(text, i, end - i);
+      clean.append(end - i, ' ');
+      i = end - 1;
+      continue;
+    }
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      const std::size_t end = close == std::string::npos ? text.size() : close + 2;
+      for (std::size_t k = i; k < end; ++k) {
+        raw += text[k];
+        clean += text[k] == '\n' ? '\n' : ' ';
+        if (text[k] == '\n') ++line;
+      }
+      i = end - 1;
+      continue;
+    }
+    if (c == '"') {
+      const std::size_t close = text.find('"', i + 1);
+      const std::size_t end = close == std::string::npos ? text.size() : close + 1;
+      if (statementLine == 0) statementLine = line;
+      for (std::size_t k = i; k < end; ++k) {
+        raw += text[k];
+        clean += text[k];
+        if (text[k] == '\n') ++line;
+      }
+      i = end - 1;
+      continue;
+    }
+    if (c == ';') {
+      if (statementLine == 0) statementLine = line;
+      if (!finish(true)) return false;
+      continue;
+    }
+    if (c == '\n') ++line;
+    if (statementLine == 0 && !std::isspace(static_cast<unsigned char>(c))) statementLine = line;
+    raw += c;
+    clean += c;
+  }
+  return finish(false);
+}
+
+struct LoadedSeries {
+  std::string name;
+  std::unique_ptr<Matrix> matrix;
+  bool scalar = false;
+  double value = 0.0;
+};
+
+// Reads a run of LoadData blocks, no two of which fill the same series,
+// with the language's parser in an environment of its own that nothing else
+// shares, and takes their series out of it.
+bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>& blocks,
+                std::vector<LoadedSeries>& out, int& compileErrors) {
+  // Blank lines keep each block at its line in error lines.
+  std::string text;
+  int line = 1;
+  std::map<std::string, TimePeriod> periods;
+  for (const DataStatement* block : blocks) {
+    for (; line < block->line; ++line) text += '\n';
+    text += block->text;
+    text += '\n';
+    line += 1 + static_cast<int>(std::count(block->text.begin(), block->text.end(), '\n'));
+    if (block->period)
+      for (const std::string& name : block->names) periods[name] = *block->period;
+  }
+  CEnvironment* outer = CurrentEnvironment();
+  const HostHandle messages = outer ? outer->m_hMessageWindow : 0;
+  std::unique_ptr<CEnvironment> env = CEnvironment::CEnvironmentSilent(nullptr, text, messages, 0);
+  env->m_bSilent = 0;
+  env->m_bCollectLoaded = 1;
+  env->m_strCurrentFile = path;
+  const bool compiled = CompileProgram(*env);
+  compileErrors += env->m_nCompileErrors;
+  if (!compiled) return false;
+  for (CVariable* variable : env->m_aLoadedVariables) {
+    if (!variable || !variable->HasValue()) continue;
+    if (variable->m_nKind != tok::MATRIX_NAME && variable->m_nKind != tok::PARAM_MATRIX_NAME &&
+        variable->m_nKind != tok::MATRIX_DERIVATIVE_NAME)
+      continue;
+    Matrix* matrix = variable->GetMatrix();
+    if (!matrix) continue;
+    variable->StoreValue(VariableValue());
+    LoadedSeries series;
+    series.name = variable->GetName();
+    series.matrix.reset(matrix);
+    // The noted period is the series' own; the marks may have widened the
+    // matrix with zero rows for points the series does not have.
+    const auto period = periods.find(VariableKey(series.name));
+    if (period != periods.end() && series.matrix->labels()) {
+      const std::int32_t points = period->second.GetPointCount();
+      if (points >= 1 && points <= series.matrix->rows()) {
+        if (points < series.matrix->rows()) series.matrix->resize(points, 1);
+        series.matrix->labels()->m_TimePeriod = period->second;
+      }
+    }
+    out.push_back(std::move(series));
+  }
+  env->m_aLoadedVariables.clear();
+  return true;
+}
+
+}  // namespace
+
+std::string DataNumberText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  if (std::isfinite(value) && std::strtod(buffer, nullptr) == value) return buffer;
+  if (!std::isfinite(value)) return buffer;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string TextDataFileText(const std::vector<CVariable*>& variables) {
+  std::string out;
+  WalkVariables(variables, out, false);
+  return TextModeBytes(out);
+}
+
+int SaveTextDataFile(const std::string& path, const std::vector<CVariable*>& variables, int append) {
+  IHost& host = Host();
+  const std::string title = GetPathFileTitle(path);
+  AtomicFileWriter writer(path);
+  if (!writer.Open() || (append && !writer.CopyExistingTarget())) {
+    host.SetStatusText("");
+    return 0;
+  }
+  host.SetStatusText("Saving to text file " + title +
+                     (append ? ". Option: append to old file if it exists ..."
+                             : ". Option: delete old file if it exists ..."));
+  std::string text;
+  bool walked = false;
+  try {
+    walked = WalkVariables(variables, text, true);
+  } catch (...) {
+    host.SetStatusText("");
+    throw;
+  }
+  host.SetStatusText("");
+  if (!walked) return 0;  // cancelled: the old file stays
+  if (!writer.WriteText(TextModeBytes(text)) || !writer.Commit()) return 0;
+  return 1;
+}
+
+int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_view bytes, SameNameFlags& flags,
+                     HostHandle treeItem) {
+  const std::string text = NormalizeLineEnds(FileTextToUtf8(bytes));
+  std::vector<DataStatement> statements;
+  int badLine = 0;
+  if (!SplitDataStatements(text, statements, badLine)) {
+    RaiseError("%s (Line=%d): a data file holds only number assignments and LoadData blocks; nothing of it was loaded",
+               GetPathFileTitle(path).c_str(), badLine);
+    return 0;
+  }
+  house.AddAttributeColumn(LoadResourceString(kNoteTitle));
+  // Runs of blocks are read together; a block that fills a series again
+  // starts a new run, so each is entered in its turn.
+  std::vector<LoadedSeries> loaded;
+  int compileErrors = 0;
+  std::vector<const DataStatement*> run;
+  std::set<std::string> runNames;
+  auto readRun = [&] {
+    if (run.empty()) return true;
+    const bool ok = ReadBlocks(path, run, loaded, compileErrors);
+    run.clear();
+    runNames.clear();
+    return ok;
+  };
+  for (const DataStatement& statement : statements) {
+    if (!statement.block) {
+      if (!readRun()) break;
+      LoadedSeries scalar;
+      scalar.name = statement.name;
+      scalar.scalar = true;
+      scalar.value = statement.value;
+      loaded.push_back(std::move(scalar));
+      continue;
+    }
+    bool repeats = false;
+    for (const std::string& name : statement.names) repeats = repeats || runNames.count(name) > 0;
+    if (repeats && !readRun()) break;
+    run.push_back(&statement);
+    runNames.insert(statement.names.begin(), statement.names.end());
+  }
+  if (compileErrors > 0 || !readRun()) {
+    Host().ShowRunSummary(compileErrors, 0, 0);
+    return 0;
+  }
+  DataSource source;
+  source.m_strFileName = path;
+  for (LoadedSeries& series : loaded) {
+    int go = 1;
+    if (series.scalar) {
+      void* none = nullptr;
+      CVariable* holder = nullptr;
+      go = InsertVariables(house, source, treeItem, flags, series.name, none, tok::SCALAR_NAME, &holder);
+      if (holder) holder->SetScalar(series.value);
+    } else {
+      void* value = series.matrix.release();
+      go = InsertVariables(house, source, treeItem, flags, series.name, value, tok::MATRIX_NAME);
+    }
+    if (!go) return 0;
+  }
+  return 1;
+}
+
+int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
+  IHost& host = Host();
+  house.m_strFilePath = path;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    try {
+      RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
+    } catch (const CalcError&) {
+    }
+    return 0;
+  }
+  const bool openedProgress = !host.IsProgressDialogOpen();
+  if (openedProgress) host.ShowProgressDialog();
+  int result = 0;
+  try {
+    HostHandle tree = 0;
+    CEnvironment* env = CurrentEnvironment();
+    if (house.m_pParent == nullptr || (env && env->m_bCollectLoaded)) {
+      host.GetOrOpenPane(kPaneProjectTree);
+      tree = host.TreeInsertFileItem(path, kTreeDataFile);
+    }
+    result = ReadTextDataText(house, path, bytes, flags, tree);
+  } catch (const CalcError&) {
+    result = 0;
+  }
+  if (openedProgress) host.CloseProgressDialog();
+  host.SetStatusText("");
+  return result;
+}
+

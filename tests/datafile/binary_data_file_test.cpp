@@ -1,0 +1,189 @@
+// The binary data file: its record bytes, reading back what was written,
+// and damaged files refused without a crash or a partial variable.
+#include "datafile/BinaryDataFile.h"
+
+#include <cstring>
+
+#include "data_file_fixture.h"
+#include "datafile/AtomicFileWriter.h"
+#include "datafile/InsertVariables.h"
+#include "matrix/MatrixRecord.h"
+#include "matrix/RaiseError.h"
+#include "matrix/Table4D.h"
+
+namespace {
+
+std::string Int32(std::int32_t v) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &v, 4);
+  return s;
+}
+std::string Double(double v) {
+  std::string s(8, '\0');
+  std::memcpy(s.data(), &v, 8);
+  return s;
+}
+std::string Bytes(const CMemoryFile& file) { return std::string(file.bytes().begin(), file.bytes().end()); }
+
+class BinaryDataFileTest : public DataFileTest {
+ protected:
+  // Reads bytes into a fresh house; the result, or -1 when an error was raised.
+  int Read(const std::string& bytes, CSymbolHouse& house) {
+    CMemoryFile file(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    SameNameFlags flags;
+    try {
+      return ReadBinaryDataRecords(house, "d.cbd", file, flags, 0);
+    } catch (const CalcError&) {
+      return -1;
+    }
+  }
+};
+
+TEST_F(BinaryDataFileTest, RecordsHaveTheLayoutOfTheFormat) {
+  CSymbolHouse house;
+  CVariable* x = AddScalar(house, "X", 2.5);
+  // A quarterly series from 1990.2 to 1995.4 without column texts.
+  std::vector<double> values(23);
+  for (int i = 0; i < 23; ++i) values[static_cast<std::size_t>(i)] = i + 0.5;
+  auto m = Series(values, TimePeriod{1990, 2, 1995, 4, 4}, "A");
+  m->labels()->m_ColumnTexts.clear();
+  CVariable* a = AddMatrix(house, "A", std::move(m));
+
+  CMemoryFile file;
+  ASSERT_TRUE(WriteBinaryDataRecords(file, {x, nullptr, a}));
+  std::string expected = Int32(1) + "X" + Int32(0) + Double(2.5);
+  expected += Int32(1) + "A" + Int32(1) + Int32(1) + Int32(23) + Int32(-1);
+  expected += Int32(1990) + Int32(1995) + Int32(2) + Int32(4) + Int32(4);
+  for (double v : values) expected += Double(v);
+  EXPECT_EQ(Bytes(file), expected);
+}
+
+TEST_F(BinaryDataFileTest, TextLinesAreCutAndEndAtTheFirstColumn) {
+  CSymbolHouse house;
+  auto m = std::make_unique<Matrix>(1, 2);
+  m->labels()->m_ColumnTexts = {"a\nnote a\n", std::string(300, 'b') + "\nnote b\nunit b\n"};
+  CVariable* v = AddMatrix(house, "M", std::move(m));
+  CMemoryFile file;
+  ASSERT_TRUE(WriteBinaryDataRecords(file, {v}));
+  const std::string expected = Int32(1) + "M" + Int32(1) + Int32(2) + Int32(1) + Int32(1) + "a" + Int32(260) +
+                               std::string(260, 'b') + Int32(6) + "note a" + Int32(6) + "note b" + Int32(-1);
+  EXPECT_EQ(Bytes(file).substr(0, expected.size()), expected);
+}
+
+// One file of every kind: scalar, series with texts, two-column matrix,
+// sheet, book and group, written and read back.
+std::string EveryKindFile(CSymbolHouse& house) {
+  std::vector<CVariable*> list;
+  list.push_back(DataFileTest::AddScalar(house, "X", -1.25));
+  auto s = DataFileTest::Series({1, 2, 3}, TimePeriod{1995, 10, 1995, 12, 12}, "\xE5\x9B\xBD\xE5\x86\x85");
+  s->labels()->m_ColumnTexts = {"\xE5\x9B\xBD\xE5\x86\x85\nGross product\nbillion\n"};
+  list.push_back(DataFileTest::AddMatrix(house, "\xE5\x9B\xBD\xE5\x86\x85", std::move(s)));
+  auto two = std::make_unique<Matrix>(2, 2);
+  for (int i = 0; i < 4; ++i) two->data()[i] = i * 1.5;
+  list.push_back(DataFileTest::AddMatrix(house, "TWO", std::move(two)));
+  CMemoryFile file;
+  EXPECT_TRUE(WriteBinaryDataRecords(file, list));
+  return Bytes(file);
+}
+
+TEST_F(BinaryDataFileTest, EveryKindReadsBackAsWritten) {
+  CSymbolHouse source;
+  const std::string bytes = EveryKindFile(source);
+  CSymbolHouse house;
+  ASSERT_EQ(Read(bytes, house), 1);
+  ASSERT_NE(house.GetVariable("X"), nullptr);
+  EXPECT_EQ(house.GetVariable("X")->m_nKind, tok::SCALAR_NAME);
+  EXPECT_EQ(house.GetVariable("X")->GetScalar(), -1.25);
+  CVariable* series = house.GetVariable("\xE5\x9B\xBD\xE5\x86\x85");
+  ASSERT_NE(series, nullptr);
+  const Matrix* m = series->GetMatrix();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->rows(), 3);
+  EXPECT_EQ(m->data()[2], 3.0);
+  const TimePeriod& p = m->labels()->m_TimePeriod;
+  EXPECT_EQ(p.Format(), (TimePeriod{1995, 10, 1995, 12, 12}).Format());
+  EXPECT_EQ(m->labels()->m_ColumnTexts.at(0), "\xE5\x9B\xBD\xE5\x86\x85\nGross product\nbillion\n");
+  EXPECT_EQ(series->m_Source.m_strFileName, "d.cbd");
+  const Matrix* two = house.GetVariable("TWO")->GetMatrix();
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->cols(), 2);
+  EXPECT_EQ(two->data()[3], 4.5);
+}
+
+TEST_F(BinaryDataFileTest, EveryTruncationLoadsOnlyWholeRecords) {
+  CSymbolHouse source;
+  const std::string bytes = EveryKindFile(source);
+  // The ends of the three records.
+  CSymbolHouse probe;
+  std::vector<std::size_t> ends;
+  {
+    CMemoryFile one;
+    WriteBinaryDataRecords(one, {source.GetVariable("X")});
+    ends.push_back(one.bytes().size());
+    WriteBinaryDataRecords(one, {source.GetVariable("\xE5\x9B\xBD\xE5\x86\x85")});
+    ends.push_back(one.bytes().size());
+    ends.push_back(bytes.size());
+  }
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    CSymbolHouse house;
+    const int result = Read(bytes.substr(0, cut), house);
+    std::size_t whole = 0;
+    while (whole < ends.size() && ends[whole] <= cut) ++whole;
+    const bool atBoundary = cut == 0 || (whole > 0 && ends[whole - 1] == cut);
+    EXPECT_EQ(result == 1, atBoundary) << cut;
+    EXPECT_EQ(house.GetVariable("X") != nullptr, whole >= 1) << cut;
+    EXPECT_EQ(house.GetVariable("\xE5\x9B\xBD\xE5\x86\x85") != nullptr, whole >= 2) << cut;
+    EXPECT_EQ(house.GetVariable("TWO") != nullptr, whole >= 3) << cut;
+  }
+}
+
+TEST_F(BinaryDataFileTest, HostileCountsAndKindsAreRefused) {
+  const std::string head = Int32(1) + "M" + Int32(1);
+  const std::string cases[] = {
+      Int32(-5) + "M",                                              // negative name length
+      Int32(0x7FFFFFFF) + "M",                                      // name longer than the file
+      head + Int32(0x7FFFFFFF) + Int32(0x7FFFFFFF) + Int32(-1),     // elements beyond the file
+      head + Int32(0) + Int32(3),                                   // no columns
+      head + Int32(1) + Int32(1) + Int32(0x7FFFFFF0) + "x",         // a text longer than the file
+      head + Int32(1) + Int32(1) + Int32(-7),                       // a negative text length
+      Int32(1) + "S" + Int32(2) + Int32(0) + Int32(0) + Int32(0) + Int32(0) + Int32(0) + Int32(999999) +
+          Int32(999999),                                            // a sheet larger than the file
+      Int32(1) + "Q" + Int32(7) + Double(1),                        // an unknown kind
+  };
+  for (const std::string& bytes : cases) {
+    CSymbolHouse house;
+    EXPECT_LE(Read(bytes, house), 0);
+    EXPECT_EQ(house.GetVariable("M"), nullptr);
+    EXPECT_EQ(house.GetVariable("S"), nullptr);
+  }
+}
+
+TEST_F(BinaryDataFileTest, SavingReplacesOrAppendsAndAFailureKeepsTheOldFile) {
+  CSymbolHouse house;
+  CVariable* x = AddScalar(house, "X", 1);
+  CVariable* y = AddScalar(house, "Y", 2);
+  const std::string path = Path("d.cbd");
+  ASSERT_EQ(SaveBinaryDataFile(path, {x}, 0), 1);
+  ASSERT_EQ(SaveBinaryDataFile(path, {y}, 1), 1);
+  const std::string both = ReadBytes(path);
+  EXPECT_EQ(both.size(), 2u * (4 + 1 + 4 + 8));
+  ASSERT_EQ(SaveBinaryDataFile(path, {}, 1), 1);
+  EXPECT_EQ(ReadBytes(path), both);
+
+  AtomicFileWriter::SimulateFailureAfterBytes(10);
+  EXPECT_EQ(SaveBinaryDataFile(path, {x, y}, 0), 0);
+  AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  EXPECT_EQ(ReadBytes(path), both);
+  EXPECT_EQ(SaveBinaryDataFile(Path("missing/d.cbd"), {x}, 0), 0);
+
+  CSymbolHouse loaded;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadBinaryDataFile(loaded, path, flags), 1);
+  EXPECT_EQ(loaded.GetVariable("Y")->GetScalar(), 2.0);
+  EXPECT_EQ(loaded.m_strFilePath, path);
+  WriteBytes(Path("empty.cbd"), "");
+  EXPECT_EQ(LoadBinaryDataFile(loaded, Path("empty.cbd"), flags), 1);
+  EXPECT_EQ(LoadBinaryDataFile(loaded, Path("none.cbd"), flags), 0);
+}
+
+}  // namespace

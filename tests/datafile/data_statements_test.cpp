@@ -1,0 +1,109 @@
+// LOADDATA of files and SAVEDATA in programs: what one run saves another
+// run loads back unchanged, and the statements' failures.
+#include "datafile/BinaryDataFile.h"
+#include "datafile/TextDataFile.h"
+
+#include "data_file_fixture.h"
+#include "datafile/AtomicFileWriter.h"
+
+namespace {
+
+class DataStatementsTest : public DataFileTest {};
+
+// Series of several frequencies, a Chinese name, descriptions and a matrix
+// of three columns, printed after they are made and after they are loaded.
+const char kMake[] =
+    "LOADDATA q c\n"
+    "{\"Quarterly\", \"Consumption\\tbillion\"}\n"
+    "[1990.1] 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0.000012345678\n"
+    "[1991.4]\n"
+    "END LOADDATA;\n"
+    "LOADDATA y\n"
+    "[2001] 1.5 2.5 3.5 [2003]\n"
+    "END LOADDATA;\n"
+    "LOADDATA \xE5\x9B\xBD\xE5\x86\x85 [1990.1] 1 2 3 4 [1990.4] END LOADDATA;\n"
+    "two = [1, 2, 3];\n";
+const char kPrint[] =
+    "PRINT q; PRINT c; PRINT y; PRINT \xE5\x9B\xBD\xE5\x86\x85;\n"
+    "PRINT COLITEMNAME OF c;\n"
+    "PRINT two;\n";
+const char kDeclare[] = "MATRIX q; MATRIX c; MATRIX y; MATRIX \xE5\x9B\xBD\xE5\x86\x85; MATRIX two;\n";
+
+TEST_F(DataStatementsTest, WhatOneRunSavesAnotherLoadsUnchanged) {
+  for (const char* file : {"out.cbd", "out.txt"}) {
+    const bool text = std::string(file).ends_with(".txt");
+    std::string save = std::string(kMake) + kPrint;
+    save += std::string("SAVEDATA q, c, y, \xE5\x9B\xBD\xE5\x86\x85, \"") + file + "\", CBC_FILE_NEW;\n";
+    if (!text) save += std::string("SAVEDATA two, \"") + file + "\";\n";
+    ASSERT_TRUE(Run(save)) << file << messages_;
+    std::string made = printed_;
+    ASSERT_TRUE(Run(std::string("LOADDATA \"") + file + "\";\n" + kDeclare + kPrint)) << file << messages_;
+    // The text file keeps one-column series only.
+    if (text) made = made.substr(0, made.find("\ntwo\t"));
+    EXPECT_EQ(printed_.substr(0, made.size()), made) << file;
+    if (!text) EXPECT_NE(made.find("\ntwo\t"), std::string::npos) << made;
+  }
+}
+
+TEST_F(DataStatementsTest, TablesSavedByOneRunLoadInAnother) {
+  const char tables[] =
+      "m1 = |1, 2|;\n"
+      "m2 = |3, 4|;\n"
+      "TABLE3D b1;\n"
+      "MAKE b1 = m1 AND m2;\n"
+      "SAVEDATA b1, \"t.cbd\", CBC_FILE_NEW;\n";
+  ASSERT_TRUE(Run(tables)) << messages_;
+  ASSERT_TRUE(Run("LOADDATA \"t.cbd\";\nTABLE3D b1;\nx = <b1[1]>; y = <b1[2]>;\nPRINT Sum(x), Sum(y);\n"))
+      << messages_;
+  EXPECT_NE(printed_.find("3"), std::string::npos) << printed_;
+  EXPECT_NE(printed_.find("7"), std::string::npos) << printed_;
+}
+
+TEST_F(DataStatementsTest, FailuresOfTheStatements) {
+  EXPECT_FALSE(Run("LOADDATA \"missing.cbd\";\n"));
+  EXPECT_NE(messages_.find("failed in loading data file [missing.cbd]. Current Path is ["), std::string::npos)
+      << messages_;
+
+  EXPECT_FALSE(Run("a = |1|; b = |2|;\nSAVEDATA a + b, \"x.cbd\";\n"));
+  EXPECT_NE(messages_.find("Please first assign matrix data (a + b) to a variable before save to file"),
+            std::string::npos)
+      << messages_;
+
+  EXPECT_FALSE(Run("a = |1|;\nSAVEDATA a, \"x.unknown\";\n"));
+  EXPECT_NE(messages_.find("failed in saving data to [x.unknown]"), std::string::npos) << messages_;
+
+  ASSERT_TRUE(Run("a = |1|;\nSAVEDATA a, \"x.cbd\", CBC_FILE_NEW, 1;\n")) << messages_;
+  EXPECT_NE(messages_.find("last optional argument to save data to binary file x.cbd is ignored."),
+            std::string::npos)
+      << messages_;
+
+  // A text data file that holds a statement is refused and nothing of it runs.
+  WriteBytes(Path("evil.txt"), "a = 1;\nSAVEDATA a, \"written.cbd\";\n");
+  EXPECT_FALSE(Run("LOADDATA \"evil.txt\";\n"));
+  EXPECT_FALSE(std::filesystem::exists(Path("written.cbd")));
+  EXPECT_NE(messages_.find("evil.txt (Line=2)"), std::string::npos) << messages_;
+}
+
+TEST_F(DataStatementsTest, ASaveThatFailsKeepsTheOldFile) {
+  ASSERT_TRUE(Run("a = |1, 2, 3|;\nSAVEDATA a, \"keep.cbd\", CBC_FILE_NEW;\nSAVEDATA a, \"keep.txt\", CBC_FILE_NEW;\n"));
+  const std::string binary = ReadBytes(Path("keep.cbd"));
+  const std::string text = ReadBytes(Path("keep.txt"));
+  AtomicFileWriter::SimulateFailureAfterBytes(8);
+  EXPECT_FALSE(Run("b = |4, 5|;\nSAVEDATA b, \"keep.cbd\";\n"));
+  AtomicFileWriter::SimulateFailureAfterBytes(8);
+  EXPECT_FALSE(Run("b = |4, 5|;\nSAVEDATA b, \"keep.txt\", CBC_FILE_NEW;\n"));
+  AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  EXPECT_EQ(ReadBytes(Path("keep.cbd")), binary);
+  EXPECT_EQ(ReadBytes(Path("keep.txt")), text);
+}
+
+TEST_F(DataStatementsTest, TheSameNameAnswerOfTheRunSettlesALoadIntoTheProject) {
+  // A run's own house joins by date; replacing needs the question, which a
+  // project house asks.
+  ASSERT_TRUE(Run("LOADDATA a [2000] 1 2 [2001] END LOADDATA;\nSAVEDATA a, \"a.cbd\", CBC_FILE_NEW;\n"));
+  ASSERT_TRUE(Run("LOADDATA b [2002] 3 4 [2003] END LOADDATA;\nSAVEDATA b, \"b.cbd\", CBC_FILE_NEW;\n"));
+  ASSERT_TRUE(Run("LOADDATA \"a.cbd\";\nMATRIX a;\nLOADDATA \"a.cbd\";\nPRINT a;\n")) << messages_;
+  EXPECT_NE(printed_.find("[2001]"), std::string::npos) << printed_;
+}
+
+}  // namespace

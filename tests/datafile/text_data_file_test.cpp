@@ -1,0 +1,143 @@
+// The text data file: the exact text written, numbers and periods that read
+// back unchanged, and files that hold anything but data refused unread.
+#include "datafile/TextDataFile.h"
+
+#include "data_file_fixture.h"
+#include "datafile/AtomicFileWriter.h"
+#include "datafile/InsertVariables.h"
+#include "matrix/RaiseError.h"
+
+namespace {
+
+class TextDataFileTest : public DataFileTest {
+ protected:
+  int Load(const std::string& text, CSymbolHouse& house) {
+    WriteBytes(Path("d.txt"), text);
+    SameNameFlags flags;
+    return LoadTextDataFile(house, Path("d.txt"), flags);
+  }
+};
+
+TEST_F(TextDataFileTest, ScalarsAndBlocksHaveTheWrittenForm) {
+  CSymbolHouse house;
+  CVariable* x = AddScalar(house, "X", 2.5);
+  EXPECT_EQ(TextDataFileText({x}), "\r\nX = 2.500000;\r\r\n");
+
+  CVariable* a = AddMatrix(house, "A", Series({1, 2, 3}, TimePeriod{1990, 1, 1992, 1, 1}, "A"));
+  CVariable* b = AddMatrix(house, "B", Series({4, 5, 6}, TimePeriod{1990, 1, 1992, 1, 1}, "B"));
+  EXPECT_EQ(TextDataFileText({a, b}),
+            "LoadData\t A B \r\n{\"\",\r\n\"\"}\r[1990]\t 1.000000\t 4.000000\r[1991]\t 2.000000\t 5.000000"
+            "\r[1992]\t 3.000000\t 6.000000\r\nEnd LoadData;\r\r\n");
+
+  CVariable* q = AddMatrix(house, "Q", Series({1, 2, 3, 4}, TimePeriod{1990, 3, 1991, 2, 4}, "Q"));
+  const std::string quarterly = TextDataFileText({q});
+  for (const char* point : {"\r[1990.3]", "\r[1990.4]", "\r[1991.1]", "\r[1991.2]"})
+    EXPECT_NE(quarterly.find(point), std::string::npos) << point;
+
+  auto plain = std::make_unique<Matrix>(2, 1);
+  CVariable* u = AddMatrix(house, "U", std::move(plain));
+  EXPECT_EQ(TextDataFileText({u}), "LoadData\t U \r[0]\t 0.000000\r[1]\t 0.000000\r\nEnd LoadData;\r\r\n");
+}
+
+TEST_F(TextDataFileTest, BlocksTakeAtMostFourSeriesOfOnePeriod) {
+  CSymbolHouse house;
+  std::vector<CVariable*> five;
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    five.push_back(AddMatrix(house, name, Series({1, 2}, TimePeriod{2000, 1, 2001, 1, 1}, name)));
+  const std::string text = TextDataFileText(five);
+  EXPECT_NE(text.find("LoadData\t A B C D \r\n"), std::string::npos);
+  EXPECT_NE(text.find("LoadData\t E \r\n"), std::string::npos);
+
+  CVariable* other = AddMatrix(house, "F", Series({1, 2}, TimePeriod{2002, 1, 2003, 1, 1}, "F"));
+  const std::string two = TextDataFileText({five[0], other});
+  EXPECT_NE(two.find("LoadData\t A \r\n"), std::string::npos);
+  EXPECT_NE(two.find("LoadData\t F \r\n"), std::string::npos);
+}
+
+TEST_F(TextDataFileTest, NumbersAndPeriodsReadBackUnchanged) {
+  CSymbolHouse house;
+  std::vector<CVariable*> list;
+  list.push_back(AddScalar(house, "TINY", 1.2345678e-5));
+  list.push_back(AddMatrix(house, "Q", Series({0.1, -2.5e-9, 1e300, 3}, TimePeriod{1990, 1, 1990, 4, 4}, "Q")));
+  list.push_back(AddMatrix(house, "M", Series({1, 2, 3}, TimePeriod{1995, 10, 1995, 12, 12}, "M")));
+  list.push_back(AddMatrix(house, "Y", Series({7, 8}, TimePeriod{2001, 1, 2002, 1, 1}, "Y")));
+  auto described = Series({5}, TimePeriod{2001, 1, 2001, 1, 1}, "\xE5\x9B\xBD");
+  described->labels()->m_ColumnTexts = {"\xE5\x9B\xBD\nGross \"real\" product\nbillion\n"};
+  list.push_back(AddMatrix(house, "\xE5\x9B\xBD", std::move(described)));
+  ASSERT_EQ(SaveTextDataFile(Path("d.txt"), list, 0), 1);
+
+  CSymbolHouse loaded;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadTextDataFile(loaded, Path("d.txt"), flags), 1);
+  EXPECT_EQ(loaded.GetVariable("TINY")->m_nKind, tok::SCALAR_NAME);
+  EXPECT_EQ(loaded.GetVariable("TINY")->GetScalar(), 1.2345678e-5);
+  for (const char* name : {"Q", "M", "Y"}) {
+    const Matrix* original = house.GetVariable(name)->GetMatrix();
+    ASSERT_NE(loaded.GetVariable(name), nullptr) << name;
+    const Matrix* back = loaded.GetVariable(name)->GetMatrix();
+    ASSERT_NE(back, nullptr) << name;
+    ASSERT_EQ(back->rows(), original->rows()) << name;
+    for (int r = 0; r < back->rows(); ++r) EXPECT_EQ(back->data()[r], original->data()[r]) << name << r;
+    EXPECT_EQ(back->labels()->m_TimePeriod.Format(), original->labels()->m_TimePeriod.Format()) << name;
+  }
+  const Matrix* described2 = loaded.GetVariable("\xE5\x9B\xBD")->GetMatrix();
+  EXPECT_EQ(described2->labels()->m_ColumnTexts.at(0), "\xE5\x9B\xBD\nGross 'real' product\nbillion\n");
+}
+
+TEST_F(TextDataFileTest, AFileThatIsNotDataIsRefusedAndNothingOfItRuns) {
+  const std::string cases[] = {
+      "X = 1;\nSAVEDATA gdp, \"stolen.cbd\";\n",
+      "LOADMODEL \"model.txt\";\n",
+      "X = 1 + 2;\n",
+      "LoadData a\n[1990] 1 2 PRINT a; End LoadData;\n",
+      "FOR i = 1 TO 3; NEXT i;\n",
+      "X = 1",
+  };
+  for (const std::string& text : cases) {
+    CSymbolHouse house;
+    EXPECT_EQ(Load(text, house), 0) << text;
+    EXPECT_TRUE(house.m_mapVariables.empty() || !house.GetVariable("X") || !house.GetVariable("X")->HasValue())
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(Path("stolen.cbd")));
+  }
+}
+
+TEST_F(TextDataFileTest, ASyntaxErrorInsertsNothingAndCommentsAreData) {
+  CSymbolHouse house;
+  EXPECT_EQ(Load("X = 1;\nLoadData a [1990] 1 End LoadData;\nLoadData print [1990] 1 End LoadData;\n", house), 0);
+  EXPECT_EQ(house.GetVariable("X"), nullptr);
+  EXPECT_EQ(house.GetVariable("A"), nullptr);
+
+  CSymbolHouse ok;
+  EXPECT_EQ(Load("// data\n/* more */ X = -3;\r\nLOADDATA a b\r\n[1990] 1 2 3 4\r\n[1991]\r\nEND LOADDATA;\r\n", ok), 1);
+  EXPECT_EQ(ok.GetVariable("X")->GetScalar(), -3.0);
+  ASSERT_NE(ok.GetVariable("B"), nullptr);
+  EXPECT_EQ(ok.GetVariable("B")->GetMatrix()->data()[1], 4.0);
+}
+
+TEST_F(TextDataFileTest, AppendedBlocksLoadInOrderAndTablesAreRefused) {
+  CSymbolHouse house;
+  CVariable* a1 = AddMatrix(house, "A", Series({1, 2}, TimePeriod{2000, 1, 2001, 1, 1}, "A"));
+  ASSERT_EQ(SaveTextDataFile(Path("d.txt"), {a1}, 0), 1);
+  CSymbolHouse other;
+  CVariable* a2 = AddMatrix(other, "A", Series({3, 4}, TimePeriod{2002, 1, 2003, 1, 1}, "A"));
+  ASSERT_EQ(SaveTextDataFile(Path("d.txt"), {a2}, 1), 1);
+  // Joining (the answer of a house inside a program) puts both at their dates.
+  CSymbolHouse parent, child;
+  child.m_pParent = &parent;
+  child.CreateVariable("A", tok::MATRIX_NAME);
+  SameNameFlags flags;
+  ASSERT_EQ(LoadTextDataFile(child, Path("d.txt"), flags), 1);
+  const Matrix* a = child.GetVariable("A")->GetMatrix();
+  ASSERT_EQ(a->rows(), 4);
+  EXPECT_EQ(a->data()[0], 1.0);
+  EXPECT_EQ(a->data()[3], 4.0);
+
+  AtomicFileWriter::SimulateFailureAfterBytes(5);
+  const std::string before = ReadBytes(Path("d.txt"));
+  EXPECT_EQ(SaveTextDataFile(Path("d.txt"), {a1}, 1), 0);
+  AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  EXPECT_EQ(ReadBytes(Path("d.txt")), before);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "app/commands/Cmd.h"
+#include "app/docs/CSetDoc.h"
+#include "gui_fixture.h"
+#include "host/ProcessState.h"
+
+namespace {
+
+using MainFrameTest = WorkbenchTest;
+
+TEST_F(MainFrameTest, CommandStatesFollowTheirUpdateRules) {
+  struct Case {
+    int id;
+    bool enabled;
+    bool checked;
+  };
+  const Case fresh[] = {
+      {59392, true, true},    // standard tool bar shown
+      {59393, true, true},    // status bar shown
+      {5069, true, true},     // format bar shown
+      {5068, true, false},    // drawing bar hidden at start
+      {5200, true, false},    // web bar hidden at start
+      {5196, true, false},    // pause bar hidden at start
+      {10018, true, true},    // left pane shown
+      {10020, true, false},   // output pane hidden at start
+      {10017, false, false},  // the bar that is never created
+      {5072, false, false},   // no bar of this id
+      {10093, false, false},  // close all: no child window
+      {11026, false, false},  // run, step, stop: no paused run
+      {11027, false, false},
+      {11028, false, false},
+      {33019, false, false},  // back: empty history
+      {33022, false, false},  // no data window
+      {33023, false, false},
+      {33024, false, false},
+      {10096, false, false},  // next location: output bar hidden
+      {10097, false, false},
+      {10100, false, false},  // go to definition: no name at the focus
+      {57664, true, false},   // about
+      {10087, true, false},   // open project
+      {32998, false, false},  // the function plot has no window yet
+  };
+  for (const Case& c : fresh) {
+    CommandState state = frame->router().query(c.id);
+    EXPECT_EQ(state.enabled, c.enabled) << c.id;
+    EXPECT_EQ(state.checked, c.checked) << c.id;
+  }
+
+  // A paused run enables the pause commands; a location enables Back.
+  int node = 0, environment = 0;
+  Process().stoppedNode = reinterpret_cast<ProgramNode*>(&node);
+  Process().stoppedEnvironment = reinterpret_cast<CEnvironmentCore*>(&environment);
+  app->PushNavigationEntry("x;          ----> File= name ; Path= /p.txt ; Line=-1 ; Pos=3");
+  EXPECT_TRUE(frame->router().query(11026).enabled);
+  EXPECT_TRUE(frame->router().query(11028).enabled);
+  EXPECT_TRUE(frame->router().query(33019).enabled);
+  Process().stoppedNode = nullptr;
+  Process().stoppedEnvironment = nullptr;
+}
+
+TEST_F(MainFrameTest, BarCommandsShowAndHideTheirBars) {
+  EXPECT_TRUE(frame->SendCommand(5068));
+  EXPECT_TRUE(frame->m_wndDrawBar->isVisible());
+  EXPECT_TRUE(frame->SendCommand(10020));
+  EXPECT_TRUE(frame->m_wndOutputBar->isVisible());
+  EXPECT_TRUE(frame->router().query(10020).checked);
+  EXPECT_TRUE(frame->SendCommand(59392));
+  EXPECT_FALSE(frame->m_wndToolBar->isVisible());
+  EXPECT_FALSE(frame->SendCommand(10017));  // disabled: nothing runs
+}
+
+TEST_F(MainFrameTest, DockStateIsSavedOnCloseAndRestoredAtTheNextStart) {
+  frame->SendCommand(10020);   // show the output bar
+  frame->SendCommand(59392);   // hide the standard tool bar
+  frame->SendCommand(5200);    // show the web bar
+  EXPECT_TRUE(frame->close());
+  EXPECT_TRUE(profile.HasEntry("CBDockState", "State"));
+  Stop();
+  Start();
+  EXPECT_TRUE(frame->m_wndOutputBar->isVisible());
+  EXPECT_FALSE(frame->m_wndToolBar->isVisible());
+  EXPECT_TRUE(frame->m_wndWebBar->isVisible());
+  EXPECT_FALSE(frame->m_wndDrawBar->isVisible());
+}
+
+TEST_F(MainFrameTest, TimeAndChildStateGoToTheProfile) {
+  frame->m_Time = {1990, 1, 2005, 4, 4};
+  frame->m_bTimeEnable = 1;
+  Stop();
+  EXPECT_EQ(profile.GetProfileInt("Time", "bTimeEnable", 0), 1);
+  Start();
+  EXPECT_EQ(frame->m_Time, (std::array<int, 5>{{1990, 1, 2005, 4, 4}}));
+  EXPECT_EQ(frame->m_bTimeEnable, 1);
+}
+
+TEST_F(MainFrameTest, AMissingTimeEntryGivesOnesEverywhere) {
+  EXPECT_EQ(frame->m_Time, (std::array<int, 5>{{1, 1, 1, 1, 1}}));
+}
+
+TEST_F(MainFrameTest, RecentListsAreWrittenAndReadThroughTheProfile) {
+  app->AddToRecentFileList(2, "/work/a.txt");
+  app->AddToRecentFileList(2, "/work/b.txt");
+  app->AddToRecentFileList(0, "/work/m.cbp");
+  Stop();
+  EXPECT_EQ(profile.GetProfileString("Recent Program File List", "File1"), "/work/b.txt");
+  EXPECT_EQ(profile.GetProfileString("Recent Set File List", "File1"), "/work/m.cbp");
+  Start();
+  ASSERT_NE(app->RecentList(2), nullptr);
+  EXPECT_EQ((*app->RecentList(2))[1], "/work/a.txt");
+  EXPECT_EQ(app->RecentList(0)->GetSize(), 10);
+  EXPECT_EQ(app->RecentList(1)->GetSize(), 20);
+  EXPECT_EQ(app->RecentList(2)->GetMaxDisplayLength(), 55);
+  EXPECT_EQ(app->RecentList(4), nullptr);
+}
+
+TEST_F(MainFrameTest, PanesAreFoundByKind) {
+  EXPECT_EQ(frame->GetPane(0), frame->leftTabs());
+  EXPECT_EQ(frame->GetPane(20), frame->outputTabs());
+  EXPECT_EQ(frame->GetPane(21), frame->OutputEdit(0));
+  EXPECT_EQ(frame->GetPane(23), frame->OutputEdit(2));
+  for (int kind : {1, 4, 5, 8, 16, 17, 18, 24, 25, -1}) EXPECT_EQ(frame->GetPane(kind), nullptr) << kind;
+
+  int made = 0;
+  frame->SetPaneFactory(1, [&]() -> QWidget* {
+    ++made;
+    return new QWidget(frame->leftTabs());
+  });
+  QWidget* tree = frame->GetOrOpenPane(1);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(frame->GetOrOpenPane(1), tree);
+  EXPECT_EQ(frame->GetPane(1), tree);
+  EXPECT_EQ(made, 1);
+
+  int generated = 0;
+  frame->SetPaneFactory(16, [&]() -> QWidget* {
+    ++generated;
+    return new QWidget(frame);
+  });
+  frame->GetOrOpenPane(16);
+  frame->GetOrOpenPane(16);
+  EXPECT_EQ(generated, 2);  // a new variable-generation pane on every call
+  EXPECT_EQ(frame->GetPane(16), nullptr);
+  EXPECT_EQ(frame->GetOrOpenPane(12), nullptr);  // no result window yet
+}
+
+TEST_F(MainFrameTest, TitleNamesTheProject) {
+  EXPECT_EQ(frame->windowTitle(), "Corbelline - ");
+  app->GetProjectDoc()->SetPathName("/work/Model.cbp");
+  app->GetProjectDoc()->SetModifiedFlag(true);
+  EXPECT_EQ(frame->windowTitle(), "Corbelline - Model.cbp*");
+}
+
+TEST_F(MainFrameTest, StatusTextShowsInTheFirstPane) {
+  app->SetStatusText("Calculating...");
+  EXPECT_EQ(frame->StatusPaneText(), "Calculating...");
+  app->SetStatusText("");
+  EXPECT_EQ(frame->StatusPaneText(), QString::fromUtf8("就绪"));
+  // While a program runs an empty text leaves the pane alone.
+  app->SetStatusText("Regressing...");
+  Process().runFlag = 1;
+  app->SetStatusText("");
+  EXPECT_EQ(frame->StatusPaneText(), "Regressing...");
+  Process().runFlag = 0;
+}
+
+TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
+  struct Case {
+    const char* path;
+    const char* kindName;
+  };
+  for (const Case& c : {Case{"/w/p.txt", "程序文件"}, Case{"/w/r.cbr", "结果文件"},
+                        Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"},
+                        Case{"/w/d.cbd", "数据文件"}, Case{"/w/m.cbp", "工程文件"}}) {
+    boxes.clear();
+    EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
+    ASSERT_EQ(boxes.size(), 1) << c.path;
+    EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(c.kindName))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("not available")) << c.path;
+    EXPECT_TRUE(boxes[0].contains(c.path));
+  }
+}
+
+TEST_F(MainFrameTest, RunSummaryShowsTheOutputBarAndTheCounts) {
+  frame->ShowRunSummary(2, 0, 0);
+  EXPECT_TRUE(frame->m_wndOutputBar->isVisible());
+  EXPECT_EQ(frame->OutputEdit(0)->toPlainText(), "    Number of compiling error = 2\n");
+  frame->OutputEdit(0)->clear();
+  frame->ShowRunSummary(0, 3, 1);
+  EXPECT_EQ(frame->OutputEdit(0)->toPlainText(),
+            "    Number of compiling error = 0\n    Number of running error =3, Number of warning =1");
+}
+
+TEST_F(MainFrameTest, HelpCommandsUseLocalPagesOrSayHelpIsMissing) {
+  EXPECT_TRUE(frame->HelpTopicFor(57666).endsWith("cb.chm::/htm/all.htm>Type2"));
+  EXPECT_TRUE(frame->HelpTopicFor(32936).endsWith("cb.chm::/htm/all.htm>Type3"));
+  EXPECT_TRUE(frame->HelpTopicFor(57670).endsWith("cb.chm::/htm/all.htm>Type1"));
+  boxes.clear();
+  frame->SendCommand(57666);  // no help pages next to the test program
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("Help is not installed"));
+}
+
+TEST_F(MainFrameTest, ClosingWhileAPausedRunWaitsKeepsTheWindow) {
+  int node = 0, environment = 0;
+  Process().stoppedNode = reinterpret_cast<ProgramNode*>(&node);
+  Process().stoppedEnvironment = reinterpret_cast<CEnvironmentCore*>(&environment);
+  EXPECT_FALSE(frame->close());
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], QString::fromUtf8("请先结束还在运行中的计算..."));
+  EXPECT_FALSE(app->CloseProject());
+  Process().stoppedNode = nullptr;
+  Process().stoppedEnvironment = nullptr;
+  EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, ClosingDuringACalculationAsksAndCancelsIt) {
+  Process().runFlag = 1;
+  boxAnswer = 7;  // No: the calculation goes on
+  EXPECT_FALSE(frame->close());
+  EXPECT_FALSE(frame->CheckCancel());
+  boxAnswer = 6;  // Yes: the next poll cancels
+  EXPECT_FALSE(frame->close());
+  EXPECT_TRUE(frame->CheckCancel());
+  Process().runFlag = 0;
+  EXPECT_EQ(boxes.size(), 2);
+}
+
+}  // namespace
