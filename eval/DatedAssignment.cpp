@@ -9,6 +9,7 @@
 #include "eval/OperationSubtypes.h"
 #include "eval/PointProgram.h"
 #include "eval/TimeAccess.h"
+#include "host/StringTable.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -182,6 +183,27 @@ void AssignPointTheGeneralWay(CEnvironment& env, ProgramNode* expression, const 
 
 }  // namespace
 
+namespace {
+
+// A case of a model run gives an endogenous series its values over the
+// period: the solver keeps those points, and the summary lists them.
+void FixEndogenousPoints(CEnvironment& env, CVariable* target, const TimePeriod& period) {
+  ModelRecord* model = env.m_pCurrentModel;
+  if (!model) return;
+  const auto& endogenous = model->m_aLeftSeries;
+  if (std::find(endogenous.begin(), endogenous.end(), target) == endogenous.end()) return;
+  MergeTimePeriod(target->GetMatrix()->labels()->m_FixedPeriod, period);
+  if (!model->m_SimulationSettings.ShowSummary) return;
+  if (!model->m_bCaseFixedHeader)
+    model->m_strText += LoadResourceString(63017) + "\n-------------------------------------------------------------\n";
+  model->m_bCaseFixedHeader = 1;
+  const std::string& name = target->GetName();
+  const std::size_t blanks = name.size() + 2 > 12 ? 2 : 12 - name.size();
+  model->m_strText += "\t" + name + "," + std::string(blanks, ' ') + "\t" + period.Format() + "\n";
+}
+
+}  // namespace
+
 bool CheckPeriodOrder(const TimePeriod& period) {
   if (PointKey(period.startYear, period.startSub) <= PointKey(period.endYear, period.endSub)) return true;
   RaiseError("Time Period is in reversed order: %s.", period.Format().c_str());
@@ -264,6 +286,7 @@ void AssignSeriesOverPeriod(CEnvironment& env, TimePeriod period, CVariable* var
   else
     MergeTimePeriod(used, period);
 
+  FixEndogenousPoints(env, target, period);
   DatedAssignmentScope scope(env, period, target);
   // The expression compiled once for the run: stretches of points it can
   // do are written straight into the series; the points it hands back, and

@@ -18,6 +18,7 @@
 #include "lang/ScalarOperators.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
+#include "lang/ModelSeriesMarks.h"
 #include "lang/NodeKinds.h"
 #include "lang/ProgramNode.h"
 #include "matrix/Matrix.h"
@@ -345,7 +346,18 @@ void SetAddFactorTarget(CEnvironment& env, CVariable* target) { env.m_pAddFactor
 
 double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNode* node) {
   if (!variable || !node) return 0.0;
-  if (env.m_iRunMode == 0 || (env.m_iRunMode == 1 && env.m_pCurrentModel)) return 0.0;
+  if (env.m_iRunMode == 0) return 0.0;
+  if (env.m_iRunMode == 1 && env.m_pCurrentModel) {
+    // The check pass reads nothing: it records the series and the point.
+    ModelRecord* model = env.m_pCurrentModel;
+    CVariable* own = model->m_pHouse ? model->m_pHouse->GetVariable(variable->GetName()) : nullptr;
+    const TimePeriod point = PointPeriod(node->evaluationPoint);
+    if (own && own->m_iModelRole == 2)
+      MarkHouseSeries(env, own, point);
+    else
+      MarkModelSeries(env, variable, point, node);
+    return 0.0;
+  }
   CVariable* chosen = ChooseVariable(env, variable, node);
   if (!chosen) chosen = variable;  // the name as the program declared it
   const TimePeriod point = PointPeriod(node->evaluationPoint);

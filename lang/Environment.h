@@ -269,6 +269,16 @@ class CEnvironment : public CEnvironmentCore {
   // The variable whose add factor a running add-factor assignment computes
   // (null when none); one-point reads of it read the add-factor series.
   CVariable* m_pAddFactorTarget = nullptr;
+  // Model runs: the equations of the model being run in source order, the
+  // left variable of the equation running now, the derivative-run flag with
+  // the elapse count and the current elapse of a derivative model, and the
+  // number of model bookmarks written into the output.
+  std::vector<ProgramNode*> m_aModelEquations;
+  CVariable* m_pCurrentLeftVariable = nullptr;
+  int m_bDerivativeRun = 0;
+  int m_nElapseCount = 0;
+  int m_iCurrentElapse = 0;
+  int m_nModelBookmarks = 0;
   std::vector<void*> m_SimulationList;
   std::string m_strCurrentFile;
   std::vector<std::string> m_aSourceFiles;

@@ -54,6 +54,14 @@ class ModelRecord {
   std::int32_t m_nWord6 = 0;
   TimePeriod m_Period{-1, 1, -1, 1, 0};
   std::int32_t m_nMostLag = 0;                      // largest lag met while evaluating the model
+  // Set by a run of the model.
+  ModelRecord* m_pBase = nullptr;                   // record of the On base, null when none
+  CVariable* m_pCaseVariable = nullptr;             // the case Sub, null when none
+  ProgramNode* m_pRunNode = nullptr;                // the Run statement
+  std::int32_t m_bDerivativeModel = 0;
+  std::int32_t m_nDefinitionCount = 0;              // endogenous series defined by Let
+  std::int32_t m_bConverged = 0;                    // cleared by an equation not yet satisfied
+  std::int32_t m_bCaseFixedHeader = 0;              // the case's fixed-value header is written
 };
 
 // The first record whose model name and case name both equal the given

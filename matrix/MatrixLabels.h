@@ -46,6 +46,9 @@ struct MatrixLabels {
   std::int32_t m_iReserved = 0;
   // Number kept with the series by model reporting.
   double m_dModelValue = 0.0;
+  // Points of a model series whose values are given (actual data, a case's
+  // period assignment): the solver keeps them. Not copied with the matrix.
+  TimePeriod m_FixedPeriod;
 
   MatrixLabels() = default;
 

@@ -191,6 +191,13 @@ class CVariable {
   ProgramNode* m_pSubDefiningNode = nullptr;       // defining node of a Sub
   std::int32_t m_nReserved5 = 0;
   std::int32_t m_bFresh = 1;             // set on a new variable, cleared on derivative variables
+  // Model copies of series and scalars: the equation that defines the
+  // variable in its model, the Let flag of that equation, one column per
+  // elapse of a derivative model, and the earliest point an equation reads.
+  ProgramNode* m_pModelEquation = nullptr;
+  std::int32_t m_bDefinition = 0;
+  std::int32_t m_bElapseColumns = 0;
+  TimePeriod m_RequiredPeriod{-1, 1, -1, 1, 0};
 };
 
 // One numbered parameter value of a house.

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QCursor>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -24,6 +26,8 @@
 #include "app/commands/Cmd.h"
 #include "app/docs/CSetDoc.h"
 #include "app/common/DefinitionLine.h"
+#include "app/common/DocumentRouting.h"
+#include "app/common/GrowthFigures.h"
 #include "app/common/NamesAndFlags.h"
 #include "app/frame/CommandTexts.h"
 #include "app/frame/NameAtCursor.h"
@@ -32,6 +36,7 @@
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
 #include "lang/KeyWords.h"
+#include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "app/ui/Str.h"
 #include "host/ProcessState.h"
@@ -506,7 +511,27 @@ void CMainFrame::ShowHelpTopic(const QString& topic) {
   if (!CallHtmlHelp(HelpFolder(), topic)) ShowMessageBox(Str(64002), kIconInformation, this);
 }
 
+bool CMainFrame::ProjectHasVariables() const {
+  CSetDoc* project = m_app.GetProjectDoc();
+  if (!project) return false;
+  for (const auto& [name, variable] : project->GetDataHouse().m_mapVariables)
+    if (variable) return true;
+  return false;
+}
+
+void CMainFrame::PopupCommandMenu(const std::vector<int>& ids) {
+  QMenu menu(this);
+  for (int id : ids) menu.addAction(action(id));
+  UpdateActions(menu.actions());
+  menu.exec(QCursor::pos());
+}
+
 bool CMainFrame::updateCommand(int id, CommandState& state) {
+  if (CmdInRange(id, Cmd::GrowthFirst, Cmd::GrowthLast)) {
+    state.checkable = true;
+    state.checked = m_app.m_iGrowRate == id - CmdId(Cmd::GrowthFirst);
+    return true;
+  }
   if (IsBarCommand(id)) {
     QWidget* bar = BarById(id);
     state.enabled = bar != nullptr;
@@ -558,6 +583,44 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
     case Cmd::BackFromDefinition:
       state.enabled = !m_app.m_arrNavigation.empty();
       return true;
+    case Cmd::GrowthMenu: {
+      int notation = m_app.m_iGrowRate;
+      int count = notation == 1 ? 1 : m_Time[4];
+      state.checkable = true;
+      state.checked = notation != 0;
+      state.text = notation != 0
+                       ? QString::fromStdString(GetGrowthRateCaption(notation, m_Time[4]))
+                       : cformat("%s %d", qUtf8Printable(Str(62051)), count);
+      return true;
+    }
+    case Cmd::PriorityMenu:
+      state.enabled = ProjectHasVariables();
+      return true;
+    case Cmd::PriorityProject:
+    case Cmd::PriorityResult:
+    case Cmd::PriorityModel:
+      state.checkable = true;
+      state.checked = m_app.m_nPriorityData == id - CmdId(Cmd::PriorityProject);
+      return true;
+    case Cmd::RegressionHelp:
+    case Cmd::SimulationAdjustment:
+      return true;
+    case Cmd::ListSmallIcon:
+    case Cmd::ListLargeIcon:
+    case Cmd::ListList:
+    case Cmd::ListDetails:
+    case Cmd::ListArrange:
+    case Cmd::ListArrangeNone: {
+      auto* list = dynamic_cast<ListViewStyleTarget*>(QApplication::focusWidget());
+      state.enabled = list != nullptr;
+      if (list && id <= CmdId(Cmd::ListDetails)) {
+        state.checkable = true;
+        state.checked = list->listStyle() == id - CmdId(Cmd::ListSmallIcon);
+      }
+      if (list && id == CmdId(Cmd::ListArrange))
+        state.enabled = list->listStyle() == 0 || list->listStyle() == 1;
+      return true;
+    }
     case Cmd::NextLocation:
     case Cmd::PreviousLocation: {
       int tab = m_pOutputTabs->currentIndex();
@@ -573,6 +636,14 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
 bool CMainFrame::handleCommand(int id) {
   if (IsBarCommand(id)) {
     ToggleBar(BarById(id));
+    return true;
+  }
+  if (CmdInRange(id, Cmd::GrowthFirst, Cmd::GrowthLast)) {
+    int notation = GrowthOptionFromCommand(id);
+    if (notation != m_app.m_iGrowRate) {
+      m_app.m_iGrowRate = notation;
+      emit growthNotationChanged(notation);
+    }
     return true;
   }
   switch (static_cast<Cmd>(id)) {
@@ -598,6 +669,34 @@ bool CMainFrame::handleCommand(int id) {
       return true;
     case Cmd::GoToDefinition:
       GoToDefinition();
+      return true;
+    case Cmd::GrowthMenu:
+      PopupCommandMenu({33200, 33201, 33202, 33203, 33204, 33205, 33206});
+      return true;
+    case Cmd::PriorityMenu:
+      PopupCommandMenu({33048, 33049, 33050});
+      return true;
+    case Cmd::PriorityProject:
+    case Cmd::PriorityResult:
+    case Cmd::PriorityModel:
+      m_app.m_nPriorityData = id - CmdId(Cmd::PriorityProject);
+      emit dataPriorityChanged(m_app.m_nPriorityData);
+      return true;
+    case Cmd::RegressionHelp:
+      m_app.OpenNewDocument(kSlotRegression);
+      return true;
+    case Cmd::SimulationAdjustment:
+      return true;  // no template is registered in its slot, so nothing opens
+    case Cmd::ListSmallIcon:
+    case Cmd::ListLargeIcon:
+    case Cmd::ListList:
+    case Cmd::ListDetails:
+    case Cmd::ListArrange:
+    case Cmd::ListArrangeNone:
+      if (auto* list = dynamic_cast<ListViewStyleTarget*>(QApplication::focusWidget())) {
+        if (id <= CmdId(Cmd::ListDetails)) list->setListStyle(id - CmdId(Cmd::ListSmallIcon));
+        if (id == CmdId(Cmd::ListArrange)) list->arrangeIcons();
+      }
       return true;
     case Cmd::BackFromDefinition:
       GoBackToLastLocation();

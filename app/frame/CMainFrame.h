@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/commands/CommandRouter.h"
 #include "app/commands/CommandTarget.h"
@@ -33,6 +34,16 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
 class Profile;
+
+// A list control whose style the View menu sets: 0 small icons, 1 large
+// icons, 2 list, 3 report (the variable lists implement it).
+class ListViewStyleTarget {
+ public:
+  virtual ~ListViewStyleTarget() = default;
+  virtual int listStyle() const = 0;
+  virtual void setListStyle(int style) = 0;
+  virtual void arrangeIcons() = 0;
+};
 
 class CMainFrame : public QMainWindow, public CommandTarget {
   Q_OBJECT
@@ -112,6 +123,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
  signals:
   // The frame became active again from another application.
   void activatedFromOutside();
+  // The growth notation or the data priority changed: the windows that
+  // show data redraw (data window chart, grid-and-chart form, report list).
+  void growthNotationChanged(int notation);
+  void dataPriorityChanged(int priority);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -130,6 +145,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void StoreFrameRect();
   bool IsBarCommand(int id) const;
   void ShowHelpTopic(const QString& topic);
+  bool ProjectHasVariables() const;
+  void PopupCommandMenu(const std::vector<int>& ids);
  public:
   // The help topic text of a help command (57666, 32936, 57670).
   QString HelpTopicFor(int id) const;

@@ -1,0 +1,99 @@
+// Klein's Model I with its single-equation 2SLS coefficients, solved over
+// 1921-1941 as a final test (lags from the solution) and as a total test
+// (lags from the data), against independently computed solutions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "model_run_fixture.h"
+
+namespace {
+
+using Columns = std::map<std::string, std::vector<double>>;
+
+// The columns of a CSV file with a header line, by name.
+Columns ReadCsv(const std::string& file) {
+  std::ifstream in(std::string(CB_TEST_DATA_DIR) + "/" + file);
+  Columns columns;
+  std::vector<std::string> names;
+  std::string line;
+  if (!std::getline(in, line)) return columns;
+  std::stringstream header(line);
+  for (std::string name; std::getline(header, name, ',');) names.push_back(name);
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string field;
+    for (std::size_t i = 0; i < names.size() && std::getline(fields, field, ','); ++i)
+      columns[names[i]].push_back(std::stod(field));
+  }
+  return columns;
+}
+
+const char* const kKleinModel =
+    "MODEL Klein\n"
+    "  C = 16.55475576538879 + 0.017302211799796685 * P + 0.21623404048494085 * P(-1)"
+    " + 0.8101826975992155 * (Wp + Wg);\n"
+    "  I = 20.27820893939424 + 0.15022182389863997 * P + 0.6159435773400018 * P(-1)"
+    " - 0.15778763654554276 * K(-1);\n"
+    "  Wp = 1.5002968860284396 + 0.43885906513718576 * X + 0.14667382150150635 * X(-1)"
+    " + 0.13039568720374958 * A;\n"
+    "  LET X = C + I + G;\n"
+    "  LET P = X - T - Wp;\n"
+    "  LET K = K(-1) + I;\n"
+    "END MODEL;\n";
+
+class KleinModelTest : public ModelRunTest {
+ protected:
+  void SetUp() override {
+    ModelRunTest::SetUp();
+    Columns data = ReadCsv("klein.csv");
+    ASSERT_EQ(data["obs"].size(), 22u);
+    for (const char* name : {"C", "P", "Wp", "I", "K", "X", "Wg", "G", "T"}) ProjectSeries(name, 1920, data[name]);
+    std::vector<double> a;
+    for (double year : data["obs"]) a.push_back(year - 1931);
+    ProjectSeries("A", 1920, a);
+  }
+
+  // Every endogenous series of the solution within the solver's tolerance:
+  // each equation stops at a relative change of 1e-4 per pass, so the
+  // solution is that close relative to the size of the model's values (at
+  // least 10 here, so that small investment values are judged on the scale
+  // of the sums they come from), and a dynamic run compounds it over years.
+  void ExpectSolution(const std::string& file, double tolerance) {
+    Columns expected = ReadCsv(file);
+    ASSERT_EQ(expected["year"].size(), 21u);
+    for (const char* name : {"C", "I", "Wp", "P", "X", "K"}) {
+      for (std::size_t i = 0; i < 21; ++i) {
+        const int year = static_cast<int>(expected["year"][i]);
+        const double want = expected[name][i];
+        // After a test the model series holds actual, computed and error.
+        EXPECT_NEAR(ModelValue(name, year, 1), want, tolerance * std::max(std::fabs(want), 10.0))
+            << name << " " << year;
+      }
+    }
+  }
+};
+
+TEST_F(KleinModelTest, FinalTestMatchesTheDynamicSolution) {
+  ASSERT_TRUE(RunModelProgram(std::string(kKleinModel) + "RUN Klein([1921 To 1941], CBS_FINAL);")) << error_;
+  ExpectSolution("klein_sim_dynamic.csv", 5e-4);
+  // The error rates are reported per endogenous series.
+  EXPECT_NE(Printed().find("平均误差率(%), \t[1921 To 1941]"), std::string::npos) << Printed();
+}
+
+TEST_F(KleinModelTest, TotalTestMatchesTheStaticSolution) {
+  ASSERT_TRUE(RunModelProgram(std::string(kKleinModel) + "RUN Klein([1921 To 1941], CBS_TOTAL);")) << error_;
+  ExpectSolution("klein_sim_static.csv", 2e-4);
+}
+
+TEST_F(KleinModelTest, TheSolutionIsReadBackThroughTheModelsScope) {
+  ASSERT_TRUE(RunModelProgram(std::string(kKleinModel) + "RUN Klein([1921 To 1941], CBS_FINAL); Z = C @ Klein[];"))
+      << error_;
+  const Matrix* z = Var("Z") ? Var("Z")->GetMatrix() : nullptr;
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->cols(), 3);
+}
+
+}  // namespace
