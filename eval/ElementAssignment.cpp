@@ -1,8 +1,6 @@
 #include "eval/ElementAssignment.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "app/common/StringArrayFields.h"
+#include "eval/KeptLookups.h"
 #include "eval/NumberText.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
@@ -75,30 +74,14 @@ void RecordDefiningNode(CEnvironment& env, CVariable* variable, ProgramNode* nod
 
 double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunScalarNumber(env, slot.node()); }
 
-// The variable a parsed name stood for in a house, kept while the house's
-// names stand for the same variables.
-struct ResolvedTarget {
-  const CVariable* parsed = nullptr;
-  const CSymbolHouse* house = nullptr;
-  std::uint64_t generation = 0;
-  CVariable* target = nullptr;
-};
-
-// The environment's own scalar of the parsed name, made when absent. A
-// statement run in a loop looks the name up on its first pass only; the
-// lookup is repeated after any change to the house's names, and always when
-// the parsed variable belongs to another house (whose renames this house
-// does not see).
+// The environment's own scalar of the parsed name, made when absent; a
+// loop looks it up on its first pass only (see FindKept).
+struct ScalarTargetLookup {};
 CVariable* OwnScalarTarget(CSymbolHouse& house, CVariable* parsed) {
-  static thread_local std::array<ResolvedTarget, 256> resolved{};
-  ResolvedTarget& slot = resolved[(reinterpret_cast<std::uintptr_t>(parsed) / alignof(CVariable)) % resolved.size()];
-  const bool keepable = parsed->m_pOwner == &house;
-  if (keepable && slot.parsed == parsed && slot.house == &house && slot.generation == house.NameGeneration())
-    return slot.target;
-  CVariable* target = house.GetVariable(parsed->GetName());
-  if (!target) target = house.CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
-  if (keepable && target) slot = ResolvedTarget{parsed, &house, house.NameGeneration(), target};
-  return target;
+  return FindKept<ScalarTargetLookup>(house, parsed, [&] {
+    CVariable* target = house.GetVariable(parsed->GetName());
+    return target ? target : house.CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
+  });
 }
 
 void AssignScalar(CEnvironment& env, ProgramNode* node) {

@@ -461,9 +461,15 @@ double DirectArithmetic(CEnvironment& env, ProgramNode* node, int depth) {
     case Scalar_Divide_Node:
       if (r != 0.0 && env.m_iRunMode != kSolvingPass) return l / r;
       return InOwnFrame(env, node, [&] { return DivideScalar(env, node, l, r); });
-    case Scalar_Modulo_Node:
+    case Scalar_Modulo_Node: {
+      // Operands in the int range with a divisor other than 0 and -1 have
+      // a plain remainder; RemainderScalar handles the rest.
+      const bool inRange = l > -2147483649.0 && l < 2147483648.0 && r > -2147483649.0 && r < 2147483648.0;
+      const auto divisor = inRange ? static_cast<std::int32_t>(r) : 0;
+      if (divisor != 0 && divisor != -1) return static_cast<double>(static_cast<std::int32_t>(l) % divisor);
       if (TruncateToInt32(r) != 0) return RemainderScalar(env, node, l, r);
       return InOwnFrame(env, node, [&] { return RemainderScalar(env, node, l, r); });
+    }
     case Scalar_Power_Node:
       if (!(l == 0.0 && r < 0.0) && env.m_iRunMode != kSolvingPass) return std::pow(l, r);
       return InOwnFrame(env, node, [&] { return PowerScalar(env, node, l, r); });
