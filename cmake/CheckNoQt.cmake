@@ -1,5 +1,5 @@
 # Fails when a file of the core folders includes a Qt header.
-set(dirs matrix lang eval estim datafile host app/common)
+set(dirs matrix lang eval estim datafile host app/common app/services)
 set(bad "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp"

@@ -10,7 +10,7 @@ foreach(dir IN ITEMS app panes editor windows draw)
        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
   list(APPEND CB_GUI_SOURCES ${dir_sources})
 endforeach()
-list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|cb)/")
+list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|services|cb)/")
 
 add_library(cbgui STATIC ${CB_GUI_SOURCES})
 set_target_properties(cbgui PROPERTIES AUTOMOC ON)
@@ -18,3 +18,11 @@ target_link_libraries(cbgui PUBLIC cbcore Qt6::Widgets)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)
+
+# Shell registration is installed with the program, never written at start.
+include(GNUInstallDirs)
+install(TARGETS cb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${CMAKE_SOURCE_DIR}/res/desktop/corbelline.desktop"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${CMAKE_SOURCE_DIR}/res/desktop/corbelline-mime.xml"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

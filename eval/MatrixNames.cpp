@@ -1,5 +1,6 @@
 #include "eval/MatrixNames.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,14 +174,29 @@ RunValue RunNameInScope(CEnvironment& env, ProgramNode* node) {
   return NameResult(env, *variable);
 }
 
+// `$` in table making: the column of the source matrix being evaluated.
 RunValue RunDollar(CEnvironment& env, ProgramNode*) {
   RunValue result;
-  Matrix* matrix = CurrentTableMaking().matrix;
+  const TableMakingState& making = CurrentTableMaking();
+  Matrix* matrix = making.matrix;
   if (!matrix) {
     RaiseError("$ can only be used in table-making.");
     return result;
   }
-  result.SetMatrix(matrix);
+  if (making.column < 1 || making.column > matrix->cols()) {
+    result.SetMatrix(matrix);
+    return result;
+  }
+  auto column = std::make_unique<Matrix>(matrix->rows(), 1);
+  const double* from = matrix->data() + static_cast<std::size_t>(making.column - 1) * matrix->rows();
+  std::copy(from, from + matrix->rows(), column->data());
+  if (matrix->labels()) {
+    column->labels()->m_TimePeriod = matrix->labels()->m_TimePeriod;
+    column->labels()->m_RowNames = matrix->labels()->m_RowNames;
+    if (static_cast<std::size_t>(making.column) <= matrix->labels()->m_ColumnTexts.size())
+      column->labels()->m_ColumnTexts.assign(1, matrix->labels()->m_ColumnTexts[static_cast<std::size_t>(making.column) - 1]);
+  }
+  result.SetTempMatrix(env.AddTempMatrix(std::move(column)));
   return result;
 }
 

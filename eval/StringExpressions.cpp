@@ -131,6 +131,30 @@ const char* WorkbookCellText(CEnvironment& env, ProgramNode* node) {
   return Keep(env, std::move(text));
 }
 
+// The text of a derivative: "Deriv(...)=tree;" framed by line breaks, or a
+// whole derivative model when the tree is a chain of derivative equations.
+const char* DerivativeText(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* expression = node->child1.node();
+  const ProgramNode* tree = RunNode(env, expression).resultNode;
+  const std::string source = env.GetNodeSourceText(expression);
+  std::string text = env.ExpressionToText(tree);
+  const bool chain = tree && (tree->subtype == Derivative_Chain_Node || tree->child3.kind() == NodeSlot::Kind::Integer);
+  if (tree && tree->subtype != Derivative_Chain_Node) text = "\r\n" + source + "=" + text;
+  if (text.empty()) text = source + "=0";
+  text += ";\r\n";
+  if (chain) {
+    std::string indented;
+    for (char c : text) {
+      indented += c;
+      if (c == '\n') indented += '\t';
+    }
+    text = "\nDeriv Model DerivModel" + std::to_string(++env.m_nDerivModelNumber) +
+           " ( 0 /* or 1, 2, ...*/ )\r\n\t" + indented +
+           "\nEnd Model;\n\n//Run DerivModel1([19?? To 19??], CBS_FORECAST);\n";
+  }
+  return Keep(env, std::move(text));
+}
+
 const char* StringArrayElement(CEnvironment& env, ProgramNode* node) {
   const std::vector<std::string>* array = RunNode(env, node->child1.node()).stringList;
   const std::int32_t index = TruncateToInt32(Number(env, node->child2.node()));
@@ -155,6 +179,7 @@ const char* StringOfNode(CEnvironment& env, ProgramNode* node) {
     case Number_To_String_Node: return NumberText(env, node);
     case String_Format_Node: return RepeatedText(env, node);
     case String_Function_Node: return Keep(env, CallTextFunction(node->child1.variable()));
+    case Derivative_Text_Node: return DerivativeText(env, node);
     case Array_String_Name_Node: return ArrayStringText(env, node->child1.variable());
     case String_Load_Data_Node: return WorkbookCellText(env, node);
     case String_Array_Element_Node: return StringArrayElement(env, node);

@@ -299,6 +299,8 @@ class CEnvironment : public CEnvironmentCore {
   int m_bParametersDeclared = 0;
   SourceLocation m_LastErrorLocation;  // where the last reported message points
   int m_iCreationFlags = 0;            // the flag word the window environment was made with
+  int m_nDerivSequence = 0;            // raised by one as each derivative engine is made
+  int m_nDerivModelNumber = 0;         // number of the last derivative model written as text
 
  private:
   CEnvironment();  // members only; the public constructors finish the set-up

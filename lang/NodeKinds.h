@@ -114,6 +114,7 @@ enum NodeSubtype : std::int32_t {
   String_Load_Data_Node = 80,
   String_Array_Element_Node = 81,
   // type 82
+  Zero_Constant_Node = 83,
   Half_Constant_Node = 84,
   One_Constant_Node = 85,
   Two_Constant_Node = 86,
@@ -227,6 +228,9 @@ enum NodeSubtype : std::int32_t {
   Matrix_Join_Columns_Count_Node = 202,
   Count_Join_Rows_Matrix_Node = 203,
   Count_Join_Columns_Matrix_Node = 204,
+  Spread_Matrix_Node = 205,
+  Gradient_Matrix_Node = 206,
+  Hessian_Matrix_Node = 207,
   Matrix_Inverse_Node = 211,
   Matrix_Transpose_Node = 212,
   Identity_Matrix_Node = 213,
@@ -247,6 +251,8 @@ enum NodeSubtype : std::int32_t {
   Matrix_Less_Equal_Node = 229,
   Matrix_Derivative_Value_Node = 230,
   Matrix_Derivative_Name_Node = 231,
+  Lagged_Derivative_Node = 232,
+  Unit_Derivative_Node = 233,
   Zero_If_Lag_Node = 234,
   Weighted_Matrix_Node = 235,
   Regression_Setup_Matrix_Node = 236,
@@ -330,6 +336,9 @@ enum NodeSubtype : std::int32_t {
   Scalar_Hessian_Node = 339,
   Scalar_Gradient_Node = 340,
   Derivative_Variable_Matrix_Node = 341,
+  // made by the derivative engine, of type 82 or 142
+  Derivative_Pair_Node = 342,
+  Derivative_Chain_Node = 343,
   // type 354
   Table_Name_Node = 355,
   Table_Op_Table_Node = 356,

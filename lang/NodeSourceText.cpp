@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lang/Environment.h"
+#include "lang/ExpressionPrinter.h"
 
 namespace {
 
@@ -96,10 +97,22 @@ std::string CEnvironment::GetSourceSpan(SourceLocation location) const {
   }
 }
 
-// The expression printer of the derivative engine rebuilds these texts; until
-// it is there, a generated node shows the span it was built around.
+namespace {
+ExpressionPrinter g_printer = nullptr;
+}  // namespace
+
+bool RegisterExpressionPrinter(ExpressionPrinter printer) {
+  g_printer = printer;
+  return true;
+}
+
+ExpressionPrinter FindExpressionPrinter() { return g_printer; }
+
+// Generated trees are written back by the evaluators' printer; without it a
+// generated node shows the span it was built around.
 std::string CEnvironment::ExpressionToText(const ProgramNode* node) const {
   if (!node) return {};
+  if (g_printer) return g_printer(*this, node);
   SourceLocation location = node->location;
   location.displayKind = 0;
   return GetSourceSpan(location);

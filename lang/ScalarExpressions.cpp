@@ -210,6 +210,7 @@ double RegressionResult(ProgramNode* node) {
 double DerivativeValue(CEnvironment& env, ProgramNode* node, RunValue& result) {
   const RunValue derivative = RunNode(env, node->child1.node());
   ProgramNode* resultNode = derivative.resultNode;
+  node->child4 = NodeSlot(resultNode);  // the VAL node keeps the tree it evaluated
   result.resultNode = resultNode;
   if (!resultNode) return 0.0;
   if (resultNode->child3) {
@@ -334,6 +335,7 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
   double& value = result.value;
   switch (node->subtype) {
     // Constants of the derivative engine and the expansions.
+    case Zero_Constant_Node: value = 0.0; break;
     case Half_Constant_Node: value = 0.5; break;
     case One_Constant_Node: value = 1.0; break;
     case Two_Constant_Node: value = 2.0; break;

@@ -7,21 +7,30 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
 #include <QThread>
 
 #include "app/application/AppInputRules.h"
 #include "app/commands/Cmd.h"
+#include "app/common/DocumentKind.h"
 #include "app/common/FrameLayoutRules.h"
 #include "app/common/NamesAndFlags.h"
 #include "app/common/PathNames.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
 #include "app/hostgui/GuiHost.h"
+#include "app/services/UiEvaluation.h"
 #include "app/ui/CAboutBoxDlg.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/SettingsProfile.h"
 #include "app/ui/Str.h"
+#include "datafile/BinaryDataFile.h"
+#include "datafile/InsertVariables.h"
+#include "datafile/TextDataFile.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/KeyWords.h"
@@ -61,6 +70,10 @@ CCorbellineApp::CCorbellineApp(Profile* profile) : m_pProfile(profile) {
   AppPointer() = this;
   m_pDocManager = std::make_unique<CDocManager>();
   m_pHost = std::make_unique<GuiHost>(*this);
+  m_pDocManager->dataLoader = [this](const QString& path) {
+    SameNameFlags flags;
+    return OpenDataFile(path, flags);
+  };
 }
 
 CCorbellineApp::~CCorbellineApp() {
@@ -114,9 +127,11 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   bool splash = !(show == 0 || show == 2 || show == 6 || show == 7);
   if (splash && show != 0 && show <= 10 && m_bMaximized) show = 3;
   if (splash && options.splash) {
-    QWidget* screen = new QWidget(nullptr, Qt::SplashScreen);
+    auto* screen = new QLabel(nullptr, Qt::SplashScreen);
     screen->setObjectName("CSplashDlg");
-    screen->resize(360, 120);
+    screen->setAlignment(Qt::AlignCenter);
+    screen->setText(QString("<h2>Corbelline</h2><p>%1</p>").arg(m_strVersion));
+    screen->resize(360, 160);
     screen->show();
     QCoreApplication::processEvents();
     QThread::msleep(2000);
@@ -132,6 +147,9 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
     return false;
   }
   SetHost(m_pHost.get());
+  // 17-18. Unit names, then the printer news for the windows that asked.
+  m_units = LoadUnitNames();
+  NotifyPrinterChanged(true);
   m_pInputRules = new AppInputRules(*this);
   qApp->installEventFilter(m_pInputRules);
   log("frame");
@@ -164,7 +182,10 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   log("templates");
   // 27. The recent-projects question while no project is open.
   if (options.welcome && !m_pProjectDoc->IsProjectOpen()) {
-    if (showRecentProjects) showRecentProjects();
+    if (showRecentProjects)
+      showRecentProjects();
+    else
+      ShowRecentProjects();
     log("welcome");
   }
   // 30. Name look-ups try the project's data first.
@@ -199,6 +220,8 @@ int CCorbellineApp::ExitInstance() {
   }
   delete m_pSelectionVariable;
   m_pSelectionVariable = nullptr;
+  // The evaluation environment's house hangs below the project's.
+  m_pUiEvaluation.reset();
   m_pProjectDoc.reset();
   SaveOptions();
   for (auto& list : m_pRecentLists) {
@@ -214,6 +237,7 @@ void CCorbellineApp::LoadOptions() {
   QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
   CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
+  for (int list : {2, 0, 1, 3}) LoadMRUTextList(list);
   ProcessState& process = Process();
   process.options.floatDigits = m_nFloatNum;
   process.options.fastCalculation = m_nCalcSpeed;
@@ -227,10 +251,31 @@ void CCorbellineApp::SaveOptions() {
   // The core may have changed the fast-calculation switch (the run dialog).
   m_nCalcSpeed = Process().options.fastCalculation;
   CAppOptions::SaveOptions(*m_pProfile);
+  for (int list : {2, 0, 3}) SaveMRUTextList(list);
 }
 
 bool CCorbellineApp::IsCalculationRunning() const {
   return Process().runFlag != 0 || IsRunPaused();
+}
+
+bool CCorbellineApp::IsCursorNearTipWindow() const {
+  if (!m_pMainFrame) return false;
+  QWidget* first = m_pMainFrame->m_pTip1;
+  QWidget* second = m_pMainFrame->m_pTip2;
+  bool candidate = (m_bTipShowing && m_pMainFrame->m_bTipVariable) ||
+                   (m_bTipDefine && first && first->isVisible());
+  if (!candidate) return false;
+  QWidget* tip = first && first->isVisible() ? first : second && second->isVisible() ? second : nullptr;
+  if (!tip) return false;
+  QRect area = tip->frameGeometry().adjusted(-20, -30, 20, 50);
+  return area.contains(QCursor::pos());
+}
+
+void CCorbellineApp::NotifyPrinterChanged(bool takeDefaultPrinter) {
+  // The platform's default printer is what every print dialog starts with;
+  // the windows that keep page layouts are told in the order they asked.
+  for (const QPointer<QObject>& window : m_printerWindows)
+    if (window) QMetaObject::invokeMethod(window, "printerChanged", Qt::DirectConnection);
 }
 
 bool CCorbellineApp::IsRunPaused() const { return Process().stoppedEnvironment != nullptr; }
@@ -244,6 +289,68 @@ void CCorbellineApp::SetStatusText(const QString& text) {
 Document* CCorbellineApp::OpenDocumentFile(const QString& path) {
   Document* doc = m_pDocManager->OpenDocumentFile(path, m_nOpenFileKind);
   return doc;
+}
+
+bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
+  if (!QFileInfo::exists(path)) {
+    ShowMessageBox(cformat(Str(64004), qUtf8Printable(path)), kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  CSymbolHouse& house = m_pProjectDoc->GetDataHouse();
+  const std::string file = path.toStdString();
+  int loaded = 0;
+  switch (GetDocumentKind(file)) {
+    case kDocRichText:
+    case kDocPlainText:
+      loaded = LoadTextDataFile(house, file, flags);
+      break;
+    case kDocBinaryData:
+      loaded = LoadBinaryDataFile(house, file, flags);
+      break;
+    default:
+      // Workbooks and the earlier product's data have no reader here yet.
+      ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
+                     kIconInformation, m_pMainFrame);
+      return false;
+  }
+  m_pProjectDoc->UpdateFileList(path, 1, true);
+  AddToRecentFileList(1, path);
+  if (!loaded) {
+    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  return true;
+}
+
+bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
+  QString folder = chosen;
+  if (!folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
+  const QString dataind = folder + "Dataind";
+  const QString wrkdat = folder + "Wrkdat";
+  if (!QFileInfo::exists(dataind) || !QFileInfo::exists(wrkdat)) {
+    ShowMessageBox(dataind + " And/Or " + wrkdat + " \n\nnot found.", 0, m_pMainFrame);
+    return false;
+  }
+  // The marker replaces an older one whole, or stays as it was.
+  const QString marker = folder + "_nbk_to_cb.cbm";
+  QSaveFile file(marker);
+  if (!file.open(QIODevice::WriteOnly) || file.write("CB opened this numbrook file.") < 0 ||
+      !file.commit()) {
+    ShowMessageBox(Str(61531) + marker, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  if (m_pDocManager->OpenDocumentFile(marker, kOpenAsProject)) AddToRecentFileList(0, folder);
+  return true;
+}
+
+void CCorbellineApp::OnOpenDataFiles() {
+  QString filter = QString::fromUtf8("数据文件 (*.cbd *.txt *.rtf *.xls);;") + "*";
+  QStringList paths = QFileDialog::getOpenFileNames(m_pMainFrame, QString(), QString(), filter);
+  SameNameFlags flags;
+  for (const QString& path : paths) {
+    if (flags.cancelled) break;
+    OpenDataFile(path, flags);
+  }
 }
 
 Document* CCorbellineApp::OpenNewDocument(int slot) { return m_pDocManager->OpenNewDocument(slot); }
@@ -355,6 +462,8 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::NewProject:
     case Cmd::FileOpen:
     case Cmd::FileNew:
+    case Cmd::OpenDataFiles:
+    case Cmd::OpenNumbrookProject:
       return true;
     default:
       return false;
@@ -380,6 +489,12 @@ bool CCorbellineApp::handleCommand(int id) {
       return true;
     }
     case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
+    case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
+    case Cmd::OpenNumbrookProject: {
+      QString folder = QFileDialog::getExistingDirectory(m_pMainFrame, "Open numbrook project file...");
+      if (!folder.isEmpty()) OpenNumbrookProject(folder);
+      return true;
+    }
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QFont>
 #include <array>
 #include <functional>
 #include <set>
@@ -17,14 +18,18 @@
 
 #include "app/commands/CommandTarget.h"
 #include "app/common/AppOptionsStore.h"
+#include "app/common/LengthUnits.h"
+#include "app/common/MruTextLists.h"
 #include "app/common/Profile.h"
 #include "app/common/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
 
 class AppInputRules;
+struct SameNameFlags;
 class CMainFrame;
 class CSetDoc;
 class CSymbolHouse;
+class CUiEvaluation;
 class CVariable;
 class GuiHost;
 class QMdiSubWindow;
@@ -54,6 +59,11 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void SetStatusText(const QString& text);
   const QString& GetStatusText() const { return m_strStatusText; }
   Document* OpenDocumentFile(const QString& path);
+  // Loads a data file into the project's data by its kind and lists it in
+  // the project; the flags keep the same-name answers of one open
+  // operation. False (after message 61531 and the path) when the reader
+  // failed; a missing file is reported and not listed.
+  bool OpenDataFile(const QString& path, SameNameFlags& flags);
   Document* OpenNewDocument(int slot);
   bool CloseProject();
   void PushNavigationEntry(const QString& entry);
@@ -63,6 +73,13 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void AddToRecentFileList(int list, const QString& path);
   // True while a program is compiled or run, or waits at a stop point.
   bool IsCalculationRunning() const;
+  // Whether the mouse is near a shown information tip (20 pixels each side,
+  // 30 above, 50 below), so panes do not open another tip over it.
+  bool IsCursorNearTipWindow() const;
+  // Tells every window in m_printerWindows that the printer changed.
+  void NotifyPrinterChanged(bool takeDefaultPrinter);
+  std::vector<QPointer<QObject>> m_printerWindows;
+  LengthUnitTable m_units;
   bool IsRunPaused() const;
 
   Profile& profile() { return *m_pProfile; }
@@ -110,16 +127,43 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // by the window that offers it).
   std::function<void()> showRecentProjects;
 
+  // --- text history lists: 0 search texts, 1 and 2 the further fields of
+  // find in files, 3 web addresses (most recent first)
+  CMruTextLists m_mruTextLists;
+  void LoadMRUTextList(int n);
+  void SaveMRUTextList(int n);
+  // Puts text at the head of list n (an empty text does nothing); list 0
+  // also becomes the find text of the views (mruTextAdded).
+  void AddMRUText(int n, const QString& text);
+  // Gives a control the dialog font of the font options, unless those keep
+  // the controls' own fonts; slot 0 or 1 of m_dialogFonts.
+  void ApplyDialogFont(QWidget* control, int slot);
+  std::array<QFont, 2> m_dialogFonts;
+  // The recently used project files offered at the end of start-up, when
+  // the project lists no files and has no path.
+  void ShowRecentProjects();
+
+  // The evaluation services for tips, boxes and the mini information.
+  CUiEvaluation& uiEvaluation();
+
   // --- options: the members of CAppOptions, loaded at start, saved at exit
   void LoadOptions();
   void SaveOptions();
 
  signals:
   void statusTextChanged(const QString& text);
+  void mruTextAdded(int list, const QString& text);
 
  private:
   void OnOpenProject();
   void OnCloseProject();
+  void OnOpenDataFiles();
+ public:
+  // Imports a project of the earlier product from its folder: writes the
+  // marker file "_nbk_to_cb.cbm" there and opens it as a project. False
+  // when the folder lacks "Dataind" or "Wrkdat" (the user is told).
+  bool OpenNumbrookProject(const QString& folder);
+ private:
   void OnAbout();
   void OpenRecentFile(int id);
   void MakeSelectionVariable();
@@ -129,6 +173,7 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   std::unique_ptr<CDocManager> m_pDocManager;
   std::unique_ptr<CSetDoc> m_pProjectDoc;
   std::unique_ptr<GuiHost> m_pHost;
+  std::unique_ptr<CUiEvaluation> m_pUiEvaluation;
   CMainFrame* m_pMainFrame = nullptr;
   class AppInputRules* m_pInputRules = nullptr;
   QString m_strStatusText;

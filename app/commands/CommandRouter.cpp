@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/commands/Cmd.h"
 #include "app/docs/Document.h"
+#include "host/ProcessState.h"
 
 CommandRouter::CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application)
     : m_mdiArea(mdiArea), m_mainWindow(mainWindow), m_application(application) {}
@@ -40,6 +42,14 @@ bool CommandRouter::execute(int id) const {
 }
 
 CommandState CommandRouter::query(int id) const {
+  // Run and continue stay disabled while a program runs or waits at a stop
+  // point, whatever window has the focus.
+  if ((id == CmdId(Cmd::RunProgram) || id == CmdId(Cmd::ContinueProgram)) &&
+      (Process().runFlag != 0 || Process().stoppedEnvironment != nullptr)) {
+    CommandState busy;
+    busy.enabled = false;
+    return busy;
+  }
   for (CommandTarget* target : chain()) {
     CommandState state;
     if (target->updateCommand(id, state)) return state;

@@ -11,23 +11,23 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
 }  // namespace
 
 int GetDocumentKind(std::string_view path) {
-  if (path.size() >= 7 && EqualIgnoringCase(path.substr(0, 7), "HTTP://")) return kKindWebAddress;
+  if (path.size() >= 7 && EqualIgnoringCase(path.substr(0, 7), "HTTP://")) return kDocWebAddress;
   if (EndsWithIgnoringCase(path, ".htm") || EndsWithIgnoringCase(path, ".mht") ||
       EndsWithIgnoringCase(path, ".html"))
-    return kKindWebPage;
+    return kDocWebPage;
   std::string_view tail = path.size() >= 5 ? path.substr(path.size() - 4) : path;
-  if (!tail.empty() && tail.front() != '.') return kKindProgram;
+  if (!tail.empty() && tail.front() != '.') return kDocProgram;
   struct Rule {
     const char* extension;
     int kind;
   };
   static constexpr Rule rules[] = {
-      {".cbp", kKindProject},     {".cbm", kKindProgram},       {".xls", kKindWorkbook},
-      {".dnb", kKindNumbrookData}, {".txt", kKindPlainText},    {".rtf", kKindRichText},
-      {".cbd", kKindBinaryData},  {".cbv", kKindDrawing},       {".oc2", kKindChartOrResult},
-      {".cbr", kKindChartOrResult},
+      {".cbp", kDocProject},     {".cbm", kDocProgram},       {".xls", kDocWorkbook},
+      {".dnb", kDocNumbrookData}, {".txt", kDocPlainText},    {".rtf", kDocRichText},
+      {".cbd", kDocBinaryData},  {".cbv", kDocDrawing},       {".oc2", kDocChartOrResult},
+      {".cbr", kDocChartOrResult},
   };
   for (const Rule& rule : rules)
     if (EqualIgnoringCase(tail, rule.extension)) return rule.kind;
-  return kKindProject;
+  return kDocProject;
 }

@@ -5,17 +5,17 @@
 #include <string_view>
 
 enum DocumentKind : int {
-  kKindProject = 0,        // .cbp and every path no other rule takes
-  kKindProgram = 1,        // .cbm, and paths without a three-letter extension
-  kKindWorkbook = 2,       // .xls
-  kKindNumbrookData = 3,   // .dnb
-  kKindRichText = 4,       // .rtf
-  kKindPlainText = 5,      // .txt
-  kKindChartOrResult = 6,  // .oc2, .cbr
-  kKindBinaryData = 10,    // .cbd
-  kKindDrawing = 11,       // .cbv
-  kKindWebAddress = 12,    // begins with "http://" in any case
-  kKindWebPage = 13,       // .htm, .mht, .html
+  kDocProject = 0,        // .cbp and every path no other rule takes
+  kDocProgram = 1,        // .cbm, and paths without a three-letter extension
+  kDocWorkbook = 2,       // .xls
+  kDocNumbrookData = 3,   // .dnb
+  kDocRichText = 4,       // .rtf
+  kDocPlainText = 5,      // .txt
+  kDocChartOrResult = 6,  // .oc2, .cbr
+  kDocBinaryData = 10,    // .cbd
+  kDocDrawing = 11,       // .cbv
+  kDocWebAddress = 12,    // begins with "http://" in any case
+  kDocWebPage = 13,       // .htm, .mht, .html
 };
 
 int GetDocumentKind(std::string_view path);

@@ -14,7 +14,7 @@ bool EndsWith(std::string_view path, std::string_view tail) {
 int MatchTemplate(std::string_view path) {
   int kind = GetDocumentKind(path);
   if (EndsWith(path, ".cbv")) return kSlotDrawing;
-  if (kind == kKindWebPage || kind == kKindWebAddress) return kSlotWebPage;
+  if (kind == kDocWebPage || kind == kDocWebAddress) return kSlotWebPage;
   if (EndsWith(path, ".cbd") || EndsWith(path, ".xls") || EndsWith(path, ".dnb")) return kSlotData;
   if (EndsWith(path, ".cbp")) return kSlotProject;
   if (EndsWith(path, ".cbr")) return kSlotResult;

@@ -1,12 +1,21 @@
 #include "app/common/Profile.h"
 
+#include <cctype>
+
 #include <charconv>
 
 #include "app/common/NamesAndFlags.h"
 
 MemoryProfile::Key MemoryProfile::MakeKey(std::string_view section, std::string_view entry) {
   // Sections and entries of the profile compare without regard to case.
-  return {NormalizeName(std::string(section)), NormalizeName(std::string(entry))};
+  // They are not trimmed: the text history lists name their entries by
+  // one control character each (tab, line feed, ... among them).
+  auto upper = [](std::string_view text) {
+    std::string key(text);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+  };
+  return {upper(section), upper(entry)};
 }
 
 int MemoryProfile::GetProfileInt(std::string_view section, std::string_view entry,

@@ -20,8 +20,15 @@ class CSetDoc : public Document {
   CSymbolHouse& GetDataHouse() { return *m_pDataHouse; }
   // Empties the project: no path, no data, no files.
   void ResetProject();
+  // Adds path to (or removes it from) file list 1 data, 2 program, 3 result
+  // or 4 watched files; a path is listed once (compared without regard to
+  // case).
+  void UpdateFileList(const QString& path, int list, bool add);
+  const QStringList& FileList(int list) const;
+
   QStringList m_arrOpenWindows;   // path, selection start, selection end per window
 
  private:
   std::unique_ptr<CSymbolHouse> m_pDataHouse;
+  QStringList m_fileLists[5];
 };

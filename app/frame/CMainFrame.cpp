@@ -23,6 +23,12 @@
 #include <QUrl>
 
 #include "app/application/CCorbellineApp.h"
+#include "app/bars/BarViewInterfaces.h"
+#include "app/bars/CAddressBar.h"
+#include "app/bars/CToolBarComboBox.h"
+#include "app/bars/CSizingDockBar.h"
+#include "app/bars/CZoomBar.h"
+#include "app/frame/CMiniInfo.h"
 #include "app/commands/Cmd.h"
 #include "app/docs/CSetDoc.h"
 #include "app/common/DefinitionLine.h"
@@ -95,6 +101,8 @@ bool CMainFrame::LoadFrame() {
   CreateBars();
   CreateDockBars();
   LoadBarState();
+  m_pMiniInfo = std::make_unique<CMiniInfo>(m_app, this);
+  m_pMiniInfo->ShowMiniInfo(1, -1);  // the mini-information frame, made hidden
 
   // Applying a restored state happens on show; the output bar stays as saved.
   m_updateTimer.setInterval(250);
@@ -109,6 +117,8 @@ bool CMainFrame::LoadFrame() {
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
+  SetStatusPaneText(Str(57345));
+  UpdateToolBars();
   return m_wndToolBar && m_wndFormatBar && statusBar();
 }
 
@@ -154,7 +164,19 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
 
 void CMainFrame::UpdateToolBars() {
   for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->isVisible()) UpdateActions(bar->actions());
+    if (!bar->isHidden()) UpdateActions(bar->actions());
+  if (m_pZoomBar && !m_pZoomBar->isHidden()) m_pZoomBar->OnUpdateCmdUI();
+}
+
+void CMainFrame::NavigateToAddress() {
+  if (!m_pAddressBar) return;
+  const QString address = m_pAddressBar->CurrentAddress();
+  QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr;
+  if (auto* view = child ? dynamic_cast<HtmlNavigationView*>(child->widget()) : nullptr)
+    view->NavigateTo(address);
+  else if (!address.isEmpty())
+    m_app.OpenDocumentFile(address);
+  if (m_pAddressBar->SetUrl(address)) m_app.AddMRUText(3, address);
 }
 
 // ---------------------------------------------------------------- menus and bars
@@ -182,7 +204,34 @@ QMenu* CMainFrame::BuildMenu(const MenuSpec& spec, QWidget* parent) {
 }
 
 void CMainFrame::CreateMenus() {
-  for (const MenuSpec& spec : MainMenuSpec()) menuBar()->addMenu(BuildMenu(spec, this));
+  for (const MenuSpec& spec : MainMenuSpec()) {
+    QMenu* menu = BuildMenu(spec, this);
+    menuBar()->addMenu(menu);
+    if (QString::fromUtf8(spec.title) == QString::fromUtf8("窗口(&W)")) {
+      // The open child windows follow the menu's own items, the active one checked.
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* act : menu->actions())
+          if (act->property("childWindow").toBool()) delete act;
+        const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
+        if (!children.isEmpty()) {
+          QAction* separator = menu->addSeparator();
+          separator->setProperty("childWindow", true);
+        }
+        int n = 0;
+        for (QMdiSubWindow* child : children) {
+          QString title = child->windowTitle().remove("[*]");
+          QAction* act = menu->addAction(QString("&%1 %2").arg(++n % 10).arg(title));
+          act->setProperty("childWindow", true);
+          act->setCheckable(true);
+          act->setChecked(child == m_pMdiArea->activeSubWindow());
+          QPointer<QMdiSubWindow> target = child;
+          connect(act, &QAction::triggered, this, [this, target] {
+            if (target) m_pMdiArea->setActiveSubWindow(target);
+          });
+        }
+      });
+    }
+  }
 }
 
 void CMainFrame::FillRecentMenu(QMenu* menu, int firstId) {
@@ -239,10 +288,39 @@ void CMainFrame::CreateBars() {
     m_wndToolBar->addAction(shown);
   }
   m_wndFormatBar = makeBar(5069, 5260);
-  m_wndDrawBar = makeBar(5068, 5068);
-  m_wndDrawBar->setWindowTitle(LabelOf(CommandMenuText(5068)).remove("(&W)"));
-  m_wndWebBar = makeBar(5200, 5200);
-  m_wndWebBar->setWindowTitle(LabelOf(CommandMenuText(5200)).remove("(&I)"));
+  // The drawing tool bar with its zoom box, and the web bar with its
+  // address box and busy animation.
+  m_pZoomBar = new CZoomBar(LabelOf(CommandMenuText(5068)).remove("(&W)"), this);
+  m_wndDrawBar = m_pZoomBar;
+  m_wndDrawBar->setObjectName(BarName(5068));
+  addToolBar(Qt::TopToolBarArea, m_wndDrawBar);
+  for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
+           {20002, "选择("}, {20003, "直线"}, {33042, "折线"}, {20004, "矩形"},
+           {20005, "圆角矩形"}, {20006, "椭圆"}, {20014, "多边形"}}) {
+    QAction* act = action(id);
+    if (act->text().isEmpty()) act->setText(QString::fromUtf8(text));
+    m_wndDrawBar->addAction(act);
+  }
+  m_wndDrawBar->addWidget(m_pZoomBar->zoomBox());
+  m_pZoomBar->activeDrawView = [this]() -> ZoomableDrawView* {
+    QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr;
+    return child ? dynamic_cast<ZoomableDrawView*>(child->widget()) : nullptr;
+  };
+  std::vector<std::string> addresses = m_app.m_mruTextLists.List(3);
+  m_pAddressBar = new CAddressBar(LabelOf(CommandMenuText(5200)).remove("(&I)"), this, addresses);
+  m_wndWebBar = m_pAddressBar;
+  m_wndWebBar->setObjectName(BarName(5200));
+  addToolBar(Qt::TopToolBarArea, m_wndWebBar);
+  for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
+           {33045, "上页"}, {33046, "下页"}, {33047, "停止"}}) {
+    QAction* act = action(id);
+    if (act->text().isEmpty()) act->setText(QString::fromUtf8(text));
+    m_wndWebBar->addAction(act);
+  }
+  m_wndWebBar->addSeparator();
+  m_wndWebBar->addWidget(m_pAddressBar->addressBox());
+  m_wndWebBar->addWidget(m_pAddressBar->findChild<QLabel*>(QString("animation%1").arg(CAddressBar::kAnimationId)));
+  m_pAddressBar->navigate = [this] { NavigateToAddress(); };
   m_wndPauseBar = makeBar(5196, 63110);
   for (int id : {11026, 11027, 11028}) m_wndPauseBar->addAction(action(id));
   // The drawing, web and pause bars start hidden.
@@ -268,21 +346,18 @@ void CMainFrame::CreateBars() {
 
 void CMainFrame::CreateDockBars() {
   Profile& profile = m_app.profile();
-  m_wndLeftBar = new QDockWidget(Str(62015), this);
-  m_wndLeftBar->setObjectName(BarName(10018));
+  auto* left = new CSizingDockBar(10018, Str(62015), this);
+  left->LoadSizes(profile);
+  m_wndLeftBar = left;
   m_wndLeftBar->setAllowedAreas(Qt::LeftDockWidgetArea);
-  m_pLeftTabs = new QTabWidget(m_wndLeftBar);
-  m_pLeftTabs->setObjectName("leftTabs61469");
-  m_pLeftTabs->setTabPosition(QTabWidget::South);
-  m_wndLeftBar->setWidget(m_pLeftTabs);
+  m_pLeftTabs = left->tabControl();
   addDockWidget(Qt::LeftDockWidgetArea, m_wndLeftBar);
 
-  m_wndOutputBar = new QDockWidget(Str(62016), this);
-  m_wndOutputBar->setObjectName(BarName(10020));
+  auto* output = new CSizingDockBar(10020, Str(62016), this);
+  output->LoadSizes(profile);
+  m_wndOutputBar = output;
   m_wndOutputBar->setAllowedAreas(Qt::BottomDockWidgetArea);
-  m_pOutputTabs = new QTabWidget(m_wndOutputBar);
-  m_pOutputTabs->setObjectName("outputTabs61472");
-  m_pOutputTabs->setTabPosition(QTabWidget::South);
+  m_pOutputTabs = output->tabControl();
   const int captions[3] = {61002, 62037, 62038};
   for (int i = 0; i < 3; ++i) {
     auto* edit = new QPlainTextEdit(m_pOutputTabs);
@@ -293,14 +368,11 @@ void CMainFrame::CreateDockBars() {
     QString caption = Str(captions[i]);
     m_pOutputTabs->addTab(edit, caption.isEmpty() ? QString("%1").arg(i + 1) : caption);
   }
-  m_wndOutputBar->setWidget(m_pOutputTabs);
   addDockWidget(Qt::BottomDockWidgetArea, m_wndOutputBar);
   m_wndOutputBar->hide();
 
-  int leftWidth = std::max(profile.GetProfileInt("10018", "WidthLeft", 300), 20);
-  int outputHeight = std::max(profile.GetProfileInt("10020", "WidthRight", 300), 20);
-  resizeDocks({m_wndLeftBar}, {LeftBarWidth(leftWidth, 0)}, Qt::Horizontal);
-  resizeDocks({m_wndOutputBar}, {OutputBarHeight(outputHeight, 600)}, Qt::Vertical);
+  resizeDocks({m_wndLeftBar}, {LeftBarWidth(left->sizes().width, 0)}, Qt::Horizontal);
+  resizeDocks({m_wndOutputBar}, {OutputBarHeight(output->sizes().height, 600)}, Qt::Vertical);
 }
 
 QWidget* CMainFrame::BarById(int id) const {
@@ -335,13 +407,12 @@ void CMainFrame::ToggleBar(QWidget* bar) {
 
 void CMainFrame::RecalcDockBars() {
   int clientHeight = m_pMdiArea ? m_pMdiArea->height() + (m_wndOutputBar->isVisible() ? m_wndOutputBar->height() : 0) : height();
-  Profile& profile = m_app.profile();
   if (m_wndOutputBar && m_wndOutputBar->isVisible() && !m_wndOutputBar->isFloating()) {
-    int saved = profile.GetProfileInt("10020", "WidthRight", 300);
+    int saved = static_cast<CSizingDockBar*>(m_wndOutputBar)->sizes().height;
     resizeDocks({m_wndOutputBar}, {OutputBarHeight(saved, clientHeight)}, Qt::Vertical);
   }
   if (m_wndLeftBar && m_wndLeftBar->isVisible() && !m_wndLeftBar->isFloating()) {
-    int saved = profile.GetProfileInt("10018", "WidthLeft", 300);
+    int saved = static_cast<CSizingDockBar*>(m_wndLeftBar)->sizes().width;
     resizeDocks({m_wndLeftBar}, {LeftBarWidth(saved, 0)}, Qt::Horizontal);
   }
 }
@@ -450,6 +521,7 @@ QWidget* CMainFrame::GetPane(int kind) {
     case 8: return frameWidget(m_app.m_pProgramFrame);
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
+    case 11: return m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr;
     case 17: return frameWidget(m_app.m_pRegressFrame);
     case 20: return m_pOutputTabs;
     case 21: case 22: case 23: return OutputEdit(kind - 21);
@@ -462,6 +534,15 @@ QWidget* CMainFrame::GetPane(int kind) {
 
 QWidget* CMainFrame::GetOrOpenPane(int kind) {
   if (QWidget* pane = GetPane(kind)) return pane;
+  // Panes that live in a window of their own: open a new one when its kind
+  // of window exists (silently nothing while it does not).
+  int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression : -1;
+  if (slot >= 0) {
+    CDocTemplate* tpl = m_app.docManager().GetTemplate(slot);
+    if (!tpl || !tpl->IsAvailable()) return nullptr;
+    m_app.OpenNewDocument(slot);
+    return GetPane(kind);
+  }
   auto factory = m_paneFactories.find(kind);
   if (factory == m_paneFactories.end()) return nullptr;
   QWidget* pane = factory->second();
@@ -629,7 +710,7 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
       return true;
     }
     default:
-      return false;
+      return m_pMiniInfo && m_pMiniInfo->updateCommand(id, state);
   }
 }
 
@@ -723,7 +804,7 @@ bool CMainFrame::handleCommand(int id) {
       ShowHelpTopic(HelpTopicFor(id));
       return true;
     default:
-      return false;
+      return m_pMiniInfo && m_pMiniInfo->handleCommand(id);
   }
 }
 

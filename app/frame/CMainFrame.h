@@ -22,7 +22,11 @@
 #include "app/commands/CommandTarget.h"
 #include "app/common/FrameLayoutRules.h"
 
+class CAddressBar;
 class CCorbellineApp;
+class CMiniInfo;
+class CSizingDockBar;
+class CZoomBar;
 class ProgressService;
 class QAction;
 class QDockWidget;
@@ -98,6 +102,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void ToggleBar(QWidget* bar);
   QWidget* BarById(int id) const;
   void SetStatusPaneText(const QString& text);
+  // Goes to the address of the web bar's box (an HTML view shows it).
+  void NavigateToAddress();
+  CMiniInfo* miniInfo() const { return m_pMiniInfo.get(); }
+  CAddressBar* addressBar() const { return m_pAddressBar; }
+  CZoomBar* zoomBar() const { return m_pZoomBar; }
   QString StatusPaneText() const;
   void OnUpdateFrameTitle();
 
@@ -105,6 +114,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void GoToDefinition();
   void GoBackToLastLocation();
   QString m_strLastName;   // chosen by the F12 update handler
+
+  // --- the two information tips (text, chart) and whether a variable is
+  // under a tip; the tip windows set them.
+  QPointer<QWidget> m_pTip1, m_pTip2;
+  bool m_bTipVariable = false;
 
   // --- state kept in the profile ("Main", "Time")
   int m_bChildMaximized = 1;
@@ -165,6 +179,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   std::map<int, QAction*> m_actions;
   std::map<int, PaneFactory> m_paneFactories;
   std::map<int, QPointer<QWidget>> m_panes;
+  CAddressBar* m_pAddressBar = nullptr;
+  CZoomBar* m_pZoomBar = nullptr;
+  std::unique_ptr<CMiniInfo> m_pMiniInfo;
   QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
   bool m_bCloseAfterRun = false;
 };

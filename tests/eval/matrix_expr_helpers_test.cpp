@@ -378,10 +378,14 @@ TEST_F(MatrixScopesTest, NamesInDataScopes) {
   }
 }
 
-TEST_F(MatrixScopesTest, DollarIsTheTableMakingMatrix) {
-  Matrix* m = Define("M", {{1, 2}});
-  TableMakingGuard guard(m, 1);
-  EXPECT_EQ(EvalMatrix("$").GetMatrix(), m);
+TEST_F(MatrixScopesTest, DollarIsTheColumnOfTheTableMakingMatrix) {
+  Matrix* m = Define("M", {{1, 2}, {3, 4}});
+  TableMakingGuard guard(m, 2);
+  const Matrix* column = EvalMatrix("$").GetMatrix();
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(column->cols(), 1);
+  ASSERT_EQ(column->rows(), m->rows());
+  for (int r = 0; r < m->rows(); ++r) EXPECT_EQ(column->data()[r], m->data()[m->rows() + r]);
 }
 
 }  // namespace

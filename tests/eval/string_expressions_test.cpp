@@ -101,8 +101,8 @@ TEST_F(StringExpressionTest, TextFunctionsGiveTheClock) {
 
 TEST_F(StringExpressionTest, NodesWithoutCodeOrWithoutText) {
   RunValue value;
-  EXPECT_FALSE(RunInRun(env_->NewNode({}, {}, StringExpr_Type, Derivative_Text_Node), value));
-  EXPECT_EQ(error_, "missing code for string node type 78");
+  EXPECT_FALSE(RunInRun(env_->NewNode({}, {}, StringExpr_Type, 69), value));
+  EXPECT_EQ(error_, "missing code for string node type 69");
   EXPECT_FALSE(RunInRun(env_->NewNode({}, {}, StringExpr_Type, Quoted_String_Node), value));
   EXPECT_EQ(error_, "String has no value.");
 }

@@ -1,12 +1,20 @@
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datafile/InsertVariables.h"
+#include "matrix/SymbolHouse.h"
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBar>
 
 #include "app/commands/Cmd.h"
+#include "app/docs/Document.h"
+#include "app/docs/DocumentManager.h"
 #include "app/docs/CSetDoc.h"
 #include "gui_fixture.h"
 #include "host/ProcessState.h"
@@ -93,8 +101,15 @@ TEST_F(MainFrameTest, DockStateIsSavedOnCloseAndRestoredAtTheNextStart) {
 TEST_F(MainFrameTest, TimeAndChildStateGoToTheProfile) {
   frame->m_Time = {1990, 1, 2005, 4, 4};
   frame->m_bTimeEnable = 1;
+  frame->setGeometry(40, 50, 700, 500);
   Stop();
   EXPECT_EQ(profile.GetProfileInt("Time", "bTimeEnable", 0), 1);
+  // The frame's place and the options are written at exit.
+  std::array<std::int32_t, 4> rect{};
+  ASSERT_TRUE(ReadProfileRecord(profile, "Options", "FrameRect", rect));
+  EXPECT_EQ(rect[2] - rect[0], 700);
+  EXPECT_TRUE(profile.HasEntry("Option", "OlsOption"));
+  EXPECT_TRUE(profile.HasEntry("Calculation", "Speed"));
   Start();
   EXPECT_EQ(frame->m_Time, (std::array<int, 5>{{1990, 1, 2005, 4, 4}}));
   EXPECT_EQ(frame->m_bTimeEnable, 1);
@@ -177,7 +192,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
   };
   for (const Case& c : {Case{"/w/p.txt", "程序文件"}, Case{"/w/r.cbr", "结果文件"},
                         Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"},
-                        Case{"/w/d.cbd", "数据文件"}, Case{"/w/m.cbp", "工程文件"}}) {
+                        Case{"/w/m.cbp", "工程文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;
@@ -230,6 +245,136 @@ TEST_F(MainFrameTest, ClosingDuringACalculationAsksAndCancelsIt) {
   EXPECT_TRUE(frame->CheckCancel());
   Process().runFlag = 0;
   EXPECT_EQ(boxes.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString good = dir.filePath("good.txt");
+  QFile file(good);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("LOADDATA gdp\n[2001]\n100\n104\n[2002]\nEND LOADDATA;\n");
+  file.close();
+  QString bad = dir.filePath("bad.txt");
+  QFile badFile(bad);
+  ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+  badFile.write("PRINT 1;\n");  // not data
+  badFile.close();
+
+  SameNameFlags flags;
+  EXPECT_TRUE(app->OpenDataFile(good, flags));
+  EXPECT_NE(app->GetProjectDoc()->GetDataHouse().FindVariable("GDP"), nullptr);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1), QStringList{good});
+
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(bad, flags));
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + bad);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);  // listed even so
+
+  // A workbook has no reader in the workbench yet.
+  QFile book(dir.filePath("book.xls"));
+  ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+  book.close();
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(book.fileName(), flags));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("not available"));
+
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(dir.filePath("missing.cbd"), flags));
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("was not found"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ANumbrookFolderGetsItsMarkerFile) {
+  QTemporaryDir dir;
+  boxes.clear();
+  EXPECT_FALSE(app->OpenNumbrookProject(dir.path()));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(" And/Or "));
+  EXPECT_TRUE(boxes[0].endsWith(" \n\nnot found."));
+
+  for (const char* name : {"Dataind", "Wrkdat"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  boxes.clear();
+  EXPECT_TRUE(app->OpenNumbrookProject(dir.path()));
+  QFile marker(dir.filePath("_nbk_to_cb.cbm"));
+  ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+  EXPECT_EQ(marker.readAll(), "CB opened this numbrook file.");
+}
+
+}  // namespace
+
+namespace {
+
+// A view that offers Run, as the program editor will.
+class RunningView : public QWidget, public CommandTarget {
+ public:
+  int runs = 0;
+  bool handleCommand(int id) override {
+    if (id != 10075) return false;
+    ++runs;
+    return true;
+  }
+  bool updateCommand(int id, CommandState&) override { return id == 10075; }
+};
+
+TEST_F(MainFrameTest, RunCommandsAreDisabledWhileAProgramRuns) {
+  auto* view = new RunningView;
+  view->setFocusPolicy(Qt::StrongFocus);
+  frame->mdiArea()->addSubWindow(view)->show();
+  QApplication::setActiveWindow(frame);
+  view->setFocus();
+  EXPECT_TRUE(frame->router().query(10075).enabled);
+  EXPECT_TRUE(frame->SendCommand(10075));
+  Process().runFlag = 1;
+  EXPECT_FALSE(frame->router().query(10075).enabled);
+  EXPECT_FALSE(frame->SendCommand(10075));
+  Process().runFlag = 0;
+  EXPECT_EQ(view->runs, 1);
+  EXPECT_TRUE(frame->router().query(10093).enabled);  // a child window is open now
+}
+
+TEST_F(MainFrameTest, TheMaximizedOptionOpensTheFrameMaximised) {
+  Stop();
+  profile.WriteProfileInt("Options", "Maximized", 1);
+  Start();
+  EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, PanesOfWindowKindsOpenTheirWindowOnDemand) {
+  EXPECT_EQ(frame->GetOrOpenPane(11), nullptr);  // no result window kind yet, and no message
+  EXPECT_TRUE(boxes.isEmpty());
+  int opened = 0;
+  app->docManager().GetTemplate(kSlotResult)->SetFactory([&](const QString&) -> Document* {
+    ++opened;
+    auto* doc = new Document(frame);
+    QMdiSubWindow* child = frame->mdiArea()->addSubWindow(new QWidget);
+    child->show();
+    app->m_pResultFrame = child;
+    return doc;
+  });
+  QWidget* log = frame->GetOrOpenPane(11);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log, app->m_pResultFrame->widget());
+  EXPECT_EQ(frame->GetOrOpenPane(11), log);  // found the second time
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// Mini information, the keyboard hook, the quick Excel table, the address
+// and zoom bars, and the application's text history lists.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/bars/BarViewInterfaces.h"
+#include "app/bars/CAddressBar.h"
+#include "app/bars/CToolBarComboBox.h"
+#include "app/bars/CZoomBar.h"
+#include "app/docs/CSetDoc.h"
+#include "app/frame/CInfoFrame.h"
+#include "app/frame/CMiniInfo.h"
+#include "app/services/UiEvaluation.h"
+#include "gui_fixture.h"
+#include "lang/TokenCodes.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+using MiniInfoTest = WorkbenchTest;
+
+TEST_F(MiniInfoTest, TipSwitchesKeepAtMostOneOn) {
+  app->m_bTipData = 0;
+  app->m_bTipGraph = 0;
+  app->m_bTipDefine = 0;
+  frame->SendCommand(32970);  // F7 in the tip menu
+  EXPECT_EQ(app->m_bTipData, 1);
+  frame->SendCommand(32970);
+  EXPECT_EQ(app->m_bTipData, 0);
+  frame->SendCommand(32970);
+  frame->SendCommand(32969);  // F8 after F7: only graph tips
+  EXPECT_EQ(app->m_bTipData, 0);
+  EXPECT_EQ(app->m_bTipGraph, 1);
+  EXPECT_TRUE(frame->miniInfo()->tip2Active());
+  EXPECT_TRUE(frame->router().query(32969).checked);
+  EXPECT_FALSE(frame->router().query(32970).checked);
+  frame->SendCommand(32968);
+  EXPECT_EQ(app->m_bTipGraph, 0);
+  EXPECT_EQ(app->m_bTipDefine, 1);
+  EXPECT_TRUE(frame->miniInfo()->tip1Active());
+  EXPECT_EQ(frame->miniInfo()->tipDelaySeconds(), 2);
+  EXPECT_EQ(app->m_nMiniInfoState, 1);
+  frame->SendCommand(10106);
+  EXPECT_EQ(app->m_bTipData, 1);
+}
+
+TEST_F(MiniInfoTest, ADataTipOverAnEmptyAreaBeeps) {
+  int beeps = 0;
+  frame->miniInfo()->beep = [&] { ++beeps; };
+  QCursor::setPos(-500, -500);
+  frame->SendCommand(10109);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(app->m_bTipData, 1);
+  EXPECT_EQ(app->m_bTipGraph, 0);
+}
+
+TEST_F(MiniInfoTest, HookedKeysShowVariablesAndCopiedCells) {
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  house.CreateVariable("GDP", tok::SCALAR_NAME)->SetScalar(42.0);
+  CMiniInfo* info = frame->miniInfo();
+  ASSERT_NE(info->infoFrame(), nullptr);  // made hidden at start-up
+  EXPECT_FALSE(info->infoFrame()->isVisible());
+
+  frame->show();
+  frame->SendCommand(33031);  // hook on: explained, frame minimised
+  EXPECT_TRUE(info->isHooked());
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("F7"));
+
+  QApplication::clipboard()->setText("GDP");
+  QTest::keyClick(frame, Qt::Key_F7);
+  QTableWidget* sheet = info->infoFrame()->sheet();
+  ASSERT_EQ(sheet->rowCount(), 1);
+  EXPECT_EQ(sheet->item(0, 0)->text(), "42.0000");
+  EXPECT_TRUE(info->infoFrame()->isVisible());
+
+  QApplication::clipboard()->setText("\tA\tB\r1990\t1\t2\r1991\t3\t4\r");
+  QTest::keyClick(frame, Qt::Key_F8);
+  ASSERT_EQ(sheet->rowCount(), 2);
+  ASSERT_EQ(sheet->columnCount(), 2);
+  EXPECT_EQ(sheet->item(1, 1)->text(), "4.00000");
+  EXPECT_EQ(info->infoFrame()->chart()->seriesCount(), 2);
+  EXPECT_TRUE(info->infoFrame()->chart()->isVisibleTo(info->infoFrame()));
+
+  // A name that is neither a variable nor cells leaves the sheet empty.
+  info->OnHookMessage(121, "no such name here");
+  EXPECT_EQ(sheet->rowCount(), 0);
+  // The F7 code itself (kind 0) does nothing.
+  info->OnHookMessage(118, "GDP");
+  EXPECT_EQ(sheet->rowCount(), 0);
+
+  frame->SendCommand(33031);
+  EXPECT_FALSE(info->isHooked());
+  info->ShowMiniInfo(0, 3);
+  EXPECT_FALSE(info->infoFrame()->isVisible());
+}
+
+TEST_F(MiniInfoTest, QuickExcelTableTogglesByCommandAndByTheHookMessage) {
+  CMiniInfo* info = frame->miniInfo();
+  frame->SendCommand(33025);
+  ASSERT_EQ(boxes.size(), 1);  // no dialog yet: said so
+  auto* made = new QLabel("table");
+  info->makeExcelTableDialog = [&] { return made; };
+  frame->SendCommand(33025);
+  EXPECT_TRUE(made->isVisible());
+  EXPECT_TRUE(frame->router().query(33025).checked);
+  info->OnHookMessage(1243, {});
+  EXPECT_FALSE(made->isVisible());
+  info->SetExcelTableHook(true);
+  QTest::keyClick(frame, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(made->isVisible());
+  info->SetExcelTableHook(false);
+}
+
+// A drawing view with a zoom, as the zoom bar sees it.
+class FakeDrawing : public QWidget, public ZoomableDrawView {
+ public:
+  double zoomFactor() const override { return zoom; }
+  void setZoomFactor(double f) override { zoom = f; }
+  void ResizeForPages() override { ++resizes; }
+  void NotifyFromBar(QWidget*, int id, int code) override { notes.push_back({id, code}); }
+  double zoom = 0.75;
+  int resizes = 0;
+  std::vector<std::pair<int, int>> notes;
+};
+
+TEST_F(MiniInfoTest, ZoomBoxFollowsTheActiveDrawing) {
+  CZoomBar* bar = frame->zoomBar();
+  bar->OnUpdateCmdUI();
+  EXPECT_FALSE(bar->zoomBox()->isEnabled());
+  EXPECT_EQ(bar->zoomBox()->count(), 6);
+  EXPECT_EQ(bar->zoomBox()->itemText(0), "200%");
+
+  auto* drawing = new FakeDrawing;
+  QMdiSubWindow* child = frame->mdiArea()->addSubWindow(drawing);
+  child->show();
+  frame->mdiArea()->setActiveSubWindow(child);
+  bar->OnUpdateCmdUI();
+  EXPECT_TRUE(bar->zoomBox()->isEnabled());
+  EXPECT_EQ(bar->zoomBox()->currentText(), "75%");
+
+  bar->zoomBox()->setEditText("300");
+  emit bar->zoomBox()->enterPressed();
+  EXPECT_DOUBLE_EQ(drawing->zoom, 3.0);
+  ASSERT_FALSE(drawing->notes.empty());
+  EXPECT_EQ(drawing->notes.back(), (std::pair<int, int>{11029, -4}));
+  bar->ApplyZoom("abc");
+  EXPECT_DOUBLE_EQ(drawing->zoom, 3.0);
+  EXPECT_EQ(drawing->resizes, 2);
+}
+
+TEST_F(MiniInfoTest, AddressHistoryMovesVisitedPagesToTheTop) {
+  CAddressBar* bar = frame->addressBar();
+  ASSERT_TRUE(bar->SetUrl("a.htm"));
+  app->AddMRUText(3, "a.htm");
+  ASSERT_TRUE(bar->SetUrl("b.htm"));
+  app->AddMRUText(3, "b.htm");
+  EXPECT_EQ(bar->addressBox()->itemText(0), "b.htm");
+  bar->SetUrl("a.htm");
+  app->AddMRUText(3, "a.htm");
+  EXPECT_EQ(bar->addressBox()->count(), 2);
+  EXPECT_EQ(bar->addressBox()->itemText(0), "a.htm");
+  EXPECT_FALSE(bar->SetUrl("about:blank"));
+  EXPECT_EQ(bar->addressBox()->count(), 2);
+
+  // The history is saved with the options and shown oldest first on top
+  // after a restart.
+  Stop();
+  Start();
+  CAddressBar* again = frame->addressBar();
+  ASSERT_EQ(again->addressBox()->count(), 2);
+  EXPECT_EQ(again->addressBox()->itemText(0), "b.htm");
+  EXPECT_EQ(app->m_mruTextLists.List(3).front(), "a.htm");
+}
+
+TEST_F(MiniInfoTest, SearchTextsAreKeptAcrossRestartsAndEvaluationsRefuseEffects) {
+  for (int i = 0; i < 25; ++i) app->AddMRUText(0, QString("find%1").arg(i));
+  app->AddMRUText(0, "");
+  Stop();
+  Start();
+  ASSERT_EQ(app->m_mruTextLists.List(0).size(), 21u);
+  EXPECT_EQ(app->m_mruTextLists.List(0).front(), "find24");
+
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  house.CreateVariable("X", tok::SCALAR_NAME)->SetScalar(3.0);
+  CVariable* v = app->uiEvaluation().EvaluateTextToVariable("X*2");
+  ASSERT_NE(v, nullptr);
+  EXPECT_DOUBLE_EQ(v->GetScalar(), 6.0);
+  EXPECT_EQ(app->uiEvaluation().EvaluateTextToVariable("y = 1; PRINT X;"), nullptr);
+  EXPECT_FALSE(app->uiEvaluation().LastRefusal().empty());
+}
+
+}  // namespace
