@@ -12,9 +12,6 @@
 #include "matrix/Matrix.h"
 
 extern "C" {
-void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
-            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
-            const int* ldc);
 int openblas_get_num_threads(void);
 void openblas_set_num_threads(int threads);
 }

@@ -52,6 +52,14 @@ double DeterminantOfFactors(const double* lu, int n, const std::vector<int>& piv
   return det == 0.0 ? 0.0 : det;  // a singular matrix gives 0, never -0
 }
 
+// A working array of the thread, kept between calls: a large one made
+// afresh on every call would be paged in by the system every time.
+std::vector<double>& WorkingArray(std::size_t size) {
+  static thread_local std::vector<double> work;
+  if (work.size() < size) work.resize(size);
+  return work;
+}
+
 // The inverse from the LU factors, in place.
 void InvertFactors(double* lu, int n, const std::vector<int>& pivots) {
   int info = 0;
@@ -59,7 +67,7 @@ void InvertFactors(double* lu, int n, const std::vector<int>& pivots) {
   double best = 0.0;
   dgetri_(&n, lu, &n, pivots.data(), &best, &query, &info);
   int size = std::max(n, static_cast<int>(best));
-  std::vector<double> work(static_cast<std::size_t>(size));
+  std::vector<double>& work = WorkingArray(static_cast<std::size_t>(size));
   dgetri_(&n, lu, &n, pivots.data(), work.data(), &size, &info);
 }
 
@@ -104,11 +112,15 @@ void Matrix::assign_product(const Matrix& a, const Matrix& b) {
     RaiseError("product A*B is incompatible with the given matrix");
     return;
   }
-  EigenMap target = MapOf(*this);
-  if (this == &a || this == &b)
-    target = MapOf(a) * MapOf(b);  // evaluated into a temporary first
-  else
-    target.noalias() = MapOf(a) * MapOf(b);
+  if (this == &a || this == &b) {
+    MapOf(*this) = MapOf(a) * MapOf(b);  // evaluated into a temporary first
+    return;
+  }
+  // Straight into this: Eigen's product would first zero the target and
+  // then add the product to it.
+  const int m = a.nrows, n = b.ncols, k = a.ncols;
+  const double one = 1.0, zero = 0.0;
+  dgemm_("N", "N", &m, &n, &k, &one, a.elements, &m, b.elements, &k, &zero, elements, &m);
 }
 
 void Matrix::invert(double* det) {
@@ -152,7 +164,9 @@ double Matrix::determinant() const {
     return 0.0;
   }
   if (MapOf(*this).hasNaN()) return std::numeric_limits<double>::quiet_NaN();
-  std::vector<double> lu(elements, elements + nelems);
+  // The factors go into a copy: the matrix is not changed.
+  std::vector<double>& lu = WorkingArray(static_cast<std::size_t>(nelems));
+  std::copy(elements, elements + nelems, lu.begin());
   std::vector<int> pivots;
   FactorLU(lu.data(), nrows, pivots);
   return DeterminantOfFactors(lu.data(), nrows, pivots);
