@@ -176,6 +176,12 @@ bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::uniq
   return true;
 }
 
+// Whether a variable holds a group. A name of the file may already stand
+// for a variable of another kind, whose value word is no group.
+bool IsGroupVariable(const CVariable* variable) {
+  return variable && variable->m_nKind == tok::C4DTABLE_NAME && variable->GetValueAs<C4DTable>();
+}
+
 // Kind 2: a sheet, free-standing or of a book (and group) named in it.
 int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle tree, SameNameFlags& flags,
                       std::unique_ptr<C2DTable> sheet, const std::string& recordName) {
@@ -209,8 +215,7 @@ int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle 
   const std::string key = TableChildKey(sheet->m_strName);
   book->m_mapChildTables[key] = std::move(sheet);
   if (book->m_strGroupName.empty() || house.GetVariable(book->m_strGroupName)) {
-    if (CVariable* groupVariable = house.GetVariable(book->m_strGroupName);
-        groupVariable && groupVariable->GetValueAs<C4DTable>()) {
+    if (CVariable* groupVariable = house.GetVariable(book->m_strGroupName); IsGroupVariable(groupVariable)) {
       C4DTable* group = groupVariable->GetValueAs<C4DTable>();
       C3DTable* raw = book.release();
       group->AddChild(raw);
@@ -243,7 +248,7 @@ int InsertBookRecord(CSymbolHouse& house, const DataSource& source, HostHandle t
   std::string full = TrimWhiteSpace(recordName);
   if (!book->m_strGroupName.empty()) {
     CVariable* groupVariable = house.GetVariable(book->m_strGroupName);
-    if (groupVariable && groupVariable->GetValueAs<C4DTable>()) {
+    if (IsGroupVariable(groupVariable)) {
       C4DTable* group = groupVariable->GetValueAs<C4DTable>();
       if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
       group->AddChild(book.release());

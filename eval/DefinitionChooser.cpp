@@ -28,8 +28,28 @@ void Append(std::vector<ExpressionTerm>& out, const ProgramNode* node) {
 }
 void AppendCode(std::vector<ExpressionTerm>& out, int code) { out.push_back(ExpressionTerm{nullptr, code}); }
 
-void CollectTerms(std::vector<ExpressionTerm>& out, const ProgramNode* node, int mode, bool codes) {
-  if (!node) return;
+// Subtypes whose left operand is collected first, in the same mode: sums
+// and differences (mode 0), products and quotients (mode 2), parentheses
+// and growth rates around them (mode 0).
+bool ChainsLeft(int mode, int s) {
+  if (mode == 0) {
+    switch (s) {
+      case 104: case 174: case 111: case 176: case 182: case 186: case 199:
+      case 112: case 177: case 183: case 187: case 136: case 175: return true;
+      default: return false;
+    }
+  }
+  if (mode == 2) {
+    switch (s) {
+      case 113: case 178: case 184: case 188: case 114: case 179: case 185: case 189: return true;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+// The terms of a node that does not chain left.
+void CollectLeaf(std::vector<ExpressionTerm>& out, const ProgramNode* node, int mode, bool codes) {
   const ProgramNode* c1 = node->child1.node();
   const ProgramNode* c2 = node->child2.node();
   const int s = node->subtype;
@@ -39,42 +59,16 @@ void CollectTerms(std::vector<ExpressionTerm>& out, const ProgramNode* node, int
         if (codes) AppendCode(out, 1);
         Append(out, c1);
         return;
-      case 104: case 174: CollectTerms(out, c1, 0, codes); return;
-      case 111: case 176: case 182: case 186: case 199:
-        CollectTerms(out, c1, 0, codes);
-        if (codes) AppendCode(out, 0);
-        Append(out, c2);
-        return;
-      case 112: case 177: case 183: case 187:
-        CollectTerms(out, c1, 0, codes);
-        if (codes) AppendCode(out, 1);
-        Append(out, c2);
-        return;
       case 128:
         if (codes) AppendCode(out, 19);
         Append(out, c1);
-        return;
-      case 136: case 175:
-        if (codes) AppendCode(out, 5);
-        CollectTerms(out, c1, 0, codes);
         return;
       default: Append(out, node); return;
     }
   }
   if (mode == 2) {
-    switch (s) {
-      case 113: case 178: case 184: case 188:
-        CollectTerms(out, c1, 2, codes);
-        if (codes) AppendCode(out, 2);
-        Append(out, c2);
-        return;
-      case 114: case 179: case 185: case 189:
-        CollectTerms(out, c1, 2, codes);
-        if (codes) AppendCode(out, 3);
-        Append(out, c2);
-        return;
-      default: Append(out, node); return;
-    }
+    Append(out, node);
+    return;
   }
   if (mode == 7) {
     switch (s) {
@@ -94,6 +88,38 @@ void CollectTerms(std::vector<ExpressionTerm>& out, const ProgramNode* node, int
           Append(out, c2);
         }
         return;
+    }
+  }
+}
+
+// A long sum or product is a left-deep tree as deep as it is long: it is
+// walked down its left operands in a loop and its right operands appended
+// on the way back up, so the chain's length costs no stack.
+void CollectTerms(std::vector<ExpressionTerm>& out, const ProgramNode* node, int mode, bool codes) {
+  std::vector<const ProgramNode*> chain;
+  while (node && ChainsLeft(mode, node->subtype)) {
+    // A growth rate's code comes before its operand's terms.
+    if (codes && (node->subtype == 136 || node->subtype == 175)) AppendCode(out, 5);
+    chain.push_back(node);
+    node = node->child1.node();
+  }
+  if (node) CollectLeaf(out, node, mode, codes);
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    const int s = (*step)->subtype;
+    const ProgramNode* c2 = (*step)->child2.node();
+    switch (s) {
+      case 111: case 176: case 182: case 186: case 199:
+      case 112: case 177: case 183: case 187:
+      case 113: case 178: case 184: case 188:
+      case 114: case 179: case 185: case 189: {
+        const bool plus = s == 111 || s == 176 || s == 182 || s == 186 || s == 199;
+        const bool minus = s == 112 || s == 177 || s == 183 || s == 187;
+        const bool times = s == 113 || s == 178 || s == 184 || s == 188;
+        if (codes) AppendCode(out, plus ? 0 : minus ? 1 : times ? 2 : 3);
+        Append(out, c2);
+        break;
+      }
+      default: break;  // parentheses and growth rates add nothing after their operand
     }
   }
 }

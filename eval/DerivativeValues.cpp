@@ -9,6 +9,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarExpressions.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -129,7 +130,18 @@ RunValue RunGradientOrHessian(CEnvironment& env, ProgramNode* node) {
 
 RunValue RunChain(CEnvironment& env, ProgramNode* node) { return RunRecursiveDerivative(env, node); }
 
-const bool registered = RegisterMatrixSubtype(Matrix_Derivative_Value_Node, &RunDerivativeValue) &&
+RunValue RunScalarChain(CEnvironment& env, ProgramNode* node) {
+  if (g_recursive) return g_recursive(env, node);
+  RaiseError("missing code for run scalar node type %d", static_cast<int>(Derivative_Chain_Node));
+  return RunValue{};
+}
+
+bool RegisterScalarChain() {
+  SetRecursiveDerivativeRunner(&RunScalarChain);
+  return true;
+}
+
+const bool registered = RegisterScalarChain() && RegisterMatrixSubtype(Matrix_Derivative_Value_Node, &RunDerivativeValue) &&
                         RegisterMatrixSubtype(Lagged_Derivative_Node, &RunLaggedDerivative) &&
                         RegisterMatrixSubtype(Unit_Derivative_Node, &RunUnitDerivative) &&
                         RegisterMatrixSubtype(Zero_If_Lag_Node, &RunUnitDerivative) &&

@@ -1,5 +1,7 @@
 #include "eval/MatrixExpress.h"
 
+#include "eval/MatrixChains.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -52,7 +54,10 @@ RunValue RunMatrixExpress(CEnvironment& env, ProgramNode* node) {
     RaiseError("missing code for matrix node type %d", node->subtype);
     return result;
   }
-  result = runner(env, node);
+  return CheckMatrixResult(node, runner(env, node));
+}
+
+RunValue CheckMatrixResult(ProgramNode* node, RunValue result) {
   if (!result.GetMatrix() && !result.variable) RaiseError("Matrix is not created.");
   if (!result.resultNode) result.resultNode = node;
   return result;
@@ -75,8 +80,9 @@ void AdoptResult(CEnvironment& env, RunValue& result, RunValue made) {
   result = made;
 }
 
-RunValue RunMatrixChild(CEnvironment& env, ProgramNode* child) {
-  RunValue value = RunNode(env, child);
+RunValue RunMatrixChild(CEnvironment& env, ProgramNode* child) { return KeepMatrixChild(env, RunNode(env, child)); }
+
+RunValue KeepMatrixChild(CEnvironment& env, RunValue value) {
   if (value.OwnsMatrix()) {
     const int isNew = value.IsNewMatrix();
     Matrix* kept = env.AddTempMatrix(value.TakeMatrix());

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/common/StringArrayFields.h"
+#include "eval/MatrixChains.h"
 #include "eval/MatrixExpress.h"
 #include "eval/MatrixJoin.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/Matrix.h"
@@ -75,14 +77,38 @@ RunValue RunColumnsSideBySide(CEnvironment& env, ProgramNode* node) {
   return JoinSideBySide(env, matrices);
 }
 
-RunValue RunRowsStacked(CEnvironment& env, ProgramNode* node) {
-  const RunValue upper = RunMatrixChild(env, node->child1.node());
+// upper : lower once the upper operand has run.
+RunValue StackBelow(CEnvironment& env, ProgramNode* node, const RunValue& upper) {
   const RunValue lower = RunMatrixChild(env, node->child2.node());
   Matrix* a = Operand(env, upper, node->child1.node());
   if (!a) return {};
   Matrix* b = Operand(env, lower, node->child2.node());
   if (!b) return {};
   return JoinStacked(env, *a, *b);
+}
+
+bool IsStacking(const ProgramNode* node) {
+  return node && node->type == MatrixExpr_Type && node->subtype == Matrix_Join_Columns_Node;
+}
+
+// A chain a : b : c : ... is left-recursive too; its upper operands are run
+// in a loop, each join in the node frame and with the result checks that
+// RunNode and RunMatrixExpress would give it.
+RunValue RunRowsStacked(CEnvironment& env, ProgramNode* node) {
+  std::vector<ProgramNode*> chain;
+  ProgramNode* top = node->child1.node();
+  while (IsStacking(top)) {
+    chain.push_back(top);
+    top = top->child1.node();
+  }
+  if (chain.empty()) return StackBelow(env, node, RunMatrixChild(env, top));
+  RunValue upper = RunInNodeFrame<RunValue>(env, chain.back(), [&] { return RunMatrixChild(env, top); });
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    ProgramNode* join = *step;
+    upper = KeepMatrixChild(
+        env, RunInNodeFrame<RunValue>(env, join, [&] { return CheckMatrixResult(join, StackBelow(env, join, upper)); }));
+  }
+  return StackBelow(env, node, upper);
 }
 
 RunValue RunConstantBlock(CEnvironment& env, ProgramNode* node) {

@@ -2,13 +2,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/StringArrayFields.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"
+#include "eval/MatrixChains.h"
 #include "eval/MatrixExpress.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
@@ -72,28 +75,56 @@ int OperationOf(std::int32_t subtype) {
   }
 }
 
-// s op m (176 to 179: scalar child 1) and m op s (182 to 185: matrix child 1).
-RunValue RunScalarMatrix(CEnvironment& env, ProgramNode* node) {
-  const bool scalarFirst = node->subtype <= Scalar_Divide_Matrix_Node;
-  ProgramNode* first = node->child1.node();
-  ProgramNode* second = node->child2.node();
-  const RunValue v1 = scalarFirst ? RunNode(env, first) : RunMatrixChild(env, first);
-  const RunValue v2 = scalarFirst ? RunMatrixChild(env, second) : RunNode(env, second);
-  const RunValue& matrix = scalarFirst ? v2 : v1;
-  const double s = scalarFirst ? v1.value : v2.value;
-  const int copy = scalarFirst && matrix.IsNewMatrix() ? 0 : 1;
-  return MatrixScalarOperation(env, s, matrix.GetMatrix(), OperationOf(node->subtype), node, copy,
-                               scalarFirst ? 0 : 1);
+// m op m (186 to 189) and m op s (182 to 185): operators whose left operand
+// is a matrix run first.
+bool IsLeftMatrixOperator(const ProgramNode* node) {
+  if (!node || node->type != MatrixExpr_Type) return false;
+  return (node->subtype >= Matrix_Plus_Scalar_Node && node->subtype <= Matrix_Divide_Scalar_Node) ||
+         (node->subtype >= Matrix_Plus_Matrix_Node && node->subtype <= Matrix_Divide_Matrix_Node);
 }
 
-RunValue RunMatrixMatrix(CEnvironment& env, ProgramNode* node) {
-  const RunValue a = RunMatrixChild(env, node->child1.node());
+// The rest of m op m or m op s once the left operand a has run.
+RunValue CombineWithLeft(CEnvironment& env, ProgramNode* node, const RunValue& a) {
+  if (node->subtype <= Matrix_Divide_Scalar_Node) {
+    const RunValue v2 = RunNode(env, node->child2.node());
+    return MatrixScalarOperation(env, v2.value, a.GetMatrix(), OperationOf(node->subtype), node, 1, 1);
+  }
   const RunValue b = RunMatrixChild(env, node->child2.node());
   if (!RequireOperand(env, a, node->child1.node()) || !RequireOperand(env, b, node->child2.node())) return {};
   // A fresh operand may take the result in place (the right one first: in
   // A + B * C the product is the fresh one).
   Matrix* fresh = b.IsNewMatrix() ? b.GetMatrix() : a.IsNewMatrix() ? a.GetMatrix() : nullptr;
   return MatrixElementOperation(env, a.GetMatrix(), b.GetMatrix(), OperationOf(node->subtype), node, fresh);
+}
+
+// A long chain m + m + ... is a left-deep tree as deep as it is long. Its
+// left operands are run in a loop, each operator in the node frame RunNode
+// would give it and with the checks RunMatrixExpress makes, so the chain's
+// length costs no stack.
+RunValue RunLeftMatrixOperator(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* left = node->child1.node();
+  std::vector<ProgramNode*> chain;
+  while (IsLeftMatrixOperator(left)) {
+    chain.push_back(left);
+    left = left->child1.node();
+  }
+  if (chain.empty()) return CombineWithLeft(env, node, RunMatrixChild(env, left));
+  RunValue value = RunInNodeFrame<RunValue>(env, chain.back(), [&] { return RunMatrixChild(env, left); });
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    ProgramNode* op = *step;
+    value = KeepMatrixChild(env, RunInNodeFrame<RunValue>(env, op, [&] {
+      return CheckMatrixResult(op, CombineWithLeft(env, op, value));
+    }));
+  }
+  return CombineWithLeft(env, node, value);
+}
+
+// s op m (176 to 179: scalar child 1).
+RunValue RunScalarMatrix(CEnvironment& env, ProgramNode* node) {
+  const RunValue v1 = RunNode(env, node->child1.node());
+  const RunValue matrix = RunMatrixChild(env, node->child2.node());
+  const int copy = matrix.IsNewMatrix() ? 0 : 1;
+  return MatrixScalarOperation(env, v1.value, matrix.GetMatrix(), OperationOf(node->subtype), node, copy, 0);
 }
 
 RunValue RunComparison(CEnvironment& env, ProgramNode* node) {
@@ -116,9 +147,9 @@ const bool registered = [] {
   for (std::int32_t s = Scalar_Plus_Matrix_Node; s <= Scalar_Divide_Matrix_Node; ++s)
     RegisterMatrixSubtype(s, &RunScalarMatrix);
   for (std::int32_t s = Matrix_Plus_Scalar_Node; s <= Matrix_Divide_Scalar_Node; ++s)
-    RegisterMatrixSubtype(s, &RunScalarMatrix);
+    RegisterMatrixSubtype(s, &RunLeftMatrixOperator);
   for (std::int32_t s = Matrix_Plus_Matrix_Node; s <= Matrix_Divide_Matrix_Node; ++s)
-    RegisterMatrixSubtype(s, &RunMatrixMatrix);
+    RegisterMatrixSubtype(s, &RunLeftMatrixOperator);
   for (std::int32_t s = Matrix_Less_Node; s <= Matrix_Less_Equal_Node; ++s) RegisterMatrixSubtype(s, &RunComparison);
   return true;
 }();

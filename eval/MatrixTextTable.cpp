@@ -55,8 +55,8 @@ std::string MatrixTableCellText(double value, int decimalPlaces) {
   }
   const double tenths = std::fmod(std::trunc(value * 10.0), 10.0);
   const double whole = std::trunc(value + (tenths >= 5.0 ? 1.0 : 0.0));
-  if (!(std::fabs(whole) < 2147483648.0)) return std::to_string(static_cast<long long>(0));
-  std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(whole));
+  // "%.0f" of a whole number is its "%d" text, and it holds values past int.
+  std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0);
   return buffer;
 }
 

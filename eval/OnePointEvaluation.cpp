@@ -23,6 +23,7 @@
 #include "lang/ProgramNode.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/StackGuard.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -118,6 +119,8 @@ double RunChild(CEnvironment& env, ProgramNode* child) {
   if (child->type != MatrixExpr_Type || env.m_bSimulationMode != 1 ||
       FindNodeRunner(RunnerId::MatrixOnePoint) != &RunMatrixOnePoint)
     return RunNode(env, child).value;
+  // The shortcut past RunNode keeps its guard against nesting too deeply.
+  if (!CheckStackDepth()) return 0.0;
   return RunInNodeFrame<double>(env, child, [&] { return PointNumber(env, child); });
 }
 

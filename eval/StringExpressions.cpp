@@ -13,6 +13,7 @@
 #include "eval/BuiltinScalarFunctions.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarOperators.h"
 #include "lang/TokenCodes.h"
@@ -166,14 +167,37 @@ const char* StringArrayElement(CEnvironment& env, ProgramNode* node) {
   return Keep(env, GetArrayField(*array, index - 1, 0));
 }
 
+bool IsConcatenation(const ProgramNode* node) {
+  return node && node->type == StringExpr_Type && node->subtype == String_Concat_Node;
+}
+
+// a + b + c + ... associates to the left, a tree as deep as the chain is
+// long: it is run down its left operands and the texts appended in a loop,
+// each operator's right operand in the node frame RunNode would give it, so
+// the chain costs neither stack nor a copy per operator.
+const char* ConcatenatedText(CEnvironment& env, ProgramNode* node) {
+  std::vector<ProgramNode*> chain{node};
+  ProgramNode* first = node->child1.node();
+  while (IsConcatenation(first)) {
+    chain.push_back(first);
+    first = first->child1.node();
+  }
+  std::string text(RunInNodeFrame<std::string_view>(env, chain.back(), [&] { return Text(env, first); }));
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    ProgramNode* op = *step;
+    if (op == node) {
+      text += Text(env, op->child2.node());
+    } else {
+      text += RunInNodeFrame<std::string_view>(env, op, [&] { return Text(env, op->child2.node()); });
+    }
+  }
+  return Keep(env, std::move(text));
+}
+
 const char* StringOfNode(CEnvironment& env, ProgramNode* node) {
   switch (node->subtype) {
     case Quoted_String_Node: return node->child1.text();
-    case String_Concat_Node: {
-      std::string text(Text(env, node->child1.node()));
-      text += Text(env, node->child2.node());
-      return Keep(env, std::move(text));
-    }
+    case String_Concat_Node: return ConcatenatedText(env, node);
     case String_Name_Node: return StringVariableText(node->child1.variable());
     case Set_Member_String_Node: return SetMemberText(env, node);
     case Number_To_String_Node: return NumberText(env, node);

@@ -12,6 +12,7 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "matrix/RaiseError.h"
+#include "matrix/StackGuard.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ NodeRunner FindNodeRunner(RunnerId id) {
 
 RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   if (!node) return RunValue{};
+  // Every level of a program's nesting passes here: stop with an error line
+  // before the stack runs out.
+  if (!CheckStackDepth()) return RunValue{};
   // While tracking, the node being run is the current location; an error
   // line then names the innermost node that failed. Generated nodes carry
   // no place in the text, and a statement list stands where the parser read

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "lang/TimeSeriesNodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -178,7 +180,9 @@ TimePeriod BlockPeriod(CEnvironment& env, int rows) {
     period.frequency = std::max(period.frequency, 1) + 1;
   if (PointCount(period) == 1) {
     // A single point dates the rows yearly from that point on.
-    period.endYear = period.startYear + std::max(rows, 1) - 1;
+    // Years stop at the largest int: a mark near it keeps its year.
+    const std::int64_t endYear = static_cast<std::int64_t>(period.startYear) + std::max(rows, 1) - 1;
+    period.endYear = static_cast<std::int32_t>(std::min<std::int64_t>(endYear, INT32_MAX));
     period.frequency = 1;
   }
   return period;
@@ -220,6 +224,12 @@ void FinishDataBlock(CEnvironment& env, ProgramNode* block, int withTime) {
   const int rows = first->GetMatrix()->rows();
   if (withTime) {
     const TimePeriod period = BlockPeriod(env, rows);
+    // Time marks are program text: a period too long to hold is refused
+    // before the series are widened to it.
+    if (period.frequency >= 1 && !CheckPeriodLength(period)) {
+      ForgetBlockState(env);
+      return;
+    }
     if (env.m_dFirstTimeMark != -1.0 && env.m_dLastTimeMark != -1.0) {
       const int points = PointCount(period);
       for (CVariable* target : *targets) {

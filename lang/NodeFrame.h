@@ -3,14 +3,17 @@
 // some child nodes themselves: while locations are tracked the node is the
 // current location as it runs and the caller's again after a normal
 // return; a fault inside (a std::exception) ends the run as an orderly run
-// error. On any exception the location stays at the innermost node, so the
-// error line names it.
+// error, and an allocation that fails raises "memory not enough.". On any
+// exception the location stays at the innermost node, so the error line
+// names it.
 #include <exception>
+#include <new>
 
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/ProgramNode.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 namespace node_frame {
 // Puts the caller's location back when the runner returns normally.
@@ -44,6 +47,10 @@ Result RunInNodeFrame(CEnvironment& env, const ProgramNode* node, Run run) {
   } catch (const CalcError&) {
     location.Disarm();
     throw;
+  } catch (const std::bad_alloc&) {
+    location.Disarm();
+    RaiseErrorText(kMemoryNotEnough);
+    return Result{};
   } catch (const std::exception&) {
     location.Disarm();
     RaiseRunnerFault();

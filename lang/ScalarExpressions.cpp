@@ -31,6 +31,7 @@ constexpr std::int32_t kFirstRegressionSelector = 17;  // CBR_DW
 constexpr std::int32_t kLastRegressionSelector = 25;   // CBR_TSS
 
 NodeRunner g_scalarFromMatrix = nullptr;
+NodeRunner g_recursiveDerivative = nullptr;
 RegressionScalarReader g_regressionReader = nullptr;
 
 // --- operands ---------------------------------------------------------------
@@ -214,7 +215,11 @@ double DerivativeValue(CEnvironment& env, ProgramNode* node, RunValue& result) {
   result.resultNode = resultNode;
   if (!resultNode) return 0.0;
   if (resultNode->child3) {
-    // Recursive derivatives come with the derivative engine.
+    if (g_recursiveDerivative) {
+      result = g_recursiveDerivative(env, resultNode);
+      result.resultNode = resultNode;
+      return result.value;
+    }
     RaiseError("missing code for run scalar node type %d", 343);
     return 0.0;
   }
@@ -298,9 +303,7 @@ bool CompareTexts(std::int32_t subtype, int order) {
   }
 }
 
-double Arithmetic(CEnvironment& env, ProgramNode* node) {
-  const double l = Number(env, node->child1.node());
-  const double r = Number(env, node->child2.node());
+double Combine(CEnvironment& env, ProgramNode* node, double l, double r) {
   switch (node->subtype) {
     case Scalar_Plus_Node: return l + r;
     case Scalar_Minus_Node: return l - r;
@@ -310,6 +313,62 @@ double Arithmetic(CEnvironment& env, ProgramNode* node) {
     case Scalar_Power_Node: return PowerScalar(env, node, l, r);
     default: return Truth(CompareNumbers(node->subtype, l, r));
   }
+}
+
+bool IsArithmetic(std::int32_t subtype) {
+  switch (subtype) {
+    case Scalar_Power_Node:
+    case Scalar_Plus_Node:
+    case Scalar_Minus_Node:
+    case Scalar_Times_Node:
+    case Scalar_Divide_Node:
+    case Scalar_Modulo_Node:
+    case Scalar_Less_Node:
+    case Scalar_Greater_Node:
+    case Scalar_Equal_Node:
+    case Scalar_Not_Equal_Node:
+    case Scalar_Greater_Equal_Node:
+    case Scalar_Less_Equal_Node: return true;
+    default: return false;
+  }
+}
+
+bool IsArithmeticNode(const ProgramNode* node) {
+  return node && node->type == ScalarExpr_Type && IsArithmetic(node->subtype);
+}
+
+// Binary operators associate to the left, so a long chain (a + b + c + ...,
+// as generated programs write them) is a tree as deep as it is long. It is
+// run down its left operands and back up in a loop, each operator inside its
+// own node frame as RunNode would put it, so its length costs no stack.
+// Chains up to this length take the plain recursive path, which needs no list.
+constexpr int kShortChain = 16;
+
+bool IsShortChain(const ProgramNode* node) {
+  int length = 0;
+  for (const ProgramNode* left = node->child1.node(); IsArithmeticNode(left); left = left->child1.node())
+    if (++length >= kShortChain) return false;
+  return true;
+}
+
+double Arithmetic(CEnvironment& env, ProgramNode* node) {
+  ProgramNode* left = node->child1.node();
+  if (IsShortChain(node)) {
+    const double l = Number(env, left);
+    return Combine(env, node, l, Number(env, node->child2.node()));
+  }
+  std::vector<ProgramNode*> chain{node};
+  while (IsArithmeticNode(left)) {
+    chain.push_back(left);
+    left = left->child1.node();
+  }
+  double value = RunInNodeFrame<double>(env, chain.back(), [&] { return Number(env, left); });
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    ProgramNode* op = *step;
+    if (op == node) break;  // the chain's own node runs in the frame RunNode gave it
+    value = RunInNodeFrame<double>(env, op, [&] { return Combine(env, op, value, Number(env, op->child2.node())); });
+  }
+  return Combine(env, node, value, Number(env, node->child2.node()));
 }
 
 double TextComparison(CEnvironment& env, ProgramNode* node) {
@@ -327,6 +386,7 @@ bool IsScalarFromMatrix(std::int32_t subtype) {
 }  // namespace
 
 void SetScalarFromMatrixRunner(NodeRunner runner) { g_scalarFromMatrix = runner; }
+void SetRecursiveDerivativeRunner(NodeRunner runner) { g_recursiveDerivative = runner; }
 void SetRegressionScalarReader(RegressionScalarReader reader) { g_regressionReader = reader; }
 
 RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
@@ -414,6 +474,7 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
 
     default:
       if (IsScalarFromMatrix(node->subtype) && g_scalarFromMatrix) return g_scalarFromMatrix(env, node);
+      if (node->subtype == Derivative_Chain_Node && g_recursiveDerivative) return g_recursiveDerivative(env, node);
       RaiseError("missing code for run scalar node type %d", node->subtype);
       break;
   }

@@ -26,6 +26,9 @@ double RunScalarNumber(CEnvironment& env, ProgramNode* node);
 // series (99 to 101 and 131 to 134), installed by the module that builds
 // them; without it those subtypes are missing code.
 void SetScalarFromMatrixRunner(NodeRunner runner);
+// The runner of a chain of derivative equations (343, and VAL of a
+// recursive scalar derivative): the evaluators plug it in.
+void SetRecursiveDerivativeRunner(NodeRunner runner);
 
 // One number of a regression equation's estimation result, by selector
 // (17 CBR_DW to 25 CBR_TSS), installed by the estimators together with

@@ -285,11 +285,20 @@ RunValue RunCase(CEnvironment& env, ProgramNode* node) {
   return result;
 }
 
+// One round of a loop. Statement nodes poll for a cancel as they run; an
+// empty body or a lone expression node polls here, so that even such a loop
+// can be cancelled.
+void RunLoopBody(CEnvironment& env, ProgramNode* body) {
+  if (!body || body->type != Statement_Type) PollCancel(env);
+  RunNode(env, body);
+}
+
 RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
   CheckStopBeforeBlock(env, node);
   DepthGuard depth(env.m_nWhileDepth);
   try {
-    while (RunScalarNumber(env, node->value.node()) != 0.0) RunNode(env, node->child1.node());
+    ProgramNode* body = node->child1.node();
+    while (RunScalarNumber(env, node->value.node()) != 0.0) RunLoopBody(env, body);
   } catch (const ExitSignal& signal) {
     if (signal.kind != ExitKind::While) RaiseStrayExit(signal);
   }
@@ -319,12 +328,12 @@ RunValue RunFor(CEnvironment& env, ProgramNode* node) {
   try {
     if (up) {
       while (variable->GetScalar() <= limit) {
-        RunNode(env, node->child2.node());
+        RunLoopBody(env, node->child2.node());
         variable->SetScalar(variable->GetScalar() + step);
       }
     } else {
       while (variable->GetScalar() >= limit) {
-        RunNode(env, node->child2.node());
+        RunLoopBody(env, node->child2.node());
         variable->SetScalar(variable->GetScalar() + step);
       }
     }

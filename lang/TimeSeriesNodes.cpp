@@ -11,6 +11,7 @@
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -65,7 +66,9 @@ RunValue PeriodBetween(CEnvironment& env, ProgramNode* node) {
     RaiseError("Frequncy should be the same (curr: %d != %d)", a.frequency, b.frequency);
     return result;
   }
-  result.timePeriod = TimePeriod(a.startYear, a.startSub, b.startYear, b.startSub, b.frequency);
+  const TimePeriod period(a.startYear, a.startSub, b.startYear, b.startSub, b.frequency);
+  if (!CheckPeriodLength(period)) return result;
+  result.timePeriod = period;
   return result;
 }
 
@@ -173,9 +176,18 @@ RunValue RunSeriesNode(CEnvironment& env, ProgramNode* node) {
       result.itemList->push_back(node->child1);
       return result;
     case Scalar_List_More_Node: {
-      result = RunNode(env, node->child1.node());
+      // A list a, b, c, ... is left-recursive: it is walked down to its first
+      // item in a loop and its items appended back up, so a long list of data
+      // costs no stack.
+      std::vector<ProgramNode*> chain;
+      ProgramNode* first = node;
+      while (first && first->Is(Series_Type, Scalar_List_More_Node)) {
+        chain.push_back(first);
+        first = first->child1.node();
+      }
+      result = RunNode(env, first);
       if (!result.itemList) result.itemList = NewItemList(env);
-      result.itemList->push_back(node->child2);
+      for (auto step = chain.rbegin(); step != chain.rend(); ++step) result.itemList->push_back((*step)->child2);
       return result;
     }
     case Table_Data_Literal_Node: {

@@ -10,11 +10,13 @@
 #include "app/common/StringArrayFields.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 namespace {
 
 constexpr char kSizeError[] =
     "Rows and cols should be greater than 0, current rows = %d, cols =%d";
+constexpr char kTooLarge[] = "Matrix too large: %d rows x %d cols is more than %lld elements";
 constexpr char kNotPositive[] = "The number of matrix cols and rows has got to be positive";
 
 // Errors are not raised out of a destructor while another exception
@@ -164,13 +166,17 @@ void Matrix::allocate(bool zeroed) {
   }
   if (watchdog_.is_engaged()) RaiseError("%s\n.", "An attempt to allocate Matrix data which are in use");
   name_.clear();
-  // The element count is an int32: a larger matrix cannot be made.
+  // Beyond the limit nothing is allocated: the memory would be promised
+  // lazily and the process killed when it is touched.
   void* storage = nullptr;
-  if (count <= std::numeric_limits<std::int32_t>::max())
+  if (count > kMaxMatrixElements) {
+    RaiseError(kTooLarge, nrows, ncols, static_cast<long long>(kMaxMatrixElements));
+  } else {
     storage = zeroed ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
                      : std::malloc(static_cast<std::size_t>(count) * sizeof(double));
+    if (storage == nullptr) RaiseErrorText(kMemoryNotEnough);
+  }
   if (storage == nullptr) {
-    RaiseError("Failed assertion \n");
     nrows = ncols = 1;
     count = 1;
     storage = std::calloc(1, sizeof(double));
@@ -229,11 +235,13 @@ void Matrix::resize(std::int32_t rows, std::int32_t cols) {
     RaiseError("%s\n.", kNotPositive);
     return;
   }
-  void* storage = count <= std::numeric_limits<std::int32_t>::max()
-                      ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
-                      : nullptr;
+  if (count > kMaxMatrixElements) {
+    RaiseError(kTooLarge, rows, cols, static_cast<long long>(kMaxMatrixElements));
+    return;
+  }
+  void* storage = std::calloc(static_cast<std::size_t>(count), sizeof(double));
   if (storage == nullptr) {
-    RaiseError("Failed assertion \n");
+    RaiseErrorText(kMemoryNotEnough);
     return;
   }
   double* fresh = static_cast<double*>(storage);

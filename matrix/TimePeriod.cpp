@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
+
 namespace {
 
 template <class... Args>
@@ -46,6 +49,16 @@ std::int32_t TimePeriod::GetPointCount() const {
   const std::int64_t count =
       (static_cast<std::int64_t>(endYear) - startYear) * f - startSub + endSub + 1;
   return static_cast<std::int32_t>(count);
+}
+
+bool CheckPeriodLength(const TimePeriod& period) {
+  const std::int64_t f = period.frequency < 1 ? 1 : period.frequency;
+  const std::int64_t count =
+      (static_cast<std::int64_t>(period.endYear) - period.startYear) * f - period.startSub + period.endSub + 1;
+  if (count <= kMaxPeriodPoints) return true;
+  RaiseError("Time period too long: %s spans %lld points, more than %lld", period.Format().c_str(),
+             static_cast<long long>(count), static_cast<long long>(kMaxPeriodPoints));
+  return false;
 }
 
 int TimePeriod::IsEqual(std::int32_t sy, std::int32_t ss, std::int32_t ey, std::int32_t es,

@@ -437,13 +437,16 @@ void CCorbellineApp::OpenRecentFile(int id) {
   switch (list) {
     case 0: m_pDocManager->OpenDocumentFile(path, kOpenAsProject); break;
     case 1: m_pDocManager->OpenDocumentFile(path, kOpenAsData); break;
-    case 2:
-      if (path.endsWith(".cbv", Qt::CaseInsensitive))
-        m_pDocManager->OpenDocumentFile(path, kOpenByKind);
-      else
-        m_pDocManager->OpenDocumentFile(path, kOpenAsProgram);
+    case 2: {
+      // Drawings and web pages of the program list open in their own windows.
+      int kind = GetDocumentKind(path.toStdString());
+      int slot = path.endsWith(".cbv", Qt::CaseInsensitive)            ? kSlotDrawing
+                 : kind == kDocWebAddress || kind == kDocWebPage ? kSlotWebPage
+                                                                  : kSlotProgram;
+      m_pDocManager->OpenWithTemplate(slot, path);
       break;
-    default: m_pDocManager->OpenDocumentFile(path, kOpenAsResult); break;
+    }
+    default: m_pDocManager->OpenWithTemplate(kSlotResult, path); break;
   }
 }
 

@@ -1,7 +1,9 @@
 #include "app/bars/CSizingDockBar.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -46,21 +48,31 @@ CSizingDockBar::CSizingDockBar(int barId, const QString& title, QWidget* frame)
   }
   setWidget(holder);
 
-  // The close button sends the bar's own id, the command that shows or
-  // hides the bar.
-  m_pCloseButton = new QToolButton(this);
+  // The bar's title line: the close button in its top-left corner, then
+  // the title. The button sends the bar's own id, the command that shows or
+  // hides the bar; dragging the title line docks or floats the bar.
+  auto* titleBar = new QWidget(this);
+  titleBar->setObjectName(QString("titleBar%1").arg(barId));
+  auto* titleLayout = new QHBoxLayout(titleBar);
+  titleLayout->setContentsMargins(1, 1, 1, 1);
+  titleLayout->setSpacing(4);
+  m_pCloseButton = new QToolButton(titleBar);
   m_pCloseButton->setObjectName(QString("closeButton%1").arg(barId));
   m_pCloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   m_pCloseButton->setToolTip(title);
   m_pCloseButton->setAutoRaise(true);
-  m_pCloseButton->setGeometry(0, 0, kCloseButtonSize, kCloseButtonSize);
+  m_pCloseButton->setFixedSize(kCloseButtonSize + 2, kCloseButtonSize + 2);
+  m_pCloseButton->setIconSize(QSize(kCloseButtonSize - 2, kCloseButtonSize - 2));
+  titleLayout->addWidget(m_pCloseButton);
+  auto* titleLabel = new QLabel(title, titleBar);
+  titleLayout->addWidget(titleLabel, 1);
+  setTitleBarWidget(titleBar);
   connect(m_pCloseButton, &QToolButton::clicked, this, [this] {
     if (auto* target = dynamic_cast<CommandTarget*>(m_pFrame.data()))
       target->handleCommand(m_nBarId);
     else
       hide();
   });
-  m_pCloseButton->raise();
 }
 
 CSizingDockBar::~CSizingDockBar() { SaveSizes(); }
@@ -74,12 +86,24 @@ void CSizingDockBar::SaveSizes() {
   if (m_pProfile) m_sizes.Save(*m_pProfile, m_nBarId);
 }
 
+FrameHit CSizingDockBar::FloatingFrameHit(const QPoint& pos) const {
+  const bool left = pos.x() < kEdgeMargin, right = pos.x() >= width() - kEdgeMargin;
+  const bool top = pos.y() < kEdgeMargin, bottom = pos.y() >= height() - kEdgeMargin;
+  if (top && left) return FrameHit::TopLeft;
+  if (top && right) return FrameHit::TopRight;
+  if (bottom && left) return FrameHit::BottomLeft;
+  if (bottom && right) return FrameHit::BottomRight;
+  if (left) return FrameHit::Left;
+  if (right) return FrameHit::Right;
+  if (top) return FrameHit::Top;
+  if (bottom) return FrameHit::Bottom;
+  return FrameHit::Other;
+}
+
 EdgeRect CSizingDockBar::trackedRect() const { return m_pTracker ? m_pTracker->rect() : EdgeRect{}; }
 
 void CSizingDockBar::resizeEvent(QResizeEvent* event) {
   QDockWidget::resizeEvent(event);
-  m_pCloseButton->setGeometry(0, 0, kCloseButtonSize, kCloseButtonSize);
-  m_pCloseButton->raise();
   // A docked bar resized by the main window's own separator keeps that size.
   if (!isFloating() && isVisible() && !m_pTracker) {
     if (m_nBarId == 10018) m_sizes.width = std::max(width(), DockBarSizes::kMinimum);
@@ -118,6 +142,17 @@ void CSizingDockBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && m_hoverEdge != SizingEdge::None) {
     StartTracking(m_hoverEdge, event->globalPosition().toPoint());
     return;
+  }
+  if (event->button() == Qt::LeftButton && isFloating()) {
+    // The floating frame's border: the two pane bars track their own edge.
+    const QPoint pos = event->position().toPoint();
+    const FloatingEdgePress press = PressOnFloatingFrame(FloatingFrameHit(pos), m_nBarId);
+    if (press.barTracks) {
+      if (press.edge == SizingEdge::Left || press.edge == SizingEdge::Right) setCursor(Qt::SizeHorCursor);
+      if (press.edge == SizingEdge::Top || press.edge == SizingEdge::Bottom) setCursor(Qt::SizeVerCursor);
+      StartTracking(press.edge, event->globalPosition().toPoint());
+      return;
+    }
   }
   QDockWidget::mousePressEvent(event);
 }

@@ -57,6 +57,8 @@ class CSizingDockBar : public QDockWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Where a point of a floating bar lies on its frame's border.
+  FrameHit FloatingFrameHit(const QPoint& pos) const;
   void EndTracking(bool apply);
   void ShowDragRect();
   void SendLayoutCommand();

@@ -84,3 +84,13 @@ Document* CDocManager::OpenNewDocument(int slot) {
   }
   return tpl->OpenDocumentFile(QString());
 }
+
+Document* CDocManager::OpenWithTemplate(int slot, const QString& path) {
+  CDocTemplate* tpl = GetTemplate(slot);
+  if (!tpl) return nullptr;
+  if (!tpl->IsAvailable()) {
+    SayNotAvailable(tpl->GetDocString(1), path);
+    return nullptr;
+  }
+  return tpl->OpenDocumentFile(path);
+}

@@ -50,6 +50,9 @@ class CDocManager {
   // be unset while those parts are missing.
   Document* OpenDocumentFile(const QString& path, int openFileKind = kOpenByKind);
   Document* OpenNewDocument(int slot);
+  // Opens path through the template of slot, saying so when that window
+  // kind is not available.
+  Document* OpenWithTemplate(int slot, const QString& path);
 
   std::function<bool(const QString& path)> projectOpener;
   std::function<bool(const QString& path)> dataLoader;

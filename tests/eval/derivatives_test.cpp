@@ -153,6 +153,8 @@ TEST_F(DerivativeTest, ParametersAndTheirErrors) {
       {"x = 1; PRINT Val(Deriv(DNormalGeneral(1, x, 2) | x));",
        "Derivative of function DNormalGeneral( ) has not been defined yet"},
             {"x = 1; PRINT Val(Deriv(x > 2 | x));", "operation not defined yet, type =117"},
+      {"q = 1; MAXIMIZE q^2;", "Parameters not found"},
+      {"x = 1; y = x; r = Val(Deriv(y + y | y));", ""},
   };
   for (const auto& [program, message] : errors) EXPECT_EQ(RunError(program), message) << program;
   // Without a dependence there is nothing to raise.

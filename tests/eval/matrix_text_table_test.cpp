@@ -65,7 +65,7 @@ TEST(MatrixTextTable, ShareColumnsAndEmptyCells) {
 
 TEST(MatrixTextTable, CellTexts) {
   const std::vector<std::pair<std::pair<double, int>, std::string>> cases = {
-      {{2.5, 0}, "3"}, {{2.45, 0}, "2"}, {{-2.5, 0}, "-2"}, {{12.5, 4}, "12.50"}, {{1234567, 3}, "1.23E+06"},
+      {{2.5, 0}, "3"}, {{2.45, 0}, "2"}, {{-2.5, 0}, "-2"}, {{12.5, 4}, "12.50"}, {{1234567, 3}, "1.23E+06"}, {{5e9, 0}, "5000000000"},
   };
   for (const auto& [input, text] : cases) EXPECT_EQ(MatrixTableCellText(input.first, input.second), text);
 }

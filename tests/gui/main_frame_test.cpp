@@ -378,3 +378,27 @@ TEST_F(MainFrameTest, PanesOfWindowKindsOpenTheirWindowOnDemand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, RecentEntriesOpenThroughTheTemplateOfTheirList) {
+  QStringList openedBy;
+  for (int slot : {kSlotProgram, kSlotResult, kSlotDrawing, kSlotWebPage})
+    app->docManager().GetTemplate(slot)->SetFactory([&openedBy, slot](const QString& path) -> Document* {
+      openedBy << QString("%1:%2").arg(slot).arg(path);
+      return nullptr;
+    });
+  app->AddToRecentFileList(2, "/w/prog.txt");
+  app->AddToRecentFileList(2, "/w/PIC.CBV");
+  app->AddToRecentFileList(2, "http://example.org/page");
+  app->AddToRecentFileList(3, "/w/out.txt");
+  frame->SendCommand(40101);  // most recent first: the web address
+  frame->SendCommand(40102);
+  frame->SendCommand(40103);
+  frame->SendCommand(40301);
+  frame->SendCommand(40320);  // an empty slot opens nothing
+  EXPECT_EQ(openedBy, (QStringList{"6:http://example.org/page", "5:/w/PIC.CBV", "2:/w/prog.txt",
+                                   "3:/w/out.txt"}));
+}
+
+}  // namespace

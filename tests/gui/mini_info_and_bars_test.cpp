@@ -17,6 +17,7 @@
 #include "app/frame/CMiniInfo.h"
 #include "app/services/UiEvaluation.h"
 #include "gui_fixture.h"
+#include "host/HostTypes.h"
 #include "lang/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
@@ -194,6 +195,66 @@ TEST_F(MiniInfoTest, SearchTextsAreKeptAcrossRestartsAndEvaluationsRefuseEffects
   EXPECT_DOUBLE_EQ(v->GetScalar(), 6.0);
   EXPECT_EQ(app->uiEvaluation().EvaluateTextToVariable("y = 1; PRINT X;"), nullptr);
   EXPECT_FALSE(app->uiEvaluation().LastRefusal().empty());
+}
+
+}  // namespace
+
+#include "app/frame/SheetAndGraph.h"
+
+namespace {
+
+// Sheet and chart panes that record what they were asked to show.
+class FakeDisplay : public QWidget, public DataDisplayPane {
+ public:
+  bool ShowTable(CVariable& table) override {
+    tables.push_back(&table);
+    return accept;
+  }
+  bool ShowScalars(const std::vector<CVariable*>& scalars) override {
+    scalarSets += 1;
+    return accept && !scalars.empty();
+  }
+  std::vector<CVariable*> tables;
+  int scalarSets = 0;
+  bool accept = true;
+};
+class FakeRecent : public QWidget, public RecentNamesList {
+ public:
+  void AddHistoryEntry(CVariable& v) override { names.push_back(v.GetName()); }
+  std::vector<std::string> names;
+};
+
+TEST_F(MiniInfoTest, TablesGoToSheetAndChartAndTheRecentNames) {
+  CVariable table;
+  table.m_strName = "T2";
+  table.m_nKind = tok::C2DTABLE_NAME;
+  EXPECT_EQ(ShowTableInSheetAndGraph(*frame, &table), 0);  // no value
+  int dummy = 0;
+  table.StoreValue(VariableValue(static_cast<const void*>(&dummy)));
+
+  auto* sheet = new FakeDisplay;
+  auto* chart = new FakeDisplay;
+  auto* recent = new FakeRecent;
+  frame->SetPaneFactory(6, [&] { return sheet; });
+  frame->SetPaneFactory(7, [&] { return chart; });
+  frame->SetPaneFactory(kPaneVariableList, [&] { return recent; });
+  frame->GetOrOpenPane(kPaneVariableList);
+  chart->resize(0, 0);  // a chart window without a size shows nothing
+  EXPECT_EQ(ShowTableInSheetAndGraph(*frame, &table), 1);
+  EXPECT_EQ(sheet->tables.size(), 1u);
+  EXPECT_TRUE(chart->tables.empty());
+  EXPECT_EQ(recent->names, std::vector<std::string>{"T2"});
+  chart->resize(200, 100);
+  EXPECT_EQ(ShowTableInSheetAndGraph(*frame, &table), 1);
+  EXPECT_EQ(chart->tables.size(), 1u);
+
+  EXPECT_EQ(ShowScalarsInSheetAndGraph(*frame, {}), 0);
+  EXPECT_EQ(ShowScalarsInSheetAndGraph(*frame, {&table}), 1);
+  EXPECT_EQ(chart->scalarSets, 1);
+  sheet->accept = false;
+  EXPECT_EQ(ShowScalarsInSheetAndGraph(*frame, {&table}), 0);
+  EXPECT_EQ(chart->scalarSets, 1);
+  table.StoreValue(VariableValue{});
 }
 
 }  // namespace
