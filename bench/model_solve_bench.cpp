@@ -42,7 +42,10 @@ std::string Name(char prefix, int k) { return std::string(1, prefix) + std::to_s
 
 // Y1 = 0.5 X + 0.2 Y1(-1); Yk = 0.3 Y(k-1) + 0.2 X; Zj = 1 + 0.4 Z(j+1) + 0.01 Y450.
 std::string GeneratedModel() {
-  std::string text = "MODEL G\n  Y1 = 0.5 * X + 0.2 * Y1(-1);\n";
+  // The block reads each Z before its equation: the names are declared first.
+  std::string text = "MATRIX Z1";
+  for (int j = 2; j <= kBlock; ++j) text += ", " + Name('Z', j);
+  text += ";\nMODEL G\n  Y1 = 0.5 * X + 0.2 * Y1(-1);\n";
   for (int k = 2; k <= kChain; ++k) text += "  " + Name('Y', k) + " = 0.3 * " + Name('Y', k - 1) + " + 0.2 * X;\n";
   for (int j = 1; j <= kBlock; ++j)
     text += "  " + Name('Z', j) + " = 1 + 0.4 * " + Name('Z', j % kBlock + 1) + " + 0.01 * " + Name('Y', kChain) + ";\n";

@@ -119,7 +119,7 @@ void Settle(CEnvironment& env, ModelRecord& model, const std::string& name, doub
 }
 
 void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left, ProgramNode* right) {
-  CVariable* own = model.m_pHouse->GetVariable(left->GetName());
+  CVariable* own = model.ModelCopyOf(left);
   if (!own) return;
   env.m_pCurrentLeftVariable = own;
   Matrix* series = own->GetMatrix();

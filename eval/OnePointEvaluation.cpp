@@ -327,7 +327,7 @@ CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* n
   if (env.m_iRunMode == 4 || !model) return FindSymbol(env, name);
   if (env.m_iRunMode == 2)
     return env.m_bSimulationMode ? GetModelMatrix(env, model, name) : FindSymbol(env, name);
-  CVariable* own = model->m_pHouse ? model->m_pHouse->GetVariable(name) : nullptr;
+  CVariable* own = model->ModelCopyOf(variable);
   if (!own) return FindSymbol(env, name);
   if (own->m_iModelRole != 2) return own;
   switch (model->m_SimulationSettings.SimulationType) {

@@ -3,6 +3,7 @@
 #include "host/StringTable.h"
 #include "lang/Environment.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/Variable.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ ModelRecord::ModelRecord(std::string_view modelName, std::string_view caseName, 
       m_pHouse(std::make_unique<CSymbolHouse>()),
       m_pEnvironment(environment) {
   m_pHouse->m_pModel = this;
+  static std::int64_t serials = 0;
+  m_nSerial = ++serials;
   if (environment) {
     m_iModelIndex = static_cast<std::int32_t>(environment->m_aModels.size());
     m_SimulationSettings = environment->m_SimulationSettings;
@@ -49,6 +52,18 @@ std::string ModelRecord::GetSimulationTypeName(int variant) const {
   const int type = m_SimulationSettings.SimulationType;
   if (type < 0 || type > 3 || variant < 0 || variant > 1) return std::string();
   return LoadResourceString(kFirstSimulationTypeName + type + 4 * variant);
+}
+
+CVariable* ModelRecord::ModelCopyOf(CVariable* programVariable) {
+  if (!programVariable || !m_pHouse) return nullptr;
+  if (programVariable->m_nModelCopySerial == m_nSerial) return programVariable->m_pModelCopy;
+  // Only copies that exist are remembered: a copy made later is found then.
+  CVariable* own = m_pHouse->GetVariable(programVariable->GetName());
+  if (own) {
+    programVariable->m_pModelCopy = own;
+    programVariable->m_nModelCopySerial = m_nSerial;
+  }
+  return own;
 }
 
 ModelRecord* FindModelRecord(const std::vector<ModelRecord*>& records, std::string_view modelName,

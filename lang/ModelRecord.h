@@ -32,6 +32,12 @@ class ModelRecord {
   // (variant 1), by the simulation type of the settings.
   std::string GetSimulationTypeName(int variant) const;
 
+  // The model's own variable of the program variable's name, null when the
+  // model has none. A found copy is remembered in the program variable under
+  // the record's serial number (never reused, unlike a record's address), so
+  // the solve passes do not look names up again and again.
+  CVariable* ModelCopyOf(CVariable* programVariable);
+
   std::string m_strModelName;
   std::string m_strCaseName;                        // "Untitled" when a run names none
   std::vector<ProgramNode*> m_aFailedDivisions;     // failing nodes of the current period
@@ -62,6 +68,7 @@ class ModelRecord {
   std::int32_t m_nDefinitionCount = 0;              // endogenous series defined by Let
   std::int32_t m_bConverged = 0;                    // cleared by an equation not yet satisfied
   std::int32_t m_bCaseFixedHeader = 0;              // the case's fixed-value header is written
+  std::int64_t m_nSerial = 0;                       // unique among the records of a process
 };
 
 // The first record whose model name and case name both equal the given

@@ -198,6 +198,10 @@ class CVariable {
   std::int32_t m_bDefinition = 0;
   std::int32_t m_bElapseColumns = 0;
   TimePeriod m_RequiredPeriod{-1, 1, -1, 1, 0};
+  // A program variable's copy in the model being solved, valid while the
+  // serial number is that model's (see ModelRecord::ModelCopyOf).
+  CVariable* m_pModelCopy = nullptr;
+  std::int64_t m_nModelCopySerial = 0;
 };
 
 // One numbered parameter value of a house.
