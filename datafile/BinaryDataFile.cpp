@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kNoteTitle = 61600;
 constexpr std::int32_t kMaxTextBytes = 260;
+// Bounds of a stored period: sub-periods per year, and points beyond the
+// matrix's rows.
+constexpr std::int32_t kMostSubPeriods = 366;
+constexpr std::int64_t kMostSparePoints = 100000;
 
 enum RecordKind : std::int32_t {
   kRecordScalar = 0,
@@ -47,6 +51,12 @@ int RecordKindOf(int variableKind) {
     case tok::C4DTABLE_NAME: return kRecordGroup;
     default: return -1;
   }
+}
+
+// Points of a period, without the int32 cut of GetPointCount.
+std::int64_t PointsOf(const TimePeriod& p) {
+  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
+  return (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
 }
 
 bool WriteName(CBinaryFile& file, const std::string& name) {
@@ -130,8 +140,11 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   }
   if (cols >= 2) matrix->set_name(name);
   if (!matrix->read_binary(file)) return nullptr;
+  // A period far longer than the matrix would make later joins and data
+  // blocks allocate for points the file never held.
   const TimePeriod& p = matrix->labels()->m_TimePeriod;
-  if (p.frequency < -1 || p.frequency > 100000) {
+  if (p.frequency < -1 || p.frequency > kMostSubPeriods ||
+      (p.frequency >= 1 && PointsOf(p) > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
     RefuseDamaged("matrix");
     return nullptr;
   }

@@ -10,6 +10,7 @@
 #include "app/common/PathNames.h"
 #include "datafile/DataFileKind.h"
 #include "datafile/InsertVariables.h"
+#include "datafile/OnDemandVariables.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
@@ -103,10 +104,13 @@ RunValue RunLoadDataFile(CEnvironment& env, ProgramNode* node) {
 
 // --- SAVEDATA ---
 
-// A name of the program as a variable to save: the own house's, else the
-// parent's when the own one has no value.
+// A name of the program as a variable to save: the results of its model
+// runs, else the own house's, else the parent's when the own one has no
+// value.
 CVariable* LookUpSaveVariable(CEnvironment& env, const std::string& name) {
   CSymbolHouse* house = env.m_pHouse.get();
+  if (!env.m_aModels.empty() || !env.m_aPreviousModels.empty())
+    if (CVariable* result = LoadVariableOnDemand(*house, name, &env)) return result;
   CVariable* found = house->GetVariable(name);
   if ((!found || !found->HasValue()) && house->m_pParent) {
     if (CVariable* inParent = house->m_pParent->FindVariable(name)) return inParent;

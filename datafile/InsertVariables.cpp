@@ -277,7 +277,9 @@ int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s)
   const std::int32_t newCols = std::max(t->cols(), s.cols());
   const std::int32_t oldRows = t->rows();
   const std::int64_t rows = std::max<std::int64_t>({newRows, oldRows + std::max<std::int64_t>(shift, 0), 1});
-  if (rows > INT32_MAX / 2) return 1;
+  // A merge that would need far more rows than both matrices hold is a
+  // damaged period, not data: the old matrix stays as it is.
+  if (rows > static_cast<std::int64_t>(oldRows) + s.rows() + 1000000) return 1;
   if (rows != oldRows || newCols != t->cols()) t->resize(static_cast<std::int32_t>(rows), newCols);
   const std::int32_t nrows = t->rows();
   double* data = t->data();

@@ -297,6 +297,7 @@ class CEnvironment : public CEnvironmentCore {
   int m_nCommonPeriodPoints = 0;
   int m_bHeadOption = 0;
   int m_bParametersDeclared = 0;
+  int m_nRegressionCount = 0;          // regressions run, numbering generated equation names
   SourceLocation m_LastErrorLocation;  // where the last reported message points
   int m_iCreationFlags = 0;            // the flag word the window environment was made with
   int m_nDerivSequence = 0;            // raised by one as each derivative engine is made

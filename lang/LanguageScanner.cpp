@@ -89,6 +89,10 @@ std::int32_t AdvanceTokenLocation(std::string_view lexeme) {
       ++i;
     } else if (b == '\r') {
       ++i;
+    } else if (b < 0x80) {
+      ++i;
+      ++s.column;
+      ++s.charPos;
     } else {
       std::size_t sequence = Utf8SequenceAt(lexeme.substr(i));
       i += sequence ? sequence : 1;
@@ -373,8 +377,18 @@ bool CLanguageScanner::ScanNormal(int& token) {
   const int next = Peek(1);
 
   if (IsBlank(c)) {
-    Consume(1);
+    // A run of blanks is one skipped lexeme (data blocks are mostly blanks
+    // between numbers).
+    std::size_t n = 1;
+    while (IsBlank(Peek(n))) ++n;
+    Consume(n);
     return false;
+  }
+  // Numbers first: no pair or comment starts with a digit, and data blocks
+  // are mostly numbers.
+  if (IsDigit(c) || (c == '.' && IsDigit(next))) {
+    token = ScanNumber();
+    return true;
   }
   if (c == '\n') {
     Consume(1);
@@ -419,11 +433,6 @@ bool CLanguageScanner::ScanNormal(int& token) {
     Consume(1);
     CurrentTokenValue() = ParseValue{};
     token = tok::TRANS;
-    return true;
-  }
-
-  if (IsDigit(c) || (c == '.' && IsDigit(next))) {
-    token = ScanNumber();
     return true;
   }
 

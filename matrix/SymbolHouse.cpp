@@ -121,7 +121,13 @@ void CSymbolHouse::ForgetVariable(const CVariable* variable) {
 }
 
 CVariable* CSymbolHouse::GetVariable(std::string_view name) {
-  return Lookup(m_mapVariables, VariableKey(name));
+  CVariable* found = Lookup(m_mapVariables, VariableKey(name));
+  if (m_pSourceEnvironment && !Process().runFlag && HouseServices().onDemandVariable) {
+    bool applies = false;
+    CVariable* built = HouseServices().onDemandVariable(*this, name, applies);
+    if (applies) return built;
+  }
+  return found;
 }
 
 CVariable* CSymbolHouse::FindVariable(std::string_view name) {

@@ -39,6 +39,12 @@ struct SymbolHouseServices {
   // The own house of an environment. Without it no paused run is visible
   // to lookups.
   CSymbolHouse* (*environmentHouse)(const CEnvironmentCore* environment) = nullptr;
+  // The variable a result house builds on demand from its source
+  // environment's models. applies is set when that environment takes over
+  // the lookup (it holds two or more models and does not simulate); the
+  // result then replaces the house's own entry. Without it nothing is built
+  // on demand.
+  CVariable* (*onDemandVariable)(CSymbolHouse& house, std::string_view name, bool& applies) = nullptr;
 };
 SymbolHouseServices& HouseServices();
 
@@ -54,7 +60,9 @@ class CSymbolHouse {
   CSymbolHouse& operator=(const CSymbolHouse&) = delete;
 
   // --- lookups (an absent name gives null) ---
-  // This house only, by the upper-cased name (not trimmed).
+  // This house only, by the upper-cased name (not trimmed); in a result
+  // house while no program runs, the variable its source environment's
+  // models build on demand.
   CVariable* GetVariable(std::string_view name);
   // The trimmed name in this house, then in the parent's own map, then in
   // the house of a run paused at a stop point.

@@ -149,6 +149,8 @@ TEST_F(BinaryDataFileTest, HostileCountsAndKindsAreRefused) {
       Int32(1) + "S" + Int32(2) + Int32(0) + Int32(0) + Int32(0) + Int32(0) + Int32(0) + Int32(999999) +
           Int32(999999),                                            // a sheet larger than the file
       Int32(1) + "Q" + Int32(7) + Double(1),                        // an unknown kind
+      head + Int32(1) + Int32(1) + Int32(-1) + Int32(-2000000000) + Int32(2000000000) + Int32(1) + Int32(1) +
+          Int32(12) + Double(1),                                    // a period of billions of points
   };
   for (const std::string& bytes : cases) {
     CSymbolHouse house;

@@ -1,0 +1,54 @@
+#include "estim/EquationMatrices.h"
+
+#include "app/common/StringArrayFields.h"
+#include "app/common/TextCase.h"
+#include "eval/PeriodHelpers.h"
+#include "matrix/MatrixLabels.h"
+
+std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return m ? std::make_unique<Matrix>(*m) : nullptr; }
+
+std::unique_ptr<Matrix> MatrixFrom(const Eigen::Ref<const Eigen::MatrixXd>& values) {
+  auto made = std::make_unique<Matrix>(static_cast<std::int32_t>(values.rows()),
+                                       static_cast<std::int32_t>(values.cols()), kUnsetElements);
+  Eigen::Map<Eigen::MatrixXd>(made->data(), values.rows(), values.cols()) = values;
+  return made;
+}
+
+TimePeriod PeriodOf(const Matrix& m) { return m.labels() ? m.labels()->m_TimePeriod : TimePeriod{}; }
+
+void SetPeriod(Matrix& m, const TimePeriod& p) {
+  if (m.labels()) m.labels()->m_TimePeriod = p;
+}
+
+std::string ColumnName(const Matrix& m, int c) {
+  return m.labels() ? GetArrayField(m.labels()->m_ColumnTexts, c, 0) : std::string();
+}
+
+void SetColumnName(Matrix& m, int c, std::string_view name) {
+  if (m.labels()) SetArrayField(m.labels()->m_ColumnTexts, c, 0, std::string(name));
+}
+
+void CopyColumnText(const Matrix& from, int fromColumn, Matrix& to, int toColumn, int maxLines) {
+  if (!from.labels() || !to.labels()) return;
+  const CStringArray& texts = from.labels()->m_ColumnTexts;
+  std::string text = fromColumn < static_cast<int>(texts.size()) ? texts[fromColumn] : std::string();
+  std::size_t at = 0;
+  for (int line = 0; line < maxLines && at != std::string::npos; ++line) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at != std::string::npos) text.resize(at);
+  CStringArray& target = to.labels()->m_ColumnTexts;
+  if (static_cast<int>(target.size()) <= toColumn) target.resize(toColumn + 1);
+  target[toColumn] = text;
+}
+
+int RowOffset(const Matrix& m, const TimePeriod& p) {
+  const TimePeriod own = PeriodOf(m);
+  if (own.frequency < 1 || own.startYear == -1 || p.startYear == -1) return 0;
+  return TimePointIndex(own, p) - 1;
+}
+
+bool IsConstantName(std::string_view name) { return EqualIgnoringCase(name, "Const"); }
+
+bool CheckedSize(int rows, int cols) { return CheckMatrixSize(rows, cols); }

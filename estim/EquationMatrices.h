@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers of the estimators for the equation's matrices: copies,
+// columns made from Eigen vectors, column names and rows of a period.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <Eigen/Dense>
+
+#include "matrix/Matrix.h"
+#include "matrix/TimePeriod.h"
+
+// A deep copy with labels; null for null.
+std::unique_ptr<Matrix> CopyOf(const Matrix* m);
+// A new rows x cols matrix holding the Eigen values.
+std::unique_ptr<Matrix> MatrixFrom(const Eigen::Ref<const Eigen::MatrixXd>& values);
+// The period of the matrix's labels (undated when it has none).
+TimePeriod PeriodOf(const Matrix& m);
+void SetPeriod(Matrix& m, const TimePeriod& p);
+// Line 0 of column text c (0-based); empty when there is none.
+std::string ColumnName(const Matrix& m, int c);
+void SetColumnName(Matrix& m, int c, std::string_view name);
+// The first lines of column text c of from (at most maxLines) become column
+// text c of to.
+void CopyColumnText(const Matrix& from, int fromColumn, Matrix& to, int toColumn, int maxLines);
+// 0-based row of p's first point inside m: 0 when m is undated.
+int RowOffset(const Matrix& m, const TimePeriod& p);
+// Whether a column name is the constant's ("Const", any case).
+bool IsConstantName(std::string_view name);
+// Raises "Rows and cols should be greater than 0, ..." when a count is
+// below 1; true when both are at least 1.
+bool CheckedSize(int rows, int cols);

@@ -1,0 +1,103 @@
+// Ordinary, restricted and two-stage least squares, each solved from a
+// Householder QR of its data.
+#include <Eigen/Dense>
+
+#include "estim/EquationMatrices.h"
+#include "estim/LeastSquaresCore.h"
+#include "estim/RegressEquation.h"
+#include "matrix/RaiseError.h"
+
+namespace {
+
+// m_pB and m_pXtXInv of a least-squares fit of y on X.
+void StoreFit(const LeastSquaresSolution& fit, MatrixPtr& b, MatrixPtr& xtxInv) {
+  b = MatrixFrom(fit.coefficients);
+  xtxInv = MatrixFrom(fit.inverseMoments);
+}
+
+}  // namespace
+
+void CRegressEquation::EstimateOLS() {
+  if (m_pX) StoreFit(SolveLeastSquares(AsEigen(*m_pX), AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  if (m_bAR)
+    EstimateARErrors(m_nMethod, m_pRestrictLeft.get(), m_pRestrictRight.get(), true, nullptr);
+  else if (!m_bInner)
+    ComputeStatistics();
+}
+
+void CRegressEquation::EstimateRestricted() {
+  if (!m_pX) return;
+  const Matrix& R = *m_pRestrictLeft;
+  const Matrix& r = *m_pRestrictRight;
+  if (R.cols() != m_nRegressors || r.rows() != R.rows() || r.cols() != 1) {
+    Matrix::check_compatible(R, r);
+    RaiseError("The matrices above are incompatible");
+    return;
+  }
+  LeastSquaresQR qr(AsEigen(*m_pX));
+  if (!qr.ok()) return;
+  const Eigen::VectorXd bu = qr.Solve(AsEigen(*m_pY).col(0));
+  m_pB = MatrixFrom(bu);
+  ComputeStatistics();
+  const double rssUnrestricted = m_dRSS;
+
+  // With A = R^-1 R^-T (R of the QR of X) and G = R^-T R' = Qg Rg:
+  //   A R' (R A R')^-1 = R^-1 Qg Rg^-T  and  A - A R' (R A R')^-1 R A = R^-1 (I - Qg Qg') R^-T,
+  // so the restricted coefficients meet R b = r to rounding even when X is
+  // nearly collinear; dependent restrictions make G singular.
+  const Eigen::MatrixXd Rm = AsEigen(R);
+  const Eigen::MatrixXd G = qr.ApplyInverseRTransposed(Rm.transpose());
+  LeastSquaresQR restrictionQR(G);
+  if (!restrictionQR.ok()) return;
+  const Eigen::VectorXd d = Rm * bu - AsEigen(r).col(0);
+  const Eigen::MatrixXd Qg = restrictionQR.ThinQ();
+  const Eigen::VectorXd correction = qr.ApplyInverseR(Qg * restrictionQR.ApplyInverseRTransposed(d));
+  m_pB = MatrixFrom(bu - correction);
+  const Eigen::MatrixXd K = static_cast<Eigen::MatrixXd>(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors)) -
+                            Qg * Qg.transpose();
+  const Eigen::MatrixXd rInverseT = qr.ApplyInverseRTransposed(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors));
+  m_pXtXInv = MatrixFrom(rInverseT.transpose() * K * rInverseT);
+  ComputeStatistics();
+  // q independent restrictions leave K - q free coefficients, so the
+  // residual variance divides by n - K + q (dividing by n - K overstates
+  // every standard error of the restricted regression).
+  const int q = R.rows();
+  const int points = PeriodOf(*m_pE).GetPointCount();
+  m_dS2 = m_dRSS / (points - m_nRegressors - m_nARTerms + q);
+  ComputeCoefficientStatistics(m_nRegressors, *m_pXtXInv, m_dS2);
+
+  // The restriction F test from the two residual sums, which both
+  // regressions compute over the same sample (the R2 difference form
+  // cancels digits when both R2 are close to 1).
+  const int n = m_period.GetPointCount();
+  m_dF = ((m_dRSS - rssUnrestricted) / q) / (rssUnrestricted / (n - m_nRegressors));
+}
+
+void CRegressEquation::EstimateTSLS() {
+  if (!m_pX || !m_pZ) return;
+  if (m_pZ->rows() != m_nObs) {
+    Matrix::check_compatible(*m_pZ, *m_pX);
+    return;
+  }
+  // First stage: H = Z (Z'Z)^-1 Z'X as Z times the coefficients of X on Z,
+  // never through the N x N projection.
+  LeastSquaresQR first(AsEigen(*m_pZ));
+  if (!first.ok()) return;
+  const Eigen::MatrixXd H = AsEigen(*m_pZ) * first.Solve(AsEigen(*m_pX));
+  MatrixPtr h = MatrixFrom(H);
+  SetPeriod(*h, m_period);
+  for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(*m_pX, j, *h, j, 8);
+  Matrix y(*m_pY);
+  m_pStage2 = std::make_unique<CRegressEquation>(true, nullptr, m_pVariable, &m_arARLags, m_strEquation, y, *h,
+                                                 method::OLS, m_pEnv, nullptr, nullptr, nullptr, nullptr);
+  if (!m_pStage2->m_pB) return;
+  m_pB = CopyOf(m_pStage2->m_pB.get());
+  ComputeStatistics();
+  m_pXtXInv = CopyOf(m_pStage2->m_pXtXInv.get());
+  ComputeCoefficientStatistics(m_nRegressors, *m_pXtXInv, m_dS2);
+}
+
+void CRegressEquation::EstimateTSLSWithAR() {
+  if (m_pX) StoreFit(SolveLeastSquares(AsEigen(*m_pX), AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  EstimateARErrors(method::TSLS, m_pRestrictLeft.get(), m_pRestrictRight.get(), true, m_pZ.get());
+}

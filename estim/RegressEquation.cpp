@@ -1,0 +1,335 @@
+#include "estim/RegressEquation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/common/StringArrayFields.h"
+#include "estim/CovarianceCorrelation.h"
+#include "estim/EquationMatrices.h"
+#include "host/StringTable.h"
+#include "lang/TokenCodes.h"
+#include "matrix/RaiseError.h"
+#include "matrix/Variable.h"
+
+namespace {
+
+constexpr int kActualValueText = 6220;  // "实际值"
+// Lines of a data column's text that the dependent vector and the
+// regressor columns keep (the name and seven attribute lines).
+constexpr int kKeptColumnLines = 8;
+
+}  // namespace
+
+const bool kRegressEquationHooks = [] {
+  RegisterVariableValueHooks(tok::REGRESS_EQ_NAME, VariableValueHooks{&DestroyRegressEquation, nullptr});
+  return true;
+}();
+
+void DestroyRegressEquation(void* equation) { delete static_cast<CRegressEquation*>(equation); }
+
+CRegressEquation::CRegressEquation() { Reset(); }
+
+CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                                   const std::vector<ProgramNode*>* maTerms, const CWordArray* arLags,
+                                   std::string equationText, const Matrix* data, std::int32_t methodToken,
+                                   CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
+  Reset();
+  Build(inner, node, variable, arLags, std::move(equationText), CopyOf(data), methodToken, env, instruments,
+        weights, restrictLeft, restrictRight, deriv);
+}
+
+CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                                   const std::vector<ProgramNode*>* maTerms, const CWordArray* arLags,
+                                   std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                                   CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
+  Reset();
+  Build(inner, node, variable, arLags, std::move(equationText), std::move(data), methodToken, env, instruments,
+        weights, restrictLeft, restrictRight, deriv);
+}
+
+void CRegressEquation::Build(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                             std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                             CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                             const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
+  m_nMethod = methodToken;
+  m_pEnv = env;
+  if (methodToken == method::LSQ || methodToken == method::ML) {
+    RaiseError("The regression method %s has no estimator yet", MethodName(methodToken).c_str());
+    return;
+  }
+  if (methodToken == method::GEN || !data) return;
+  MatrixPtr instrumentCopy = CopyOf(instruments);
+  PrepareData(std::move(data), weights, instrumentCopy);
+  if (!m_pYX) return;
+  Estimate(inner, node, variable, arLags, std::move(equationText), methodToken,
+           weights != nullptr && instruments != nullptr, env, instrumentCopy.get(), restrictLeft,
+           restrictRight, deriv);
+}
+
+CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                                   std::string equationText, const Matrix& y, const Matrix& x,
+                                   std::int32_t methodToken, CEnvironment* env, const Matrix* instruments,
+                                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv) {
+  Reset();
+  if (methodToken == method::LSQ || methodToken == method::ML) {
+    RaiseError("no this construction method");
+    return;
+  }
+  const TimePeriod py = PeriodOf(y), px = PeriodOf(x);
+  if (py.IsDifferent(px)) {
+    RaiseError("Dependent time %s is not equal to regressor %s.", py.Format().c_str(), px.Format().c_str());
+    return;
+  }
+  if (y.rows() != x.rows()) {
+    Matrix::check_compatible(y, x);
+    return;
+  }
+  m_period = px;
+  m_nObs = x.rows();
+  m_nRegressors = x.cols();
+  m_pY = CopyOf(&y);
+  m_pX = CopyOf(&x);
+  m_pYX = std::make_unique<Matrix>(m_nObs, m_nRegressors + 1, kUnsetElements);
+  std::copy(y.data(), y.data() + m_nObs, m_pYX->data());
+  std::copy(x.data(), x.data() + x.element_count(), m_pYX->data() + m_nObs);
+  SetPeriod(*m_pYX, m_period);
+  CopyColumnText(y, 0, *m_pYX, 0, kKeptColumnLines);
+  for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(x, j, *m_pYX, j + 1, kKeptColumnLines);
+  Estimate(inner, node, variable, arLags, std::move(equationText), methodToken, false, env, instruments,
+           restrictLeft, restrictRight, deriv);
+}
+
+CRegressEquation::~CRegressEquation() { FreeMatrices(); }
+
+void CRegressEquation::Reset() {
+  m_pZ.release();
+  m_pWeights.release();
+  m_nARTerms = 0;
+  m_nMaxARLag = 0;
+  for (MatrixPtr* p : {&m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pB, &m_pE, &m_pX, &m_pY,
+                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYY, &m_pYYAR1, &m_pYX, &m_pContrib, &m_pYFitAR1,
+                       &m_pEAR1, &m_pRestrictLeft, &m_pRestrictRight})
+    p->release();
+  m_pCovCorr.release();
+  m_bAR = 0;
+  m_bMA = 0;
+  m_nIterations = 0;
+  m_pStage2.release();
+  m_pDeriv.release();
+}
+
+void CRegressEquation::ClearResults() {
+  m_nARTerms = 0;
+  m_nMaxARLag = 0;
+  m_pNode = nullptr;
+  m_pCovCorr.reset();
+  for (MatrixPtr* p : {&m_pB, &m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pE, &m_pYFit, &m_pV,
+                       &m_pXtXInv, &m_pYY, &m_pYYAR1, &m_pContrib, &m_pYFitAR1, &m_pEAR1, &m_pZ,
+                       &m_pRestrictLeft, &m_pRestrictRight})
+    p->reset();
+  m_bAR = 0;
+  m_bMA = 0;
+  m_nIterations = 0;
+  m_pStage2.reset();
+}
+
+void CRegressEquation::FreeMatrices() {
+  for (MatrixPtr* p : {&m_pB, &m_pE, &m_pStdErr, &m_pTStat, &m_pX, &m_pY, &m_pYFit, &m_pV, &m_pXtXInv, &m_pYX,
+                       &m_pYY, &m_pYYAR1, &m_pContrib, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
+                       &m_pRestrictRight, &m_pZ, &m_pRho, &m_pRhoT, &m_pRhoStdErr})
+    p->reset();
+  m_pCovCorr.reset();
+  m_pStage2.reset();
+}
+
+// Appends a column of ones to the copy of the instruments unless one of
+// their columns already is the constant: named "Const", or all its values
+// equal and not zero. (Equal mean, first and last values alone would take
+// columns such as 1, 0, 2, 1 for a constant.)
+static void AddInstrumentConstant(MatrixPtr& z) {
+  if (!z) return;
+  for (int c = 0; c < z->cols(); ++c) {
+    if (IsConstantName(ColumnName(*z, c))) return;
+    const double* column = z->data() + static_cast<std::ptrdiff_t>(c) * z->rows();
+    const double first = column[0];
+    if (first != 0 && std::all_of(column, column + z->rows(), [&](double v) { return v == first; })) return;
+  }
+  auto grown = std::make_unique<Matrix>(z->rows(), z->cols() + 1, kUnsetElements);
+  std::copy(z->data(), z->data() + z->element_count(), grown->data());
+  std::fill(grown->data() + z->element_count(), grown->data() + grown->element_count(), 1.0);
+  grown->SetLabels(new MatrixLabels(MatrixLabels::CopyForMatrix(*z->labels())), true);
+  z = std::move(grown);
+}
+
+void CRegressEquation::PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments) {
+  m_pYX = std::move(data);
+  if (weights) {
+    if (weights->cols() > 1) {
+      RaiseError("Weighted matrix must be a single-column matrix, curr=%d", weights->cols());
+      m_pYX.reset();
+      return;
+    }
+    if (weights->rows() != m_pYX->rows()) {
+      RaiseError("Two groups of elements to operate on have different sizes");
+      m_pYX.reset();
+      return;
+    }
+    m_pWeights = CopyOf(weights);
+    double sum = 0;
+    for (int t = 0; t < weights->rows(); ++t) sum += weights->data()[t];
+    const double scale = weights->rows() / sum;
+    double* w = m_pWeights->data();
+    for (int t = 0; t < weights->rows(); ++t) w[t] *= scale;
+    for (int c = 0; c < m_pYX->cols(); ++c) {
+      double* column = m_pYX->data() + static_cast<std::ptrdiff_t>(c) * m_pYX->rows();
+      for (int t = 0; t < m_pYX->rows(); ++t) column[t] *= w[t];
+    }
+  }
+  AddInstrumentConstant(instruments);
+  m_period = PeriodOf(*m_pYX);
+  m_nObs = m_pYX->rows();
+  m_nRegressors = m_pYX->cols() - 1;
+  m_pY = std::make_unique<Matrix>(m_nObs, 1, kUnsetElements);
+  std::copy(m_pYX->data(), m_pYX->data() + m_nObs, m_pY->data());
+  SetPeriod(*m_pY, m_period);
+  CopyColumnText(*m_pYX, 0, *m_pY, 0, kKeptColumnLines);
+  if (m_nRegressors >= 1) {
+    m_pX = std::make_unique<Matrix>(m_nObs, m_nRegressors, kUnsetElements);
+    std::copy(m_pYX->data() + m_nObs, m_pYX->data() + m_pYX->element_count(), m_pX->data());
+    SetPeriod(*m_pX, m_period);
+    for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(*m_pYX, j + 1, *m_pX, j, kKeptColumnLines);
+  }
+}
+
+void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                                std::string equationText, std::int32_t methodToken, bool weightInstruments,
+                                CEnvironment* env, const Matrix* instruments, const Matrix* restrictLeft,
+                                const Matrix* restrictRight, CDeriv* deriv) {
+  ClearResults();
+  m_bInner = inner ? 1 : 0;
+  m_pNode = node;
+  m_pVariable = variable;
+  if (arLags) {
+    m_arARLags = *arLags;
+    m_nARTerms = static_cast<std::int32_t>(m_arARLags.size());
+    m_bAR = m_nARTerms >= 1 ? 1 : 0;
+    m_nMaxARLag = m_arARLags.empty() ? 0 : *std::max_element(m_arARLags.begin(), m_arARLags.end());
+  }
+  if (m_nRegressors <= 0 && m_arARLags.empty()) {
+    RaiseError("No explantory variables");
+    return;
+  }
+  if (instruments) {
+    m_pZ = CopyOf(instruments);
+    if (weightInstruments && m_pWeights) {
+      if (m_pZ->rows() != m_pWeights->rows()) {
+        RaiseError("Two groups of elements to operate on have different sizes");
+        return;
+      }
+      for (int c = 0; c < m_pZ->cols(); ++c) {
+        double* column = m_pZ->data() + static_cast<std::ptrdiff_t>(c) * m_pZ->rows();
+        for (int t = 0; t < m_pZ->rows(); ++t) column[t] *= m_pWeights->data()[t];
+      }
+    }
+  }
+  m_pRestrictLeft = CopyOf(restrictLeft);
+  m_pRestrictRight = CopyOf(restrictRight);
+  m_pEnv = env;
+  (void)deriv;  // the linear estimators use no derivative engine
+  if (m_period.startYear == -1 || m_period.endYear == -1) {
+    m_period = TimePeriod(1, 1, m_nObs, 1, 1);
+    if (m_pY) SetPeriod(*m_pY, m_period);
+    if (m_pX) SetPeriod(*m_pX, m_period);
+    if (m_pYX) SetPeriod(*m_pYX, m_period);
+  }
+  m_strEquation = std::move(equationText);
+  m_nMethod = methodToken;
+  if (m_pY) {
+    SetColumnName(*m_pY, 0, ColumnName(*m_pY, 0) + "(" + LoadResourceString(kActualValueText) + ")");
+    SetPeriod(*m_pY, m_period);
+  }
+  switch (methodToken) {
+    case method::OLS:
+      if (m_pRestrictLeft && m_pRestrictRight)
+        EstimateRestricted();
+      else
+        EstimateOLS();
+      break;
+    case method::AR1: EstimateMLAR1(); break;
+    case method::AR1CORC: EstimateCochraneOrcutt(true); break;
+    case method::AR1CORC2: EstimateCochraneOrcutt(false); break;
+    case method::TSLS:
+      if (m_bAR)
+        EstimateTSLSWithAR();
+      else
+        EstimateTSLS();
+      break;
+    default: {
+      // INST, AR1HILU, GLS and the keyword-less 328 have no estimator: an
+      // equation without coefficients would report nothing, so say so.
+      const std::string name = MethodName(methodToken);
+      if (name.empty())
+        RaiseError("The regression method %d has no estimator", methodToken);
+      else
+        RaiseError("The regression method %s has no estimator", name.c_str());
+      break;
+    }
+  }
+}
+
+std::string CRegressEquation::MethodName(std::int32_t methodToken) {
+  switch (methodToken) {
+    case method::OLS: return "OLS";
+    case method::LSQ: return "LSQ";
+    case method::INST: return "INST";
+    case method::ML: return "ML";
+    case method::AR1: return "AR1";
+    case method::AR1CORC: return "AR1CORC";
+    case method::AR1CORC2: return "AR1CORC2";
+    case method::AR1HILU: return "AR1HILU";
+    case method::TSLS: return "TSLS";
+    case method::GLS: return "GLS";
+    default: return std::string();
+  }
+}
+
+std::string CRegressEquation::GetMethodName() const { return MethodName(m_nMethod); }
+
+Matrix* CRegressEquation::SelectMatrix(std::int32_t selector) const {
+  switch (selector) {
+    case 1: return m_pB.get();
+    case 2: return m_pCovCorr ? m_pCovCorr->correlation.get() : nullptr;
+    case 3: return m_pCovCorr ? m_pCovCorr->covariance.get() : nullptr;
+    case 4: return m_pE.get();
+    case 5: return m_pEAR1.get();
+    case 6: return m_pV.get();
+    case 7: return m_pX.get();
+    case 8: return m_pY.get();
+    case 9: return m_pYFit.get();
+    case 10: return m_pYFitAR1.get();
+    case 11: return m_pYX.get();
+    case 12: return m_pYY.get();
+    case 13: return m_pYYAR1.get();
+    case 14: return m_pZ.get();
+    case 15: return m_pRho.get();
+    case 16: return m_pRhoT.get();
+    default: return nullptr;
+  }
+}
+
+double CRegressEquation::SelectScalar(std::int32_t selector) const {
+  switch (selector) {
+    case 17: return m_dDW;
+    case 18: return m_dESS;
+    case 19: return m_nRegressors;
+    case 20: return m_nObs;
+    case 21: return m_dR2;
+    case 22: return m_dR2Adj;
+    case 23: return m_dRSS;
+    case 24: return m_dS2;
+    case 25: return m_dTSS;
+    default: return 0.0;
+  }
+}

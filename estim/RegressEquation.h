@@ -1,0 +1,168 @@
+#pragma once
+// One estimated regression equation: the data it was estimated on, the
+// method, the coefficients and everything derived from them (fitted values,
+// residuals, coefficient covariance, fit statistics) and the report texts.
+//
+// Every matrix is owned by the equation; a null pointer means the result
+// does not exist (yet). The statement builds an equation from its prepared
+// data and the constructor estimates it at once; the estimators build inner
+// equations (auxiliary regressions) that live only while one estimate runs,
+// except the second stage of two-stage least squares, kept in m_pStage2.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/TimePeriod.h"
+
+class CEnvironment;
+class CDeriv;
+class CVariable;
+class CovarianceCorrelation;
+struct ProgramNode;
+
+// Method tokens of the regression statement.
+namespace method {
+inline constexpr std::int32_t OLS = 320;
+inline constexpr std::int32_t LSQ = 321;
+inline constexpr std::int32_t INST = 322;
+inline constexpr std::int32_t ML = 323;
+inline constexpr std::int32_t AR1 = 324;
+inline constexpr std::int32_t AR1CORC = 325;
+inline constexpr std::int32_t AR1CORC2 = 326;
+inline constexpr std::int32_t AR1HILU = 327;
+inline constexpr std::int32_t GEN = 328;
+inline constexpr std::int32_t TSLS = 329;
+inline constexpr std::int32_t GLS = 330;
+}  // namespace method
+
+// Selectors of the result parts (the language constants CBR_B .. CBR_TSS).
+inline constexpr std::int32_t kFirstMatrixSelector = 1;   // CBR_B
+inline constexpr std::int32_t kLastMatrixSelector = 16;   // CBR_T_OF_RHO
+inline constexpr std::int32_t kFirstScalarSelector = 17;  // CBR_DW
+inline constexpr std::int32_t kLastScalarSelector = 25;   // CBR_TSS
+
+using MatrixPtr = std::unique_ptr<Matrix>;
+
+class CRegressEquation {
+ public:
+  // An empty equation: no data, no results, undated period.
+  CRegressEquation();
+  // The main constructor: prepares the joined data (dependent column first)
+  // with weights, instruments and restrictions and estimates the equation.
+  // The caller keeps its matrices; a constant column may be appended to the
+  // instruments' copy only. The derivative engine passes to the equation.
+  CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                   const std::vector<ProgramNode*>* maTerms,
+                   const CWordArray* arLags, std::string equationText, const Matrix* data,
+                   std::int32_t methodToken, CEnvironment* env, const Matrix* instruments,
+                   const Matrix* weights, const Matrix* restrictLeft, const Matrix* restrictRight,
+                   CDeriv* deriv);
+  // The same with data handed over instead of copied (the statement's joined
+  // data, which it no longer needs).
+  CRegressEquation(bool inner, ProgramNode* node, CVariable* variable,
+                   const std::vector<ProgramNode*>* maTerms, const CWordArray* arLags,
+                   std::string equationText, MatrixPtr data, std::int32_t methodToken,
+                   CEnvironment* env, const Matrix* instruments, const Matrix* weights,
+                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv);
+  // From a dependent vector and a regressor matrix of the same period.
+  CRegressEquation(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                   std::string equationText, const Matrix& y, const Matrix& x,
+                   std::int32_t methodToken, CEnvironment* env, const Matrix* instruments,
+                   const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv);
+  virtual ~CRegressEquation();
+  CRegressEquation(const CRegressEquation&) = delete;
+  CRegressEquation& operator=(const CRegressEquation&) = delete;
+
+  // ---- lifecycle
+  void Reset();          // nulls every owned pointer without freeing (constructors only)
+  void ClearResults();   // frees the results before an estimate; keeps Y, X, YX, weights, engine
+  void FreeMatrices();   // frees every owned matrix, the covariance record and the second stage
+  // Deep copy of another equation's data, results and report texts (not its
+  // engine, node, iteration count, weights, instruments or restrictions).
+  void CopyFrom(const CRegressEquation& source);
+
+  // ---- estimation
+  void Estimate(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+                std::string equationText, std::int32_t methodToken, bool weightInstruments,
+                CEnvironment* env, const Matrix* instruments, const Matrix* restrictLeft,
+                const Matrix* restrictRight, CDeriv* deriv);
+  void EstimateOLS();
+  void EstimateRestricted();
+  void EstimateTSLS();
+  void EstimateTSLSWithAR();
+  void EstimateARErrors(std::int32_t methodToken, const Matrix* restrictLeft,
+                        const Matrix* restrictRight, bool iterate, const Matrix* instruments);
+  void EstimateCochraneOrcutt(bool iterate);
+  void EstimateMLAR1();
+  // True when every element of fresh lies within the tolerance of old;
+  // otherwise copies fresh into old and returns false.
+  static bool IsConverged(Matrix& old, const Matrix& fresh);
+
+  // ---- statistics
+  void ComputeStatistics();
+  void ComputeCoefficientStatistics(std::int32_t k, const Matrix& inverseMoments, double s2);
+  // Fitted values with autoregressive errors over period p.
+  MatrixPtr FitWithARTerms(const Matrix& y, const Matrix* x, const Matrix* b, const Matrix& rho,
+                           const TimePeriod& p) const;
+
+  // ---- names and parts
+  std::string GetMethodName() const;
+  static std::string MethodName(std::int32_t methodToken);
+  // The matrix of a selector 1..16 (null when that result does not exist).
+  Matrix* SelectMatrix(std::int32_t selector) const;
+  // The number of a selector 17..25.
+  double SelectScalar(std::int32_t selector) const;
+
+  // ---- the report (RegressionReport.cpp)
+  // Fills the report texts, the coefficient names and the covariance
+  // record, and writes the report into the output view when one is given.
+  void WriteReport(std::uintptr_t outputView);
+
+  // ---- fields
+  std::unique_ptr<CDeriv, void (*)(CDeriv*)> m_pDeriv{nullptr, nullptr};
+  CEnvironment* m_pEnv = nullptr;
+  std::unique_ptr<CovarianceCorrelation> m_pCovCorr;
+  ProgramNode* m_pNode = nullptr;
+  CVariable* m_pVariable = nullptr;
+  std::int32_t m_nMethod = 0;
+  std::int32_t m_nObs = 0;
+  std::int32_t m_nRegressors = 0;
+  std::int32_t m_nIterations = 0;
+  CWordArray m_arARLags;
+  CWordArray m_arMALags;
+  std::int32_t m_bAR = 0;
+  std::int32_t m_bMA = 0;
+  std::int32_t m_nMaxARLag = 0;
+  std::int32_t m_nARTerms = 0;
+  std::int32_t m_nMaxMALag = 0;
+  std::int32_t m_nMATerms = 0;
+  MatrixPtr m_pRho, m_pRhoT, m_pRhoStdErr;
+  std::string m_strEquation;  // the equation as written in the statement
+  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYY, m_pYYAR1, m_pContrib, m_pXtXInv;
+  MatrixPtr m_pRestrictLeft, m_pRestrictRight, m_pZ, m_pWeights;
+  MatrixPtr m_pB, m_pStdErr, m_pTStat, m_pYFit, m_pYFitAR1, m_pE, m_pEAR1;
+  CStringArray m_arCoefNames;
+  TimePeriod m_period{-1, 1, -1, 1, 0};
+  std::unique_ptr<CRegressEquation> m_pStage2;
+  double m_dTSS = 0, m_dESS = 0, m_dRSS = 0, m_dR2 = 0, m_dR2Adj = 0, m_dDW = 0, m_dS2 = 0;
+  double m_dAIC = 0, m_dSC = 0, m_dLogL = 0, m_dF = 0, m_dFTable = 0, m_dMeanY = 0;
+  // Report texts: the fitted equation, the std, t and Prob lines, the
+  // summary, the table header, the table rows and the statistics block.
+  std::string m_strFittedEquation, m_strStdLine, m_strTLine, m_strProbLine, m_strSummary;
+  CStringArray m_arTableRows;
+  std::string m_strHeader, m_strStatistics;
+  std::int32_t m_bInner = 0;
+
+ private:
+  void Build(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
+             std::string equationText, MatrixPtr data, std::int32_t methodToken, CEnvironment* env,
+             const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
+             const Matrix* restrictRight, CDeriv* deriv);
+  void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
+};
+
+// Deletes an equation held by a variable of kind REGRESS_EQ_NAME.
+void DestroyRegressEquation(void* equation);

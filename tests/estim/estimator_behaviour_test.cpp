@@ -1,0 +1,164 @@
+// Behaviour of the estimators that the reference tests do not pin: weights,
+// PDL end-point restrictions, AR terms and their sample, AR(1) maximum
+// likelihood, two-stage least squares with every regressor an instrument,
+// the constructor from matrices, and the deep copy.
+#include <cmath>
+#include <string>
+
+#include "regression_fixture.h"
+
+namespace {
+
+// Yearly 1970 to 1989: y follows x with an autocorrelated disturbance.
+std::string YearlyData() {
+  std::string text = "LOADDATA y x w\n[1970]\n";
+  double u = 0;
+  for (int t = 0; t < 20; ++t) {
+    u = 0.6 * u + std::sin(2.1 * t) * 0.8;
+    const double x = 10 + t + 3 * std::cos(0.7 * t);
+    text += std::to_string(2 + 0.5 * x + u) + " " + std::to_string(x) + " " + std::to_string(1 + (t % 3)) + "\n";
+  }
+  return text + "[1989]\nEND LOADDATA;\n";
+}
+
+class EstimatorBehaviourTest : public RegressionRunTest {};
+
+TEST_F(EstimatorBehaviourTest, WeightsScaleEveryColumnByTheirMeanOneForm) {
+  Run(YearlyData() + "RUN wls OLS y(WEIGHT = w) = x;\n");
+  // The same regression written out, without an automatic constant.
+  Process().options.olsOptions.m_bOlsAutoConst = 0;
+  Run("wn = w / (SUM(w) / 20);\nyw = y * wn;\nxw = x * wn;\nRUN manual OLS yw = wn, xw;\n");
+  const CRegressEquation* wls = Equation("wls");
+  const CRegressEquation* manual = Equation("manual");
+  ASSERT_NE(wls, nullptr);
+  ASSERT_NE(manual, nullptr);
+  double sum = 0;
+  for (double v : Values(wls->m_pWeights.get())) sum += v;
+  EXPECT_NEAR(sum / 20, 1.0, 1e-12);
+  // The weighted constant column is the weight series itself.
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(wls->m_pB->data()[i], manual->m_pB->data()[i], 1e-9) << i;
+}
+
+TEST_F(EstimatorBehaviourTest, PdlTermsAddTheirEndPointRestrictions) {
+  Run(YearlyData() + "RUN eq OLS y = x, PDL(x, 4, 2, 3);\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_NE(eq->m_pRestrictLeft, nullptr);
+  const Matrix& R = *eq->m_pRestrictLeft;
+  ASSERT_EQ(R.rows(), 2);
+  ASSERT_EQ(R.cols(), 5);  // const, x and the three PDL columns
+  const double nearEnd[] = {0, 0, 1, -1, 1};
+  const double farEnd[] = {0, 0, 1, 5, 25};
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(R.data()[c * 2], nearEnd[c]) << c;
+    EXPECT_EQ(R.data()[c * 2 + 1], farEnd[c]) << c;
+  }
+  // The restricted coefficients satisfy both rows.
+  double nearSum = 0, farSum = 0;
+  for (int c = 0; c < 5; ++c) {
+    nearSum += nearEnd[c] * eq->m_pB->data()[c];
+    farSum += farEnd[c] * eq->m_pB->data()[c];
+  }
+  // To rounding, relative to the size of the terms.
+  double scale = 0;
+  for (int c = 0; c < 5; ++c) scale = std::max(scale, 25 * std::abs(eq->m_pB->data()[c]));
+  EXPECT_NEAR(nearSum, 0, 1e-10 * scale);
+  EXPECT_NEAR(farSum, 0, 1e-10 * scale);
+}
+
+TEST_F(EstimatorBehaviourTest, AutoregressiveTermsShortenTheSampleByTheLargestLag) {
+  Run(YearlyData() + "RUN eq OLS y = x, AR(1), AR(2);\nRUN eqco AR1CORC y = x;\nRUN eqar AR1CORC2 y = x;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  EXPECT_EQ(eq->m_period.Format(), "[1972 To 1989]");
+  EXPECT_EQ(eq->m_pRho->rows(), 2);
+  EXPECT_EQ(eq->m_nRegressors, 2);
+  EXPECT_EQ(eq->m_pE->rows(), 18);
+  EXPECT_EQ(Equation("eqar")->m_nIterations, 1);
+  EXPECT_GE(Equation("eqco")->m_nIterations, 1);
+  EXPECT_EQ(Equation("eqco")->m_period.Format(), "[1971 To 1989]");
+  // The residuals are those of the fitted values with the AR part.
+  const Matrix& e = *eq->m_pE;
+  const Matrix& fit = *eq->m_pYFit;
+  for (int t = 0; t < 18; ++t) EXPECT_NEAR(e.data()[t], eq->m_pY->data()[t + 2] - fit.data()[t], 1e-12);
+}
+
+TEST_F(EstimatorBehaviourTest, ArOneMaximumLikelihoodStartsFromOrdinaryLeastSquares) {
+  Process().options.olsOptions.m_iOlsMaxIter = 1;
+  Run(YearlyData() + "RUN eqml AR1 y = x;\nRUN eqols OLS y = x;\n");
+  const CRegressEquation* ml = Equation("eqml");
+  const CRegressEquation* ols = Equation("eqols");
+  ASSERT_NE(ml, nullptr);
+  EXPECT_EQ(ml->m_pRho->data()[0], 0.0);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(ml->m_pB->data()[i], ols->m_pB->data()[i], 1e-12);
+  EXPECT_EQ(ml->m_period.Format(), "[1970 To 1989]");
+
+  SetUp();
+  Run(YearlyData() + "RUN eqml AR1 y = x;\n");
+  const double rho = Equation("eqml")->m_pRho->data()[0];
+  EXPECT_LT(std::abs(rho), 1.0);
+  EXPECT_GT(Equation("eqml")->m_nIterations, 2);
+}
+
+TEST_F(EstimatorBehaviourTest, TwoStageWithEveryRegressorAnInstrumentIsOrdinaryLeastSquares) {
+  Run(YearlyData() + "RUN eqiv TSLS y = x INST = Const, x;\nRUN eqols OLS y = x;\n");
+  const CRegressEquation* iv = Equation("eqiv");
+  const CRegressEquation* ols = Equation("eqols");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(iv->m_pB->data()[i], ols->m_pB->data()[i], 1e-9) << i;
+    EXPECT_NEAR(iv->m_pStdErr->data()[i], ols->m_pStdErr->data()[i], 1e-9) << i;
+  }
+  EXPECT_EQ(iv->m_pZ->cols(), 2);  // a named constant: none added
+}
+
+TEST_F(EstimatorBehaviourTest, ConstructorFromMatricesChecksMethodAndPeriods) {
+  Matrix y(4, 1), x(4, 1);
+  for (int t = 0; t < 4; ++t) {
+    y.data()[t] = 1 + 2 * t + (t % 2);
+    x.data()[t] = t;
+  }
+  y.labels()->m_TimePeriod = TimePeriod(2000, 1, 2003, 1, 1);
+  x.labels()->m_TimePeriod = TimePeriod(2001, 1, 2004, 1, 1);
+  Process().runFlag = 1;
+  struct Case {
+    std::int32_t methodToken;
+    const char* message;
+  };
+  const Case cases[] = {
+      {method::LSQ, "no this construction method"},
+      {method::OLS, "Dependent time [2000 To 2003] is not equal to regressor [2001 To 2004]."},
+  };
+  for (const Case& c : cases) {
+    env_->m_szMessage[0] = '\0';
+    EXPECT_THROW(CRegressEquation(true, nullptr, nullptr, nullptr, "", y, x, c.methodToken, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr),
+                 CalcError);
+    EXPECT_EQ(std::string(env_->m_szMessage.data()), c.message);
+  }
+  Process().runFlag = 0;
+}
+
+TEST_F(EstimatorBehaviourTest, CopyIsIndependentAndLeavesOutWhatTheWindowDoesNotShow) {
+  Run(YearlyData() + "RUN eq OLS y = x, AR(1);\n");
+  const CRegressEquation* eq = Equation("eq");
+  CRegressEquation window;
+  window.m_pRhoT = std::make_unique<Matrix>(3, 1);
+  window.FreeMatrices();
+  window.FreeMatrices();  // twice in a row frees nothing more
+  window.CopyFrom(*eq);
+  EXPECT_NE(window.m_pB.get(), eq->m_pB.get());
+  EXPECT_EQ(Values(window.m_pB.get()), Values(eq->m_pB.get()));
+  EXPECT_EQ(Values(window.m_pRhoT.get()), Values(eq->m_pRhoT.get()));
+  EXPECT_EQ(window.m_strSummary, eq->m_strSummary);
+  EXPECT_EQ(window.m_nIterations, 0);
+  EXPECT_EQ(window.m_pZ, nullptr);
+  EXPECT_DOUBLE_EQ(window.m_dR2, eq->m_dR2);
+
+  CRegressEquation plain;
+  Run(YearlyData() + "RUN eqols OLS y = x;\n");
+  window.FreeMatrices();
+  window.CopyFrom(*Equation("eqols"));
+  EXPECT_EQ(window.m_pRhoT, nullptr);
+}
+
+}  // namespace

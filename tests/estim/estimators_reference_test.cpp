@@ -1,0 +1,145 @@
+// Estimators against independently computed references: Longley's fit
+// statistics, Longley under two restrictions, Klein's three equations by
+// two-stage least squares, and Cochrane-Orcutt on the ice-cream data.
+#include <cmath>
+#include <string>
+
+#include "regression_fixture.h"
+
+namespace {
+
+std::string Reference(const std::string& file) { return std::string(CB_SOURCE_DIR) + "/../shared/reference/" + file; }
+
+// The numbers of a JSON array "key": [...] (quoted or not) after the first
+// occurrence of section.
+std::vector<double> JsonArray(const std::string& json, const std::string& section, const std::string& key) {
+  std::vector<double> values;
+  std::size_t at = section.empty() ? 0 : json.find("\"" + section + "\"");
+  at = json.find("\"" + key + "\"", at);
+  if (at == std::string::npos) return values;
+  std::size_t open = json.find('[', at), close = json.find(']', open);
+  std::string body = json.substr(open + 1, close - open - 1);
+  for (char& ch : body)
+    if (ch == '"' || ch == ',' || ch == '\n') ch = ' ';
+  std::istringstream in(body);
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+double JsonValue(const std::string& json, const std::string& section, const std::string& key) {
+  std::size_t at = section.empty() ? 0 : json.find("\"" + section + "\"");
+  at = json.find("\"" + key + "\"", at);
+  if (at == std::string::npos) return std::nan("");
+  std::size_t colon = json.find(':', at);
+  std::size_t start = json.find_first_of("-0123456789", colon);
+  return std::strtod(json.c_str() + start, nullptr);
+}
+
+std::string LongleyProgram() {
+  CsvTable table = ReadCsv(std::string(CB_STRD_DIR) + "/linear/Longley/data.csv");
+  return DataBlock(table);
+}
+
+class EstimatorReferenceTest : public RegressionRunTest {};
+
+TEST_F(EstimatorReferenceTest, LongleyFitStatistics) {
+  Run(LongleyProgram() + "RUN eq OLS y = x1, x2, x3, x4, x5, x6;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  const std::string json = ReadWholeFile(Reference("longley_statistics.json"));
+  const double n = 16;
+  struct Case {
+    const char* what;
+    double computed;
+    double reference;
+  };
+  const Case cases[] = {
+      {"ssr", eq->m_dRSS, JsonValue(json, "", "ssr")},
+      {"r2", eq->m_dR2, JsonValue(json, "", "r2")},
+      {"adj_r2", eq->m_dR2Adj, JsonValue(json, "", "adj_r2")},
+      {"F", eq->m_dF, JsonValue(json, "", "F")},
+      {"dw", eq->m_dDW, JsonValue(json, "", "dw")},
+      {"loglik", eq->m_dLogL, JsonValue(json, "", "loglik")},
+      {"aic", eq->m_dAIC, JsonValue(json, "", "aic_2k") / n},
+      {"sc", eq->m_dSC, JsonValue(json, "", "sc_klogn") / n},
+  };
+  for (const Case& c : cases) EXPECT_GE(Lre(c.computed, c.reference), 9) << c.what << " " << c.computed;
+  const std::vector<double> t = JsonArray(json, "", "t");
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_GE(Lre(eq->m_pTStat->data()[i], t[i]), 10) << i;
+  EXPECT_NEAR(eq->m_dFTable, 3.3738, 1e-3);  // F(6, 9) at 95%
+}
+
+TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
+  // b[x1] = 0 and b[x3] - b[x4] = 0 over (const, x1, ..., x6).
+  Run(LongleyProgram() +
+      "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
+      "0 1 0 0 0 0 0 0\n"
+      "0 0 0 1 -1 0 0 0\n"
+      "END LOADDATA;\n"
+      "R = c0, c1, c2, c3, c4, c5, c6;\n"
+      "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  const std::string json = ReadWholeFile(Reference("longley_restricted.json"));
+  const std::vector<double> coef = JsonArray(json, "formula", "coef");
+  const std::vector<double> se = JsonArray(json, "formula", "se");
+  ASSERT_EQ(coef.size(), 7u);
+  for (std::size_t i = 0; i < coef.size(); ++i) {
+    if (coef[i] == 0) {
+      EXPECT_NEAR(eq->m_pB->data()[i], 0, 1e-9);
+      continue;
+    }
+    EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 9) << i;
+    EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 8) << i;
+  }
+  EXPECT_GE(Lre(eq->m_dRSS, JsonValue(json, "formula", "ssr")), 9);
+  EXPECT_GE(Lre(std::sqrt(eq->m_dS2), JsonValue(json, "formula", "sigma")), 9);
+  EXPECT_GE(Lre(eq->m_dF, JsonValue(json, "formula", "F")), 9);
+}
+
+TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  const std::string program = DataBlock(klein, "[1920]", "[1941]") +
+                              "A = yr - 1931;\nW = Wp + Wg;\n"
+                              "RUN eqc TSLS [1921 To 1941] C = P, P(-1), W INST = P(-1), K(-1), X(-1), A, T, Wg, G;\n"
+                              "RUN eqi TSLS [1921 To 1941] I = P, P(-1), K(-1) INST = P(-1), K(-1), X(-1), A, T, Wg, G;\n"
+                              "RUN eqwp TSLS [1921 To 1941] Wp = X, X(-1), A INST = P(-1), K(-1), X(-1), A, T, Wg, G;\n";
+  Run(program);
+  const std::string json = ReadWholeFile(Reference("klein_tsls.json"));
+  for (const auto& [name, section] : {std::pair{"eqc", "C"}, std::pair{"eqi", "I"}, std::pair{"eqwp", "Wp"}}) {
+    SCOPED_TRACE(section);
+    const CRegressEquation* eq = Equation(name);
+    ASSERT_NE(eq, nullptr);
+    const std::vector<double> coef = JsonArray(json, section, "coef");
+    const std::vector<double> se = JsonArray(json, section, "se");
+    ASSERT_EQ(eq->m_nRegressors, 4);
+    EXPECT_EQ(eq->m_nObs, 21);
+    for (std::size_t i = 0; i < coef.size(); ++i) {
+      EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 9) << i;
+      EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 9) << i;
+    }
+    EXPECT_GE(Lre(std::sqrt(eq->m_dS2), JsonValue(json, section, "sigma")), 9);
+  }
+}
+
+TEST_F(EstimatorReferenceTest, CochraneOrcuttOnIceCream) {
+  CsvTable ice = ReadCsv(Reference("icecream.csv"));
+  // The file's first column is the month text, read as 1951 ... by stod;
+  // the series are dated yearly here (30 consecutive periods).
+  ice.names.erase(ice.names.begin());
+  ice.columns.erase(ice.columns.begin());
+  Run(DataBlock(ice, "[1951]", "[1980]") + "RUN eq AR1CORC demand = price, income, temp;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  const std::string json = ReadWholeFile(Reference("icecream_ar1.json"));
+  ASSERT_NE(eq->m_pRho, nullptr);
+  // The iteration stops once rho moves by at most the tolerance (0.001).
+  EXPECT_NEAR(eq->m_pRho->data()[0], JsonValue(json, "corc", "rho"), 0.005);
+  const std::vector<double> coef = JsonArray(json, "corc", "coef");
+  for (std::size_t i = 0; i < coef.size(); ++i) EXPECT_NEAR(eq->m_pB->data()[i], coef[i], 0.02 * std::abs(coef[i]) + 1e-5) << i;
+  EXPECT_EQ(eq->m_period.Format(), "[1952 To 1980]");
+  EXPECT_GE(eq->m_nIterations, 2);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The regression statement: its forms, generated names, the constant it
+// adds, the method and data messages, the result selectors, and the state
+// it restores.
+#include <string>
+
+#include "eval/GeneratedColumns.h"
+#include "regression_fixture.h"
+
+namespace {
+
+// Eight undated observations: y depends on x1 and x2; z is an instrument;
+// w a weight; w2 two columns.
+const char* kData =
+    "LOADDATA y x1 x2 z w nil wave\n"
+    "3.1 1 2 1.5 1 0 1\n"
+    "4.9 2 1 2.5 2 0 0\n"
+    "7.2 3 4 2.9 1 0 2\n"
+    "8.8 4 3 4.4 3 0 1\n"
+    "11.1 5 6 5.1 1 0 1\n"
+    "13.2 6 5 6.3 2 0 0\n"
+    "14.8 7 8 6.8 1 0 2\n"
+    "17.1 8 7 8.2 2 0 1\n"
+    "END LOADDATA;\n";
+
+class RegressionStatementTest : public RegressionRunTest {};
+
+TEST_F(RegressionStatementTest, ListFormEqualsTheEquationForm) {
+  Run(std::string(kData) + "RUN a OLS y = x1, x2;\nRUN b OLS y, x1, x2;\nRUN cc OLS y, x1, x2;\nRUN cc;\n");
+  const std::vector<double> expected = Values(Equation("a")->m_pB.get());
+  ASSERT_EQ(expected.size(), 3u);  // the automatic constant, x1, x2
+  for (const char* name : {"b", "cc"}) {
+    const std::vector<double> b = Values(Equation(name)->m_pB.get());
+    ASSERT_EQ(b.size(), expected.size()) << name;
+    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], expected[i], 1e-12) << name;
+  }
+}
+
+TEST_F(RegressionStatementTest, UnnamedRegressionsGetNumberedNames) {
+  Run(std::string(kData) + "OLS y = x1;\nOLS y = x2;\nOLS y = x1, x2;\n");
+  EXPECT_NE(Equation("回归分析1 (OLS y = x1)"), nullptr);
+  EXPECT_NE(Equation("回归分析2 (OLS y = x2)"), nullptr);
+  EXPECT_NE(Equation("回归分析3 (OLS y = x1, x2)"), nullptr);
+  EXPECT_EQ(env_->m_nRegressionCount, 3);
+}
+
+TEST_F(RegressionStatementTest, ConstantColumnIsRecognisedOnlyWhenItIsOne) {
+  struct Case {
+    const char* regressors;
+    int expectedK;  // regressors the equation has, the automatic constant included
+  };
+  const Case cases[] = {
+      {"x1, Const", 2},        // a named constant: nothing added
+      {"x1, nil", 3},         // an all-zero column is no intercept (it then is singular, see below)
+      {"x1, wave", 3},         // 1, 0, 2, 1 ... agrees in mean, first and last value, yet is no constant
+      {"x1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.regressors);
+    SetUp();
+    const bool ok = RunProgram(std::string(kData) + "RUN eq OLS y = " + c.regressors + ";\n");
+    if (std::string(c.regressors).find("nil") != std::string::npos) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(error_, "Matrix turns out to be singular: can't invert");
+    } else {
+      ASSERT_TRUE(ok) << error_;
+      EXPECT_EQ(Equation("eq")->m_nRegressors, c.expectedK);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(RegressionStatementTest, AutomaticConstantCoversEveryUndatedObservation) {
+  std::string program = "LOADDATA y x\n";
+  for (int i = 0; i < 600; ++i) program += std::to_string(2 * i + (i % 3)) + " " + std::to_string(i) + "\n";
+  program += "END LOADDATA;\nRUN eq OLS y = x;\n";
+  Run(program);
+  EXPECT_EQ(Equation("eq")->m_nObs, 600);
+  EXPECT_EQ(Equation("eq")->m_nRegressors, 2);
+}
+
+TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
+  struct Case {
+    const char* statement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TSLS y = x1;", "Need instrument variables (use the keyword 'INST=' followed by instrument list)"},
+      {"OLS y = x1 INST = z;", "Expect TSLS ,GLS or LSQ regress method if instrument list is used"},
+      {"ML y = x1;", "Encounted surplus term after a likelihood expression, x1"},
+      {"TSLS y = x1, x2 INST = z;",
+       "Number of instrument variables (curr=1) must be at least as large as explanantory variables (curr=3)"},
+      {"OLS y = x1 FOR R3 = r1;",
+       "Columns (3) of Left matrix (R3) of restriction equation not equals to the number (2) of regressors"},
+      {"OLS y = x1 FOR R2 = r1;", "Number of rows of restricted equation are not equal, Left=1 , Right=2"},
+      {"OLS y(WEIGHT = ww) = x1;", "Weighted matrix must be a single-column matrix, curr=2"},
+      {"OLS y;", "No explantory variables"},
+      {"OLS y = x1, x1;", "Matrix turns out to be singular: can't invert"},
+      {"INST y = x1;", "The regression method INST has no estimator"},
+      {"GLS y = x1 INST = z, x2;", "The regression method GLS has no estimator"},
+      {"AR1HILU y = x1;", "The regression method AR1HILU has no estimator"},
+      {"[2000 To 2003] OLS y = x1;", "Time-s do not have commond period, [1 To 8], [2000 To 2003]"},
+  };
+  const std::string setup = std::string(kData) +
+                            "LOADDATA ra rb rc ra2\n0 1 0 1\nEND LOADDATA;\n"
+                            "LOADDATA r1 r2a r2b\n0 0 1\n0 0 1\nEND LOADDATA;\n"
+                            "R3 = ra, rb, rc;\nR2 = ra, rb;\nww = w, w;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    EXPECT_EQ(RunError(setup + c.statement + "\n"), c.message);
+    TearDown();
+  }
+}
+
+TEST_F(RegressionStatementTest, ResultSelectors) {
+  Run(std::string(kData) +
+      "RUN eq OLS y = x1, x2;\n"
+      "b = MATRIX eq[1];\nb[1] = 1000;\n"
+      "n = SCALAR eq[20];\nk = SCALAR eq[19];\nr2 = SCALAR eq[21];\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  EXPECT_NE(eq->m_pB->data()[0], 1000.0);  // the copy changed, not the equation
+  EXPECT_EQ(Var("n")->GetScalar(), 8.0);
+  EXPECT_EQ(Var("k")->GetScalar(), 3.0);
+  EXPECT_DOUBLE_EQ(Var("r2")->GetScalar(), eq->m_dR2);
+
+  struct Case {
+    const char* statement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"q = MATRIX never[1];", "Regression never has not been initiated yet."},
+      {"q = MATRIX eq[15];", "Matrix is not created."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    EXPECT_EQ(RunError(std::string(kData) + "RUN eq OLS y = x1;\nnever OLS y = x2;\n" + c.statement + "\n"),
+              c.message);
+    TearDown();
+  }
+  SetUp();
+  Run(std::string(kData) + "never OLS y = x2;\ns = SCALAR never[23];\n");
+  EXPECT_EQ(Var("s")->GetScalar(), 0.0);
+}
+
+TEST_F(RegressionStatementTest, StateIsRestoredAfterAnError) {
+  env_->m_bTimeChecked = 1;
+  EXPECT_FALSE(RunProgram(std::string(kData) + "[1 To 8] OLS y = x1, x1;\n"));
+  EXPECT_EQ(env_->m_bTimeChecked, 1);
+  EXPECT_FALSE(InRegressionStatement());
+}
+
+}  // namespace
