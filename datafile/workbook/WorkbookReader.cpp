@@ -94,8 +94,12 @@ double WorkbookLoadState::Number(int r, int c) const {
   char* end = nullptr;
   const double value = std::strtod(trimmed.c_str(), &end);
   if (!trimmed.empty() && end && *end == '\0') return value;
-  RaiseError("Cell %s of sheet %d (row %d, column %d) of %s holds \"%s\", which is not a number", POS(c, r),
-             sheet + 1, r + 1, c + 1, path.c_str(), cell->text.c_str());
+  // Raising an error closes the open book first, so the message takes
+  // copies of the cell's text and position, not pointers into the book.
+  const std::string position = POS(c, r);
+  const std::string cellText = cell->text;
+  RaiseError("Cell %s of sheet %d (row %d, column %d) of %s holds \"%s\", which is not a number",
+             position.c_str(), sheet + 1, r + 1, c + 1, path.c_str(), cellText.c_str());
   return 0.0;
 }
 
