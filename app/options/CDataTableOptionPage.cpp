@@ -23,7 +23,7 @@ CDataTableOptionPage::CDataTableOptionPage(CAppOptions& options, QWidget* parent
   m_pSpread = MakeCheck(data, 2007, "行列数据横向展开");
   m_pDecimals = MakeEdit(data, 2013);
   auto* dataLayout = new QGridLayout(data);
-  dataLayout->addWidget(new QLabel(QString::fromUtf8("小数点位数(&F)"), data), 0, 0);
+  dataLayout->addWidget(MakeLabel(data, "小数点位数(&F)", m_pDecimals), 0, 0);
   dataLayout->addWidget(m_pDecimals, 0, 1);
   dataLayout->addWidget(m_pGrowth, 1, 0, 1, 2);
   dataLayout->addWidget(m_pSeparator, 2, 0, 1, 2);
@@ -35,9 +35,9 @@ CDataTableOptionPage::CDataTableOptionPage(CAppOptions& options, QWidget* parent
   m_pFace->setEditable(true);
   m_pSize = MakeCombo(font, 5112, true);
   auto* fontLayout = new QGridLayout(font);
-  fontLayout->addWidget(new QLabel(QString::fromUtf8("名称(&N)"), font), 0, 0);
+  fontLayout->addWidget(MakeLabel(font, "名称(&N)", m_pFace), 0, 0);
   fontLayout->addWidget(m_pFace, 0, 1);
-  fontLayout->addWidget(new QLabel(QString::fromUtf8("尺寸(&S)"), font), 1, 0);
+  fontLayout->addWidget(MakeLabel(font, "尺寸(&S)", m_pSize), 1, 0);
   fontLayout->addWidget(m_pSize, 1, 1);
 
   auto* print = MakeGroup(this, "打印", 5100);

@@ -32,14 +32,14 @@ CEditorOptionPage::CEditorOptionPage(CAppOptions& options, int captionId, QWidge
   m_pTab = MakeEdit(format, 2005);
   auto* formatLayout = new QGridLayout(format);
   formatLayout->addWidget(m_pWrap, 0, 0, 1, 2);
-  formatLayout->addWidget(new QLabel(QString::fromUtf8("Tab键间隔(&T)(mm)"), format), 1, 0);
+  formatLayout->addWidget(MakeLabel(format, "Tab键间隔(&T)(mm)", m_pTab), 1, 0);
   formatLayout->addWidget(m_pTab, 1, 1);
 
   auto* delay = MakeGroup(this, "自动格式化的延迟时间", 5099);
   m_pDelay = MakeCombo(delay, 2015);
   auto* delayLayout = new QHBoxLayout(delay);
   delayLayout->addWidget(m_pDelay);
-  delayLayout->addWidget(new QLabel(QString::fromUtf8("秒(&A)"), delay));
+  delayLayout->addWidget(MakeLabel(delay, "秒(&A)", m_pDelay));
 
   auto* font = MakeGroup(this, "字体", 5097);
   QPushButton* mainButton = MakeButton(font, 5103, "当地(&J)");

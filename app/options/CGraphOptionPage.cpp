@@ -54,13 +54,13 @@ CGraphOptionPage::CGraphOptionPage(CAppOptions& options, int captionId, QWidget*
   }
 
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8("类型(&P)"), this), 0, 0);
+  layout->addWidget(MakeLabel(this, "类型(&P)", m_pType), 0, 0);
   layout->addWidget(m_pType, 0, 1);
-  layout->addWidget(new QLabel(QString::fromUtf8("图例位置(&E)"), this), 0, 2);
+  layout->addWidget(MakeLabel(this, "图例位置(&E)", m_pLegendPlace), 0, 2);
   layout->addWidget(m_pLegendPlace, 0, 3);
-  layout->addWidget(new QLabel(QString::fromUtf8("图例排列(&D)"), this), 1, 0);
+  layout->addWidget(MakeLabel(this, "图例排列(&D)", m_pOrientation), 1, 0);
   layout->addWidget(m_pOrientation, 1, 1);
-  layout->addWidget(new QLabel(QString::fromUtf8("小数点位数(&F)"), this), 1, 2);
+  layout->addWidget(MakeLabel(this, "小数点位数(&F)", m_pDecimals), 1, 2);
   layout->addWidget(m_pDecimals, 1, 3);
   layout->addWidget(show, 2, 0, 1, 4);
   layout->addWidget(fontButton, 3, 0);
@@ -69,7 +69,7 @@ CGraphOptionPage::CGraphOptionPage(CAppOptions& options, int captionId, QWidget*
   factors->addWidget(m_pWidth);
   factors->addWidget(new QLabel("*", this));
   factors->addWidget(m_pHeight);
-  layout->addWidget(new QLabel(QString::fromUtf8("尺寸(&S)"), this), 4, 0);
+  layout->addWidget(MakeLabel(this, "尺寸(&S)", m_pWidth), 4, 0);
   layout->addLayout(factors, 4, 1, 1, 3);
   layout->setRowStretch(5, 1);
 

@@ -47,9 +47,9 @@ CRegressOptionPage::CRegressOptionPage(CAppOptions& options, QWidget* parent)
   m_pTolerance = MakeEdit(iteration, 1056);
   m_pMaxIter = MakeEdit(iteration, 1057);
   auto* iterationLayout = new QGridLayout(iteration);
-  iterationLayout->addWidget(new QLabel(QString::fromUtf8("收敛条件(&E):"), iteration), 0, 0);
+  iterationLayout->addWidget(MakeLabel(iteration, "收敛条件(&E):", m_pTolerance), 0, 0);
   iterationLayout->addWidget(m_pTolerance, 0, 1);
-  iterationLayout->addWidget(new QLabel(QString::fromUtf8("最多计算次数(&I):"), iteration), 0, 2);
+  iterationLayout->addWidget(MakeLabel(iteration, "最多计算次数(&I):", m_pMaxIter), 0, 2);
   iterationLayout->addWidget(m_pMaxIter, 0, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(items);

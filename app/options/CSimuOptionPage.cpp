@@ -52,10 +52,10 @@ CSimuOptionPage::CSimuOptionPage(CAppOptions& options, QWidget* parent)
   m_pTolerance = MakeEdit(condition, 1056);
   m_pIterations = MakeEdit(condition, 1057);
   auto* conditionLayout = new QGridLayout(condition);
-  conditionLayout->addWidget(new QLabel(QString::fromUtf8("容许误差率(&E):"), condition), 0, 0);
+  conditionLayout->addWidget(MakeLabel(condition, "容许误差率(&E):", m_pTolerance), 0, 0);
   conditionLayout->addWidget(m_pTolerance, 0, 1);
   conditionLayout->addWidget(new QLabel("%", condition), 0, 2);
-  conditionLayout->addWidget(new QLabel(QString::fromUtf8("最多循环次数(&I):"), condition), 1, 0);
+  conditionLayout->addWidget(MakeLabel(condition, "最多循环次数(&I):", m_pIterations), 1, 0);
   conditionLayout->addWidget(m_pIterations, 1, 1);
   for (int i = 0; i < 3; ++i) {
     m_checks[static_cast<std::size_t>(i)] = MakeCheck(condition, kChecks[i].id, kChecks[i].text);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +72,12 @@ QGroupBox* MakeGroup(QWidget* parent, const char* text, int id) {
   auto* group = new QGroupBox(QString::fromUtf8(text), parent);
   if (id) group->setObjectName(QString("group%1").arg(id));
   return group;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setBuddy(buddy);
+  return label;
 }
 
 bool ReadIntField(QLineEdit* edit, int low, int high, int& value) {

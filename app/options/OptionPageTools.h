@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,6 +26,8 @@ QPushButton* MakeButton(QWidget* parent, int id, const char* text);
 QLineEdit* MakeEdit(QWidget* parent, int id, bool readOnly = false);
 QComboBox* MakeCombo(QWidget* parent, int id, bool editable = false);
 QGroupBox* MakeGroup(QWidget* parent, const char* text, int id = 0);
+// A label whose mnemonic ("&F") moves the focus to its buddy.
+QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy);
 
 // Reads an edit as an integer or a number within [low, high]. A text that
 // is no number, or one outside the range, shows the standard message,
