@@ -32,6 +32,7 @@ constexpr std::size_t kMappingLineCharacters = 99;
 constexpr char kNullName[] = "_cb_xxx_null_name_";
 constexpr char kCommonFrequencyFile[] = "WRKCR";
 constexpr char kNameMappingFile[] = "nbkcb.txt";
+constexpr char kRecordFileIndex[] = "Data.Ind";
 
 // Lines of the series text a record fills.
 enum SeriesTextLine : int {
@@ -276,8 +277,13 @@ int LoadSpecialFormat(CSymbolHouse& house, const std::string& path, SameNameFlag
   }
   const std::string folder = GetPathFolder(path);
   const std::string dataPath = FindFileIgnoringCase(folder, names.dataTitle);
-  const std::string indexPath = FindFileIgnoringCase(folder, names.indexTitle);
+  std::string indexPath = FindFileIgnoringCase(folder, names.indexTitle);
   std::error_code error;
+  // A record file written by this system has its index "Data.Ind" beside it.
+  if (!std::filesystem::exists(indexPath, error)) {
+    const std::string recordIndex = FindFileIgnoringCase(folder, kRecordFileIndex);
+    if (std::filesystem::exists(recordIndex, error)) indexPath = recordIndex;
+  }
   const std::uintmax_t length = std::filesystem::file_size(dataPath, error);
   if (error || !std::ifstream(dataPath, std::ios::binary)) {
     closeProgress();
