@@ -241,6 +241,7 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_arCoefNames = src.m_arCoefNames;
   m_nIterations = 0;
   m_pNode = nullptr;
+  m_pModel = nullptr;
   m_pRestrictLeft.reset();
   m_pRestrictRight.reset();
   m_pZ.reset();

@@ -144,7 +144,11 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
     if (m_nIterations > maxIterations || converged) break;
   }
 
-  // Results at the current parameters (the last trial's).
+  // Results at the best point P, the one whose likelihood is L0: the last
+  // trial may have been rejected, and estimates from it would not be the
+  // ones the log likelihood belongs to.
+  SetParameters(engine, P);
+  RefreshDefinitions(likelihood, env);
   m_dLogL = L0;
   if (likelihood->type == MatrixExpr_Type) {
     if (period) {

@@ -171,8 +171,13 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   // Terms and table labels.
   int constantIndex = 0;
   const std::size_t firstRow = m_arTableRows.size();
+  // A copy of the equation (a regression window's) has no engine: it keeps
+  // the names of the first report.
+  const CStringArray earlierNames = m_arCoefNames;
   for (int i = 1; i <= K && model; ++i) {
-    const std::string name = m_pDeriv ? m_pDeriv->GetParameterName(i - 1) : std::string();
+    const std::string name = m_pDeriv ? m_pDeriv->GetParameterName(i - 1)
+                             : static_cast<std::size_t>(i) <= earlierNames.size() ? earlierNames[i - 1]
+                                                                                  : std::string();
     m_arCoefNames.push_back(name);
     const std::size_t width = TextWidth(name);
     m_arTableRows.push_back(width <= kLabelWidth ? name + Blanks(std::max<long>(2, kLabelWidth - long(width)))
@@ -233,7 +238,8 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   if (model) {
     if (m_nIterations >= EffectiveMaxIterations(options))
       m_strFittedEquation = "!!Maximum Iterations Encountered\r\n" + m_strFittedEquation;
-    if (m_nMethod == method::LSQ) m_strFittedEquation = GetEstimatedEquationText() + "\r\n" + m_strFittedEquation;
+    const std::string estimated = m_nMethod == method::LSQ ? GetEstimatedEquationText() : std::string();
+    if (!estimated.empty()) m_strFittedEquation = estimated + "\r\n" + m_strFittedEquation;
   }
 
   // Statistics block.
