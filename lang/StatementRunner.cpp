@@ -14,9 +14,11 @@
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
 #include "lang/ScalarExpressions.h"
+#include "lang/Dispatcher.h"
 #include "lang/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/StackGuard.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -138,6 +140,22 @@ RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
 
 // --- RUN of a Sub ---
 
+// The body of a block (a loop's round, an IF branch). A statement list
+// runs here as RunNode would run it (the stack check, the dispatcher's
+// cancel poll; a list names no location of its own) but without a node
+// frame and a run value for the list; anything else, or a list while a
+// replacement statement runner is registered, goes through RunNode.
+void RunBlockBody(CEnvironment& env, ProgramNode* body) {
+  if (!body || !body->Is(Statement_Type, Statement_List_Node) || FindNodeRunner(RunnerId::Statement) ||
+      StatementRunnerOf(Statement_List_Node)) {
+    RunNode(env, body);
+    return;
+  }
+  if (!CheckStackDepth()) return;
+  PollCancel(env);
+  RunStatementList(env, body);
+}
+
 // Matrix parameters share their arguments' matrices. A parameter does not
 // own such a matrix (it holds it lent: an assignment to the parameter in the
 // body lets go of it instead of freeing it): matrices made for an argument
@@ -243,15 +261,15 @@ RunValue RunIf(CEnvironment& env, ProgramNode* node) {
   }
   ProgramNode* condition = node->value.node();
   if (!condition) {
-    RunNode(env, node->child1.node());
+    RunBlockBody(env, node->child1.node());
     taken.value = 1.0;
     return taken;
   }
   if (RunScalarNumber(env, condition) == 0.0) {
-    RunNode(env, node->child2.node());
+    RunBlockBody(env, node->child2.node());
     taken.value = 0.0;
   } else {
-    RunNode(env, node->child1.node());
+    RunBlockBody(env, node->child1.node());
     taken.value = 1.0;
   }
   return taken;
@@ -290,7 +308,7 @@ RunValue RunCase(CEnvironment& env, ProgramNode* node) {
 // can be cancelled.
 void RunLoopBody(CEnvironment& env, ProgramNode* body) {
   if (!body || body->type != Statement_Type) PollCancel(env);
-  RunNode(env, body);
+  RunBlockBody(env, body);
 }
 
 RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
