@@ -9,6 +9,7 @@
 #include "app/common/WhiteSpaceTrim.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
+#include "datafile/SavedValues.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/TextEncoding.h"
 #include "host/Host.h"
@@ -302,7 +303,7 @@ HostHandle FileTreeItem(CSymbolHouse& house, const std::string& path) {
 
 bool WriteBinaryDataRecords(CBinaryFile& file, const std::vector<CVariable*>& variables) {
   for (CVariable* variable : variables) {
-    if (!variable || !variable->HasValue()) continue;
+    if (!HasValueToSave(variable)) continue;
     const int kind = RecordKindOf(variable->m_nKind);
     if (kind < 0) {
       RaiseError("saving unkown data %s not supported.", variable->GetName().c_str());
