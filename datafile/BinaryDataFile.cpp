@@ -152,11 +152,19 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   return matrix;
 }
 
-// Registers a table that a variable took, with every child it holds.
+// Registers a table that a variable took, with every child it holds. A
+// table that cannot be registered (a child without the names its place in
+// the house needs) raises its error; its variable goes with it, so nothing
+// of the record stays in part.
 template <class Table>
 void RegisterTable(CSymbolHouse& house, CVariable* holder, Table* table) {
   if (!holder || !table || holder->GetValuePointer() != table) return;
-  table->RegisterInSymbolHouse(&house, holder);
+  try {
+    table->RegisterInSymbolHouse(&house, holder);
+  } catch (const CalcError&) {
+    RemoveVariable(house, holder->m_hTreeItem, holder);
+    throw;
+  }
   table->m_bTemporary = 0;
 }
 
