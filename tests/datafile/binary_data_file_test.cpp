@@ -222,4 +222,34 @@ TEST_F(BinaryDataFileTest, AGroupWithANamelessBookIsRefusedWhole) {
   EXPECT_NE(intact.GetVariable("G.Q"), nullptr);
 }
 
+// A book record of a group already in the house, under a record name that
+// is not its group and book name: the group keeps the book it holds of
+// that name, and the record's book is freed rather than left without an
+// owner.
+TEST_F(BinaryDataFileTest, ABookRecordRepeatingAGroupsBookLeavesTheGroupsOwn) {
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = "G";
+  group->AddChild(MakeTestBook("B", {{1, 1}}).release());
+  CMemoryFile file;
+  ASSERT_TRUE(file.WriteInt32(1) && file.WriteBytes("G") && file.WriteInt32(4) && group->WriteBinary(file));
+  auto book = MakeTestBook("B", {{2, 2}});
+  book->m_strGroupName = "G";
+  ASSERT_TRUE(file.WriteInt32(3) && file.WriteBytes("G.C") && file.WriteInt32(3) && book->WriteBinary(file, 0));
+  std::string bytes = Bytes(file);
+  const std::string recordName = Int32(3) + "G.B";
+  const std::size_t at = bytes.rfind(recordName);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 4 + 2] = 'C';
+
+  CSymbolHouse house;
+  EXPECT_EQ(Read(bytes, house), 1);
+  CVariable* kept = house.GetVariable("G.B");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->GetValueAs<C3DTable>(), nullptr);
+  C2DTable* sheet = kept->GetValueAs<C3DTable>()->FindSheet("S1");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->m_pMatrix->rows(), 1);
+  EXPECT_EQ(house.GetVariable("G.C"), nullptr);
+}
+
 }  // namespace
