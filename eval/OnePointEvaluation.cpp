@@ -292,6 +292,22 @@ double LiteralArray(CEnvironment& env, ProgramNode* node) {
   return GetMatrixValueAtTime(env, whole.GetMatrix(), PointPeriod(node->evaluationPoint), 0, "", 0);
 }
 
+// The variable a model-run read takes, by run mode (step 1).
+CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* node) {
+  ModelRecord* model = env.m_pCurrentModel;
+  const std::string& name = variable->GetName();
+  if (env.m_iRunMode == 4 || !model) return FindSymbol(env, name);
+  if (env.m_iRunMode == 2)
+    return env.m_bSimulationMode ? GetModelMatrix(env, model, name) : FindSymbol(env, name);
+  const bool atCurrentPoint = node->evaluationPoint.startYear == env.m_EvaluationTimePoint.startYear &&
+                              node->evaluationPoint.startSub == env.m_EvaluationTimePoint.startSub;
+  return ModelReadVariable(env, *model, variable, atCurrentPoint);
+}
+
+// A derivative variable's value at the current point in the column of the
+// current elapse, moved by the enclosing lags and the term's own lag; a
+// column before elapse 0 is 0. While a model runs, the model's copy is read
+// (the register and check passes read nothing).
 double DerivativeRead(CEnvironment& env, ProgramNode* node) {
   CVariable* variable = nullptr;
   std::int32_t k = 0;
@@ -303,16 +319,18 @@ double DerivativeRead(CEnvironment& env, ProgramNode* node) {
     if (node->child2.node()) k = TruncateToInt32(RunChild(env, node->child2.node()));
   }
   if (!variable) return 0.0;
-  const std::int32_t column = env.m_iTargetColumn + env.m_iLagOffset + k;
+  const std::int32_t column = env.m_iCurrentElapse + env.m_iLagOffset + k;
   if (column < 0) return 0.0;
-  return GetMatrixValueAtTime(env, variable->GetMatrix(), env.m_EvaluationTimePoint, 0, variable->GetName(),
-                              column);
+  if (env.m_pCurrentModel && (env.m_iRunMode == 0 || env.m_iRunMode == 1)) return 0.0;
+  CVariable* chosen = ChooseVariable(env, variable, node);
+  if (!chosen) chosen = variable;
+  return GetMatrixValueAtTime(env, chosen->GetMatrix(), env.m_EvaluationTimePoint, 0, chosen->GetName(), column);
 }
 
 double ZeroIfLag(CEnvironment& env, ProgramNode* node) {
   const std::int32_t k =
       node->child2.node() ? TruncateToInt32(RunChild(env, node->child2.node())) : 0;
-  return env.m_iTargetColumn + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
+  return env.m_iCurrentElapse + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
 }
 
 double Raise(const char* text) {
@@ -320,28 +338,18 @@ double Raise(const char* text) {
   return 0.0;
 }
 
-// The variable a model-run read takes, by run mode (step 1).
-CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* node) {
-  ModelRecord* model = env.m_pCurrentModel;
-  const std::string& name = variable->GetName();
-  if (env.m_iRunMode == 4 || !model) return FindSymbol(env, name);
-  if (env.m_iRunMode == 2)
-    return env.m_bSimulationMode ? GetModelMatrix(env, model, name) : FindSymbol(env, name);
-  CVariable* own = model->ModelCopyOf(variable);
-  if (!own) return FindSymbol(env, name);
+}  // namespace
+
+CVariable* ModelReadVariable(CEnvironment& env, ModelRecord& model, CVariable* variable, bool atCurrentPoint) {
+  CVariable* own = model.ModelCopyOf(variable);
+  if (!own) return FindSymbol(env, variable->GetName());
   if (own->m_iModelRole != 2) return own;
-  switch (model->m_SimulationSettings.SimulationType) {
-    case 0: return FindSymbol(env, name);
-    case 1:
-      return node->evaluationPoint.startYear == env.m_EvaluationTimePoint.startYear &&
-                     node->evaluationPoint.startSub == env.m_EvaluationTimePoint.startSub
-                 ? own
-                 : FindSymbol(env, name);
+  switch (model.m_SimulationSettings.SimulationType) {
+    case 0: return FindSymbol(env, variable->GetName());  // every endogenous value from the data
+    case 1: return atCurrentPoint ? own : FindSymbol(env, variable->GetName());  // lags from the data
     default: return own;
   }
 }
-
-}  // namespace
 
 CVariable* AddFactorTarget(const CEnvironment& env) { return env.m_pAddFactorTarget; }
 
@@ -411,7 +419,7 @@ double PointNumber(CEnvironment& env, ProgramNode* node) {
     case 210: return Raise("code needed Matrix_Made_By_Set_Name_And_Latter_Name_Exp_Node");
     case Matrix_Derivative_Name_Node:
     case 232: return DerivativeRead(env, node);
-    case 233: return env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
+    case 233: return env.m_iCurrentElapse + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
     case Zero_If_Lag_Node: return ZeroIfLag(env, node);
     case 235: return Raise("code needed Weighted_Matrix_Node");
     default:

@@ -31,6 +31,7 @@
 #include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/TextDataFile.h"
+#include "datafile/numbrook/NumbrookDataReader.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/KeyWords.h"
@@ -238,10 +239,15 @@ void CCorbellineApp::LoadOptions() {
   bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
   CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
   for (int list : {2, 0, 1, 3}) LoadMRUTextList(list);
+  PublishCoreOptions();
+}
+
+void CCorbellineApp::PublishCoreOptions() {
   ProcessState& process = Process();
   process.options.floatDigits = m_nFloatNum;
   process.options.fastCalculation = m_nCalcSpeed;
   process.options.calcErrorStrict = m_bCalcErrorStrict;
+  process.options.loadZeroMatrix = m_bLoadZeroMatrix;
   process.options.optionModel = m_modelOptions;
   process.options.olsOptions = m_olsOptions;
 }
@@ -307,8 +313,16 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
     case kDocBinaryData:
       loaded = LoadBinaryDataFile(house, file, flags);
       break;
+    case kDocProgram:
+    case kDocNumbrookData: {
+      // Files of the earlier product's data sets ("WRKDAT", "R01", ...);
+      // the reader tells the user of a name it does not take.
+      std::vector<std::string> renames;
+      loaded = LoadSpecialFormat(house, file, flags, renames);
+      break;
+    }
     default:
-      // Workbooks and the earlier product's data have no reader here yet.
+      // Workbooks have no reader here yet.
       ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
                      kIconInformation, m_pMainFrame);
       return false;
