@@ -422,8 +422,6 @@ static int yylex(CLanguageScanner& scanner) {
 
 %left AND OR
 %left ',' ':'
-// A save list ends an item before a ',' rather than joining its rows.
-%precedence SAVE_DATA_ITEM
 %left '<' '>' EQ NOTEQ GE LE
 %left '+' '-' NEG
 %left '*' '/' '%'
@@ -1856,14 +1854,16 @@ make_c4dtable_statement
   ;
 
 // The variables of SAVEDATA: matrix expressions (which collect their names)
-// and scalar names, separated by ','.
+// and scalar names, separated by ','. An item ends before a ',' (its rule
+// takes the precedence of '<', above ','), so a list of matrix names reads
+// as items rather than as rows joined by ','.
 save_data_list
   : save_data_item
   | save_data_list ',' save_data_item
       { $$.pointer = MakeNode(@$, MatrixExpr_Type, Matrix_Join_Rows_Node, {}, $1.node(), $3.node()); }
   ;
 save_data_item
-  : matrix_express %prec SAVE_DATA_ITEM
+  : matrix_express %prec '<'  /* binds tighter than ',': the item ends before a ',' */
   | SCALAR_NAME
       { $$.pointer = MakeNode(@$, ScalarExpr_Type, Scalar_Name_Node, {}, $1.variable()); }
   | PARAM_SCALAR_NAME
