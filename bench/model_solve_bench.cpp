@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -119,6 +119,14 @@ void GeneratedModelRun(benchmark::State& state) {
   Report(state, evaluations, kPeriods, before);
 }
 
+// The processor time of this thread, so that the difference of two runs
+// does not take in the time other processes had the processor.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The solve passes alone: a run over 100 periods less a run over the first
 // two, so that what a run does once (the record, the register and check
 // passes, the summary) cancels out and the time per equation evaluation is
@@ -145,9 +153,9 @@ void GeneratedModelPasses(benchmark::State& state) {
   for (auto _ : state) {
     double seconds[2];
     for (int i = 0; i < 2; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadSeconds();
       bench.Run(runs[i]);
-      seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds[i] = ThreadSeconds() - start;
       bench.env().m_aModels.clear();
     }
     state.SetIterationTime(std::max(seconds[0] - seconds[1], 1e-9));

@@ -136,7 +136,12 @@ void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left,
   if (program && !program->ReadsAreCurrent()) program->CompileForModel(env, right, compiled->period);
   const PointProgram::Result fast =
       program && program->IsCompiled() ? program->Evaluate(compiled->step) : PointProgram::Result{0.0, false};
-  value = fast.ok ? fast.value : RunNode(env, right).value;
+  if (fast.ok) {
+    value = fast.value;
+  } else {
+    if (compiled) ++compiled->generation;
+    value = RunNode(env, right).value;
+  }
   const int column = ModelColumn(env, own);
   const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
   if (own->m_pSecondMatrix)
