@@ -142,6 +142,11 @@ TEST(SizeBounds, PeriodsAndMatricesTooLargeAreRefusedBeforeAllocating) {
       {"OPTION TIME = [1 TO 20000000];", "Time period too long"},
       {"m = Ident[20000];", "Matrix too large: 20000 rows x 20000 cols"},
       {"m = Zero[100000000, 2];", "Matrix too large"},
+      // A numbered range to Y19901990 once made twenty million names while
+      // the program was parsed.
+      {"SET S = Y1 TO Y19901990;", "Set too large: 19901990 members, more than 1000000"},
+      {"SET S = X19901990 TO X1;", "Set too large: 19901990 members"},
+      {"SET S = X1 TO X600000; SET T = S, S;", "Set too large: 1200000 members"},
   };
   for (const auto& c : cases) {
     const Ran ran = RunProgram(c.program);
