@@ -870,6 +870,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  if (!m_app.SaveModifiedProject()) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 
