@@ -2,6 +2,7 @@
 // machine opens with its data, saves its listing and workspace, closes and
 // reopens with what the workspace kept; failed loads leave an empty
 // project; files changed by another program are offered for reload.
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,20 @@ TEST_F(ProjectDocumentTest, SummaryCutsLongLists) {
   EXPECT_TRUE(all.contains(QString::fromUtf8("程序文件 (1)\n  /elsewhere/m.txt")));
   EXPECT_TRUE(all.contains(QString::fromUtf8("结果文件 (0)")));
   EXPECT_LT(all.size(), 1400);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectDocumentTest, ProjectWindowPicture) {
+  const QString target = qEnvironmentVariable("CB_SCREENSHOT");
+  if (target.isEmpty()) GTEST_SKIP() << "set CB_SCREENSHOT=file.png to save a picture";
+  WriteWindowsProject();
+  ASSERT_TRUE(app->GetProjectDoc()->OnOpenDocument(folder + "p.cbp"));
+  frame->resize(1100, 700);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->grab().save(target));
 }
 
 }  // namespace
