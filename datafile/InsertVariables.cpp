@@ -60,11 +60,6 @@ std::string FillTexts(std::string format, const std::vector<std::string>& args) 
   return out;
 }
 
-void WriteOutputBarLine(std::string_view text) {
-  Host().SelectOutputTab(0);
-  Host().AppendMessageText(Host().GetPane(kPaneOutputWindow), text);
-}
-
 bool CollectingEnvironmentIsClear() {
   CEnvironment* env = CurrentEnvironment();
   return env != nullptr && env->m_bCollectLoaded == 0;
@@ -120,6 +115,11 @@ void ChangeKindForReplace(CVariable* variable, int kind) {
 }
 
 }  // namespace
+
+void WriteOutputBarLine(std::string_view text) {
+  Host().SelectOutputTab(0);
+  Host().AppendMessageText(Host().GetPane(kPaneOutputWindow), text);
+}
 
 bool IsPlaceholderMatrix(const Matrix* matrix) {
   return matrix && matrix->rows() == 1 && matrix->cols() == 1 && matrix->data() &&

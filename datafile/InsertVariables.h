@@ -48,6 +48,9 @@ int ConcatenateVariableValue(CSymbolHouse& house, const DataSource& source, Host
 // Puts matrix s into the variable's matrix at s's dates, growing it.
 int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s);
 
+// Appends text to the first page of the output bar, bringing it forward.
+void WriteOutputBarLine(std::string_view text);
+
 // "\r\n\t%s: %s" with the name and string id, on the message page.
 void AppendOutputBarNote(int stringId, std::string_view name);
 

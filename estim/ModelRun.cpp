@@ -9,6 +9,7 @@
 #include "estim/ModelPoints.h"
 #include "estim/ModelReports.h"
 #include "estim/ModelSolver.h"
+#include "eval/DerivativeValues.h"
 #include "eval/TimeAccess.h"
 #include "host/Host.h"
 #include "lang/Dispatcher.h"
@@ -181,12 +182,7 @@ void RunModelCase(CEnvironment& env, ModelRecord& model) {
 
 // The length of a derivative model's recursion: a whole number of at least 0.
 void TakeElapseCount(CEnvironment& env, ProgramNode* lengthExpression) {
-  const double length = RunNode(env, lengthExpression).value;
-  if (length < 0 || static_cast<long long>(length * 10) % 10 != 0) {
-    RaiseError("The length to calculate the recursive derivatives should be integer >= 0 (curr=%f)", length);
-    return;
-  }
-  env.m_nElapseCount = static_cast<int>(length);
+  env.m_nElapseCount = RecursiveDerivativeLength(env, lengthExpression);
   env.m_bDerivativeRun = 1;
 }
 
@@ -264,8 +260,10 @@ RunValue RunModel(CEnvironment& env, ProgramNode* node) {
   const std::string modelName = modelVariable ? modelVariable->GetName() : std::string();
   const std::string caseName = caseVariable ? caseVariable->GetName() : std::string("Untitled");
 
-  const bool derivativeModel = modelVariable && modelVariable->m_pDerivModelExpression;
-  if (derivativeModel) TakeElapseCount(env, modelVariable->m_pDerivModelExpression);
+  // A recursive derivative solve sets the elapse count and the derivative
+  // flag itself before it runs its automatic model.
+  const bool derivativeModel = (modelVariable && modelVariable->m_pDerivModelExpression) || env.m_bDerivativeRun;
+  if (derivativeModel && !env.m_bDerivativeRun) TakeElapseCount(env, modelVariable->m_pDerivModelExpression);
 
   ModelRecord* record = env.KeepModelRecord(std::make_unique<ModelRecord>(modelName, caseName, &env));
   ModelRecord& model = *record;

@@ -56,7 +56,9 @@ class DatedAssignmentScope {
     env.m_bSimulationMode = 1;
     env.m_CurrentModelTimePoint = period;
     env.m_pTargetVariable = target;
-    if (env.m_iRunMode == 4) env.m_iTargetColumn = 0;
+    // A series with elapse columns is written in the column of the current
+    // elapse (a dynamic derivative computes one column per elapse).
+    env.m_iTargetColumn = target && target->m_bElapseColumns ? env.m_iCurrentElapse : 0;
   }
   ~DatedAssignmentScope() {
     env_.m_bSimulationMode = simulationMode_;

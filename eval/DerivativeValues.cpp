@@ -19,7 +19,6 @@
 namespace {
 
 RecursiveDerivativeSolver g_recursive = nullptr;
-DynamicDerivativeSolver g_dynamic = nullptr;
 
 std::int32_t Truncated(double v) {
   if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
@@ -83,7 +82,7 @@ RunValue RunLaggedDerivative(CEnvironment& env, ProgramNode* node) {
     RaiseError("%s has no value.", variable ? variable->GetName().c_str() : "Deriv");
     return RunValue{};
   }
-  const std::int32_t column = env.m_iLagOffset + env.m_iTargetColumn + LagOf(env, node->child2.node()) + 1;
+  const std::int32_t column = env.m_iLagOffset + env.m_iCurrentElapse + LagOf(env, node->child2.node()) + 1;
   const TimePeriod period = source->labels() ? source->labels()->m_TimePeriod : TimePeriod{};
   RunValue result = NewColumnResult(env, source->rows(), period, 0.0);
   if (column >= 1) {
@@ -98,7 +97,7 @@ RunValue RunLaggedDerivative(CEnvironment& env, ProgramNode* node) {
 }
 
 RunValue RunUnitDerivative(CEnvironment& env, ProgramNode* node) {
-  std::int32_t shift = env.m_iLagOffset + env.m_iTargetColumn;
+  std::int32_t shift = env.m_iLagOffset + env.m_iCurrentElapse;
   if (node->subtype == Zero_If_Lag_Node) shift += LagOf(env, node->child2.node());
   const TimePeriod period = env.m_pHouse->m_tpCommon;
   return NewColumnResult(env, period.GetPointCount(), period, shift >= 0 ? 1.0 : 0.0);
@@ -153,7 +152,6 @@ const bool registered = RegisterScalarChain() && RegisterMatrixSubtype(Matrix_De
 }  // namespace
 
 void RegisterRecursiveDerivativeSolver(RecursiveDerivativeSolver solver) { g_recursive = solver; }
-void RegisterDynamicDerivativeSolver(DynamicDerivativeSolver solver) { g_dynamic = solver; }
 
 RunValue RunRecursiveDerivative(CEnvironment& env, ProgramNode* chain) {
   (void)registered;
@@ -162,8 +160,14 @@ RunValue RunRecursiveDerivative(CEnvironment& env, ProgramNode* chain) {
   return RunValue{};
 }
 
-RunValue CalcDynamicDerivative(CEnvironment& env, ProgramNode* root, ProgramNode* length) {
-  if (g_dynamic) return g_dynamic(env, root, length);
-  RaiseErrorText("Dynamic derivatives (Deriv with a length) are not evaluated yet");
-  return RunValue{};
+int RecursiveDerivativeLength(CEnvironment& env, ProgramNode* length) {
+  if (!length) return 0;
+  const double value = RunNode(env, length).value;
+  // The elapses become matrix columns: a length past the int range is as
+  // wrong as a fraction.
+  if (!(value >= 0) || !FirstDecimalIsZero(value) || value >= 2147483647.0) {
+    RaiseError("The length to calculate the recursive derivatives should be integer >= 0 (curr=%f)", value);
+    return 0;
+  }
+  return static_cast<int>(value);
 }

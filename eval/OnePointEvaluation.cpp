@@ -292,34 +292,6 @@ double LiteralArray(CEnvironment& env, ProgramNode* node) {
   return GetMatrixValueAtTime(env, whole.GetMatrix(), PointPeriod(node->evaluationPoint), 0, "", 0);
 }
 
-double DerivativeRead(CEnvironment& env, ProgramNode* node) {
-  CVariable* variable = nullptr;
-  std::int32_t k = 0;
-  if (node->subtype == Matrix_Derivative_Name_Node) {
-    variable = node->child1.variable();
-  } else {
-    ProgramNode* inner = node->child1.node();
-    variable = inner ? inner->child1.variable() : nullptr;
-    if (node->child2.node()) k = TruncateToInt32(RunChild(env, node->child2.node()));
-  }
-  if (!variable) return 0.0;
-  const std::int32_t column = env.m_iTargetColumn + env.m_iLagOffset + k;
-  if (column < 0) return 0.0;
-  return GetMatrixValueAtTime(env, variable->GetMatrix(), env.m_EvaluationTimePoint, 0, variable->GetName(),
-                              column);
-}
-
-double ZeroIfLag(CEnvironment& env, ProgramNode* node) {
-  const std::int32_t k =
-      node->child2.node() ? TruncateToInt32(RunChild(env, node->child2.node())) : 0;
-  return env.m_iTargetColumn + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
-}
-
-double Raise(const char* text) {
-  RaiseErrorText(text);
-  return 0.0;
-}
-
 // The variable a model-run read takes, by run mode (step 1).
 CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* node) {
   ModelRecord* model = env.m_pCurrentModel;
@@ -339,6 +311,40 @@ CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* n
                  : FindSymbol(env, name);
     default: return own;
   }
+}
+
+// A derivative variable's value at the current point in the column of the
+// current elapse, moved by the enclosing lags and the term's own lag; a
+// column before elapse 0 is 0. While a model runs, the model's copy is read
+// (the register and check passes read nothing).
+double DerivativeRead(CEnvironment& env, ProgramNode* node) {
+  CVariable* variable = nullptr;
+  std::int32_t k = 0;
+  if (node->subtype == Matrix_Derivative_Name_Node) {
+    variable = node->child1.variable();
+  } else {
+    ProgramNode* inner = node->child1.node();
+    variable = inner ? inner->child1.variable() : nullptr;
+    if (node->child2.node()) k = TruncateToInt32(RunChild(env, node->child2.node()));
+  }
+  if (!variable) return 0.0;
+  const std::int32_t column = env.m_iCurrentElapse + env.m_iLagOffset + k;
+  if (column < 0) return 0.0;
+  if (env.m_pCurrentModel && (env.m_iRunMode == 0 || env.m_iRunMode == 1)) return 0.0;
+  CVariable* chosen = ChooseVariable(env, variable, node);
+  if (!chosen) chosen = variable;
+  return GetMatrixValueAtTime(env, chosen->GetMatrix(), env.m_EvaluationTimePoint, 0, chosen->GetName(), column);
+}
+
+double ZeroIfLag(CEnvironment& env, ProgramNode* node) {
+  const std::int32_t k =
+      node->child2.node() ? TruncateToInt32(RunChild(env, node->child2.node())) : 0;
+  return env.m_iCurrentElapse + env.m_iLagOffset + k >= 0 ? 1.0 : 0.0;
+}
+
+double Raise(const char* text) {
+  RaiseErrorText(text);
+  return 0.0;
 }
 
 }  // namespace
@@ -411,7 +417,7 @@ double PointNumber(CEnvironment& env, ProgramNode* node) {
     case 210: return Raise("code needed Matrix_Made_By_Set_Name_And_Latter_Name_Exp_Node");
     case Matrix_Derivative_Name_Node:
     case 232: return DerivativeRead(env, node);
-    case 233: return env.m_iTargetColumn + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
+    case 233: return env.m_iCurrentElapse + env.m_iLagOffset >= 0 ? 1.0 : 0.0;
     case Zero_If_Lag_Node: return ZeroIfLag(env, node);
     case 235: return Raise("code needed Weighted_Matrix_Node");
     default:

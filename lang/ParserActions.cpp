@@ -486,7 +486,11 @@ CVariable* DerivativeVariable(CVariable* of, CVariable* on, double order, int ki
                   VariableName(on));
   CVariable* variable = env->m_pHouse->GetVariable(name);
   if (!variable) variable = env->m_pHouse->CreateVariable(name, kind);
-  if (variable) variable->m_bDerivative = 1;
+  if (variable) {
+    variable->m_bDerivative = 1;
+    // A derivative variable keeps one column per elapse of a derivative model.
+    variable->m_bElapseColumns = 1;
+  }
   return variable;
 }
 

@@ -345,6 +345,8 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
     return false;
   }
   const std::string file = path.toStdString();
+  // Each kind has its reader; the earlier product's data sets take the
+  // rest ("WRKDAT", "R01", ...), and that reader tells of a file it does not take.
   if (!FindDataFileReader(GetDocumentKind(file))) return LoadDataFile(path, flags, nullptr);
   const bool loaded = LoadDataFile(path, flags, nullptr);
   m_pProjectDoc->UpdateFileList(path, 1, true);

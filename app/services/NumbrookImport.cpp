@@ -1,6 +1,8 @@
 #include "app/services/NumbrookImport.h"
 
 #include "app/common/TextCase.h"
+#include "datafile/numbrook/NumbrookConversion.h"
+#include "datafile/numbrook/NumbrookDataReader.h"
 
 namespace {
 
@@ -16,8 +18,12 @@ void AddProgram(std::vector<ConvertedProgram>& programs, const std::string& titl
 
 }  // namespace
 
+NumbrookConverters DefaultNumbrookConverters() {
+  return {&LoadSpecialFormat, &ConvertNumbrookModel, &ConvertNumbrookCase, &ConvertNumbrookReport};
+}
+
 NumbrookConverters& NumbrookConverterHooks() {
-  static NumbrookConverters hooks;
+  static NumbrookConverters hooks = DefaultNumbrookConverters();
   return hooks;
 }
 

@@ -2,8 +2,8 @@
 // The import of a project of the earlier product Numbrook from its folder:
 // its work data set "Wrkdat" loads into the project's data, and its model
 // files M1..M20, case files S<i><j> and report files T<i><j> become program
-// texts. The readers and converters of that product's files register
-// themselves here; without them the import says it is not available.
+// texts through that product's readers and converters (tests put their own
+// in their place).
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ struct NumbrookConverters {
   std::string (*convertReport)(const std::string& path, int number, const std::vector<std::string>& renames) = nullptr;
 };
 
+NumbrookConverters DefaultNumbrookConverters();
 NumbrookConverters& NumbrookConverterHooks();
 bool NumbrookImportAvailable();
 

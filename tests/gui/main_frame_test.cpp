@@ -284,18 +284,18 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + book.fileName());
   EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 3);
-  // The earlier product's data have no reader in the workbench yet.
+  // The earlier product's data go to its reader, which refuses an empty file.
   QFile numbrook(dir.filePath("old.dnb"));
   ASSERT_TRUE(numbrook.open(QIODevice::WriteOnly));
   numbrook.close();
   boxes.clear();
   EXPECT_FALSE(app->OpenDataFile(numbrook.fileName(), flags));
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains("not available"));
+  EXPECT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 4);
 
   boxes.clear();
   EXPECT_FALSE(app->OpenDataFile(dir.filePath("missing.cbd"), flags));
-  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 3);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 4);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains("was not found"));
 }

@@ -113,10 +113,12 @@ TEST_F(ScalarExpressionTest, RegressionResultsOfAnEquationWithoutEstimateAreZero
 }
 
 TEST_F(ScalarExpressionTest, NodesWithoutCodeNameTheirSubtype) {
-  ProgramNode* node = env_->NewNode({}, {}, ScalarExpr_Type, 343);
+  // (343, the chain of derivative equations, has its code in the
+  // simulation now: see the recursive derivative tests.)
+  ProgramNode* node = env_->NewNode({}, {}, ScalarExpr_Type, 999);
   RunValue value;
   EXPECT_FALSE(RunInRun(node, value));
-  EXPECT_EQ(error_, "missing code for run scalar node type 343");
+  EXPECT_EQ(error_, "missing code for run scalar node type 999");
   EXPECT_DOUBLE_EQ(RunScalarExpress(*env_, nullptr).value, 0.0);
 }
 

@@ -32,7 +32,8 @@ std::string FakeReport(const std::string& path, int, const std::vector<std::stri
 
 class NumbrookImportTest : public ::testing::Test {
  protected:
-  void TearDown() override { NumbrookConverterHooks() = {}; }
+  void SetUp() override { NumbrookConverterHooks() = {}; }
+  void TearDown() override { NumbrookConverterHooks() = DefaultNumbrookConverters(); }
 };
 
 TEST_F(NumbrookImportTest, ConvertsModelsCasesAndReportsInOrder) {
