@@ -34,13 +34,12 @@ void CCorbellineApp::ShowRecentProjects() {
     if (!project->FileList(list).isEmpty()) return;
   if (!project->GetPathName().isEmpty()) return;
   if (m_pMainFrame) m_pMainFrame->RecalcDockBars();
-  QStringList paths;
-  if (CRecentFileList* recent = RecentList(0))
-    for (int i = 0; i < recent->GetSize(); ++i)
-      if (!(*recent)[i].empty()) paths << QString::fromStdString((*recent)[i]);
-  CRecentProjectsDlg dialog(paths, m_pMainFrame);
-  if (dialog.exec() == QDialog::Accepted && !dialog.chosenPath().isEmpty())
-    OpenDocumentFile(dialog.chosenPath());
+  CRecentFileList* recent = RecentList(0);
+  if (!recent) return;
+  CRecentProjectsDlg dialog(*recent, profile(), m_pMainFrame);
+  dialog.m_strChosenPath.clear();
+  if (dialog.exec() == QDialog::Accepted && !dialog.m_strChosenPath.isEmpty())
+    OpenDocumentFile(dialog.m_strChosenPath);
 }
 
 CUiEvaluation& CCorbellineApp::uiEvaluation() {

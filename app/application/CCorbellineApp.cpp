@@ -257,10 +257,15 @@ void CCorbellineApp::LoadOptions() {
   bool inches = QLocale::system().measurementSystem() != QLocale::MetricSystem;
   CAppOptions::LoadOptions(*m_pProfile, area.width(), area.height(), inches);
   for (int list : {2, 0, 1, 3}) LoadMRUTextList(list);
+  PublishCoreOptions();
+}
+
+void CCorbellineApp::PublishCoreOptions() {
   ProcessState& process = Process();
   process.options.floatDigits = m_nFloatNum;
   process.options.fastCalculation = m_nCalcSpeed;
   process.options.calcErrorStrict = m_bCalcErrorStrict;
+  process.options.loadZeroMatrix = m_bLoadZeroMatrix;
   process.options.optionModel = m_modelOptions;
   process.options.olsOptions = m_olsOptions;
 }

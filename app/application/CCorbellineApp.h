@@ -169,6 +169,10 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // --- options: the members of CAppOptions, loaded at start, saved at exit
   void LoadOptions();
   void SaveOptions();
+  // Gives the core the settings it reads (digits, division by zero,
+  // simulation and regression records); after loading and after the
+  // options dialog.
+  void PublishCoreOptions();
 
  signals:
   void statusTextChanged(const QString& text);

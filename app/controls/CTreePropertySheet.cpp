@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/common/Profile.h"
+#include "app/controls/CPropertyPage.h"
 #include "app/ui/Str.h"
 
 namespace {
@@ -77,6 +79,8 @@ CTreePropertySheet::CTreePropertySheet(Profile& profile, int treeWidth, const QS
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   connect(m_pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_pButtons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+          [this] { ApplyPages(); });
 
   auto* pageColumn = new QVBoxLayout;
   pageColumn->setSpacing(0);
@@ -155,6 +159,20 @@ void CTreePropertySheet::InitDialog() {
 int CTreePropertySheet::exec() {
   InitDialog();
   return QDialog::exec();
+}
+
+bool CTreePropertySheet::ApplyPages() {
+  std::vector<QWidget*> pages;
+  for (const PageRecord& record : m_pages) pages.push_back(record.page);
+  const int refused = ApplyShownPages(pages);
+  if (refused < 0) return true;
+  for (QTreeWidgetItem* item : m_pTree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive))
+    if (item->data(0, Qt::UserRole).toInt() == refused) m_pTree->setCurrentItem(item);
+  return false;
+}
+
+void CTreePropertySheet::accept() {
+  if (ApplyPages()) QDialog::accept();
 }
 
 int CTreePropertySheet::activePage() const { return m_pStack->currentIndex(); }

@@ -39,6 +39,10 @@ class CTreePropertySheet : public QDialog {
   // Builds the tree and shows the page m_iSelected; exec() calls it.
   void InitDialog();
   int exec() override;
+  // OK and Apply apply the pages that were shown (CPropertyPage); a page
+  // that refuses is brought forward and the sheet stays open.
+  void accept() override;
+  bool ApplyPages();
 
   int pageCount() const { return static_cast<int>(m_pages.size()); }
   int activePage() const;

@@ -30,7 +30,10 @@
 #include "app/bars/CZoomBar.h"
 #include "app/frame/CMiniInfo.h"
 #include "app/commands/Cmd.h"
+#include "app/controls/CTreePropertySheet.h"
 #include "app/docs/CSetDoc.h"
+#include "app/options/OptionPageTools.h"
+#include "app/options/OptionsSheets.h"
 #include "app/common/DefinitionLine.h"
 #include "app/common/DocumentRouting.h"
 #include "app/common/GrowthFigures.h"
@@ -623,6 +626,7 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
   switch (static_cast<Cmd>(id)) {
     case Cmd::LayoutDockBars:
     case Cmd::ShowStatusText:
+    case Cmd::Options:
     case Cmd::HelpIndex:
     case Cmd::HelpSearch:
     case Cmd::HelpTopics:
@@ -714,6 +718,28 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
   }
 }
 
+void CMainFrame::ShowOptionsSheet(int page) {
+  OptionsSheetContext context;
+  if (CSetDoc* project = m_app.GetProjectDoc())
+    for (const std::string& title : project->GetDataHouse().m_aAttributeTitles)
+      context.attributeTitles << QString::fromStdString(title);
+  context.setQuickTableHook = [this](bool on) {
+    if (m_pMiniInfo) m_pMiniInfo->SetExcelTableHook(on);
+  };
+  context.setTipBackgrounds = [this](ColorRef dataTip, ColorRef chartTip) {
+    const std::pair<QWidget*, ColorRef> tips[] = {{m_pTip1, dataTip}, {m_pTip2, chartTip}};
+    for (const auto& [tip, color] : tips) {
+      if (!tip) continue;
+      QPalette palette = tip->palette();
+      palette.setColor(QPalette::Window, ToQColor(color));
+      tip->setPalette(palette);
+    }
+  };
+  std::unique_ptr<CTreePropertySheet> sheet = BuildOptionsTreeSheet(m_app, m_app.profile(), page, context);
+  sheet->exec();
+  m_app.PublishCoreOptions();
+}
+
 bool CMainFrame::handleCommand(int id) {
   if (IsBarCommand(id)) {
     ToggleBar(BarById(id));
@@ -730,6 +756,9 @@ bool CMainFrame::handleCommand(int id) {
   switch (static_cast<Cmd>(id)) {
     case Cmd::LayoutDockBars:
       RecalcDockBars();
+      return true;
+    case Cmd::Options:
+      ShowOptionsSheet(-1);
       return true;
     case Cmd::ShowStatusText: {
       QString text = m_app.GetStatusText();

@@ -73,6 +73,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   // --- progress service
   void ShowProgressDialog();
+  // The options dialog, opened at page (negative: the page shown last).
+  void ShowOptionsSheet(int page);
   bool CheckCancel();
   void CloseProgressDialog();
   bool TakePauseRequest();

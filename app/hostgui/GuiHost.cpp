@@ -14,6 +14,7 @@
 #include "app/services/CrossReference.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
+#include "app/ui/CSameNameDlg.h"
 #include "app/ui/MessageBox.h"
 #include "matrix/TimePeriod.h"
 
@@ -82,6 +83,14 @@ void GuiHost::SetStatusText(std::string_view text) { m_app.SetStatusText(FromUtf
 
 int GuiHost::MessageBox(std::string_view text, int style, int helpId) {
   return ShowMessageBox(FromUtf8(text), style);
+}
+
+int GuiHost::AskSameName(std::string_view text) {
+  // The message is set in the font of the mini data tip.
+  QFont font;
+  if (CMainFrame* frame = m_app.GetMainFrame())
+    if (frame->m_pTip1) font = frame->m_pTip1->font();
+  return AskSameNameQuestion(m_app.profile(), FromUtf8(text), font);
 }
 
 void GuiHost::RedrawMainWindow() {

@@ -20,6 +20,8 @@ class GuiHost : public IHost {
   void SelectOutputTab(int tab) override;
   void SetStatusText(std::string_view text) override;
   int MessageBox(std::string_view text, int style, int helpId) override;
+  // The same-name dialog answers (CSameNameDlg).
+  int AskSameName(std::string_view text) override;
   void RedrawMainWindow() override;
 
   // IProgressHost

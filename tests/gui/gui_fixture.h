@@ -9,7 +9,9 @@
 
 #include "app/application/CCorbellineApp.h"
 #include "app/frame/CMainFrame.h"
+#include "app/ui/CSameNameDlg.h"
 #include "app/ui/MessageBox.h"
+#include "host/HostTypes.h"
 
 class WorkbenchTest : public ::testing::Test {
  protected:
@@ -18,11 +20,17 @@ class WorkbenchTest : public ::testing::Test {
       boxes << text;
       return boxAnswer;
     });
+    // A same-name question is answered by the test, never left open.
+    SetSameNameHook([this](const QString& message) {
+      sameNameQuestions << message;
+      return sameNameAnswer;
+    });
     Start();
   }
   void TearDown() override {
     Stop();
     SetMessageBoxHook(nullptr);
+    SetSameNameHook(nullptr);
   }
   void Start() {
     app = std::make_unique<CCorbellineApp>(&profile);
@@ -43,4 +51,6 @@ class WorkbenchTest : public ::testing::Test {
   CMainFrame* frame = nullptr;
   QStringList boxes;
   int boxAnswer = 1;
+  QStringList sameNameQuestions;
+  int sameNameAnswer = kSameNameKeep;
 };

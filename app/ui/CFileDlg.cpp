@@ -1,0 +1,92 @@
+#include "app/ui/CFileDlg.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/ui/Str.h"
+
+CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QString& fileName,
+                   const QStringList& filters, int& openFileKind, QWidget* parent)
+    : QFileDialog(parent), m_nOpenFileKind(openFileKind) {
+  setObjectName("CFileDlg");
+  // Our own controls go into the dialog, so it is Qt's dialog, not the
+  // desktop's.
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  setFileMode(openDialog ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+  if (!defaultExtension.isEmpty()) setDefaultSuffix(defaultExtension);
+  if (!filters.isEmpty()) setNameFilters(filters);
+  if (!fileName.isEmpty()) selectFile(fileName);
+
+  auto* row = new QWidget(this);
+  row->setObjectName("openKindRow");
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(row);
+  for (int i = 0; i < 4; ++i) {
+    auto* radio = new QRadioButton(Str(62030 + i), row);
+    radio->setObjectName(QString("radio%1").arg(1000 + i));
+    group->addButton(radio, i);
+    rowLayout->addWidget(radio);
+    m_radios[static_cast<std::size_t>(i)] = radio;
+    connect(radio, &QRadioButton::clicked, this, [this, i] { OnRadioClicked(i); });
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+    grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+
+  connect(this, &QFileDialog::filterSelected, this,
+          [this](const QString& filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1); });
+  if (auto* nameEdit = findChild<QLineEdit*>("fileNameEdit"))
+    connect(nameEdit, &QLineEdit::textEdited, this, &CFileDlg::OnFileNameChange);
+
+  // The kind remembered from the last time chooses the radio and the filter.
+  m_nCurrentKind = m_nOpenFileKind == -1 ? 0 : m_nOpenFileKind;
+  m_state.checked = {{false, false, false, false}};
+  const int checked = m_nOpenFileKind >= 0 && m_nOpenFileKind <= 3 ? m_nOpenFileKind : 0;
+  m_state.checked[static_cast<std::size_t>(checked)] = true;
+  SetRadiosForKind(m_nCurrentKind);
+}
+
+int CFileDlg::DoModal() {
+  const QStringList filters = nameFilters();
+  if (m_nOpenFileKind != -1 && m_nOpenFileKind < filters.size()) selectNameFilter(filters[m_nOpenFileKind]);
+  return exec();
+}
+
+void CFileDlg::SetRadiosForKind(int kind) {
+  m_nOpenFileKind = SetOpenKindRadios(m_state, kind);
+  for (int i = 0; i < 4; ++i) {
+    QRadioButton* radio = m_radios[static_cast<std::size_t>(i)];
+    radio->setEnabled(m_state.enabled[static_cast<std::size_t>(i)]);
+    radio->setChecked(m_state.checked[static_cast<std::size_t>(i)]);
+  }
+}
+
+void CFileDlg::OnTypeChange(int filterIndex) {
+  m_nCurrentKind = OpenKindForFilterIndex(filterIndex);
+  SetRadiosForKind(m_nCurrentKind);
+}
+
+void CFileDlg::OnFileNameChange(const QString& name) {
+  if (name.isEmpty()) return;
+  m_nCurrentKind = OpenKindForFileName(name.toStdString());
+  SetRadiosForKind(m_nCurrentKind);
+}
+
+void CFileDlg::OnRadioClicked(int index) {
+  // Radio k shows filter entry k + 1 (counted from 1) and opens as kind k.
+  for (int i = 0; i < 4; ++i) m_state.checked[static_cast<std::size_t>(i)] = i == index;
+  const QStringList filters = nameFilters();
+  if (index < filters.size()) selectNameFilter(filters[index]);
+  m_nOpenFileKind = index;
+}
+
+void CFileDlg::done(int result) {
+  m_nOpenFileKind = -1;
+  for (int i = 0; i < 4; ++i)
+    if (m_radios[static_cast<std::size_t>(i)]->isChecked()) m_nOpenFileKind = i;
+  QFileDialog::done(result);
+}
