@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the estimators for the equation's matrices: copies,
 // columns made from Eigen vectors, column names and rows of a period.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,3 +31,8 @@ bool IsConstantName(std::string_view name);
 // Raises "Rows and cols should be greater than 0, ..." when a count is
 // below 1; true when both are at least 1.
 bool CheckedSize(int rows, int cols);
+// Y - F over p (rows aligned on time), named as residuals; null after the
+// out-of-range error.
+std::unique_ptr<Matrix> Residuals(const Matrix& y, const Matrix& f, const TimePeriod& p);
+// The columns of the matrices over p, side by side, with their names.
+std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p);

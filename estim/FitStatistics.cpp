@@ -33,8 +33,20 @@ MatrixPtr FittedValues(const Matrix& x, const Matrix& b, const TimePeriod& p) {
   return fit;
 }
 
+double DurbinWatson(const Matrix& e) {
+  const double* v = e.data();
+  double numerator = 0, denominator = 0;
+  for (int t = 0; t < e.rows(); ++t) {
+    denominator += v[t] * v[t];
+    if (t >= 1) numerator += (v[t] - v[t - 1]) * (v[t] - v[t - 1]);
+  }
+  return numerator / denominator;
+}
+
+}  // namespace
+
 // Y - F over p, rows aligned on time in both.
-MatrixPtr Residuals(const Matrix& y, const Matrix& f, const TimePeriod& p) {
+std::unique_ptr<Matrix> Residuals(const Matrix& y, const Matrix& f, const TimePeriod& p) {
   const int n = p.GetPointCount();
   const int oy = RowOffset(y, p), of = RowOffset(f, p);
   if (oy < 0 || of < 0 || oy + n > y.rows() || of + n > f.rows()) {
@@ -50,7 +62,7 @@ MatrixPtr Residuals(const Matrix& y, const Matrix& f, const TimePeriod& p) {
 }
 
 // Columns of the given matrices over p, side by side, with their names.
-MatrixPtr JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p) {
+std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p) {
   const int n = p.GetPointCount();
   int cols = 0;
   for (const Matrix* m : parts) cols += m->cols();
@@ -72,18 +84,6 @@ MatrixPtr JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod&
   SetPeriod(*joined, p);
   return joined;
 }
-
-double DurbinWatson(const Matrix& e) {
-  const double* v = e.data();
-  double numerator = 0, denominator = 0;
-  for (int t = 0; t < e.rows(); ++t) {
-    denominator += v[t] * v[t];
-    if (t >= 1) numerator += (v[t] - v[t - 1]) * (v[t] - v[t - 1]);
-  }
-  return numerator / denominator;
-}
-
-}  // namespace
 
 void CRegressEquation::ComputeStatistics() {
   const TimePeriod& p = m_period;
@@ -110,6 +110,12 @@ void CRegressEquation::ComputeStatistics() {
       for (int t = 0; t < n; ++t) column[t] *= bj;
     }
   }
+  ComputeResidualStatistics();
+}
+
+void CRegressEquation::ComputeResidualStatistics() {
+  const TimePeriod& p = m_period;
+  const int K = m_nRegressors;
   m_dDW = DurbinWatson(*m_pE);
 
   // Residual variance and fit statistics; N counts the residuals' points.
@@ -235,6 +241,7 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_arCoefNames = src.m_arCoefNames;
   m_nIterations = 0;
   m_pNode = nullptr;
+  m_pModel = nullptr;
   m_pRestrictLeft.reset();
   m_pRestrictRight.reset();
   m_pZ.reset();

@@ -56,7 +56,8 @@ void CRegressEquation::Build(bool inner, ProgramNode* node, CVariable* variable,
   m_nMethod = methodToken;
   m_pEnv = env;
   if (methodToken == method::LSQ || methodToken == method::ML) {
-    RaiseError("The regression method %s has no estimator yet", MethodName(methodToken).c_str());
+    // LSQ and ML estimate a model expression (EstimateLSQ, EstimateML), not data.
+    RaiseError("no this construction method");
     return;
   }
   if (methodToken == method::GEN || !data) return;

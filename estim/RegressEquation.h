@@ -101,8 +101,34 @@ class CRegressEquation {
   // otherwise copies fresh into old and returns false.
   static bool IsConverged(Matrix& old, const Matrix& fresh);
 
+  // ---- non-linear least squares and maximum likelihood
+  // The model (or likelihood) expression is evaluated through the
+  // environment with the parameters of the engine, which passes to the
+  // equation. maTerms are the MA products of the model (the residual
+  // filter's terms); period, when given, limits the likelihood's sum.
+  void EstimateLSQ(ProgramNode* node, CVariable* variable, const std::vector<ProgramNode*>& maTerms,
+                   std::string equationText, const Matrix& y, CEnvironment* env, const Matrix* instruments,
+                   const Matrix* weights, ProgramNode* model, std::unique_ptr<CDeriv> deriv);
+  void EstimateML(ProgramNode* node, CVariable* variable, std::string equationText, CEnvironment* env,
+                  const TimePeriod* period, ProgramNode* likelihood, std::unique_ptr<CDeriv> deriv);
+  // Replaces the residuals by their MA-filtered form over p (shorter by the
+  // largest MA lag) and writes the environment's innovation vector.
+  void FilterMAResiduals(MatrixPtr& e, const std::vector<ProgramNode*>& maTerms, const TimePeriod& p);
+  double GetParamNodeValue(const ProgramNode* node) const;
+  // Re-runs the defining statements of the variables the expression refers
+  // to, deepest first, so that they follow new parameter values.
+  static void RefreshDefinitions(ProgramNode* node, CEnvironment& env);
+  // The model as written with the estimates in place of its parameters.
+  std::string GetEstimatedEquationText() const;
+  // The dependent side as written (the likelihood for ML).
+  std::string GetDependentText() const;
+
   // ---- statistics
   void ComputeStatistics();
+  // The statistics of the residuals m_pE against m_pY (R2, S2, DW, the
+  // information criteria, F), and the coefficient statistics from
+  // m_pXtXInv when there is one.
+  void ComputeResidualStatistics();
   void ComputeCoefficientStatistics(std::int32_t k, const Matrix& inverseMoments, double s2);
   // Fitted values with autoregressive errors over period p.
   MatrixPtr FitWithARTerms(const Matrix& y, const Matrix* x, const Matrix* b, const Matrix& rho,
@@ -126,6 +152,7 @@ class CRegressEquation {
   CEnvironment* m_pEnv = nullptr;
   std::unique_ptr<CovarianceCorrelation> m_pCovCorr;
   ProgramNode* m_pNode = nullptr;
+  ProgramNode* m_pModel = nullptr;  // LSQ model or ML likelihood expression as estimated
   CVariable* m_pVariable = nullptr;
   std::int32_t m_nMethod = 0;
   std::int32_t m_nObs = 0;

@@ -13,11 +13,14 @@
 #include "app/common/StringArrayFields.h"
 #include "estim/CovarianceCorrelation.h"
 #include "estim/EquationMatrices.h"
+#include "estim/NonlinearSteps.h"
 #include "estim/Probabilities.h"
 #include "estim/RegressEquation.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/StringTable.h"
+#include "eval/Deriv.h"
+#include "eval/Distributions.h"
 #include "lang/Environment.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
@@ -107,8 +110,13 @@ std::string Today(const char* format) {
 }
 
 // The exact two-sided p-value of a coefficient's t statistic with the
-// residual degrees of freedom N - K - p.
-double PValue(double t, double df) { return std::max(0.0, TwoSidedStudentP(t, df)); }
+// residual degrees of freedom N - K - p. A likelihood of one value (a
+// scalar ML expression) leaves no degrees of freedom: its statistics are
+// taken as standard normal, as the asymptotics of the estimator have them.
+double PValue(double t, double df) {
+  if (df < 1) return std::isnan(t) ? 0.0 : 2.0 * NormalUpperTail(std::abs(t));
+  return std::max(0.0, TwoSidedStudentP(t, df));
+}
 
 float WordAsFloat(std::int32_t word) {
   float f;
@@ -131,7 +139,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   const int K = m_nRegressors, p = m_nARTerms;
   const int nPer = m_period.GetPointCount();
   const double df = double(nPer) - K - p;
-  const std::string dependent = m_pYX ? ColumnName(*m_pYX, 0) : std::string();
+  const bool model = m_nMethod == method::LSQ || m_nMethod == method::ML;
+  const std::string dependent =
+      model ? GetDependentText() : (m_pYX ? ColumnName(*m_pYX, 0) : std::string());
 
   // Header of the classic table.
   if (options.m_bOlsClassicTable) {
@@ -161,7 +171,19 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   // Terms and table labels.
   int constantIndex = 0;
   const std::size_t firstRow = m_arTableRows.size();
-  for (int i = 1; i <= K; ++i) {
+  // A copy of the equation (a regression window's) has no engine: it keeps
+  // the names of the first report.
+  const CStringArray earlierNames = m_arCoefNames;
+  for (int i = 1; i <= K && model; ++i) {
+    const std::string name = m_pDeriv ? m_pDeriv->GetParameterName(i - 1)
+                             : static_cast<std::size_t>(i) <= earlierNames.size() ? earlierNames[i - 1]
+                                                                                  : std::string();
+    m_arCoefNames.push_back(name);
+    const std::size_t width = TextWidth(name);
+    m_arTableRows.push_back(width <= kLabelWidth ? name + Blanks(std::max<long>(2, kLabelWidth - long(width)))
+                                                 : name + "\r" + Blanks(kLabelWidth));
+  }
+  for (int i = 1; i <= K && !model; ++i) {
     std::string name = m_pYX ? ColumnName(*m_pYX, i) : std::string();
     const auto& codes = m_pYX && m_pYX->labels() ? m_pYX->labels()->m_ColumnCodes : CWordArray{};
     const std::uint16_t code = GetWordAtOrDefault(codes, i);
@@ -191,9 +213,14 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     const double b = m_pB ? m_pB->data()[i - 1] : 0.0;
     const double s = m_pStdErr ? m_pStdErr->data()[i - 1] : 0.0;
     const double t = m_pTStat ? m_pTStat->data()[i - 1] : 0.0;
-    if (i >= 2 && b >= 0) m_strFittedEquation += "+";
-    m_strFittedEquation += FormatNumberText(b);
-    m_strFittedEquation += i == constantIndex ? " " : " " + m_arCoefNames[namesBase + i - 1] + " ";
+    if (model) {
+      if (i == 1) m_strFittedEquation = "//Param ";
+      m_strFittedEquation += m_arCoefNames[namesBase + i - 1] + "=" + FormatNumberText(b) + (i < K ? ";" : "");
+    } else {
+      if (i >= 2 && b >= 0) m_strFittedEquation += "+";
+      m_strFittedEquation += FormatNumberText(b);
+      m_strFittedEquation += i == constantIndex ? " " : " " + m_arCoefNames[namesBase + i - 1] + " ";
+    }
     const double prob = PValue(t, df);
     m_strStdLine += "(" + FormatNumberText(s) + ")";
     m_strTLine += "(" + FormatNumberText(t) + ")";
@@ -206,8 +233,19 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     for (std::string* line : {&m_strFittedEquation, &m_strTLine, &m_strStdLine, &m_strProbLine}) PadTo(*line, width);
   }
 
+  // Prefixes of the estimated forms: the limit note, and for LSQ the model
+  // with its estimates written in.
+  if (model) {
+    if (m_nIterations >= EffectiveMaxIterations(options))
+      m_strFittedEquation = "!!Maximum Iterations Encountered\r\n" + m_strFittedEquation;
+    const std::string estimated = m_nMethod == method::LSQ ? GetEstimatedEquationText() : std::string();
+    if (!estimated.empty()) m_strFittedEquation = estimated + "\r\n" + m_strFittedEquation;
+  }
+
   // Statistics block.
-  if (options.m_bOlsClassicTable) {
+  if (options.m_bOlsClassicTable && m_nMethod == method::ML) {
+    m_strStatistics = Printf("Log Likelihood          %13.7G\n", m_dLogL);
+  } else if (options.m_bOlsClassicTable) {
     m_strStatistics = Printf(
         "R-Squared               %13.7G     Mean of Dependent Var    %13.7G\n"
         "Adjusted R-Squared      %13.7G     S.D. of Dependent Var    %13.7G\n"
@@ -221,7 +259,10 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
 
   // Summary, restriction test and autoregressive terms.
   const std::string arSource = m_strFittedEquation;
-  if (!m_pRho) {
+  if (!m_pRho && m_nMethod == method::ML) {
+    m_strSummary = Printf("%s %s Log Likelihood=%s ", GetMethodName().c_str(), m_period.Format().c_str(),
+                          FormatNumberText(m_dLogL).c_str());
+  } else if (!m_pRho) {
     m_strSummary = Printf("%s %s R2=%s R2-Adjusted=%s S.E=%s DW=%s", GetMethodName().c_str(),
                           m_period.Format().c_str(), FormatNumberText(m_dR2).c_str(),
                           FormatNumberText(m_dR2Adj).c_str(), FormatNumberText(std::sqrt(m_dS2)).c_str(),

@@ -10,6 +10,7 @@
 #include "app/common/StringArrayFields.h"
 #include "app/common/TextCase.h"
 #include "estim/EquationMatrices.h"
+#include "estim/ModelRegressionSetup.h"
 #include "estim/RegressEquation.h"
 #include "estim/RegressionSetup.h"
 #include "estim/RegressionStatement.h"
@@ -187,8 +188,9 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
   Host().SetStatusText("Regression..." + properText);
   if (variable && variable->HasValue()) variable->FreeValue();
 
+  const bool modelMethod = methodToken == method::LSQ || methodToken == method::ML;
   RegressionTerms terms;
-  if (methodToken != method::ML) {
+  if (!modelMethod) {
     terms = RunRegressionProper(env, proper);
     if (terms.matrices.empty()) return;
   }
@@ -196,15 +198,16 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
   const int arStart =
       methodToken == method::AR1CORC || methodToken == method::AR1CORC2 || methodToken == method::AR1HILU ? 1 : 0;
   LinearRegressionData data;
-  if (terms.weightNode) data.weights = RunMatrixOf(env, terms.weightNode);
-  if (statement->value.node()) data.instruments = RunMatrixOf(env, statement->value.node());
-  if (methodToken == method::LSQ || methodToken == method::ML) {
-    RaiseError("The regression method %s has no estimator yet", CRegressEquation::MethodName(methodToken).c_str());
-    return;
+  ModelRegressionData model;
+  if (modelMethod) {
+    if (!PrepareModelRegression(env, statement, methodToken, model)) return;
+  } else {
+    if (terms.weightNode) data.weights = RunMatrixOf(env, terms.weightNode);
+    if (statement->value.node()) data.instruments = RunMatrixOf(env, statement->value.node());
+    PrepareLinearRegression(env, statement, terms.matrices, methodToken, arStart, data);
+    if (!data.data) return;
+    AddPdlRestrictions(env, data);
   }
-  PrepareLinearRegression(env, statement, terms.matrices, methodToken, arStart, data);
-  if (!data.data) return;
-  AddPdlRestrictions(env, data);
 
   const int number = ++env.m_nRegressionCount;
   const bool generated = variable == nullptr;
@@ -214,14 +217,21 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     variable = env.m_pHouse->CreateVariable(name, tok::REGRESS_EQ_NAME);
     if (!variable) return;
   }
-  // The joined data are a temporary of this statement: the equation takes
-  // them over instead of copying them.
-  MatrixPtr owned = env.ReleaseTempMatrix(data.data);
-  if (!owned) owned = CopyOf(data.data);
-  auto equation = std::make_unique<CRegressEquation>(false, statement, variable, nullptr, &data.arLags, properText,
-                                                     std::move(owned), methodToken, &env, data.instruments,
-                                                     data.weights, data.restrictLeft, data.restrictRight, nullptr);
-  if (!equation->m_pE) return;  // an error that returned (silent environment)
+  std::unique_ptr<CRegressEquation> equation;
+  if (modelMethod) {
+    equation = std::make_unique<CRegressEquation>();
+    EstimateModelRegression(*equation, env, statement, variable, properText, methodToken, model);
+    if (!equation->m_pB || !equation->m_pStdErr) return;  // an error that returned (silent environment)
+  } else {
+    // The joined data are a temporary of this statement: the equation takes
+    // them over instead of copying them.
+    MatrixPtr owned = env.ReleaseTempMatrix(data.data);
+    if (!owned) owned = CopyOf(data.data);
+    equation = std::make_unique<CRegressEquation>(false, statement, variable, nullptr, &data.arLags, properText,
+                                                  std::move(owned), methodToken, &env, data.instruments,
+                                                  data.weights, data.restrictLeft, data.restrictRight, nullptr);
+    if (!equation->m_pE) return;  // an error that returned (silent environment)
+  }
   CRegressEquation* stored = equation.release();
   variable->StoreValue(VariableValue(static_cast<const void*>(stored)));
 

@@ -302,6 +302,11 @@ class CEnvironment : public CEnvironmentCore {
   int m_iCreationFlags = 0;            // the flag word the window environment was made with
   int m_nDerivSequence = 0;            // raised by one as each derivative engine is made
   int m_nDerivModelNumber = 0;         // number of the last derivative model written as text
+  // MA terms of LSQ regressions: the model expression with its MA terms
+  // (the estimator evaluates it) and the innovation vector that the
+  // residual-series nodes (236) of those terms read.
+  ProgramNode* m_pMAExpression = nullptr;
+  Owned<Matrix> m_pMAInnovations;
 
  private:
   CEnvironment();  // members only; the public constructors finish the set-up

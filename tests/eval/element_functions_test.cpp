@@ -6,6 +6,7 @@
 
 #include "eval/GeneratedColumns.h"
 #include "host/ProcessState.h"
+#include "lang/ParseTimeEvaluation.h"
 #include "lags_matrix_parts_fixture.h"
 
 namespace {
@@ -148,6 +149,10 @@ TEST_F(ElementFunctionTest, TimeTrendAndDummies) {
 }
 
 TEST_F(ElementFunctionTest, ErrorTermColumns) {
+  // The terms are read here as the columns they evaluate to; the parser
+  // would write the AR terms of `y = ...` out (and refuse its MA terms),
+  // so these expressions are parsed without that expansion.
+  ParseTimeServicesHooks().expandArMaTerms = nullptr;
   Series("x", {{1, 2, 3}}, Years(1990, 1992));
   CurrentPeriod(Years(1990, 1995));
   // Outside a regression: a zero column over the current period.
