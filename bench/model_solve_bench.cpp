@@ -2,10 +2,13 @@
 // arithmetic on the same numbers: Klein's Model I over 21 years, and a
 // generated model of 500 equations (a recursive chain of 450 and one
 // simultaneous block of 50) forecast over 100 periods. Counters report the
-// time per equation evaluation within a pass and the allocations per point.
+// time per equation evaluation (of whole runs, and of the solve passes
+// alone) and the allocations per point.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchProgram.h"
+#include "lang/NodeKinds.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -53,11 +57,12 @@ std::string GeneratedModel() {
 }
 
 // The same Gauss-Seidel arithmetic on plain arrays; returns the passes made.
-long long PlainGaussSeidel(std::vector<double>& y, std::vector<double>& z, const std::vector<double>& x) {
+long long PlainGaussSeidel(std::vector<double>& y, std::vector<double>& z, const std::vector<double>& x,
+                           int periods = kPeriods) {
   // y[k * rows + t], z[j * rows + t]; row 0 is the year before the forecast.
   const int rows = kPeriods + 1;
   long long passes = 0;
-  for (int t = 1; t < rows; ++t) {
+  for (int t = 1; t <= periods; ++t) {
     for (int k = 0; k < kChain; ++k) y[k * rows + t] = y[k * rows + t - 1];
     for (int j = 0; j < kBlock; ++j) z[j * rows + t] = z[j * rows + t - 1];
     bool converged = false;
@@ -86,10 +91,10 @@ void Report(benchmark::State& state, long long evaluationsPerRun, long long poin
                                        (static_cast<double>(state.iterations()) * pointsPerRun);
 }
 
-long long GeneratedPasses() {
+long long GeneratedPasses(int periods = kPeriods) {
   std::vector<double> y(kChain * (kPeriods + 1), 0.0), z(kBlock * (kPeriods + 1), 0.0), x(kPeriods + 1);
   for (int r = 0; r <= kPeriods; ++r) x[r] = Exogenous(r);
-  return PlainGaussSeidel(y, z, x);
+  return PlainGaussSeidel(y, z, x, periods);
 }
 
 void GeneratedModelRun(benchmark::State& state) {
@@ -112,6 +117,51 @@ void GeneratedModelRun(benchmark::State& state) {
     state.ResumeTiming();
   }
   Report(state, evaluations, kPeriods, before);
+}
+
+// The processor time of this thread, so that the difference of two runs
+// does not take in the time other processes had the processor.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The solve passes alone: a run over 100 periods less a run over the first
+// two, so that what a run does once (the record, the register and check
+// passes, the summary) cancels out and the time per equation evaluation is
+// that of the passes.
+void GeneratedModelPasses(benchmark::State& state) {
+  BenchProgram bench;
+  const TimePeriod years(1, 1, kPeriods + 1, 1, 1);
+  bench.Define("X", kPeriods + 1, years, Exogenous);
+  bench.Define("Y1", 1, TimePeriod(1, 1, 1, 1, 1), [](int) { return 0.0; });
+  ProgramNode* shortRun = bench.Compile(GeneratedModel() + "RUN G([2 To " + std::to_string(kPeriods + 1) +
+                                        "], CBS_FORECAST - CBS_AUTO_CONST);\nRUN G([2 To 3], CBS_FORECAST - CBS_AUTO_CONST);");
+  // The list's last link holds the short run, the link before it the whole one.
+  ProgramNode* link = bench.env().NewestStatement();
+  ProgramNode* before = link && link->Is(Statement_Type, Statement_List_Node) ? link->child1.node() : nullptr;
+  ProgramNode* wholeRun = before && before->Is(Statement_Type, Statement_List_Node) ? before->child2.node() : nullptr;
+  ProgramNode* runs[2] = {wholeRun, shortRun};
+  for (ProgramNode* run : runs) {
+    if (!run || !run->Is(Statement_Type, Run_Model_Node) || !bench.Run(run)) {
+      state.SkipWithError("the generated model did not run");
+      return;
+    }
+  }
+  const long long evaluations = (GeneratedPasses() - GeneratedPasses(2)) * (kChain + kBlock);
+  for (auto _ : state) {
+    double seconds[2];
+    for (int i = 0; i < 2; ++i) {
+      const double start = ThreadSeconds();
+      bench.Run(runs[i]);
+      seconds[i] = ThreadSeconds() - start;
+      bench.env().m_aModels.clear();
+    }
+    state.SetIterationTime(std::max(seconds[0] - seconds[1], 1e-9));
+  }
+  state.counters["ns_per_equation"] = benchmark::Counter(static_cast<double>(state.iterations()) * evaluations,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void GeneratedModelLoop(benchmark::State& state) {
@@ -176,5 +226,6 @@ void KleinRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(GeneratedModelRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneratedModelPasses)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GeneratedModelLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(KleinRun)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,8 @@
 // columns once through the evaluator.
 //
 //   build/bin/nls_bench
-// One iteration costs (BM_LsqStatement/3 - BM_LsqStatement/1) / 2, two
-// iterations' difference; the aim is at most twice BM_ModelAndDerivatives
+// One iteration costs (BM_LsqStatement/3 - BM_LsqStatement/1) / 2 (4 and 2
+// iterations); the aim is at most twice BM_ModelAndDerivatives
 // (the solve and the step are small next to the evaluation).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "estim/RegressEquation.h"
 #include "eval/Deriv.h"
 #include "eval/MatrixExpress.h"
 
@@ -51,6 +52,9 @@ void BM_LsqStatement(benchmark::State& state) {
   BenchProgram program;
   DefineData(program);
   Process().options.olsOptions.m_iOlsMaxIter = static_cast<int>(state.range(0));
+  // No step test ends the run early: every run makes limit + 1 iterations
+  // (the counter shows them).
+  Process().options.olsOptions.m_dOlsTolerance = 1e-15;
   Process().options.fastCalculation = 1;
   if (!RunText(program, ParameterSetup())) {
     state.SkipWithError("the parameters did not compile");
@@ -72,6 +76,9 @@ void BM_LsqStatement(benchmark::State& state) {
     }
     program.env().m_TempMatrices.clear();
   }
+  const CVariable* e = program.env().m_pHouse->GetVariable("e");
+  const auto* equation = e ? static_cast<const CRegressEquation*>(e->GetValuePointer()) : nullptr;
+  state.counters["iterations"] = equation ? equation->m_nIterations : 0;
 }
 
 void BM_ModelAndDerivatives(benchmark::State& state) {

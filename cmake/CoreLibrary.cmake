@@ -26,6 +26,10 @@ add_custom_command(
 add_library(cb_base STATIC ${CB_BASE_SOURCES} "${CB_STRING_TABLE_CPP}")
 target_include_directories(cb_base PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(cb_base PUBLIC Eigen3::Eigen Boost::headers)
+# Eigen hands its dense products to the optimised BLAS; every file that
+# includes Eigen must see the same setting, so it is public.
+target_link_libraries(cb_base PUBLIC BLAS::BLAS)
+target_compile_definitions(cb_base PUBLIC EIGEN_USE_BLAS)
 target_compile_definitions(cb_base PUBLIC CB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # Generated sources (scanner and parser) are appended by lang/Generate.cmake.
@@ -39,6 +43,14 @@ if(CB_INTERP_SOURCES)
   add_library(cb_interp STATIC ${CB_INTERP_SOURCES})
   target_include_directories(cb_interp PUBLIC "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(cb_interp PUBLIC cb_base)
+  # Every node run returns a zeroed run value; GCC's default of a string
+  # instruction for such blocks costs more than running a short node.
+  include(CheckCXXCompilerFlag)
+  set(CB_MEMSET_STRATEGY "-mmemset-strategy=vector_loop:512:noalign,libcall:-1:noalign")
+  check_cxx_compiler_flag("${CB_MEMSET_STRATEGY}" CB_HAS_MEMSET_STRATEGY)
+  if(CB_HAS_MEMSET_STRATEGY)
+    target_compile_options(cb_interp PRIVATE "${CB_MEMSET_STRATEGY}")
+  endif()
 else()
   add_library(cb_interp INTERFACE)
   target_link_libraries(cb_interp INTERFACE cb_base)

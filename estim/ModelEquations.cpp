@@ -1,12 +1,16 @@
 #include "estim/ModelEquations.h"
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "eval/TimeAccess.h"
 #include "estim/ModelPoints.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/NodeFrame.h"
+#include "lang/NodeKinds.h"
 #include "lang/ModelRecord.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
@@ -118,7 +122,8 @@ void Settle(CEnvironment& env, ModelRecord& model, const std::string& name, doub
     WriteDetailLine(env, name, oldValue, newValue, change, satisfied);
 }
 
-void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left, ProgramNode* right) {
+void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left, ProgramNode* right,
+                         CompiledModelEquations* compiled = nullptr, PointProgram* program = nullptr) {
   CVariable* own = model.ModelCopyOf(left);
   if (!own) return;
   env.m_pCurrentLeftVariable = own;
@@ -127,7 +132,16 @@ void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left,
   const TimePeriod point = OnlyThePoint(env.m_EvaluationTimePoint);
   if (IsPointInPeriod(series->labels()->m_FixedPeriod, point)) return;
   if (right) right->evaluationPoint = {point.startYear, point.startSub, point.endYear, point.endSub, point.frequency};
-  double value = RunNode(env, right).value;
+  double value = 0.0;
+  if (program && !program->ReadsAreCurrent()) program->CompileForModel(env, right, compiled->period);
+  const PointProgram::Result fast =
+      program && program->IsCompiled() ? program->Evaluate(compiled->step) : PointProgram::Result{0.0, false};
+  if (fast.ok) {
+    value = fast.value;
+  } else {
+    if (compiled) ++compiled->generation;
+    value = RunNode(env, right).value;
+  }
   const int column = ModelColumn(env, own);
   const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
   if (own->m_pSecondMatrix)
@@ -221,6 +235,174 @@ RunValue RunScalarModelEquation(CEnvironment& env, ProgramNode* node) {
     default: break;
   }
   return RunValue{};
+}
+
+namespace {
+
+// The end of a solve whose target series the evaluation moved: the old
+// value, the add factor, the constant adjustment and the new value go
+// through the ordinary reads and writes.
+void SolveMovedTarget(CEnvironment& env, ModelRecord& model, CVariable* own, double value, int column) {
+  const TimePeriod point = OnlyThePoint(env.m_EvaluationTimePoint);
+  Matrix* series = own->GetMatrix();
+  if (!series || !series->labels()) return;
+  const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
+  if (own->m_pSecondMatrix)
+    value += GetMatrixValueAtTimeOrZero(env, own->m_pSecondMatrix.get(), point, 0, own->GetName());
+  const ModelSettings& settings = model.m_SimulationSettings;
+  if (settings.AutoConst && settings.SimulationType == 3 && !own->m_bDefinition)
+    value += series->labels()->m_dModelValue;
+  SetMatrixValueAtTime(env, series, point, value, column);
+  Settle(env, model, own->GetName(), oldValue, value, !model.m_bConstantAdjustmentPass);
+}
+
+// The solve of a compiled equation whose target series is where it was
+// compiled: the same steps as SolveMatrixEquation, with the old and the new
+// value read and written in place. False when the target has moved; the
+// caller then solves the ordinary way.
+bool SolveAtTarget(CEnvironment& env, ModelRecord& model, CompiledModelEquations& compiled, std::size_t index,
+                   ProgramNode* right) {
+  CompiledModelEquations::Target& target = compiled.targets[index];
+  CVariable* own = target.own;
+  if (!own) return false;
+  PointProgram& program = compiled.programs[index];
+  // Series move only when something other than a compiled equation ran
+  // (the generation then differs), or at any time when the list holds
+  // other statements.
+  if (!compiled.onlyEquations || compiled.checked[index] != compiled.generation) {
+    const Matrix* series = own->GetMatrix();
+    if (!series || series != target.series || series->data() != target.data || series->rows() != target.rows ||
+        series->cols() != target.cols || !series->labels())
+      return false;
+    if (!program.ReadsAreCurrent()) program.CompileForModel(env, right, compiled.period);
+    compiled.checked[index] = compiled.generation;
+  }
+  const std::int64_t row = target.firstRow + compiled.step;
+  const int column = target.elapseColumns ? env.m_iCurrentElapse : 0;
+  if (row < 0 || row >= target.rows || column < 0 || column >= target.cols) return false;
+  env.m_pCurrentLeftVariable = own;
+  const TimePeriod& point = env.m_EvaluationTimePoint;
+  const MatrixLabels* labels = compiled.onlyEquations ? nullptr : target.series->labels();
+  if (IsPointInPeriod(labels ? labels->m_FixedPeriod : target.fixed, point)) return true;
+  const PointProgram::Result fast =
+      program.IsCompiled() ? program.Evaluate(compiled.step) : PointProgram::Result{0.0, false};
+  double value = fast.value;
+  if (!fast.ok) {
+    if (right) right->evaluationPoint = {point.startYear, point.startSub, point.startYear, point.startSub, point.frequency};
+    ++compiled.generation;
+    value = RunNode(env, right).value;
+    // The evaluator may have moved the series: then write the ordinary way.
+    if (own->GetMatrix() != target.series || target.series->data() != target.data ||
+        target.series->rows() != target.rows || target.series->cols() != target.cols)
+      return SolveMovedTarget(env, model, own, value, column), true;
+  }
+  double& cell = target.data[column * target.rows + row];
+  const double oldValue = cell;
+  const Matrix* addFactor = labels ? own->m_pSecondMatrix.get() : target.addFactor;
+  if (addFactor) value += GetMatrixValueAtTimeOrZero(env, addFactor, OnlyThePoint(point), 0, own->GetName());
+  const ModelSettings& settings = model.m_SimulationSettings;
+  if (settings.AutoConst && settings.SimulationType == 3 && !target.definition)
+    value += labels ? labels->m_dModelValue : target.modelValue;
+  cell = value;
+  Settle(env, model, own->GetName(), oldValue, value, !model.m_bConstantAdjustmentPass);
+  return true;
+}
+
+}  // namespace
+
+void CompiledModelEquations::Compile(CEnvironment& env, const std::vector<ProgramNode*>& equations,
+                                     const TimePeriod& simulationPeriod) {
+  period = simulationPeriod;
+  step = 0;
+  // Programs kept from an earlier solve are compiled again in place, so that
+  // their code keeps its storage.
+  programs.resize(equations.size());
+  targets.assign(equations.size(), Target{});
+  checked.assign(equations.size(), 0);
+  generation = 1;
+  leftTargets.clear();
+  byOwn_.clear();
+  ModelRecord* model = env.m_pCurrentModel;
+  onlyEquations = true;
+  for (const ProgramNode* node : equations) {
+    const bool matrixEquation = node && node->type == MatrixAssign_Type && node->subtype != Forecast_Assign_Node &&
+                                node->subtype != Constant_Forecast_Assign_Node;
+    const bool scalarEquation = node && node->Is(ElementAssign_Type, Scalar_Assign_Node);
+    if (!matrixEquation && !scalarEquation) onlyEquations = false;
+  }
+  for (std::size_t i = 0; i < equations.size(); ++i) {
+    ProgramNode* node = equations[i];
+    const bool equation = model && node && node->type == MatrixAssign_Type && node->subtype != Forecast_Assign_Node &&
+                          node->subtype != Constant_Forecast_Assign_Node;
+    if (!programs[i].CompileForModel(env, equation ? node->child2.node() : nullptr, period)) continue;
+    CVariable* left = node->child1.variable();
+    CVariable* own = left ? model->ModelCopyOf(left) : nullptr;
+    Matrix* series = own ? own->GetMatrix() : nullptr;
+    std::int64_t firstRow = 0;
+    if (!series || !series->labels() || !series->IsValid() ||
+        !RowAtFirstStep(IndexingPeriod(env, *series), period, 0, firstRow))
+      continue;
+    Target& target = targets[i];
+    target.own = own;
+    target.series = series;
+    target.data = series->data();
+    target.rows = series->rows();
+    target.cols = series->cols();
+    target.firstRow = firstRow;
+    target.fixed = series->labels()->m_FixedPeriod;
+    target.modelValue = series->labels()->m_dModelValue;
+    target.addFactor = own->m_pSecondMatrix.get();
+    target.definition = own->m_bDefinition != 0;
+    target.elapseColumns = own->m_bElapseColumns != 0;
+    byOwn_.emplace_back(own, i);
+  }
+  // Sorted pairs instead of a map: kept storage, so a run allocates nothing
+  // here once the solver has run a model of this size.
+  std::sort(byOwn_.begin(), byOwn_.end());
+  if (model)
+    for (const CVariable* own : model->m_aLeftSeries) {
+      const auto found = std::lower_bound(byOwn_.begin(), byOwn_.end(), std::make_pair(own, std::size_t{0}));
+      leftTargets.push_back(found != byOwn_.end() && found->first == own ? found->second : static_cast<std::size_t>(-1));
+    }
+}
+
+bool CompiledModelEquations::CarryForward(const CEnvironment& env, std::size_t left) {
+  if (left >= leftTargets.size() || leftTargets[left] >= targets.size()) return false;
+  const std::size_t index = leftTargets[left];
+  const Target& target = targets[index];
+  const Matrix* series = target.own->GetMatrix();
+  if (!onlyEquations || checked[index] != generation) {
+    if (!series || series != target.series || series->data() != target.data || series->rows() != target.rows ||
+        series->cols() != target.cols || !series->labels())
+      return false;
+  }
+  const std::int64_t row = target.firstRow + step;
+  const int column = target.elapseColumns ? env.m_iCurrentElapse : 0;
+  if (row < 1 || row >= target.rows || column < 0 || column >= target.cols) return false;
+  const TimePeriod& fixed = onlyEquations ? target.fixed : target.series->labels()->m_FixedPeriod;
+  if (IsPointInPeriod(fixed, env.m_EvaluationTimePoint)) return true;
+  double* cells = target.data + static_cast<std::int64_t>(column) * target.rows;
+  cells[row] = cells[row - 1];
+  return true;
+}
+
+PointProgram* CompiledModelEquations::ProgramFor(std::size_t index) {
+  if (index >= programs.size() || !programs[index].IsCompiled()) return nullptr;
+  return &programs[index];
+}
+
+RunValue SolveCompiledMatrixEquation(CEnvironment& env, ProgramNode* node, CompiledModelEquations& compiled,
+                                     std::size_t index) {
+  return RunInNodeFrame<RunValue>(env, node, [&] {
+    CVariable* left = node->child1.variable();
+    ModelRecord* model = env.m_pCurrentModel;
+    env.m_pCurrentLeftVariable = left;
+    if (!left || !model) return RunValue{};
+    if (env.m_bTrackLocation) env.m_CurrentLocation = node->location;
+    if (!SolveAtTarget(env, *model, compiled, index, node->child2.node()))
+      SolveMatrixEquation(env, *model, left, node->child2.node(), &compiled, &compiled.programs[index]);
+    return RunValue{};
+  });
 }
 
 namespace {

@@ -78,6 +78,14 @@ class ModelBuilder {
   SourceLocation at_;
 };
 
+bool ContainsArMaTerm(const ProgramNode* node) {
+  if (!node || (node->type != MatrixExpr_Type && node->type != ScalarExpr_Type)) return false;
+  if (IsArTerm(node) || IsMaTerm(node)) return true;
+  for (const ProgramNode* child : {node->child1.node(), node->child2.node(), node->value.node(), node->child3.node()})
+    if (ContainsArMaTerm(child)) return true;
+  return false;
+}
+
 // The residual series node reads the innovation vector the MA filter writes.
 RunValue RunResidualSeries(CEnvironment& env, ProgramNode*) {
   RunValue result;
@@ -112,7 +120,7 @@ bool HasArMaTerms(ProgramNode* model) {
 }
 
 ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent, ProgramNode* model,
-                                       std::vector<ProgramNode*>& maTerms) {
+                                       std::vector<ProgramNode*>& maTerms, const TimePeriod* undatedPeriod) {
   std::vector<ProgramNode*> ordinary, ar, ma;
   SplitRegressionTerms(model, ordinary, ar, ma);
   ModelBuilder build(env, dependent);
@@ -139,6 +147,8 @@ ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent
       RaiseError("MA( ) or MA1To( ) could not be used alone or at first position");
       return nullptr;
     }
+    // Undated series are numbered from 1, as the estimator numbers them.
+    if (undatedPeriod && (period.frequency < 1 || period.startYear < 1)) period = *undatedPeriod;
     const int rows = period.GetPointCount();
     if (!CheckedSize(rows, 1)) return nullptr;
     auto innovations = std::make_unique<Matrix>(rows, 1);
@@ -160,6 +170,12 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
   if (methodToken == method::ML) {
     out.model = proper->child1.node();
     if (!out.model) return false;
+    // A likelihood has no dependent series to lag or residual to filter:
+    // its AR and MA terms would be the zero placeholder columns, silently.
+    if (ContainsArMaTerm(out.model)) {
+      RaiseError("AR( ) and MA( ) terms cannot be used in a likelihood expression; write the lagged series instead");
+      return false;
+    }
     if (proper->child3.node()) {
       out.period = RunNode(env, proper->child3.node()).timePeriod;
       out.hasPeriod = out.period.startYear >= 1;
@@ -227,7 +243,8 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
 
   env.m_pMAExpression = nullptr;
   if (HasArMaTerms(model)) {
-    ProgramNode* expanded = ExpandRegressionArMaTerms(env, dependent, model, out.maTerms);
+    const TimePeriod numbered = PeriodOf(*y);
+    ProgramNode* expanded = ExpandRegressionArMaTerms(env, dependent, model, out.maTerms, &numbered);
     if (!expanded) return false;
     model = expanded;
     if (!out.maTerms.empty()) env.m_pMAExpression = model;

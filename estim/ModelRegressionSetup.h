@@ -44,8 +44,11 @@ void SplitRegressionTerms(ProgramNode* node, std::vector<ProgramNode*>& ordinary
 // The list as a parameterised model: Param(k) times each ordinary term, the
 // AR terms as a regression with autoregressive errors, and the MA terms as
 // parameters times the lagged residual series; the MA products are
-// appended to maTerms. The statement's own tree is left as written.
+// appended to maTerms. The statement's own tree is left as written. The
+// residual series stands over the period of the statement's series, or
+// over undatedPeriod when that series is undated.
 ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent, ProgramNode* model,
-                                       std::vector<ProgramNode*>& maTerms);
+                                       std::vector<ProgramNode*>& maTerms,
+                                       const TimePeriod* undatedPeriod = nullptr);
 // Whether a regressor list holds an AR or MA term among its items.
 bool HasArMaTerms(ProgramNode* model);

@@ -152,21 +152,32 @@ bool IsOutOfSeriesMessage(const CEnvironment& env) {
   return message.find("Time index") != std::string::npos && message.find("out of") != std::string::npos;
 }
 
-void RunModelPass(CEnvironment& env, ModelRecord& model, const std::vector<ProgramNode*>& equations, bool reversed) {
+void RunModelPass(CEnvironment& env, ModelRecord& model, const std::vector<ProgramNode*>& equations, bool reversed,
+                  CompiledModelEquations* compiled) {
   ExtensionNotices notices(env, model);
   std::vector<std::string> lacking;
   const std::size_t count = equations.size();
+  // Read once a pass: a stop point or a single step waits only without
+  // fast calculation.
+  const bool fast = IsFast();
   for (std::size_t k = 0; k < count; ++k) {
-    ProgramNode* equation = equations[reversed ? count - 1 - k : k];
+    const std::size_t index = reversed ? count - 1 - k : k;
+    ProgramNode* equation = equations[index];
     if (!equation) continue;
-    if (!IsFast() && (env.m_bStep || equation->stopPoint) && !WaitAtStopPoint(env, equation)) RaiseError("Exit");
+    if (!fast && (env.m_bStep || equation->stopPoint) && !WaitAtStopPoint(env, equation)) RaiseError("Exit");
     if (model.m_bConstantAdjustmentPass && IsModelEquation(equation) && !AdjustsConstantOf(env, model, equation))
       continue;
     for (int extensions = 0;; ++extensions) {
       try {
-        RunNode(env, equation);
+        if (compiled && !model.m_bConstantAdjustmentPass && compiled->ProgramFor(index)) {
+          SolveCompiledMatrixEquation(env, equation, *compiled, index);
+        } else {
+          if (compiled) ++compiled->generation;
+          RunNode(env, equation);
+        }
         break;
       } catch (const CalcError&) {
+        if (compiled) ++compiled->generation;
         if (!IsOutOfSeriesMessage(env) || model.m_SimulationSettings.SimulationType == kForecast) throw;
       }
       const std::string message(env.m_szMessage.data());
@@ -205,8 +216,10 @@ void RunModelPass(CEnvironment& env, ModelRecord& model, const std::vector<Progr
 }
 
 void CarryForwardStartValues(CEnvironment& env, ModelRecord& model, const TimePeriod& previous,
-                             const TimePeriod& next) {
-  for (CVariable* own : model.m_aLeftSeries) {
+                             const TimePeriod& next, CompiledModelEquations* compiled) {
+  for (std::size_t left = 0; left < model.m_aLeftSeries.size(); ++left) {
+    if (compiled && compiled->CarryForward(env, left)) continue;
+    CVariable* own = model.m_aLeftSeries[left];
     Matrix* series = own->GetMatrix();
     if (!series) {
       RaiseError("%s has not been initiallied. Simulation stopped at %s", own->GetName().c_str(),
@@ -226,9 +239,28 @@ void SolveModel(CEnvironment& env, ModelRecord* previousRun) {
   ModelRecord& model = *current;
   ModelSettings& settings = model.m_SimulationSettings;
   const TimePeriod period = env.m_CurrentModelTimePoint;
+  // The right sides are compiled once for the whole solve; the passes then
+  // evaluate them at the step of the point (kept by the solver, so that no
+  // pass allocates).
+  // A solve inside a solve (a recursive derivative in an equation) compiles
+  // its own.
+  static CompiledModelEquations kept;
+  static bool keptInUse = false;
+  CompiledModelEquations nested;
+  const bool outermost = !keptInUse;
+  CompiledModelEquations& compiled = outermost ? kept : nested;
+  struct Release {
+    bool outermost;
+    ~Release() {
+      if (outermost) keptInUse = false;
+    }
+  } release{outermost};
+  keptInUse = true;
+  compiled.Compile(env, env.m_aModelEquations, period);
   for (int elapse = 0; elapse <= env.m_nElapseCount; ++elapse) {
     env.m_iCurrentElapse = elapse;
     TimePeriod point = FirstPointOf(period);
+    compiled.step = 0;
     env.m_EvaluationTimePoint = point;
     if (settings.ShowSummary && env.m_nElapseCount >= 1) {
       if (elapse == 0)
@@ -260,7 +292,7 @@ void SolveModel(CEnvironment& env, ModelRecord* previousRun) {
         ShowSolveStatus(env, model, point, iterations, reversed, elapse);
         model.m_bConverged = 1;
         env.m_EvaluationTimePoint = point;
-        RunModelPass(env, model, env.m_aModelEquations, reversed);
+        RunModelPass(env, model, env.m_aModelEquations, reversed, &compiled);
         if (!IsFast() && Host().CheckCancel()) RaiseError("Calculation Cancelled...");
         if (limitFailed) {
           if (settings.SimulationType != kForecast) {
@@ -289,9 +321,10 @@ void SolveModel(CEnvironment& env, ModelRecord* previousRun) {
       reversed = false;
       if (IsLastPoint(period, point)) break;
       StepToNextPoint(point);
+      ++compiled.step;
       env.m_EvaluationTimePoint = point;
       if (settings.SimulationType == kForecast && !model.m_bDerivativeModel && !previousRun)
-        CarryForwardStartValues(env, model, previous, point);
+        CarryForwardStartValues(env, model, previous, point, &compiled);
     }
   }
   env.m_iCurrentElapse = 0;

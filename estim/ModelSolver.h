@@ -8,6 +8,7 @@
 #include <vector>
 
 class CEnvironment;
+struct CompiledModelEquations;
 class ModelRecord;
 struct ProgramNode;
 struct TimePeriod;
@@ -15,11 +16,13 @@ struct TimePeriod;
 // Solves the current record over the simulation period; a previous run of
 // the same model and case (or null) supplies starting values at every point.
 void SolveModel(CEnvironment& env, ModelRecord* previousRun);
-// Runs every equation once in the current pass, forward or reversed.
-void RunModelPass(CEnvironment& env, ModelRecord& model, const std::vector<ProgramNode*>& equations, bool reversed);
+// Runs every equation once in the current pass, forward or reversed; the
+// solve passes hand their compiled right sides.
+void RunModelPass(CEnvironment& env, ModelRecord& model, const std::vector<ProgramNode*>& equations, bool reversed,
+                  CompiledModelEquations* compiled = nullptr);
 // Gives each endogenous series its starting value at the new point.
 void CarryForwardStartValues(CEnvironment& env, ModelRecord& model, const TimePeriod& previous,
-                             const TimePeriod& next);
+                             const TimePeriod& next, CompiledModelEquations* compiled = nullptr);
 // True when the environment's message is the evaluator's read outside a
 // series ("... Time index ... is out of ...").
 bool IsOutOfSeriesMessage(const CEnvironment& env);

@@ -296,7 +296,6 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
   LsqResiduals current = residuals();
   if (!current.target) return;
   double rss = SumOfSquares(*current.target);
-  MatrixPtr inverseMoments;
   for (;;) {
     PollNonlinearIteration(m_strEquation, m_nIterations + 1);
     MatrixPtr j = jacobian();
@@ -307,7 +306,6 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     LeastSquaresQR qr(AsEigen(*jc));
     if (!qr.ok()) return;
     const Eigen::VectorXd delta = qr.Solve(AsEigen(*ec)).col(0);
-    inverseMoments = MatrixFrom(qr.InverseMoments());
 
     for (int i = 0; i < K; ++i) start[i] = engine.GetParameterValue(i);
     double scale = 1.0;

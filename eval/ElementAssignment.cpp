@@ -9,11 +9,13 @@
 #include <utility>
 
 #include "app/common/StringArrayFields.h"
+#include "eval/KeptLookups.h"
 #include "eval/NumberText.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -70,7 +72,17 @@ void RecordDefiningNode(CEnvironment& env, CVariable* variable, ProgramNode* nod
   if (env.m_bParametersDeclared && variable) env.m_Nodes.state().definingNodes[variable] = node;
 }
 
-double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunNode(env, slot.node()).value; }
+double RunNumber(CEnvironment& env, const NodeSlot& slot) { return RunScalarNumber(env, slot.node()); }
+
+// The environment's own scalar of the parsed name, made when absent; a
+// loop looks it up on its first pass only (see FindKept).
+struct ScalarTargetLookup {};
+CVariable* OwnScalarTarget(CSymbolHouse& house, CVariable* parsed) {
+  return FindKept<ScalarTargetLookup>(house, parsed, [&] {
+    CVariable* target = house.GetVariable(parsed->GetName());
+    return target ? target : house.CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
+  });
+}
 
 void AssignScalar(CEnvironment& env, ProgramNode* node) {
   CVariable* parsed = node->child1.variable();
@@ -78,8 +90,7 @@ void AssignScalar(CEnvironment& env, ProgramNode* node) {
   RecordDefiningNode(env, parsed, node);
   // The assignment makes or updates the environment's own scalar; a
   // project scalar of the same name is never changed.
-  CVariable* target = env.m_pHouse->GetVariable(parsed->GetName());
-  if (!target) target = env.m_pHouse->CreateVariable(parsed->GetName(), tok::SCALAR_NAME);
+  CVariable* target = OwnScalarTarget(*env.m_pHouse, parsed);
   if (!target) return;
   const double value = RunNumber(env, node->child2);
   StoreNumber(target, value);

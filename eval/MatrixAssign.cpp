@@ -7,6 +7,7 @@
 
 #include "app/common/StringArrayFields.h"
 #include "eval/ElementAssignment.h"
+#include "eval/KeptLookups.h"
 #include "eval/MatrixAssignRecursive.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/MatrixEvaluation.h"
@@ -14,6 +15,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/ProgramNode.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
@@ -278,16 +280,21 @@ void AssignArrayScalar(CEnvironment& env, ProgramNode* node) {
   SetAssignedMatrixTexts(env, name, variable, m, nullptr, node->child2.node());
 }
 
+struct ElementTargetLookup {};
+
 void AssignElement(CEnvironment& env, ProgramNode* node) {
   CVariable* parsed = node->child1.variable();
   if (!parsed) return;
   RecordDefiningNode(env, parsed, node);
   const std::string name = parsed->GetName();
-  CVariable* variable = GetOrImportMatrix(env, name);
+  // A loop of element writes looks the matrix up on its first pass only.
+  CVariable* variable =
+      env.m_pHouse ? FindKept<ElementTargetLookup>(*env.m_pHouse, parsed, [&] { return GetOrImportMatrix(env, name); })
+                   : nullptr;
   if (!variable) return;
   // The cell carries the column in its first and the row in its second word.
   const TimePeriod cell = RunNode(env, node->value.node()).timePeriod;
-  const double value = RunNode(env, node->child2.node()).value;
+  const double value = RunScalarNumber(env, node->child2.node());
   Matrix* m = variable->GetMatrix();
   if (!m) {
     RaiseError("Matrix %s has not data.", name.c_str());

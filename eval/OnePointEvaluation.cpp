@@ -299,18 +299,9 @@ CVariable* ChooseVariable(CEnvironment& env, CVariable* variable, ProgramNode* n
   if (env.m_iRunMode == 4 || !model) return FindSymbol(env, name);
   if (env.m_iRunMode == 2)
     return env.m_bSimulationMode ? GetModelMatrix(env, model, name) : FindSymbol(env, name);
-  CVariable* own = model->ModelCopyOf(variable);
-  if (!own) return FindSymbol(env, name);
-  if (own->m_iModelRole != 2) return own;
-  switch (model->m_SimulationSettings.SimulationType) {
-    case 0: return FindSymbol(env, name);
-    case 1:
-      return node->evaluationPoint.startYear == env.m_EvaluationTimePoint.startYear &&
-                     node->evaluationPoint.startSub == env.m_EvaluationTimePoint.startSub
-                 ? own
-                 : FindSymbol(env, name);
-    default: return own;
-  }
+  const bool atCurrentPoint = node->evaluationPoint.startYear == env.m_EvaluationTimePoint.startYear &&
+                              node->evaluationPoint.startSub == env.m_EvaluationTimePoint.startSub;
+  return ModelReadVariable(env, *model, variable, atCurrentPoint);
 }
 
 // A derivative variable's value at the current point in the column of the
@@ -348,6 +339,17 @@ double Raise(const char* text) {
 }
 
 }  // namespace
+
+CVariable* ModelReadVariable(CEnvironment& env, ModelRecord& model, CVariable* variable, bool atCurrentPoint) {
+  CVariable* own = model.ModelCopyOf(variable);
+  if (!own) return FindSymbol(env, variable->GetName());
+  if (own->m_iModelRole != 2) return own;
+  switch (model.m_SimulationSettings.SimulationType) {
+    case 0: return FindSymbol(env, variable->GetName());  // every endogenous value from the data
+    case 1: return atCurrentPoint ? own : FindSymbol(env, variable->GetName());  // lags from the data
+    default: return own;
+  }
+}
 
 CVariable* AddFactorTarget(const CEnvironment& env) { return env.m_pAddFactorTarget; }
 

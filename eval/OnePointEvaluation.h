@@ -12,6 +12,7 @@
 
 class CEnvironment;
 class CVariable;
+class ModelRecord;
 struct ProgramNode;
 
 // The subtypes computed as element-wise arithmetic of their operands'
@@ -48,6 +49,12 @@ RunValue RunMatrixOnePoint(CEnvironment& env, ProgramNode* node);
 // data, the model's solution or the series a running dated assignment
 // writes, by run mode.
 double GetVariableValueAtPoint(CEnvironment& env, CVariable* variable, ProgramNode* node);
+
+// The variable a read of a model series takes while the model solves: the
+// model's copy, or the environment's data where the simulation type reads
+// actual values (endogenous series in a partial test, their lagged values
+// in a total test); the environment's variable when the model has no copy.
+CVariable* ModelReadVariable(CEnvironment& env, ModelRecord& model, CVariable* variable, bool atCurrentPoint);
 
 // The variable whose add factor a running add-factor assignment computes
 // (null when none); readers of that variable read its add-factor series.

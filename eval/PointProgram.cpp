@@ -11,6 +11,7 @@
 #include "eval/TimeAccess.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
 #include "lang/ParseTimeEvaluation.h"
 #include "lang/ProgramNode.h"
@@ -31,17 +32,42 @@ bool RowAtFirstStep(const TimePeriod& seriesPeriod, const TimePeriod& period, st
 }
 
 bool PointProgram::Compile(CEnvironment& env, ProgramNode* expression, const TimePeriod& period) {
-  code_.clear();
-  pushes_ = mostPushes_ = 0;
-  blockValues_.clear();
-  period_ = period;
   // Inside model runs the evaluator picks variables, add factors and
   // failed-division lists by run mode and pass; only plain runs compile.
   const bool plain = env.m_bSimulationMode == 1 && !env.m_pCurrentModel && env.m_iRunMode >= 2 &&
                      !AddFactorTarget(env);
-  if (!plain || !expression || !CompileNode(env, expression, 0, 0)) {
+  return CompileExpression(env, plain ? expression : nullptr, period, false);
+}
+
+bool PointProgram::CompileForModel(CEnvironment& env, ProgramNode* expression, const TimePeriod& period) {
+  // In the solve pass a read takes the series ModelReadVariable names; the
+  // constant adjustment reads 0 before a series' start, an add factor or a
+  // dated assignment read other series: those keep the evaluator.
+  const ModelRecord* model = env.m_pCurrentModel;
+  const bool solving = env.m_bSimulationMode == 1 && model && env.m_iRunMode == 3 &&
+                       !model->m_bConstantAdjustmentPass && !AddFactorTarget(env) && !env.m_pTargetVariable;
+  return CompileExpression(env, solving ? expression : nullptr, period, true);
+}
+
+bool PointProgram::CompileExpression(CEnvironment& env, ProgramNode* expression, const TimePeriod& period,
+                                     bool model) {
+  code_.clear();
+  pushes_ = mostPushes_ = 0;
+  blockValues_.clear();
+  period_ = period;
+  modelReads_ = model;
+  if (!expression || !CompileNode(env, expression, 0, 0)) {
     code_.clear();
     return false;
+  }
+  return true;
+}
+
+bool PointProgram::ReadsAreCurrent() const {
+  for (const Instruction& in : code_) {
+    if (in.op != Op::Read) continue;
+    const Matrix* now = in.variable->GetMatrix();
+    if (now != in.matrix || now->data() != in.column || now->rows() != in.rows) return false;
   }
   return true;
 }
@@ -128,18 +154,21 @@ bool PointProgram::CompileBinary(CEnvironment& env, ProgramNode* node, std::int6
 bool PointProgram::CompileRead(CEnvironment& env, ProgramNode* node, std::int64_t shift) {
   CVariable* variable = node->child1.variable();
   if (!variable) return false;
-  CVariable* chosen = FindSymbol(env, variable->GetName());
+  CVariable* chosen = modelReads_ ? ModelReadVariable(env, *env.m_pCurrentModel, variable, shift == 0)
+                                  : FindSymbol(env, variable->GetName());
   if (!chosen) chosen = variable;
   Matrix* series = chosen->GetMatrix();
   if (env.m_pTargetVariable && env.m_pTargetVariable != chosen &&
-      EqualIgnoringCase(env.m_pTargetVariable->GetName(), chosen->GetName()))
-    series = env.m_pTargetVariable->GetMatrix();
+      EqualIgnoringCase(env.m_pTargetVariable->GetName(), chosen->GetName())) {
+    chosen = env.m_pTargetVariable;
+    series = chosen->GetMatrix();
+  }
   // Missing data and undated points raise their errors the ordinary way.
   if (!series || !series->labels() || !series->IsValid() || series->rows() < 1 || series->cols() < 1)
     return false;
   std::int64_t row = 0;
   if (!RowAtFirstStep(IndexingPeriod(env, *series), period_, shift, row)) return false;
-  code_.push_back({Op::Read, 0.0, series->data(), row, series->rows()});
+  code_.push_back({Op::Read, 0.0, series->data(), row, series->rows(), chosen, series});
   return true;
 }
 

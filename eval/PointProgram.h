@@ -17,6 +17,8 @@
 #include "matrix/TimePeriod.h"
 
 class CEnvironment;
+class CVariable;
+class Matrix;
 struct ProgramNode;
 
 // The 0-based row of a series (indexed by seriesPeriod) at the first point
@@ -33,7 +35,18 @@ class PointProgram {
   // the program is then empty.
   bool Compile(CEnvironment& env, ProgramNode* expression, const TimePeriod& period);
 
+  // The same for the right side of a model equation in the solve pass:
+  // reads resolve to the series the one-point evaluator reads there (the
+  // model's copies or the data, by simulation type). False outside a solve
+  // pass, while constants are adjusted, and wherever Compile is false.
+  bool CompileForModel(CEnvironment& env, ProgramNode* expression, const TimePeriod& period);
+
   bool IsCompiled() const { return !code_.empty(); }
+
+  // Whether every series read still has the matrix, the elements and the
+  // rows it was compiled for (a series widened or replaced since then has
+  // moved its elements).
+  bool ReadsAreCurrent() const;
 
   // The value at the step-th point from the start; not ok when that point
   // must go through the general evaluator.
@@ -69,6 +82,8 @@ class PointProgram {
     const double* column;  // Read: the series' column
     std::int64_t row;      // Read: the 0-based row at step 0
     std::int64_t rows;     // Read: rows of the series
+    const CVariable* variable = nullptr;  // Read: the variable whose series it is
+    const Matrix* matrix = nullptr;       // Read: that series
   };
   static constexpr int kMaxDepth = 32;
   static constexpr std::int64_t kBlock = 128;
@@ -82,11 +97,13 @@ class PointProgram {
   bool EvaluateBlock(std::int64_t step, std::int64_t count, double* out);
   bool CompileNode(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth);
   bool CompileRead(CEnvironment& env, ProgramNode* node, std::int64_t shift);
+  bool CompileExpression(CEnvironment& env, ProgramNode* expression, const TimePeriod& period, bool model);
   bool CompileBinary(CEnvironment& env, ProgramNode* node, std::int64_t shift, int depth);
   void Emit(Op op, double number = 0.0) { code_.push_back({op, number, nullptr, 0, 0}); }
 
   std::vector<Instruction> code_;
   TimePeriod period_;
+  bool modelReads_ = false;  // reads resolve as in a model's solve pass
   int pushes_ = 0;  // saved values at this point of the compiled code
   int mostPushes_ = 0;
   std::vector<double> blockValues_;  // a block's values, kBlock per stack level

@@ -32,12 +32,15 @@ void StopUnlessGoOn(CEnvironment& env, ProgramNode* node) {
 }  // namespace
 
 void CheckStopBeforeStatement(CEnvironment& env, ProgramNode* listNode, ProgramNode* statement) {
-  if (Process().options.fastCalculation) return;
+  // The process state is one object for the life of the process.
+  static ProcessState& process = Process();
+  if (process.options.fastCalculation) return;
   if (env.m_bStep || (listNode && listNode->stopPoint)) StopUnlessGoOn(env, statement);
 }
 
 void CheckStopBeforeBlock(CEnvironment& env, ProgramNode* block) {
-  if (Process().options.fastCalculation) return;
+  static ProcessState& process = Process();
+  if (process.options.fastCalculation) return;
   if (!env.m_bStep && block && block->stopPoint) StopUnlessGoOn(env, block);
 }
 

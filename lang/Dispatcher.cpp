@@ -108,9 +108,12 @@ RunValue Dispatch(CEnvironment& env, ProgramNode* node) {
 }  // namespace
 
 void PollCancel(CEnvironment& env) {
-  if (Process().options.fastCalculation) return;
-  if (Host().TakePauseRequest()) env.m_bStep = 1;
-  if (Host().CheckCancel()) RaiseError("Calculation Cancelled...");
+  // The process state is one object for the life of the process.
+  static ProcessState& process = Process();
+  if (process.options.fastCalculation) return;
+  IHost& host = Host();
+  if (host.TakePauseRequest()) env.m_bStep = 1;
+  if (host.CheckCancel()) RaiseError("Calculation Cancelled...");
 }
 
 bool RegisterNodeRunner(RunnerId id, NodeRunner runner) {

@@ -11,6 +11,7 @@
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/NumberBuffer.h"
 #include "lang/ParserActions.h"
 #include "lang/TimeSeriesNodes.h"
@@ -30,8 +31,8 @@ constexpr int kHighestBlockFrequency = 37;
 TimePeriod Cell(CEnvironment& env, const ProgramNode* node) {
   TimePeriod cell(-1, 1, -1, 1, 0);
   if (!node) return cell;
-  cell.startSub = TruncateToInt(RunNode(env, node->child1.node()).value);
-  cell.startYear = TruncateToInt(RunNode(env, node->child2.node()).value);
+  cell.startSub = TruncateToInt(RunScalarNumber(env, node->child1.node()));
+  cell.startYear = TruncateToInt(RunScalarNumber(env, node->child2.node()));
   return cell;
 }
 

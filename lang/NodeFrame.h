@@ -3,7 +3,9 @@
 // some child nodes themselves: while locations are tracked the node is the
 // current location as it runs and the caller's again after a normal
 // return; a fault inside (a std::exception) ends the run as an orderly run
-// error, and an allocation that fails raises "memory not enough.".
+// error, and an allocation that fails raises "memory not enough.". On any
+// exception the location stays at the innermost node, so the error line
+// names it.
 #include <exception>
 #include <new>
 
@@ -13,23 +15,48 @@
 #include "matrix/RaiseError.h"
 #include "matrix/SizeLimits.h"
 
+namespace node_frame {
+// Puts the caller's location back when the runner returns normally.
+class LocationRestorer {
+ public:
+  LocationRestorer(CEnvironment& env, const ProgramNode* node) : env_(env), armed_(TracksLocationOf(env, node)) {
+    if (armed_) {
+      outer_ = env.m_CurrentLocation;
+      env.m_CurrentLocation = node->location;
+    }
+  }
+  ~LocationRestorer() {
+    if (armed_) env_.m_CurrentLocation = outer_;
+  }
+  LocationRestorer(const LocationRestorer&) = delete;
+  LocationRestorer& operator=(const LocationRestorer&) = delete;
+  void Disarm() { armed_ = false; }
+
+ private:
+  CEnvironment& env_;
+  bool armed_;
+  SourceLocation outer_;
+};
+}  // namespace node_frame
+
 template <class Result, class Run>
 Result RunInNodeFrame(CEnvironment& env, const ProgramNode* node, Run run) {
-  const bool track = TracksLocationOf(env, node);
-  const SourceLocation outer = env.m_CurrentLocation;
-  if (track) env.m_CurrentLocation = node->location;
-  Result result{};
+  node_frame::LocationRestorer location(env, node);
   try {
-    result = run();
+    return run();
   } catch (const CalcError&) {
+    location.Disarm();
     throw;
   } catch (const std::bad_alloc&) {
+    location.Disarm();
     RaiseErrorText(kMemoryNotEnough);
     return Result{};
   } catch (const std::exception&) {
+    location.Disarm();
     RaiseRunnerFault();
     return Result{};
+  } catch (...) {
+    location.Disarm();
+    throw;
   }
-  if (track) env.m_CurrentLocation = outer;
-  return result;
 }

@@ -36,7 +36,7 @@ RegressionScalarReader g_regressionReader = nullptr;
 
 // --- operands ---------------------------------------------------------------
 
-double Number(CEnvironment& env, ProgramNode* operand) { return RunNode(env, operand).value; }
+double Number(CEnvironment& env, ProgramNode* operand) { return RunScalarNumber(env, operand); }
 
 // The text of a string operand; a missing text reads as empty.
 std::string_view Text(CEnvironment& env, ProgramNode* operand) {
@@ -479,6 +479,126 @@ RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node) {
       break;
   }
   return result;
+}
+
+// --- numbers without run values -------------------------------------------------
+//
+// The nodes of plain arithmetic on numbers and scalar names are evaluated
+// here straight to a double, without a run value or a node frame per node:
+// none of them can fail except a division, a remainder or a power whose
+// operands make it an error, and only that case runs in a frame of its
+// own, so an error line still names the failing operator. Every other node
+// (and every node while a model pass keeps its scalar bookkeeping) goes
+// through RunNode as before.
+
+namespace {
+
+// Nested operators deeper than this leave the direct path for RunNode, so
+// long expressions get whatever depth handling the dispatcher gives them.
+constexpr int kDirectDepth = 48;
+
+double DirectNumber(CEnvironment& env, ProgramNode* node, int depth);
+
+// A node the direct path takes: a scalar node (of a subtype below). The
+// path is entered only while the scalar runner is this file's own, which
+// cannot change while one expression is evaluated.
+bool TakesDirect(const ProgramNode* node) { return node && node->type == ScalarExpr_Type; }
+
+double Operand(CEnvironment& env, ProgramNode* node, int depth) {
+  if (depth < kDirectDepth && TakesDirect(node)) return DirectNumber(env, node, depth + 1);
+  return RunNode(env, node).value;
+}
+
+template <class Operation>
+double InOwnFrame(CEnvironment& env, ProgramNode* node, Operation operation) {
+  return RunInNodeFrame<double>(env, node, operation);
+}
+
+double DirectArithmetic(CEnvironment& env, ProgramNode* node, int depth) {
+  const double l = Operand(env, node->child1.node(), depth);
+  const double r = Operand(env, node->child2.node(), depth);
+  switch (node->subtype) {
+    case Scalar_Plus_Node: return l + r;
+    case Scalar_Minus_Node: return l - r;
+    case Scalar_Times_Node: return l * r;
+    case Scalar_Divide_Node:
+      if (r != 0.0 && env.m_iRunMode != kSolvingPass) return l / r;
+      return InOwnFrame(env, node, [&] { return DivideScalar(env, node, l, r); });
+    case Scalar_Modulo_Node: {
+      // Operands in the int range with a divisor other than 0 and -1 have
+      // a plain remainder; RemainderScalar handles the rest.
+      const bool inRange = l > -2147483649.0 && l < 2147483648.0 && r > -2147483649.0 && r < 2147483648.0;
+      const auto divisor = inRange ? static_cast<std::int32_t>(r) : 0;
+      if (divisor != 0 && divisor != -1) return static_cast<double>(static_cast<std::int32_t>(l) % divisor);
+      if (TruncateToInt32(r) != 0) return RemainderScalar(env, node, l, r);
+      return InOwnFrame(env, node, [&] { return RemainderScalar(env, node, l, r); });
+    }
+    case Scalar_Power_Node:
+      if (!(l == 0.0 && r < 0.0) && env.m_iRunMode != kSolvingPass) return std::pow(l, r);
+      return InOwnFrame(env, node, [&] { return PowerScalar(env, node, l, r); });
+    default: return Truth(CompareNumbers(node->subtype, l, r));
+  }
+}
+
+// A model pass keeps bookkeeping on every scalar name it reads.
+bool ReadsPlainScalars(const CEnvironment& env) {
+  return !(env.m_iRunMode >= 0 && env.m_iRunMode <= 3) || !env.m_pCurrentModel ||
+         !env.m_pCurrentModel->m_pHouse;
+}
+
+double DirectNumber(CEnvironment& env, ProgramNode* node, int depth) {
+  switch (node->subtype) {
+    case Integer_Node:
+    case Double_Node: {
+      const double* cell = node->child1.numberCell();
+      return cell ? *cell : 0.0;
+    }
+    case Scalar_Name_Node:
+    case Scalar_Derivative_Name_Node:
+      if (ReadsPlainScalars(env)) {
+        const CVariable* variable = node->child1.variable();
+        return variable ? variable->GetScalar() : 0.0;
+      }
+      break;
+    case Param_Scalar_Name_Node: {
+      const CVariable* parameter = node->child1.variable();
+      return parameter ? parameter->GetScalar() : 0.0;
+    }
+    case Scalar_Negate_Node: return -Operand(env, node->child1.node(), depth);
+    case Scalar_Unary_Plus_Node:
+    case Scalar_Paren_Node: return Operand(env, node->child1.node(), depth);
+    case Scalar_Power_Node:
+    case Scalar_Plus_Node:
+    case Scalar_Minus_Node:
+    case Scalar_Times_Node:
+    case Scalar_Divide_Node:
+    case Scalar_Modulo_Node:
+    case Scalar_Less_Node:
+    case Scalar_Greater_Node:
+    case Scalar_Equal_Node:
+    case Scalar_Not_Equal_Node:
+    case Scalar_Greater_Equal_Node:
+    case Scalar_Less_Equal_Node: return DirectArithmetic(env, node, depth);
+    case Scalar_Not_Node: return Truth(Operand(env, node->child1.node(), depth) == 0.0);
+    case Scalar_And_Node:
+      return Operand(env, node->child1.node(), depth) == 0.0
+                 ? 0.0
+                 : Truth(Operand(env, node->child2.node(), depth) != 0.0);
+    case Scalar_Or_Node:
+      return Operand(env, node->child1.node(), depth) != 0.0
+                 ? 1.0
+                 : Truth(Operand(env, node->child2.node(), depth) != 0.0);
+    default: break;
+  }
+  return RunNode(env, node).value;
+}
+
+}  // namespace
+
+double RunScalarNumber(CEnvironment& env, ProgramNode* node) {
+  if (TakesDirect(node) && FindNodeRunner(RunnerId::ScalarExpress) == &RunScalarExpress)
+    return DirectNumber(env, node, 0);
+  return RunNode(env, node).value;
 }
 
 namespace {

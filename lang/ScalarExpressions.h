@@ -16,6 +16,12 @@ struct ProgramNode;
 // A null node gives the default run value.
 RunValue RunScalarExpress(CEnvironment& env, ProgramNode* node);
 
+// The number of a node, as RunNode(env, node).value gives it: plain
+// arithmetic on numbers and scalar names is evaluated directly, without a
+// run value per node; every other node runs through RunNode. A null node
+// gives 0.
+double RunScalarNumber(CEnvironment& env, ProgramNode* node);
+
 // The runner of the subtypes that take a number out of a matrix or a
 // series (99 to 101 and 131 to 134), installed by the module that builds
 // them; without it those subtypes are missing code.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
+#include "lang/ScalarExpressions.h"
 #include "lang/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
@@ -25,9 +25,15 @@ namespace {
 constexpr std::int32_t kDataBlockType = General_Type;
 constexpr std::int32_t kDataBlockSubtype = 329;
 
-std::map<std::int32_t, NodeRunner>& StatementRunners() {
-  static std::map<std::int32_t, NodeRunner> runners;
+// Registered statement runners by subtype. Subtypes are small numbers, so
+// the runner of a statement is found by index, not by a search per run.
+std::vector<NodeRunner>& StatementRunners() {
+  static std::vector<NodeRunner> runners;
   return runners;
+}
+NodeRunner StatementRunnerOf(std::int32_t subtype) {
+  const std::vector<NodeRunner>& runners = StatementRunners();
+  return subtype >= 0 && static_cast<std::size_t>(subtype) < runners.size() ? runners[subtype] : nullptr;
 }
 RegressionRunner& RegressionHook() {
   static RegressionRunner runner = nullptr;
@@ -35,10 +41,7 @@ RegressionRunner& RegressionHook() {
 }
 // The data block code registers the runner of a list whose statement is a
 // data block under the block's subtype.
-NodeRunner DataBlockHook() {
-  const auto found = StatementRunners().find(kDataBlockSubtype);
-  return found != StatementRunners().end() ? found->second : nullptr;
-}
+NodeRunner DataBlockHook() { return StatementRunnerOf(kDataBlockSubtype); }
 ModelPathResolver& PathResolver() {
   static ModelPathResolver resolver = nullptr;
   return resolver;
@@ -79,15 +82,40 @@ void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statemen
   RunNode(env, statement);
 }
 
+// The lists being walked by every statement-list run of the thread, one
+// stretch per run: lists nest (a loop body inside a loop inside a program),
+// and one shared stack, grown once, spares each run an allocation.
+std::vector<ProgramNode*>& ListStack() {
+  static thread_local std::vector<ProgramNode*> stack;
+  return stack;
+}
+
+// Gives a run's stretch of the list stack back on every way out.
+class ListStretch {
+ public:
+  ListStretch() : stack_(ListStack()), mark_(stack_.size()) {}
+  ~ListStretch() { stack_.resize(mark_); }
+  ListStretch(const ListStretch&) = delete;
+  ListStretch& operator=(const ListStretch&) = delete;
+  void Push(ProgramNode* list) { stack_.push_back(list); }
+  // The lists pushed by this run, the outermost at 0.
+  std::size_t Count() const { return stack_.size() - mark_; }
+  ProgramNode* At(std::size_t index) const { return stack_[mark_ + index]; }
+
+ private:
+  std::vector<ProgramNode*>& stack_;
+  std::size_t mark_;
+};
+
 // A list is a left-leaning chain: (((s1) s2) s3). It is walked down to its
 // first element and run back up, so a long program does not nest one call
 // per statement. A list whose statement is a data block goes to the data
 // block runner, which runs the statements before the block itself.
 RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
-  std::vector<ProgramNode*> lists;
+  ListStretch lists;
   ProgramNode* first = list;
   while (IsList(first) && !IsDataBlock(first->child2.node())) {
-    lists.push_back(first);
+    lists.Push(first);
     first = first->child1.node();
   }
   if (IsList(first)) {
@@ -100,7 +128,11 @@ RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
     StatementTemporaries temporaries(env);
     RunNode(env, first);
   }
-  for (auto it = lists.rbegin(); it != lists.rend(); ++it) RunOneStatement(env, *it, (*it)->child2.node());
+  // Indexes, not iterators: statements run in between push their own lists.
+  for (std::size_t k = lists.Count(); k-- > 0;) {
+    ProgramNode* each = lists.At(k);
+    RunOneStatement(env, each, each->child2.node());
+  }
   return RunValue{};
 }
 
@@ -133,7 +165,10 @@ class SubCallScope {
     for (auto& [parameter, matrix] : bindings_.bound) {
       if (parameter->IsValueLent() && parameter->GetMatrix() == matrix) parameter->StoreValue(VariableValue());
     }
-    AllBindings().erase(&env_);
+    // The environment's entry stays, emptied, so the next call in a loop
+    // finds it without making it again.
+    bindings_.bound.clear();
+    bindings_.kept.clear();
   }
   SubCallScope(const SubCallScope&) = delete;
   SubCallScope& operator=(const SubCallScope&) = delete;
@@ -182,8 +217,14 @@ RunValue RunSub(CEnvironment& env, ProgramNode* node) {
   SubCallScope scope(env);
   const std::size_t count = std::min(definition->m_aParameters.size(), record->m_aArguments.size());
   for (std::size_t i = 0; i < count; ++i) {
+    CVariable* parameter = definition->m_aParameters[i];
+    // A scalar parameter takes only the number of its argument.
+    if (parameter && parameter->m_nKind == tok::SCALAR_NAME) {
+      parameter->SetScalar(RunScalarNumber(env, record->m_aArguments[i]));
+      continue;
+    }
     RunValue argument = RunNode(env, record->m_aArguments[i]);
-    if (CVariable* parameter = definition->m_aParameters[i]) BindArgument(scope, parameter, std::move(argument));
+    if (parameter) BindArgument(scope, parameter, std::move(argument));
   }
   RunSubBody(env, definition->m_pBody);
   return RunValue{};
@@ -195,7 +236,7 @@ RunValue RunIf(CEnvironment& env, ProgramNode* node) {
   CheckStopBeforeBlock(env, node);
   RunValue taken;
   if (ProgramNode* earlier = node->child3.node()) {
-    if (std::trunc(RunNode(env, earlier).value) != 0.0) {
+    if (std::trunc(RunScalarNumber(env, earlier)) != 0.0) {
       taken.value = 1.0;
       return taken;
     }
@@ -206,7 +247,7 @@ RunValue RunIf(CEnvironment& env, ProgramNode* node) {
     taken.value = 1.0;
     return taken;
   }
-  if (RunNode(env, condition).value == 0.0) {
+  if (RunScalarNumber(env, condition) == 0.0) {
     RunNode(env, node->child2.node());
     taken.value = 0.0;
   } else {
@@ -257,7 +298,7 @@ RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
   DepthGuard depth(env.m_nWhileDepth);
   try {
     ProgramNode* body = node->child1.node();
-    while (RunNode(env, node->value.node()).value != 0.0) RunLoopBody(env, body);
+    while (RunScalarNumber(env, node->value.node()) != 0.0) RunLoopBody(env, body);
   } catch (const ExitSignal& signal) {
     if (signal.kind != ExitKind::While) RaiseStrayExit(signal);
   }
@@ -446,12 +487,12 @@ RunValue RunSubModelModel(CEnvironment& env, ProgramNode* node) {
 }
 
 RunValue RunRegisteredOrMissing(CEnvironment& env, ProgramNode* node, bool dropResult) {
-  const auto found = StatementRunners().find(node->subtype);
-  if (found == StatementRunners().end() || !found->second) {
+  const NodeRunner runner = StatementRunnerOf(node->subtype);
+  if (!runner) {
     RaiseError("missing code for run statement node type %d", node->subtype);
     return RunValue{};
   }
-  RunValue result = found->second(env, node);
+  RunValue result = runner(env, node);
   return dropResult ? RunValue{} : result;
 }
 
@@ -459,8 +500,7 @@ RunValue RunRegisteredOrMissing(CEnvironment& env, ProgramNode* node, bool dropR
 
 RunValue RunStatement(CEnvironment& env, ProgramNode* node) {
   if (!node) return RunValue{};
-  const auto found = StatementRunners().find(node->subtype);
-  if (found != StatementRunners().end() && found->second) return found->second(env, node);
+  if (const NodeRunner registered = StatementRunnerOf(node->subtype)) return registered(env, node);
   switch (node->subtype) {
     case Statement_List_Node: return RunStatementList(env, node);
     case Run_Sub_Node: return RunSub(env, node);
@@ -507,7 +547,10 @@ int RunSubBody(CEnvironment& env, ProgramNode* body) {
 }
 
 bool RegisterStatementRunner(std::int32_t subtype, NodeRunner runner) {
-  StatementRunners()[subtype] = runner;
+  if (subtype < 0) return false;
+  std::vector<NodeRunner>& runners = StatementRunners();
+  if (static_cast<std::size_t>(subtype) >= runners.size()) runners.resize(static_cast<std::size_t>(subtype) + 1);
+  runners[subtype] = runner;
   return true;
 }
 

@@ -1,10 +1,15 @@
 // Copies, compatibility, products, inverses and determinants of matrices.
-// The numeric work is done by Eigen on the column-major storage in place.
+// The numeric work runs on the column-major storage in place: products
+// through Eigen, which hands them to the optimised BLAS it is built on;
+// inverses and determinants through the LAPACK LU routines of that library.
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "matrix/LapackRoutines.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 
@@ -18,6 +23,53 @@ constexpr double kSingularPivot = 1e-35;
 
 EigenMap MapOf(Matrix& m) { return EigenMap(m.data(), m.rows(), m.cols()); }
 ConstEigenMap MapOf(const Matrix& m) { return ConstEigenMap(m.data(), m.rows(), m.cols()); }
+
+// The LU factors of an n x n column-major array, in place, with the row
+// interchanges in pivots (1-based, as LAPACK numbers them).
+void FactorLU(double* a, int n, std::vector<int>& pivots) {
+  pivots.resize(static_cast<std::size_t>(n));
+  int info = 0;
+  // info > 0 reports an exactly zero pivot; the factors are complete all the
+  // same, and the pivot test below sees the zero.
+  dgetrf_(&n, &n, a, &n, pivots.data(), &info);
+}
+
+// Whether a pivot of the factors is tiny or not a number.
+bool HasSingularPivot(const double* lu, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!(std::fabs(lu[static_cast<std::size_t>(k) * n + k]) >= kSingularPivot)) return true;
+  return false;
+}
+
+// The determinant from the LU factors: the product of the pivots, its sign
+// turned once per row interchange.
+double DeterminantOfFactors(const double* lu, int n, const std::vector<int>& pivots) {
+  double det = 1.0;
+  for (int k = 0; k < n; ++k) {
+    det *= lu[static_cast<std::size_t>(k) * n + k];
+    if (pivots[static_cast<std::size_t>(k)] != k + 1) det = -det;
+  }
+  return det == 0.0 ? 0.0 : det;  // a singular matrix gives 0, never -0
+}
+
+// A working array of the thread, kept between calls: a large one made
+// afresh on every call would be paged in by the system every time.
+std::vector<double>& WorkingArray(std::size_t size) {
+  static thread_local std::vector<double> work;
+  if (work.size() < size) work.resize(size);
+  return work;
+}
+
+// The inverse from the LU factors, in place.
+void InvertFactors(double* lu, int n, const std::vector<int>& pivots) {
+  int info = 0;
+  int query = -1;
+  double best = 0.0;
+  dgetri_(&n, lu, &n, pivots.data(), &best, &query, &info);
+  int size = std::max(n, static_cast<int>(best));
+  std::vector<double>& work = WorkingArray(static_cast<std::size_t>(size));
+  dgetri_(&n, lu, &n, pivots.data(), work.data(), &size, &info);
+}
 
 }  // namespace
 
@@ -60,11 +112,15 @@ void Matrix::assign_product(const Matrix& a, const Matrix& b) {
     RaiseError("product A*B is incompatible with the given matrix");
     return;
   }
-  EigenMap target = MapOf(*this);
-  if (this == &a || this == &b)
-    target = MapOf(a) * MapOf(b);  // evaluated into a temporary first
-  else
-    target.noalias() = MapOf(a) * MapOf(b);
+  if (this == &a || this == &b) {
+    MapOf(*this) = MapOf(a) * MapOf(b);  // evaluated into a temporary first
+    return;
+  }
+  // Straight into this: Eigen's product would first zero the target and
+  // then add the product to it.
+  const int m = a.nrows, n = b.ncols, k = a.ncols;
+  const double one = 1.0, zero = 0.0;
+  dgemm_("N", "N", &m, &n, &k, &one, a.elements, &m, b.elements, &k, &zero, elements, &m);
 }
 
 void Matrix::invert(double* det) {
@@ -75,16 +131,14 @@ void Matrix::invert(double* det) {
     if (det != nullptr) *det = 0.0;
     return;
   }
-  EigenMap self = MapOf(*this);
-  const Eigen::PartialPivLU<Eigen::MatrixXd> lu(self);
-  // A pivot that is tiny (or not a number) means no usable inverse.
-  const auto& factors = lu.matrixLU();
-  bool singular = false;
-  for (Eigen::Index k = 0; k < factors.rows(); ++k)
-    if (!(std::fabs(factors(k, k)) >= kSingularPivot)) {
-      singular = true;
-      break;
-    }
+  const int n = nrows;
+  std::vector<int> pivots;
+  // A matrix with a value that is not a number has no usable inverse.
+  bool singular = MapOf(std::as_const(*this)).hasNaN();
+  if (!singular) {
+    FactorLU(elements, n, pivots);
+    singular = HasSingularPivot(elements, n);
+  }
   if (singular) {
     if (det != nullptr) {
       *det = 0.0;
@@ -93,8 +147,8 @@ void Matrix::invert(double* det) {
     RaiseError("Matrix turns out to be singular: can't invert");
     return;
   }
-  if (det != nullptr) *det = lu.determinant();
-  self = lu.inverse();
+  if (det != nullptr) *det = DeterminantOfFactors(elements, n, pivots);
+  InvertFactors(elements, n, pivots);
 }
 
 double Matrix::determinant() const {
@@ -109,9 +163,13 @@ double Matrix::determinant() const {
     RaiseError("Row and col lower bounds are inconsistent");
     return 0.0;
   }
-  const ConstEigenMap self = MapOf(*this);
-  if (self.hasNaN()) return std::numeric_limits<double>::quiet_NaN();
-  return Eigen::FullPivLU<Eigen::MatrixXd>(self).determinant();
+  if (MapOf(*this).hasNaN()) return std::numeric_limits<double>::quiet_NaN();
+  // The factors go into a copy: the matrix is not changed.
+  std::vector<double>& lu = WorkingArray(static_cast<std::size_t>(nelems));
+  std::copy(elements, elements + nelems, lu.begin());
+  std::vector<int> pivots;
+  FactorLU(lu.data(), nrows, pivots);
+  return DeterminantOfFactors(lu.data(), nrows, pivots);
 }
 
 double IntegerPower(double x, std::int32_t n) {

@@ -1,5 +1,6 @@
 #include "matrix/SymbolHouse.h"
 
+#include <atomic>
 #include <memory>
 
 #include "app/common/StringArrayFields.h"
@@ -74,9 +75,17 @@ CSymbolHouse* PausedRunHouse() {
   return HouseServices().environmentHouse(stopped);
 }
 
-CSymbolHouse::CSymbolHouse() = default;
+CSymbolHouse::CSymbolHouse() { NamesChanged(); }
+
+void CSymbolHouse::NamesChanged() {
+  // One count for every house of the process, so that a house made where
+  // a destroyed one stood never repeats its values.
+  static std::atomic<std::uint64_t> generations{0};
+  m_nNameGeneration = generations.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CSymbolHouse::~CSymbolHouse() {
+  NamesChanged();
   DeleteAll(m_mapVariables);
   DeleteAll(m_mapOnDemand);
 }
@@ -108,6 +117,7 @@ void CSymbolHouse::ForgetVariable(const CVariable* variable) {
     // taken the name since (a silent re-creation, a rename onto the key).
     if (it != map->end() && it->second == variable) it->second = nullptr;
   }
+  NamesChanged();
 }
 
 CVariable* CSymbolHouse::GetVariable(std::string_view name) {
@@ -138,6 +148,7 @@ CVariable* CSymbolHouse::StoreNewVariable(const std::string& key, std::string_vi
   variable->m_nKind = kind;
   CVariable* raw = variable.release();
   m_mapVariables[key] = raw;
+  NamesChanged();
   return raw;
 }
 
@@ -149,6 +160,7 @@ CVariable* CSymbolHouse::CreateVariable(std::string_view name, int kind) {
     // Only a silent environment gets here: the new variable takes the
     // name; the old one is left to whoever still holds it.
     m_mapVariables.erase(key);
+    NamesChanged();
   }
   return StoreNewVariable(key, name, kind);
 }
@@ -203,6 +215,7 @@ CVariable* CSymbolHouse::RenameVariable(CVariable* variable, std::string_view ne
     m_mapVariables.erase(it);
   variable->m_strName = std::string(newName);
   m_mapVariables[VariableKey(newName)] = variable;
+  NamesChanged();
   if (IsMatrixKind(variable->m_nKind)) {
     Matrix* matrix = variable->GetMatrix();
     if (matrix && matrix->labels()) SetArrayField(matrix->labels()->m_ColumnTexts, 0, 0, std::string(newName));
@@ -257,6 +270,7 @@ void CSymbolHouse::RemoveTransientVariables() {
     it->second = nullptr;
     delete variable;
     m_mapVariables.erase(key);
+    NamesChanged();
   }
   DeleteAll(m_mapOnDemand);
 }

@@ -111,6 +111,14 @@ class CSymbolHouse {
   // the entry still holds it, becomes null (the key stays).
   void ForgetVariable(const CVariable* variable);
 
+  // Changes whenever a name of this house may come to stand for another
+  // variable (one is stored, dropped, renamed, forgotten or deleted), to a
+  // value no house had before: a runner may keep a variable it looked up
+  // here for as long as the value stays the same. Code that writes
+  // m_mapVariables itself calls NamesChanged.
+  std::uint64_t NameGeneration() const { return m_nNameGeneration; }
+  void NamesChanged();
+
   // --- the record ---
   std::string m_strFilePath;                       // data file most recently read in
   CEnvironmentCore* m_pEnvironment = nullptr;      // environment that created the house
@@ -132,6 +140,7 @@ class CSymbolHouse {
   std::vector<std::string> m_aPendingBlockTypes;
 
  private:
+  std::uint64_t m_nNameGeneration = 0;
   // A new variable of this house stored under key.
   CVariable* StoreNewVariable(const std::string& key, std::string_view name, int kind);
   void DeclareArrayElements(CVariable* arrayVariable, int elementKind);

@@ -134,6 +134,23 @@ TEST_F(NonlinearEstimationTest, MaTermsFilterTheResidualsAndShortenTheSample) {
   EXPECT_LT(std::abs(n->m_pB->data()[2]), 1.0);
 }
 
+// Undated data are numbered from 1: the residual series of the MA terms
+// is numbered so too.
+TEST_F(NonlinearEstimationTest, MaTermsOfUndatedData) {
+  std::string data = "LOADDATA y x\n";
+  double e = 0, previous = 0;
+  for (int t = 1; t <= 40; ++t) {
+    e = std::sin(1.7 * t) * 0.5;
+    data += std::to_string(1 + 0.8 * t + e + 0.4 * previous) + " " + std::to_string(t) + "\n";
+    previous = e;
+  }
+  Run(data + "END LOADDATA;\nRUN n LSQ y = Const, x, MA(1);\n");
+  const CRegressEquation* n = Equation("n");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->m_nObs, 39);
+  EXPECT_NEAR(n->m_pB->data()[1], 0.8, 0.05);
+}
+
 TEST_F(NonlinearEstimationTest, EstimatedEquationTextWritesValuesInPlace) {
   Run(YearlyData() + "PARAM a, b;\na = 1;\nb = 0.1;\nRUN n LSQ y = a - b*x;\n");
   const CRegressEquation* n = Equation("n");
@@ -211,6 +228,8 @@ TEST_F(NonlinearEstimationTest, RunErrorsOfTheEstimators) {
       {"RUN n LSQ y = 2*x;", "Parameters not found. Use Param to declare parameters or using Param(1), Param(2)..."},
       {"w2 = w, w;\nRUN n LSQ y(WEIGHT = w2) = Param(1)*x;", "Weighted matrix must be a single-column matrix, curr=2"},
       {"RUN n ML Sum(y);", "Parameters not found"},
+      {"PARAM m;\nRUN n ML Sum(-(y - m - AR(1))^2);",
+       "AR( ) and MA( ) terms cannot be used in a likelihood expression; write the lagged series instead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);

@@ -111,7 +111,9 @@ Ran RunOnSmallStack(const std::string& text, std::size_t stackBytes) {
 }
 
 TEST(DeepPrograms, NestingBeyondTheStackEndsTheRunWithAnError) {
-  const std::string deep = "x = " + Nested("1", 1000) + "; PRINT 7;";
+  // Plain scalar parentheses take little stack per level, so the nesting
+  // is near what the parser accepts (a 256 KB stack runs out near 4600).
+  const std::string deep = "x = " + Nested("1", 9000) + "; PRINT 7;";
   // The guard measures the stack of the thread it runs on.
   const Ran small = RunOnSmallStack(deep, 256 * 1024);
   EXPECT_EQ(small.status, 1);
