@@ -9,6 +9,7 @@
 #include "app/common/WhiteSpaceTrim.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
+#include "datafile/SavedValues.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/TextEncoding.h"
 #include "host/Host.h"
@@ -151,11 +152,19 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   return matrix;
 }
 
-// Registers a table that a variable took, with every child it holds.
+// Registers a table that a variable took, with every child it holds. A
+// table that cannot be registered (a child without the names its place in
+// the house needs) raises its error; its variable goes with it, so nothing
+// of the record stays in part.
 template <class Table>
 void RegisterTable(CSymbolHouse& house, CVariable* holder, Table* table) {
   if (!holder || !table || holder->GetValuePointer() != table) return;
-  table->RegisterInSymbolHouse(&house, holder);
+  try {
+    table->RegisterInSymbolHouse(&house, holder);
+  } catch (const CalcError&) {
+    RemoveVariable(house, holder->m_hTreeItem, holder);
+    throw;
+  }
   table->m_bTemporary = 0;
 }
 
@@ -187,6 +196,15 @@ bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::uniq
   raw->m_bTemporary = 0;
   variable->m_Source = source;
   return true;
+}
+
+// Makes book a child of group, which owns it from then on. A group that
+// still holds a book of that name (one the record's name did not reach)
+// keeps its own, as a group record keeps the first of two books of one
+// name; the new one is freed, never left without an owner.
+void AddBookToGroup(C4DTable& group, std::unique_ptr<C3DTable> book) {
+  if (group.FindBook(TableChildKey(book->m_strName))) return;
+  group.AddChild(book.release());
 }
 
 // Whether a variable holds a group. A name of the file may already stand
@@ -230,8 +248,7 @@ int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle 
   if (book->m_strGroupName.empty() || house.GetVariable(book->m_strGroupName)) {
     if (CVariable* groupVariable = house.GetVariable(book->m_strGroupName); IsGroupVariable(groupVariable)) {
       C4DTable* group = groupVariable->GetValueAs<C4DTable>();
-      C3DTable* raw = book.release();
-      group->AddChild(raw);
+      AddBookToGroup(*group, std::move(book));
       group->RegisterInSymbolHouse(&house, groupVariable);
       return 1;
     }
@@ -264,7 +281,7 @@ int InsertBookRecord(CSymbolHouse& house, const DataSource& source, HostHandle t
     if (IsGroupVariable(groupVariable)) {
       C4DTable* group = groupVariable->GetValueAs<C4DTable>();
       if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
-      group->AddChild(book.release());
+      AddBookToGroup(*group, std::move(book));
       group->RegisterInSymbolHouse(&house, groupVariable);
       return 1;
     }
@@ -302,7 +319,7 @@ HostHandle FileTreeItem(CSymbolHouse& house, const std::string& path) {
 
 bool WriteBinaryDataRecords(CBinaryFile& file, const std::vector<CVariable*>& variables) {
   for (CVariable* variable : variables) {
-    if (!variable || !variable->HasValue()) continue;
+    if (!HasValueToSave(variable)) continue;
     const int kind = RecordKindOf(variable->m_nKind);
     if (kind < 0) {
       RaiseError("saving unkown data %s not supported.", variable->GetName().c_str());

@@ -150,7 +150,7 @@ void CollectSaveVariables(CEnvironment& env, ProgramNode* node, std::vector<CVar
         break;
     }
   }
-  if (node->type == ScalarExpr_Type && node->subtype == Scalar_Name_Node) {
+  if (node->type == ScalarExpr_Type && (node->subtype == Scalar_Name_Node || node->subtype == Param_Scalar_Name_Node)) {
     CVariable* own = node->child1.variable();
     CVariable* found = own ? LookUpSaveVariable(env, own->GetName()) : nullptr;
     list.push_back(found ? found : own);

@@ -17,6 +17,7 @@
 #include "app/common/TextCase.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
+#include "datafile/SavedValues.h"
 #include "datafile/TextEncoding.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -141,7 +142,7 @@ bool WalkVariables(const std::vector<CVariable*>& variables, std::string& out, b
   for (std::size_t i = 0; i < variables.size();) {
     if (pollCancel && !Process().options.fastCalculation && host.CheckCancel()) return false;
     CVariable* v = variables[i];
-    if (!v || !v->HasValue()) {
+    if (!HasValueToSave(v)) {
       ++i;
       continue;
     }

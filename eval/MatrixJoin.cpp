@@ -70,8 +70,19 @@ bool Before(std::int32_t y1, std::int32_t s1, std::int32_t y2, std::int32_t s2) 
   return y1 < y2 || (y1 == y2 && s1 < s2);
 }
 
+// A row count or row number computed in 64 bits, kept inside half of int32
+// (as RowOfTimePoint does, so adding a bound to it cannot wrap): a value
+// beyond it stays beyond every matrix, so the size check or the bound-checked
+// access refuses it instead of it wrapping round to a plausible row.
+std::int32_t ClampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+// Rows of a period; a reversed period (from a huge year, say) gives a count
+// below one, which the size check refuses.
 std::int32_t RowsOfPeriod(const TimePeriod& p) {
-  return (p.endYear - p.startYear) * p.frequency - p.startSub + p.endSub + 1;
+  return ClampToInt32((static_cast<std::int64_t>(p.endYear) - p.startYear) * p.frequency -
+                      static_cast<std::int64_t>(p.startSub) + p.endSub + 1);
 }
 
 // Copies count rows of source column sc from source row sr (1-based) into
@@ -80,7 +91,8 @@ std::int32_t RowsOfPeriod(const TimePeriod& p) {
 void CopyColumnRows(Matrix& source, std::int32_t sc, std::int32_t sr, Matrix& target, std::int32_t tc,
                     std::int32_t tr, std::int32_t count) {
   if (count < 1) return;
-  if (sr >= 1 && sr + count - 1 <= source.rows() && tr >= 1 && tr + count - 1 <= target.rows() &&
+  if (sr >= 1 && std::int64_t{sr} + count - 1 <= source.rows() && tr >= 1 &&
+      std::int64_t{tr} + count - 1 <= target.rows() &&
       sc >= 1 && sc <= source.cols() && tc >= 1 && tc <= target.cols()) {
     std::copy_n(source.data() + static_cast<std::int64_t>(sc - 1) * source.rows() + (sr - 1), count,
                 target.data() + static_cast<std::int64_t>(tc - 1) * target.rows() + (tr - 1));
@@ -89,8 +101,10 @@ void CopyColumnRows(Matrix& source, std::int32_t sc, std::int32_t sr, Matrix& ta
   MatrixDirectAccess from(source);
   MatrixDirectAccess to(target);
   for (std::int32_t i = 0; i < count; ++i) {
-    const double v = from.element(source.row_lower_bound() + sr - 1 + i, source.col_lower_bound() + sc - 1);
-    to.element(target.row_lower_bound() + tr - 1 + i, target.col_lower_bound() + tc - 1) = v;
+    const double v = from.element(ClampToInt32(std::int64_t{source.row_lower_bound()} + sr - 1 + i),
+                                  source.col_lower_bound() + sc - 1);
+    to.element(ClampToInt32(std::int64_t{target.row_lower_bound()} + tr - 1 + i),
+               target.col_lower_bound() + tc - 1) = v;
   }
 }
 
@@ -210,7 +224,9 @@ RunValue JoinVariablesByColumns(const std::vector<Matrix*>& matrices) {
   for (Matrix* source : matrices) {
     const TimePeriod p = PeriodOf(*source);
     const std::int32_t firstRow =
-        dated ? (p.startYear - span.startYear) * span.frequency - std::max(span.startSub, 1) + p.startSub + 1 : 1;
+        dated ? ClampToInt32((static_cast<std::int64_t>(p.startYear) - span.startYear) * span.frequency -
+                             std::max(span.startSub, 1) + p.startSub + 1)
+              : 1;
     for (std::int32_t l = 1; l <= source->cols(); ++l, ++c) {
       CopyColumnLabels(*source, l, *joined, c);
       CopyColumnRows(*source, l, 1, *joined, c, firstRow, source->rows());
@@ -225,11 +241,13 @@ void CopyMatrixValuesInPeriod(TimePeriod P, const Matrix* from, Matrix* to) {
   if (!from || !to) return;
   auto first = [&P](const Matrix& x) {
     const TimePeriod p = PeriodOf(x);
-    return (P.startYear - p.startYear) * std::max(p.frequency, 1) - std::max(p.startSub, 1) + P.startSub + 1;
+    return ClampToInt32((static_cast<std::int64_t>(P.startYear) - p.startYear) * std::max(p.frequency, 1) -
+                        std::max(p.startSub, 1) + P.startSub + 1);
   };
   auto last = [&P](const Matrix& x) {
     const TimePeriod p = PeriodOf(x);
-    return x.rows() - ((p.endYear - P.endYear) * std::max(p.frequency, 1) + std::max(p.endSub, 1) - P.endSub);
+    return ClampToInt32(x.rows() - ((static_cast<std::int64_t>(p.endYear) - P.endYear) * std::max(p.frequency, 1) +
+                                    std::max(p.endSub, 1) - P.endSub));
   };
   const std::int32_t firstFrom = first(*from), firstTo = first(*to);
   const std::int32_t n = std::min(last(*from) - firstFrom + 1, last(*to) - firstTo + 1);

@@ -7,6 +7,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -35,9 +36,21 @@ SetValue* SetOf(const CVariable* variable) {
   return set;
 }
 
+// Raises "Set too large ..." when a set of count members would hold more
+// than kMaxSetMembers; true when it may grow to count.
+bool CheckSetSize(std::int64_t count) {
+  if (count <= kMaxSetMembers) return true;
+  RaiseError("Set too large: %lld members, more than %lld", static_cast<long long>(count),
+             static_cast<long long>(kMaxSetMembers));
+  return false;
+}
+
 void AppendMembersOf(SetValue& set, const CVariable* other) {
   const SetValue* source = SetOf(other);
   if (!source) return;
+  if (!CheckSetSize(static_cast<std::int64_t>(set.m_aMembers.size()) +
+                    static_cast<std::int64_t>(source->m_aMembers.size())))
+    return;
   // Copied first: a set may be declared from itself.
   const std::vector<std::string> members = source->m_aMembers;
   set.m_aMembers.insert(set.m_aMembers.end(), members.begin(), members.end());
@@ -65,6 +78,8 @@ void ExpandSetRange(std::vector<std::string>& members, std::string_view endName)
       const std::string prefix = last.substr(0, prefixLength);
       const long low = from < to ? from : to;
       const long high = from < to ? to : from;
+      if (!CheckSetSize(static_cast<std::int64_t>(members.size()) + (static_cast<std::int64_t>(high) - low)))
+        return;
       for (long n = low + 1; n < high; ++n) members.push_back(prefix + std::to_string(n));
     }
   }

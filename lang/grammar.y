@@ -837,11 +837,11 @@ other_statement
       { $$.pointer = SaveDataNode(@$, Table_Save_Node, $6.node(), $2.variable(), $4.node(), {}); }
   | SAVEDATA POSSIBLE_SAVE_2D3D4D_NAME ',' string_express ',' scalar_express ',' scalar_express  /* 191 */
       { $$.pointer = SaveDataNode(@$, Table_Save_Node, $6.node(), $2.variable(), $4.node(), $8.node()); }
-  | SAVEDATA matrix_express ',' string_express  /* 192 */
+  | SAVEDATA save_data_list ',' string_express  /* 192 */
       { $$.pointer = SaveDataNode(@$, Matrix_Save_Node, {}, $2.node(), $4.node(), {}); }
-  | SAVEDATA matrix_express ',' string_express ',' scalar_express  /* 193 */
+  | SAVEDATA save_data_list ',' string_express ',' scalar_express  /* 193 */
       { $$.pointer = SaveDataNode(@$, Matrix_Save_Node, $6.node(), $2.node(), $4.node(), {}); }
-  | SAVEDATA matrix_express ',' string_express ',' scalar_express ',' scalar_express  /* 194 */
+  | SAVEDATA save_data_list ',' string_express ',' scalar_express ',' scalar_express  /* 194 */
       { $$.pointer = SaveDataNode(@$, Matrix_Save_Node, $6.node(), $2.node(), $4.node(), $8.node()); }
   | SAVEDATA REPORT ',' string_express  /* 195 */
       { $$.pointer = SaveDataNode(@$, Report_Save_Node, {}, {}, $4.node(), {}); }
@@ -1851,6 +1851,23 @@ make_c4dtable_statement
         $$.pointer = MakeNode(@$, TableStatement_Type, Make_4D_Table_Node, $9.node(), $2.variable(), $5.variable(), NodeSlot::Integer(0)); }
   | make_c4dtable_statement AND POSSIBLE_4D_MEMBER '(' ITEMNAME '=' string_express ')'  /* 622 */
       { $$.pointer = MakeNode(@$, Statement_Type, Make_4D_Table_Part_Node, $7.node(), $1.node(), $3.variable()); }
+  ;
+
+// The variables of SAVEDATA: matrix expressions (which collect their names)
+// and scalar names, separated by ','. An item ends before a ',' (its rule
+// takes the precedence of '<', above ','), so a list of matrix names reads
+// as items rather than as rows joined by ','.
+save_data_list
+  : save_data_item
+  | save_data_list ',' save_data_item
+      { $$.pointer = MakeNode(@$, MatrixExpr_Type, Matrix_Join_Rows_Node, {}, $1.node(), $3.node()); }
+  ;
+save_data_item
+  : matrix_express %prec '<'  /* binds tighter than ',': the item ends before a ',' */
+  | SCALAR_NAME
+      { $$.pointer = MakeNode(@$, ScalarExpr_Type, Scalar_Name_Node, {}, $1.variable()); }
+  | PARAM_SCALAR_NAME
+      { $$.pointer = MakeNode(@$, ScalarExpr_Type, Param_Scalar_Name_Node, {}, $1.variable(), {}, {}, $1.variable()); }
   ;
 
 %%

@@ -17,6 +17,10 @@ inline constexpr std::int64_t kMaxMatrixElements = 100'000'000;
 // period's series are allocated from its length.
 inline constexpr std::int64_t kMaxPeriodPoints = 10'000'000;
 
+// The most members one set may hold: numbered ranges (X1 TO X99999999) and
+// sets built from sets are checked before they grow ("Set too large: ...").
+inline constexpr std::int64_t kMaxSetMembers = 1'000'000;
+
 // True when the period spans at most kMaxPeriodPoints; otherwise raises
 // "Time period too long ..." and returns false.
 bool CheckPeriodLength(const TimePeriod& period);

@@ -83,14 +83,17 @@ void TakeHouseVariable(Table& table, CSymbolHouse* house, CVariable* variable, i
 // Registers every free-standing child of owner in house, after adopt has
 // made it a child of owner. A child its variable now holds moves to the
 // variable map under the key of its name; any other stays a table child.
+//
+// A child's variable takes it over while the child is still held here, and
+// registering the child's own children may raise an error (a name it cannot
+// be registered under). Whatever happens, each child ends with exactly one
+// owner: its variable or owner's table map.
 template <class Child, class Adopt>
 void RegisterChildTables(ChildTables<Child>& owner, CSymbolHouse* house, Adopt adopt) {
   typename ChildTables<Child>::TableMap tables;
   tables.swap(owner.m_mapChildTables);
-  for (auto& [key, child] : tables) {
-    if (!child) continue;
-    adopt(*child);
-    child->RegisterInSymbolHouse(house, child->m_pOwnVariable);
+  auto settle = [&owner](const std::string& key, std::unique_ptr<Child>& child) {
+    if (!child) return;
     CVariable* own = child->m_pOwnVariable;
     if (own && own->GetValuePointer() == child.get()) {
       Child* raw = child.release();
@@ -98,6 +101,19 @@ void RegisterChildTables(ChildTables<Child>& owner, CSymbolHouse* house, Adopt a
     } else {
       owner.m_mapChildTables[key] = std::move(child);
     }
+  };
+  auto it = tables.begin();
+  try {
+    for (; it != tables.end(); ++it) {
+      auto& [key, child] = *it;
+      if (!child) continue;
+      adopt(*child);
+      child->RegisterInSymbolHouse(house, child->m_pOwnVariable);
+      settle(key, child);
+    }
+  } catch (...) {
+    for (; it != tables.end(); ++it) settle(it->first, it->second);
+    throw;
   }
 }
 

@@ -408,6 +408,12 @@ std::unique_ptr<C4DTable> ReadC4DTableRecord(CBinaryFile& file) {
       return nullptr;
     }
     if (!ReadBookSheets(reader, *book)) return nullptr;
+    // A book of a group is known by its name: one without a name cannot
+    // take its place in a house.
+    if (TrimWhiteSpace(book->m_strName).empty()) {
+      RefuseDamagedTableRecord();
+      return nullptr;
+    }
     header = BookHeader{book->m_strAxisNames, book->m_aItems, book->m_strGroupName, book->m_strSpareName};
     const std::string key = TableChildKey(book->m_strName);
     if (group->FindBook(key)) continue;  // a repeated name: the first book stays

@@ -123,8 +123,11 @@ void CDataFileDlg::OnTypeChange(int filterIndex) {
 
 void CDataFileDlg::OnFileNameChange(const QString& name) {
   if (m_nFileKind != 11 || name.trimmed().isEmpty()) return;
-  m_nSheetCount = ProbeWorkbookForSaving(WorkbookProbePath(currentPath().toStdString()));
-  m_strRememberedPath = QString::fromStdString(WorkbookProbePath(currentPath().toStdString()));
+  // The name is probed at once, as the timer would, and remembered so the
+  // timer does not probe it again.
+  const std::string path = WorkbookProbePath(currentPath().toStdString());
+  m_strRememberedPath = QString::fromStdString(path);
+  m_nSheetCount = ProbeWorkbookForSaving(path);
   UpdateSheetControls();
 }
 

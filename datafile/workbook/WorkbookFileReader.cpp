@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "datafile/workbook/BiffWorkbookWriter.h"
+#include "datafile/workbook/CompoundFileCheck.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     book = WorkbookBook();
     return false;
   };
+  if (!CompoundDirectoryIsSound(bytes)) {
+    reason = "Cannot read workbook " + path + ": its compound file directory is damaged";
+    return false;
+  }
   Handle xls;
   int code = freexl_open(path.c_str(), &xls.handle);
   if (code != FREEXL_OK) return fail(code);

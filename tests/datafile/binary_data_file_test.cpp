@@ -10,6 +10,7 @@
 #include "matrix/MatrixRecord.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Table4D.h"
+#include "tests/matrix/table_test_support.h"
 
 namespace {
 
@@ -186,6 +187,69 @@ TEST_F(BinaryDataFileTest, SavingReplacesOrAppendsAndAFailureKeepsTheOldFile) {
   WriteBytes(Path("empty.cbd"), "");
   EXPECT_EQ(LoadBinaryDataFile(loaded, Path("empty.cbd"), flags), 1);
   EXPECT_EQ(LoadBinaryDataFile(loaded, Path("none.cbd"), flags), 0);
+}
+
+// A group record whose book has no name: the book could not take its place
+// in the house (its sheets would have no full name). The record is refused
+// whole; what the house held under the group's name and the records before
+// it stay.
+TEST_F(BinaryDataFileTest, AGroupWithANamelessBookIsRefusedWhole) {
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = "G";
+  for (const char* name : {"B", "Q"}) group->AddChild(MakeTestBook(name, {{1, 1}}).release());
+  CMemoryFile file;
+  ASSERT_TRUE(file.WriteInt32(1) && file.WriteBytes("G") && file.WriteInt32(4) && group->WriteBinary(file));
+  // The second book's name made blank where the record stores it (its
+  // record name "G.Q" is left as written).
+  std::string bytes = Bytes(file);
+  const std::string name = Int32(1) + "Q";
+  ASSERT_NE(bytes.find(name), std::string::npos);
+  for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at)) bytes[at + 4] = ' ';
+
+  CSymbolHouse house;
+  AddScalar(house, "G", 3);
+  AddScalar(house, "X", 1);
+  EXPECT_EQ(Read(bytes, house), -1);
+  ASSERT_NE(house.GetVariable("G"), nullptr);
+  EXPECT_EQ(house.GetVariable("G")->m_nKind, tok::SCALAR_NAME);
+  EXPECT_EQ(house.GetVariable("G")->GetScalar(), 3.0);
+  EXPECT_EQ(house.GetVariable("G.B"), nullptr);
+  EXPECT_EQ(house.GetVariable("G."), nullptr);
+  EXPECT_NE(house.GetVariable("X"), nullptr);
+  // The same record with its names intact loads.
+  CSymbolHouse intact;
+  EXPECT_EQ(Read(Bytes(file), intact), 1);
+  EXPECT_NE(intact.GetVariable("G.Q"), nullptr);
+}
+
+// A book record of a group already in the house, under a record name that
+// is not its group and book name: the group keeps the book it holds of
+// that name, and the record's book is freed rather than left without an
+// owner.
+TEST_F(BinaryDataFileTest, ABookRecordRepeatingAGroupsBookLeavesTheGroupsOwn) {
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = "G";
+  group->AddChild(MakeTestBook("B", {{1, 1}}).release());
+  CMemoryFile file;
+  ASSERT_TRUE(file.WriteInt32(1) && file.WriteBytes("G") && file.WriteInt32(4) && group->WriteBinary(file));
+  auto book = MakeTestBook("B", {{2, 2}});
+  book->m_strGroupName = "G";
+  ASSERT_TRUE(file.WriteInt32(3) && file.WriteBytes("G.C") && file.WriteInt32(3) && book->WriteBinary(file, 0));
+  std::string bytes = Bytes(file);
+  const std::string recordName = Int32(3) + "G.B";
+  const std::size_t at = bytes.rfind(recordName);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 4 + 2] = 'C';
+
+  CSymbolHouse house;
+  EXPECT_EQ(Read(bytes, house), 1);
+  CVariable* kept = house.GetVariable("G.B");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->GetValueAs<C3DTable>(), nullptr);
+  C2DTable* sheet = kept->GetValueAs<C3DTable>()->FindSheet("S1");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->m_pMatrix->rows(), 1);
+  EXPECT_EQ(house.GetVariable("G.C"), nullptr);
 }
 
 }  // namespace

@@ -45,6 +45,42 @@ TEST_F(DataStatementsTest, WhatOneRunSavesAnotherLoadsUnchanged) {
   }
 }
 
+// Scalars are saved by name, alone or among matrices, zero and tiny numbers
+// included, and read back as the same doubles. The binary record of X = 2.5
+// is the one the format gives.
+TEST_F(DataStatementsTest, ScalarsSavedByOneRunLoadInAnother) {
+  const char make[] =
+      "X = 2.5; z0 = 0; tiny = -1.2345678e-5; big = 1e300;\n"
+      "m = |1, 2|;\n";
+  const char print[] = "PRINT (17) X; PRINT (17) z0; PRINT (17) tiny; PRINT (17) big; PRINT (17) Sum(m);\n";
+  const char declare[] = "SCALAR X; SCALAR z0; SCALAR tiny; SCALAR big; MATRIX m;\n";
+  struct Case {
+    const char* file;
+    const char* list;
+  } cases[] = {
+      {"s.cbd", "X, z0, m, tiny, big"},
+      {"s.txt", "X, z0, m, tiny, big"},
+      {"t.cbd", "m, X, z0, tiny, big"},
+      {"t.txt", "X, z0, tiny, big, m"},
+  };
+  for (const Case& c : cases) {
+    const std::string save =
+        std::string(make) + print + "SAVEDATA " + c.list + ", \"" + c.file + "\", CBC_FILE_NEW;\n";
+    ASSERT_TRUE(Run(save)) << c.file << ": " << messages_;
+    const std::string made = printed_;
+    // z0 holds another number until the load gives it the saved zero.
+    ASSERT_TRUE(Run(std::string("z0 = 7;\nLOADDATA \"") + c.file + "\";\n" + declare + print))
+        << c.file << messages_;
+    EXPECT_EQ(printed_, made) << c.file << " " << c.list;
+  }
+
+  ASSERT_TRUE(Run("X = 2.5;\nSAVEDATA X, \"x.cbd\", CBC_FILE_NEW;\n")) << messages_;
+  std::string record("\x01\0\0\0X\0\0\0\0", 9);
+  const double value = 2.5;
+  record.append(reinterpret_cast<const char*>(&value), sizeof value);
+  EXPECT_EQ(ReadBytes(Path("x.cbd")), record);
+}
+
 TEST_F(DataStatementsTest, TablesSavedByOneRunLoadInAnother) {
   const char tables[] =
       "m1 = |1, 2|;\n"

@@ -201,13 +201,28 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
   const std::string good = EncodeWorkbookFile(book);
   ASSERT_GT(good.size(), 8192u);
 
-  struct Case { const char* name; std::string bytes; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason = "Cannot read workbook";
+  };
   std::string badChain = good;
   // Point the first FAT entries at sectors far beyond the file.
   const std::size_t fatSector = static_cast<unsigned char>(good[76]) | (static_cast<unsigned char>(good[77]) << 8);
   for (int k = 0; k < 8; ++k) badChain.replace(512 + fatSector * 512 + 4 * k, 4, "\x10\x27\x00\x00", 4);
   std::string badBof = good;
   badBof[512] = 0x11;  // the first record is no longer a BOF
+  // A directory entry claiming a name longer than the 64 bytes it has room
+  // for (the reading library would read past the entry), and a header
+  // naming a sector size no workbook has.
+  const std::size_t directory = 512 + 512 * (static_cast<unsigned char>(good[48]) |
+                                             (static_cast<unsigned char>(good[49]) << 8));
+  std::string longEntryName = good;
+  longEntryName.replace(directory + 128 + 64, 2, "\xff\xff", 2);
+  std::string farDirectory = good;
+  farDirectory.replace(48, 4, "\x00\x00\x00\x12", 4);
+  std::string oddSectors = good;
+  oddSectors[30] = 7;
   const Case cases[] = {
       {"empty", ""},
       {"not a compound file", std::string(2048, 'z')},
@@ -215,6 +230,9 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
       {"truncated", good.substr(0, good.size() / 2)},
       {"bad sector chain", badChain},
       {"bad first record", badBof},
+      {"directory entry name too long", longEntryName, "its compound file directory is damaged"},
+      {"directory beyond the file", farDirectory, "its compound file directory is damaged"},
+      {"odd sector size", oddSectors},
   };
   for (const Case& c : cases) {
     const std::string path = Path("damaged.xls");
@@ -223,6 +241,7 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
     std::string reason;
     EXPECT_FALSE(ReadWorkbookFile(path, back, reason)) << c.name;
     EXPECT_NE(reason.find("Cannot read workbook"), std::string::npos) << c.name;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     EXPECT_TRUE(back.sheets.empty()) << c.name;
     EXPECT_EQ(XlsReadBook(path), 0) << c.name;
   }

@@ -102,8 +102,23 @@ RunValue ConstantMatrix(CEnvironment& env, ProgramNode*) {
   return value;
 }
 
+// Puts back the runner it replaced when the test ends, pass or fail, so the
+// tests after it in the same process run with the real evaluator.
+class ScopedMatrixRunner {
+ public:
+  explicit ScopedMatrixRunner(NodeRunner runner) : previous_(FindNodeRunner(RunnerId::MatrixExpress)) {
+    RegisterNodeRunner(RunnerId::MatrixExpress, runner);
+  }
+  ~ScopedMatrixRunner() { RegisterNodeRunner(RunnerId::MatrixExpress, previous_); }
+  ScopedMatrixRunner(const ScopedMatrixRunner&) = delete;
+  ScopedMatrixRunner& operator=(const ScopedMatrixRunner&) = delete;
+
+ private:
+  NodeRunner previous_;
+};
+
 TEST_F(PrintStatementTest, ARegisteredMatrixEvaluatorTakesEveryForm) {
-  RegisterNodeRunner(RunnerId::MatrixExpress, &ConstantMatrix);
+  const ScopedMatrixRunner constant(&ConstantMatrix);
   ProjectMatrix("M", {{1, 3}, {2, 4}});
   EXPECT_TRUE(RunProgram("PRINT M ** M; PRINT M;")) << error_;
   EXPECT_EQ(output_.printed, "\n\t1\n1\t42.0000\n\n\t1\n1\t42.0000\n");

@@ -106,6 +106,30 @@ TEST(JoinMatricesByColumns, DisjointPeriodsAreASizeError) {
   EXPECT_THROW(JoinMatricesByColumns({a.get(), b.get()}), CalcError);
 }
 
+// A period read back reversed from a huge year: the row arithmetic must not
+// wrap round to a plausible count or row, the join is refused.
+TEST(JoinMatricesByColumns, ReversedPeriodsAtHugeYearsAreRefused) {
+  struct Case {
+    const char* name;
+    TimePeriod odd;
+    bool common;  // joined over the common period, else over the union
+  } cases[] = {
+      {"common, huge start", {2147483600, 1, 1992, 1, 4}, true},
+      {"common, largest start", {2147483647, 4, 1992, 1, 4}, true},
+      {"union, huge start", {2147483600, 1, 1992, 1, 4}, false},
+      {"union, far past end", {-2147483600, 1, 1995, 1, 4}, false},
+  };
+  for (const Case& c : cases) {
+    auto a = Series({1990, 1, 2000, 4, 4}, 44, 1, "A", 0);
+    auto b = Series(c.odd, 3, 1, "B", 0);
+    Process().Reset();
+    if (c.common)
+      EXPECT_THROW(JoinMatricesByColumns({a.get(), b.get()}), CalcError) << c.name;
+    else
+      EXPECT_THROW(JoinVariablesByColumns({a.get(), b.get()}), CalcError) << c.name;
+  }
+}
+
 TEST(JoinVariablesByColumns, SpansTheUnionWithZerosOutside) {
   auto y = Series({1980, 1, 2000, 1, 1}, 21, 1, "Y", 100);
   auto x = Series({1985, 1, 2005, 1, 1}, 21, 1, "X", 1);

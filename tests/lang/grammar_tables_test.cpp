@@ -12,16 +12,19 @@
 
 TEST(GrammarTables, AutomatonSizes) {
   const GrammarTableSizes sizes = GetGrammarTableSizes();
-  // 622 productions plus the parser's own start rule.
-  EXPECT_EQ(sizes.rules, 623);
+  // 622 productions plus the parser's own start rule, and the five of the
+  // SAVEDATA list of matrix expressions and scalar names.
+  EXPECT_EQ(sizes.rules, 623 + 5);
   // Named tokens 258-422, NEG, 24 character tokens, end, error, undefined.
   EXPECT_EQ(sizes.tokens, 193);
-  // 83 nonterminals plus the parser's own start symbol.
-  EXPECT_EQ(sizes.nonterminals, 84);
+  // 83 nonterminals plus the parser's own start symbol, and the two of the
+  // SAVEDATA list.
+  EXPECT_EQ(sizes.nonterminals, 84 + 2);
   // 1570 states in the counting of generators that end the automaton with two
   // more states after the end of input (a "$ go to" chain before "accept");
   // the current generator accepts on shifting the end, two states fewer.
-  EXPECT_EQ(sizes.states, 1570 - 2);
+  // The SAVEDATA list adds five states.
+  EXPECT_EQ(sizes.states, 1570 - 2 + 5);
   EXPECT_EQ(sizes.maxTokenCode, 423);
 }
 

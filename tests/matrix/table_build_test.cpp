@@ -3,6 +3,7 @@
 #include "../matrix/matrix_test_support.h"
 #include "host/StringTable.h"
 #include "matrix/TableBuild.h"
+#include "matrix/TableSupport.h"
 #include "table_test_support.h"
 
 namespace {
@@ -179,6 +180,34 @@ TEST_F(TableBuildTest, DescriptionTextsCountChildrenAndMarkMissingOnes) {
   book->m_aItems[2].push_back("Extra\n");
   EXPECT_EQ(book->GetInfoText(), "G.A: " + LoadResourceString(5311) + " [Unconsistent number (1 <> 2 ) of " + child +
                                      "]\n " + child + ": [S1] [G.A.S1]\n " + child + ": [EXTRA] [Not Found (Error!)]");
+}
+
+// A group whose book has no name: the book takes a variable, then its sheet
+// cannot be named in the house ("... cannot find 3D-Table.") and the error
+// unwinds the registration. The book must still have exactly one owner (the
+// variable that took it, listed as the group's child), not be freed while
+// that variable holds it.
+TEST_F(TableBuildTest, ARegistrationThatRaisesLeavesEveryTableOneOwner) {
+  auto* group = new C4DTable(nullptr);
+  group->m_strName = "G";
+  group->AddChild(MakeTestBook("", {{1, 1}}).release());
+  group->AddChild(MakeTestBook("Later", {{1, 1}}).release());
+  CVariable* groupVariable = house.CreateVariable("G", tok::C4DTABLE_NAME);
+  SetTableVariableValue(groupVariable, group);
+  EXPECT_THROW(group->RegisterInSymbolHouse(&house, groupVariable), CalcError);
+
+  for (const char* key : {"", "LATER"}) {
+    C3DTable* book = group->FindBook(key);
+    ASSERT_NE(book, nullptr) << key;
+    const bool heldByVariable = book->m_pOwnVariable && book->m_pOwnVariable->GetValuePointer() == book;
+    const bool heldByGroup = group->m_mapChildTables.count(key) == 1;
+    EXPECT_NE(heldByVariable, heldByGroup) << key;
+    if (heldByVariable) {
+      EXPECT_EQ(group->FindChildVariable(key), book->m_pOwnVariable) << key;
+    }
+  }
+  // Deleting the group's variable frees the group with both books once.
+  delete groupVariable;
 }
 
 }  // namespace
