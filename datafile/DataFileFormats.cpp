@@ -1,6 +1,6 @@
 // The readers and writers of this system's own data files, by file kind.
 #include "datafile/BinaryDataFile.h"
-#include "datafile/DataFileKind.h"
+#include "app/common/DocumentKind.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/TextDataFile.h"
 
@@ -25,12 +25,12 @@ int WriteText(CEnvironment& env, const std::string& path, const std::string& fil
 }
 
 const bool kRegistered = [] {
-  RegisterDataFileReader(kKindBinaryData, &ReadBinary);
-  RegisterDataFileReader(kKindPlainText, &ReadText);
-  RegisterDataFileReader(kKindRichText, &ReadText);
-  RegisterDataFileWriter(kKindBinaryData, &WriteBinary);
-  RegisterDataFileWriter(kKindPlainText, &WriteText);
-  RegisterDataFileWriter(kKindRichText, &WriteText);
+  RegisterDataFileReader(kDocBinaryData, &ReadBinary);
+  RegisterDataFileReader(kDocPlainText, &ReadText);
+  RegisterDataFileReader(kDocRichText, &ReadText);
+  RegisterDataFileWriter(kDocBinaryData, &WriteBinary);
+  RegisterDataFileWriter(kDocPlainText, &WriteText);
+  RegisterDataFileWriter(kDocRichText, &WriteText);
   return true;
 }();
 

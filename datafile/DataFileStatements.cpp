@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/common/PathNames.h"
-#include "datafile/DataFileKind.h"
+#include "app/common/DocumentKind.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/OnDemandVariables.h"
 #include "eval/OperationSubtypes.h"
@@ -193,7 +193,7 @@ RunValue SaveDataToFile(CEnvironment& env, ProgramNode* node, const std::vector<
   bool ok = false;
   if (!env.m_bSilent) {
     const std::string path = AbsoluteDataPath(env, fileName);
-    if (DataFileWriter writer = FindDataFileWriter(DataFileKindOf(fileName)))
+    if (DataFileWriter writer = FindDataFileWriter(GetDocumentKind(fileName)))
       ok = writer(env, path, fileName, list, arguments) != 0;
   }
   if (!ok) RaiseError("failed in saving data to [%s] ", fileName.c_str());
@@ -244,7 +244,7 @@ DataFileWriter FindDataFileWriter(int kind) {
 
 int LoadDataFileByKind(CSymbolHouse& house, const std::string& path, SameNameFlags& flags,
                        const LoadDataArguments& arguments) {
-  DataFileReader reader = FindDataFileReader(DataFileKindOf(path));
+  DataFileReader reader = FindDataFileReader(GetDocumentKind(path));
   return reader ? reader(house, path, flags, arguments) : 0;
 }
 

@@ -2,6 +2,7 @@
 // Program windows and their rich-text views: matrix text, headings,
 // charts, positions, program text, and the stop-point wait of a run.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "host/AppOptions.h"
@@ -49,6 +50,21 @@ class IViewHost {
   // The text of a program file: from its open program view, else the file
   // read whole. False when it cannot be read. The default reads the file.
   virtual bool ReadProgramText(std::string_view path, std::string& text);
+
+  // The cross-reference of program definitions. The views of the open
+  // program windows, in window order.
+  virtual std::vector<HostHandle> ProgramViews() { return {}; }
+  // Whether the view's text changed since it was last parsed (or a data
+  // file joined the project); the mark is cleared by the call.
+  virtual bool TakeParseAgainMark(HostHandle view) { return false; }
+  // Opens or activates the program window of path with the caret at the
+  // character position; false when no window opens.
+  virtual bool OpenFileAtPosition(std::string_view path, int position) { return false; }
+  // Appends the current location line to the location history.
+  virtual void PushCurrentLocation() {}
+  // Lets the user choose among several definition lines (the "Definition
+  // Line" dialog, which opens the chosen one itself).
+  virtual void ChooseDefinitionLine(const std::vector<std::string>& lines) {}
 
   // Stop points. Shows the stop-point bar; waits in a nested message loop
   // until a command of the bar has set Process().stopCommand and returns it

@@ -31,7 +31,10 @@
 #include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/TextDataFile.h"
-#include "datafile/numbrook/NumbrookDataReader.h"
+#include "datafile/DataFileStatements.h"
+#include "datafile/RemoveVariables.h"
+#include "matrix/RaiseError.h"
+#include "app/ui/WaitCursor.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/KeyWords.h"
@@ -71,9 +74,14 @@ CCorbellineApp::CCorbellineApp(Profile* profile) : m_pProfile(profile) {
   AppPointer() = this;
   m_pDocManager = std::make_unique<CDocManager>();
   m_pHost = std::make_unique<GuiHost>(*this);
-  m_pDocManager->dataLoader = [this](const QString& path) {
-    SameNameFlags flags;
+  m_pDocManager->dataLoader = [this](const QString& path, SameNameFlags& flags) {
     return OpenDataFile(path, flags);
+  };
+  m_pDocManager->windowShowing = [this](const QString& path) {
+    return m_pMainFrame && m_pMainFrame->FindChildFrame(path, true) != nullptr;
+  };
+  m_pDocManager->projectOpener = [this](const QString& path) {
+    return m_pProjectDoc && m_pProjectDoc->OnOpenDocument(path);
   };
 }
 
@@ -104,6 +112,11 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   log("profile");
   // 4. The one project document.
   m_pProjectDoc = std::make_unique<CSetDoc>();
+  findDefinition = [this](const QString& name) { return m_pProjectDoc->GoToDefinition(name); };
+  forgetParsedFiles = [this] { m_pProjectDoc->ForgetParsedFiles(); };
+  m_pProjectDoc->windowReopener = [this](const QString& path, int start, int end) {
+    ReopenWindow(path, start, end);
+  };
   log("project");
   // 6. The program's folder (help pages are looked for there).
   m_strModuleFolder = QString::fromStdString(
@@ -148,6 +161,11 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
     return false;
   }
   SetHost(m_pHost.get());
+  // Coming back from another program: files changed meanwhile are offered
+  // for reload.
+  connect(m_pMainFrame, &CMainFrame::activatedFromOutside, this, [this] {
+    if (m_pProjectDoc) m_pProjectDoc->CheckAllFiles();
+  });
   // 17-18. Unit names, then the printer news for the windows that asked.
   m_units = LoadUnitNames();
   NotifyPrinterChanged(true);
@@ -293,8 +311,37 @@ void CCorbellineApp::SetStatusText(const QString& text) {
 }
 
 Document* CCorbellineApp::OpenDocumentFile(const QString& path) {
-  Document* doc = m_pDocManager->OpenDocumentFile(path, m_nOpenFileKind);
+  Document* doc = m_pDocManager->OpenDocumentFile(path, m_nOpenFileKind, m_bInShellCommand);
   return doc;
+}
+
+bool CCorbellineApp::LoadDataFile(const QString& path, SameNameFlags& flags, CSymbolHouse* target) {
+  if (!QFileInfo::exists(path)) {
+    ShowMessageBox(cformat(Str(64004), qUtf8Printable(path)), kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  const std::string file = path.toStdString();
+  if (!FindDataFileReader(GetDocumentKind(file))) {
+    ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
+                   kIconInformation, m_pMainFrame);
+    return false;
+  }
+  CSymbolHouse& house = target ? *target : m_pProjectDoc->GetDataHouse();
+  int loaded = 0;
+  {
+    WaitCursor wait;
+    try {
+      // Text data files are read in the data-only mode: nothing of them runs.
+      loaded = LoadDataFileByKind(house, file, flags);
+    } catch (const CalcError&) {
+      loaded = 0;  // the reader has shown its message
+    }
+  }
+  if (!loaded && !flags.cancelled) {
+    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
+    return false;
+  }
+  return loaded != 0;
 }
 
 bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
@@ -302,38 +349,22 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
     ShowMessageBox(cformat(Str(64004), qUtf8Printable(path)), kIconExclamation, m_pMainFrame);
     return false;
   }
-  CSymbolHouse& house = m_pProjectDoc->GetDataHouse();
   const std::string file = path.toStdString();
-  int loaded = 0;
-  switch (GetDocumentKind(file)) {
-    case kDocRichText:
-    case kDocPlainText:
-      loaded = LoadTextDataFile(house, file, flags);
-      break;
-    case kDocBinaryData:
-      loaded = LoadBinaryDataFile(house, file, flags);
-      break;
-    case kDocProgram:
-    case kDocNumbrookData: {
-      // Files of the earlier product's data sets ("WRKDAT", "R01", ...);
-      // the reader tells the user of a name it does not take.
-      std::vector<std::string> renames;
-      loaded = LoadSpecialFormat(house, file, flags, renames);
-      break;
-    }
-    default:
-      // Workbooks have no reader here yet.
-      ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
-                     kIconInformation, m_pMainFrame);
-      return false;
-  }
+  // Each kind has its reader; the earlier product's data sets take the
+  // rest ("WRKDAT", "R01", ...), and that reader tells of a file it does not take.
+  if (!FindDataFileReader(GetDocumentKind(file))) return LoadDataFile(path, flags, nullptr);
+  const bool loaded = LoadDataFile(path, flags, nullptr);
   m_pProjectDoc->UpdateFileList(path, 1, true);
-  AddToRecentFileList(1, path);
-  if (!loaded) {
-    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
-    return false;
-  }
-  return true;
+  return loaded;
+}
+
+void CCorbellineApp::RemoveProjectVariable(CVariable* variable) {
+  if (variable) RemoveVariable(m_pProjectDoc->GetDataHouse(), 0, variable);
+}
+
+QString CCorbellineApp::PromptForProjectSaveName(const QString& proposal) {
+  // The system's own save dialog replaces this plain one once it is there.
+  return QFileDialog::getSaveFileName(m_pMainFrame, QString(), proposal, Str(6101).section('\n', 3, 3) + ";;*");
 }
 
 bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
@@ -353,7 +384,8 @@ bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
     ShowMessageBox(Str(61531) + marker, kIconExclamation, m_pMainFrame);
     return false;
   }
-  if (m_pDocManager->OpenDocumentFile(marker, kOpenAsProject)) AddToRecentFileList(0, folder);
+  m_pDocManager->OpenDocumentFile(marker, kOpenAsProject);
+  if (m_pProjectDoc->IsProjectOpen()) AddToRecentFileList(0, folder);
   return true;
 }
 
@@ -398,12 +430,24 @@ void CCorbellineApp::AddToRecentFileList(int list, const QString& path) {
 }
 
 bool CCorbellineApp::CloseProject() {
-  if (IsRunPaused()) {
+  if (IsRunPaused() || Process().runFlag) {
     ShowMessageBox(Str(63106), kIconExclamation);
     return false;
   }
-  m_pProjectDoc->m_arrOpenWindows.clear();
+  // The windows of the project are remembered in its workspace.
+  m_pProjectDoc->ClearWindowList();
   if (m_pMainFrame) {
+    for (QMdiSubWindow* frame : m_pMainFrame->mdiArea()->subWindowList()) {
+      auto* view = dynamic_cast<DocumentView*>(frame->widget());
+      Document* doc = view ? view->viewDocument() : nullptr;
+      if (!doc || doc->GetPathName().isEmpty()) continue;
+      QString start = "0", end = "0";
+      if (auto* selection = dynamic_cast<SelectionRange*>(frame->widget())) {
+        start = QString::number(selection->selectionStart());
+        end = QString::number(selection->selectionEnd());
+      }
+      m_pProjectDoc->m_arrOpenWindows << doc->GetPathName() << start << end;
+    }
     for (QMdiSubWindow* frame : m_pMainFrame->mdiArea()->subWindowList())
       if (!frame->close()) return false;
   }
@@ -418,6 +462,28 @@ bool CCorbellineApp::CloseProject() {
     m_pMainFrame->OnUpdateFrameTitle();
   }
   return true;
+}
+
+bool CCorbellineApp::SaveModifiedProject() {
+  if (!m_pProjectDoc || !m_pProjectDoc->IsModified()) return true;
+  const int answer = ShowMessageBox(cformat(Str(64023), qUtf8Printable(m_pProjectDoc->GetTitle())),
+                                    kBoxYesNoCancel | kIconExclamation, m_pMainFrame);
+  if (answer == kAnswerCancel) return false;
+  if (answer != kAnswerYes) return true;
+  return m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());
+}
+
+void CCorbellineApp::ReopenWindow(const QString& path, int start, int end) {
+  const int slot = path.endsWith(".cbv", Qt::CaseInsensitive) ? kSlotDrawing : kSlotProgram;
+  CDocTemplate* tpl = m_pDocManager->GetTemplate(slot);
+  // Window kinds that are not built yet are passed over without a message.
+  if (!tpl || !tpl->IsAvailable()) return;
+  tpl->OpenDocumentFile(path);
+  if (!m_pMainFrame) return;
+  QMdiSubWindow* frame = m_pMainFrame->FindChildFrame(path, true);
+  if (!frame) return;
+  if (auto* selection = dynamic_cast<SelectionRange*>(frame->widget())) selection->setSelectionRange(start, end);
+  if (m_pMainFrame->m_bChildMaximized) frame->showMaximized();
 }
 
 void CCorbellineApp::OnOpenProject() {
@@ -481,6 +547,10 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::FileNew:
     case Cmd::OpenDataFiles:
     case Cmd::OpenNumbrookProject:
+    case Cmd::SaveProjectAs:
+      return true;
+    case Cmd::SaveProject:
+      state.enabled = m_pProjectDoc && (m_pProjectDoc->IsModified() || !m_pProjectDoc->IsProjectOpen());
       return true;
     default:
       return false;
@@ -507,6 +577,10 @@ bool CCorbellineApp::handleCommand(int id) {
     }
     case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
     case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
+    case Cmd::SaveProject:
+      m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());
+      return true;
+    case Cmd::SaveProjectAs: m_pProjectDoc->DoSave(QString(), false); return true;
     case Cmd::OpenNumbrookProject: {
       QString folder = QFileDialog::getExistingDirectory(m_pMainFrame, "Open numbrook project file...");
       if (!folder.isEmpty()) OpenNumbrookProject(folder);

@@ -64,8 +64,25 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // operation. False (after message 61531 and the path) when the reader
   // failed; a missing file is reported and not listed.
   bool OpenDataFile(const QString& path, SameNameFlags& flags);
+  // Loads a data file by its kind into house (null: the project's data)
+  // without listing it; false after the message that names the file (not
+  // found, no reader for its kind, or the reader failed).
+  bool LoadDataFile(const QString& path, SameNameFlags& flags, CSymbolHouse* house);
+  // Removes a variable of the project's data (and what shows it).
+  void RemoveProjectVariable(CVariable* variable);
+  // The name under which the project is saved as; empty when the user
+  // cancels.
+  QString PromptForProjectSaveName(const QString& proposal);
+  // Program and result files of a project being read are added to the
+  // project (a watched file that is reopened is not).
+  bool m_bAddFilesToProject = true;
   Document* OpenNewDocument(int slot);
   bool CloseProject();
+  // The save question of a changed project at exit: false when the user
+  // cancels, or the save he asked for failed.
+  bool SaveModifiedProject();
+  // Reopens a window remembered in the workspace, with its selection.
+  void ReopenWindow(const QString& path, int start, int end);
   void PushNavigationEntry(const QString& entry);
   // Opens or activates the program window of path with the caret at the
   // character position; false for an empty path or when no window opens.
@@ -123,6 +140,9 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   std::set<std::string> m_definedNames;
   std::function<bool(const QString& name)> findDefinition;
   std::function<void()> forgetParsedFiles;
+  // The dialog that lets the user choose among several definition lines
+  // (set by the window that offers it).
+  std::function<void(const QStringList& lines)> chooseDefinitionLine;
   // The recent-projects question at the end of start-up (its dialog is set
   // by the window that offers it).
   std::function<void()> showRecentProjects;

@@ -5,6 +5,7 @@
 // that takes the command ends the walk; update queries walk the same chain
 // until a target claims the id.
 #include <QPointer>
+#include <QString>
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
@@ -26,6 +27,27 @@ class CaretPlacement {
  public:
   virtual ~CaretPlacement() = default;
   virtual void showCharPosition(int position) = 0;
+};
+
+// A view with a text selection that the workspace remembers (program
+// views).
+class SelectionRange {
+ public:
+  virtual ~SelectionRange() = default;
+  virtual int selectionStart() const = 0;
+  virtual int selectionEnd() const = 0;
+  virtual void setSelectionRange(int start, int end) = 0;
+};
+
+// A view whose program text the cross-reference parses (program views):
+// the mark is set when the text changes and cleared when it is read.
+class ProgramTextView {
+ public:
+  virtual ~ProgramTextView() = default;
+  virtual QString programText() const = 0;
+  virtual void setProgramText(const QString& text) = 0;
+  virtual bool takeParseAgainMark() = 0;
+  virtual void setParseAgainMark() = 0;
 };
 
 class CommandRouter {

@@ -1,5 +1,6 @@
 #include "app/common/DocumentKind.h"
 
+#include "app/common/PathNames.h"
 #include "app/common/TextCase.h"
 
 namespace {
@@ -11,10 +12,14 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
 }  // namespace
 
 int GetDocumentKind(std::string_view path) {
-  if (path.size() >= 7 && EqualIgnoringCase(path.substr(0, 7), "HTTP://")) return kDocWebAddress;
+  // Secure addresses are addresses too, not file names with a four-letter tail.
+  if (IsWebAddressPath(path)) return kDocWebAddress;
   if (EndsWithIgnoringCase(path, ".htm") || EndsWithIgnoringCase(path, ".mht") ||
       EndsWithIgnoringCase(path, ".html"))
     return kDocWebPage;
+  // A workbook of the newer format is still a workbook: its reader says it
+  // cannot read it, instead of a program window showing its bytes.
+  if (EndsWithIgnoringCase(path, ".xlsx")) return kDocWorkbook;
   std::string_view tail = path.size() >= 5 ? path.substr(path.size() - 4) : path;
   if (!tail.empty() && tail.front() != '.') return kDocProgram;
   struct Rule {

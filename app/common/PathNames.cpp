@@ -134,8 +134,9 @@ void AppendFolded(std::vector<std::string_view>& folder, const std::vector<std::
 }  // namespace
 
 bool IsWebAddressPath(std::string_view path) {
-  constexpr std::string_view kPrefix = "HTTP://";
-  return path.size() >= kPrefix.size() && EqualIgnoringCase(path.substr(0, kPrefix.size()), kPrefix);
+  for (std::string_view prefix : {std::string_view("HTTP://"), std::string_view("HTTPS://")})
+    if (path.size() >= prefix.size() && EqualIgnoringCase(path.substr(0, prefix.size()), prefix)) return true;
+  return false;
 }
 
 std::string GetPathFolder(std::string_view path) {

@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-// True for a web address: a path that begins with "HTTP://" in any case.
+// True for a web address: a path that begins with "HTTP://" or "HTTPS://"
+// in any case.
 bool IsWebAddressPath(std::string_view path);
 
 // The drive and folder part of the path with its trailing separator:

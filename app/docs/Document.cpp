@@ -4,6 +4,8 @@
 
 void Document::SetPathName(const QString& path) {
   m_strPathName = path;
+  // A document that gets a file is called by the file's name.
+  if (!path.isEmpty()) m_strTitle.clear();
   emit titleChanged();
 }
 

@@ -15,6 +15,7 @@ class Document : public QObject, public CommandTarget {
   explicit Document(QObject* parent = nullptr) : QObject(parent) {}
 
   const QString& GetPathName() const { return m_strPathName; }
+  // A new path also gives the document its file's name as title.
   void SetPathName(const QString& path);
   // The title: set explicitly, else the path's file name.
   QString GetTitle() const;

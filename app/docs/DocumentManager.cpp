@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/docs/Document.h"
+#include "datafile/InsertVariables.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 
@@ -47,10 +48,27 @@ void CDocManager::SayNotAvailable(const QString& what, const QString& path) {
   ShowMessageBox(text, kIconInformation);
 }
 
-Document* CDocManager::OpenDocumentFile(const QString& path, int openFileKind) {
-  lastRoute = RouteOpenedFile(path.toStdString(), openFileKind);
+Document* CDocManager::OpenDocumentFile(const QString& request, int openFileKind, bool fromCommandLine) {
+  const QByteArray bytes = request.toUtf8();
+  SameNameFlags flags;
+  Document* last = nullptr;
+  for (const std::string& path :
+       SplitOpenRequest(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), fromCommandLine)) {
+    if (Document* doc = OpenOne(QString::fromStdString(path), openFileKind, flags)) last = doc;
+  }
+  return last;
+}
+
+Document* CDocManager::OpenOne(const QString& path, int openFileKind, SameNameFlags& flags) {
+  OpenSituation situation;
+  situation.openInWindow = windowShowing && windowShowing(path);
+  situation.loadingStopped = flags.cancelled != 0;
+  lastRoute = RouteOpenedFile(path.toStdString(), openFileKind, situation);
   CDocTemplate* tpl = GetTemplate(lastRoute.slot);
   switch (lastRoute.target) {
+    case OpenRoute::kBringForward:
+    case OpenRoute::kSkip:
+      return nullptr;
     case OpenRoute::kProjectDocument:
       if (projectOpener) {
         projectOpener(path);
@@ -60,7 +78,7 @@ Document* CDocManager::OpenDocumentFile(const QString& path, int openFileKind) {
       return nullptr;
     case OpenRoute::kProjectData:
       if (dataLoader) {
-        dataLoader(path);
+        dataLoader(path, flags);
       } else {
         SayNotAvailable(tpl->GetDocString(1), path);
       }

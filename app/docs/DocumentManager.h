@@ -14,6 +14,7 @@
 #include "app/common/DocumentRouting.h"
 
 class Document;
+struct SameNameFlags;
 class QMdiSubWindow;
 
 class CDocTemplate {
@@ -45,21 +46,27 @@ class CDocManager {
 
   // The template of a slot; null for an empty slot.
   CDocTemplate* GetTemplate(int slot) const;
-  // Opens a file where its kind (and the open-as choice) sends it.
-  // Project files go to projectOpener, data files to dataLoader; both may
-  // be unset while those parts are missing.
-  Document* OpenDocumentFile(const QString& path, int openFileKind = kOpenByKind);
+  // Opens a file, or each file of a multiple selection (folder, zero, names
+  // each followed by a zero), where its kind and the open-as choice send
+  // it. Project files go to projectOpener, data files to dataLoader; the
+  // data files of one request share their same-name answers. Returns the
+  // document of the last window opened, if any.
+  Document* OpenDocumentFile(const QString& request, int openFileKind = kOpenByKind,
+                             bool fromCommandLine = false);
   Document* OpenNewDocument(int slot);
   // Opens path through the template of slot, saying so when that window
   // kind is not available.
   Document* OpenWithTemplate(int slot, const QString& path);
 
   std::function<bool(const QString& path)> projectOpener;
-  std::function<bool(const QString& path)> dataLoader;
+  std::function<bool(const QString& path, SameNameFlags& flags)> dataLoader;
+  // Whether a window shows the file already (it is brought forward then).
+  std::function<bool(const QString& path)> windowShowing;
   // The route the last open took (tests read it).
   OpenRoute lastRoute;
 
  private:
   void SayNotAvailable(const QString& what, const QString& path);
+  Document* OpenOne(const QString& path, int openFileKind, SameNameFlags& flags);
   std::array<std::unique_ptr<CDocTemplate>, kSlotCount> m_templates;
 };

@@ -899,6 +899,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  if (!m_app.SaveModifiedProject()) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 

@@ -1,12 +1,17 @@
 #include "app/hostgui/GuiHost.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextCursor>
 
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
+#include "app/commands/CommandRouter.h"
+#include "app/docs/Document.h"
+#include "app/services/CrossReference.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
 #include "app/ui/CSameNameDlg.h"
@@ -167,4 +172,76 @@ void GuiHost::ActivateMainFrame() {
     frame->repaint();
     frame->activateWindow();
   }
+}
+
+// ---------------------------------------------------------------- program views
+
+namespace {
+
+QWidget* ViewOf(HostHandle view) { return qobject_cast<QWidget*>(reinterpret_cast<QObject*>(view)); }
+
+Document* DocumentOf(HostHandle view) {
+  auto* shown = dynamic_cast<DocumentView*>(ViewOf(view));
+  return shown ? shown->viewDocument() : nullptr;
+}
+
+}  // namespace
+
+std::vector<HostHandle> GuiHost::ProgramViews() {
+  std::vector<HostHandle> views;
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame) return views;
+  for (QMdiSubWindow* child : frame->mdiArea()->subWindowList())
+    if (dynamic_cast<ProgramTextView*>(child->widget()))
+      views.push_back(reinterpret_cast<HostHandle>(static_cast<QObject*>(child->widget())));
+  return views;
+}
+
+bool GuiHost::TakeParseAgainMark(HostHandle view) {
+  auto* program = dynamic_cast<ProgramTextView*>(ViewOf(view));
+  return program && program->takeParseAgainMark();
+}
+
+std::string GuiHost::ViewDocumentPath(HostHandle view) {
+  Document* doc = DocumentOf(view);
+  return doc ? doc->GetPathName().toStdString() : std::string();
+}
+
+std::string GuiHost::ViewDocumentTitle(HostHandle view) {
+  Document* doc = DocumentOf(view);
+  return doc ? doc->GetTitle().toStdString() : std::string();
+}
+
+bool GuiHost::ReadViewText(HostHandle view, std::string& text) {
+  auto* program = dynamic_cast<ProgramTextView*>(ViewOf(view));
+  if (!program) return false;
+  text = program->programText().toStdString();
+  return true;
+}
+
+bool GuiHost::ReadProgramText(std::string_view path, std::string& text) {
+  // An open window's text is newer than its file.
+  const QString wanted = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+  for (HostHandle view : ProgramViews()) {
+    Document* doc = DocumentOf(view);
+    if (doc && doc->GetPathName() == wanted) return ReadViewText(view, text);
+  }
+  return IViewHost::ReadProgramText(path, text);
+}
+
+bool GuiHost::OpenFileAtPosition(std::string_view path, int position) {
+  return m_app.OpenFileAtPosition(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), position);
+}
+
+void GuiHost::PushCurrentLocation() { m_app.PushNavigationEntry(m_app.m_strCurrentLocation); }
+
+void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
+  if (m_app.chooseDefinitionLine) {
+    QStringList texts;
+    for (const std::string& line : lines) texts << QString::fromStdString(line);
+    m_app.chooseDefinitionLine(texts);
+    return;
+  }
+  // Until the chooser dialog is there, the definition collected last opens.
+  JumpToDefinitionLine(lines, 0);
 }

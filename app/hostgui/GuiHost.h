@@ -44,6 +44,15 @@ class GuiHost : public IHost {
   int WaitForStopCommand() override;
   void HideStopPointBar() override;
   void ActivateMainFrame() override;
+  std::vector<HostHandle> ProgramViews() override;
+  bool TakeParseAgainMark(HostHandle view) override;
+  std::string ViewDocumentPath(HostHandle view) override;
+  std::string ViewDocumentTitle(HostHandle view) override;
+  bool ReadViewText(HostHandle view, std::string& text) override;
+  bool ReadProgramText(std::string_view path, std::string& text) override;
+  bool OpenFileAtPosition(std::string_view path, int position) override;
+  void PushCurrentLocation() override;
+  void ChooseDefinitionLine(const std::vector<std::string>& lines) override;
 
  private:
   CCorbellineApp& m_app;

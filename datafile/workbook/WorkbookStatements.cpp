@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/DataFileKind.h"
+#include "app/common/DocumentKind.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/workbook/WorkbookReader.h"
@@ -71,8 +71,8 @@ bool ReadCell(CSymbolHouse& house, const std::string& fileName, int sheet, int r
 }
 
 const bool kRegistered = [] {
-  RegisterDataFileReader(kKindWorkbook, &LoadWorkbook);
-  RegisterDataFileWriter(kKindWorkbook, &SaveWorkbook);
+  RegisterDataFileReader(kDocWorkbook, &LoadWorkbook);
+  RegisterDataFileWriter(kDocWorkbook, &SaveWorkbook);
   SetWorkbookCellReader(&ReadCell);
   return true;
 }();

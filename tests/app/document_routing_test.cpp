@@ -2,6 +2,7 @@
 
 #include "app/common/DocumentKind.h"
 #include "app/common/DocumentRouting.h"
+#include "app/common/FileTypeTable.h"
 #include "app/common/FrameLayoutRules.h"
 
 namespace {
@@ -13,41 +14,116 @@ TEST(DocumentKind, ClassifiesPathsByPrefixAndExtension) {
   };
   for (const Case& c : {Case{"model.cbp", 0}, Case{"", 0}, Case{"a.zip", 0}, Case{"x.CBM", 1},
                         Case{"README", 1}, Case{"book.xls", 2}, Case{"d.dnb", 3},
-                        Case{"p.RTF", 4}, Case{"p.txt", 5}, Case{"c.oc2", 6}, Case{"r.cbr", 6},
+                        Case{"p.RTF", 4}, Case{"p.txt", 5}, Case{"c.oc2", 6}, Case{"r.CBR", 6},
                         Case{"data.cbd", 10}, Case{"v.cbv", 11}, Case{"hTTp://x.org/a.cbd", 12},
-                        Case{"page.html", 13}, Case{"page.MHT", 13}, Case{".txt", 5}}) {
+                        Case{"http://x.org/page.htm", 12}, Case{"page.html", 13}, Case{"page.MHT", 13},
+                        Case{".txt", 5}, Case{"abc", 1}, Case{"x.xyz", 0}, Case{"WRKDATA", 1},
+                        Case{"main.c", 1}, Case{"p.shtml", 1}, Case{"C:\\Work\\data.CBD", 10},
+                        // Secure addresses and newer workbooks are not program files.
+                        Case{"HTTPS://x.org/report", 12}, Case{"book.XLSX", 2}}) {
     EXPECT_EQ(GetDocumentKind(c.path), c.kind) << c.path;
   }
+}
+
+TEST(FileTypeTable, FiltersAndTheirPositions) {
+  using Entries = std::vector<FileTypeFilterEntry>;
+  EXPECT_EQ(FileTypeFilterEntries(true, 5),
+            (Entries{{"Project (Numbrook Folder Info Format *.cbm)", "*.cbm"},
+                     {"Data (Numbrook Format *.dnb)", "*.dnb"},
+                     {"Rich Text File (*.rtf)", "*.rtf"},
+                     {"Text Files (*.txt)", "*.txt"},
+                     {"Data (Numbrook Format *.cbd)", "*.cbd"},
+                     {"All Documents (*.*)", "*.*"}}));
+  EXPECT_EQ(GetFileTypeFilterIndex(5, true), 3);
+  EXPECT_EQ(FileTypeFilterEntries(false, 5),
+            (Entries{{"Rich Text File (*.rtf)", "*.rtf"}, {"Text Files (*.txt)", "*.txt"}}));
+  EXPECT_EQ(GetFileTypeFilterIndex(5, false), 1);
+  EXPECT_EQ(BuildFileTypeFilter(true, 12), std::string("All Files (*.*)\0*.*\0", 20));
+  EXPECT_EQ(GetFileTypeFilterIndex(12, true), -1);
+  // The three result forms share one list; the index follows the row.
+  EXPECT_EQ(FileTypeFilterEntries(false, 8).size(), 3u);
+  EXPECT_EQ(GetFileTypeFilterIndex(8, false), 1);
+  EXPECT_EQ(BuildFileTypeFilter(false, 0), std::string("Project (*.cbp)\0*.cbp\0", 22));
+  EXPECT_EQ(GetFileTypeFilterIndex(1, true), 0);  // rows of no group share one list
+
+  struct Row {
+    int type;
+    const char* pattern;
+    int group;
+  };
+  for (const Row& r : {Row{0, "*.cbp", 0}, Row{1, "*.cbm", -1}, Row{2, "*.xls", 1}, Row{3, "*.dnb", -1},
+                       Row{6, "*.oc2", 8}, Row{9, "*.cbr", 3}, Row{10, "*.cbd", -1}, Row{11, "*.cbv", 5},
+                       Row{12, "*.*", -1}, Row{13, "", -1}, Row{-1, "", -1}}) {
+    EXPECT_EQ(GetFileTypeExtension(r.type), r.pattern) << r.type;
+    EXPECT_EQ(GetFileTypeGroup(r.type), r.group) << r.type;
+  }
+  EXPECT_EQ(FindFileType(4)->GetTypeString(3), "Rich Text File");
+  EXPECT_EQ(FindFileType(12)->GetTypeString(3), "");
+  EXPECT_EQ(FindFileType(12)->GetTypeString(7), "");
 }
 
 TEST(DocumentRouting, SendsEachFileToItsPlace) {
   struct Case {
     const char* path;
     int openKind;
+    bool open;     // a window shows the file already
+    bool stopped;  // the user stopped loading this selection
     OpenRoute::Target target;
     int slot;
   };
   const Case cases[] = {
-      {"m.cbp", -1, OpenRoute::kProjectDocument, kSlotProject},
-      {"d.cbd", -1, OpenRoute::kProjectData, kSlotData},
-      {"d.xls", -1, OpenRoute::kProjectData, kSlotData},
-      {"v.CBV", -1, OpenRoute::kWindow, kSlotDrawing},
-      {"w.htm", -1, OpenRoute::kWindow, kSlotWebPage},
-      {"http://example.org", -1, OpenRoute::kWindow, kSlotWebPage},
-      {"r.cbr", -1, OpenRoute::kWindow, kSlotResult},
-      {"p.txt", -1, OpenRoute::kWindow, kSlotProgram},
-      {"e.reg", -1, OpenRoute::kWindow, kSlotProgram},
-      {"p.txt", kOpenAsData, OpenRoute::kProjectData, kSlotData},
-      {"r.cbr", kOpenAsProgram, OpenRoute::kWindow, kSlotProgram},  // the open-as choice wins
-      {"p.txt", kOpenAsResult, OpenRoute::kWindow, kSlotProgram},  // program template first
-      {"e.reg", kOpenAsResult, OpenRoute::kWindow, kSlotResult},
-      {"x.cbm", kOpenAsProject, OpenRoute::kProjectDocument, kSlotProject},
+      {"m.cbp", -1, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      {"M.CBP", kOpenAsData, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      {"d.cbd", -1, false, false, OpenRoute::kProjectData, kSlotData},
+      {"d.xls", -1, false, false, OpenRoute::kProjectData, kSlotData},
+      {"d.dnb", -1, false, false, OpenRoute::kProjectData, kSlotData},
+      {"v.CBV", -1, false, false, OpenRoute::kWindow, kSlotDrawing},
+      {"w.htm", -1, false, false, OpenRoute::kWindow, kSlotWebPage},
+      {"http://example.org", -1, false, false, OpenRoute::kWindow, kSlotWebPage},
+      {"https://example.org/a", -1, false, false, OpenRoute::kWindow, kSlotWebPage},
+      {"r.cbr", -1, false, false, OpenRoute::kWindow, kSlotResult},
+      {"p.txt", -1, false, false, OpenRoute::kWindow, kSlotProgram},
+      {"e.reg", -1, false, false, OpenRoute::kWindow, kSlotProgram},
+      {"p.txt", kOpenAsData, false, false, OpenRoute::kProjectData, kSlotData},
+      {"r.cbr", kOpenAsProgram, false, false, OpenRoute::kWindow, kSlotProgram},  // the open-as choice wins
+      {"p.txt", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotProgram},  // program template first
+      {"e.reg", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotResult},
+      {"x.cbm", kOpenAsProject, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      // Open already: a window comes forward, a data file loads again.
+      {"p.txt", -1, true, false, OpenRoute::kBringForward, kSlotProgram},
+      {"v.cbv", -1, true, false, OpenRoute::kBringForward, kSlotDrawing},
+      {"d.cbd", -1, true, false, OpenRoute::kProjectData, kSlotData},
+      {"p.txt", kOpenAsData, true, false, OpenRoute::kProjectData, kSlotData},
+      // After a stop, data files and drawings of the selection are left out.
+      {"d.cbd", -1, false, true, OpenRoute::kSkip, kSlotData},
+      {"v.cbv", -1, false, true, OpenRoute::kSkip, kSlotDrawing},
+      {"p.txt", -1, false, true, OpenRoute::kWindow, kSlotProgram},
   };
   for (const Case& c : cases) {
-    OpenRoute route = RouteOpenedFile(c.path, c.openKind);
-    EXPECT_EQ(route.target, c.target) << c.path << " " << c.openKind;
-    EXPECT_EQ(route.slot, c.slot) << c.path << " " << c.openKind;
+    OpenRoute route = RouteOpenedFile(c.path, c.openKind, OpenSituation{c.open, c.stopped});
+    EXPECT_EQ(route.target, c.target) << c.path << " " << c.openKind << " " << c.open << c.stopped;
+    EXPECT_EQ(route.slot, c.slot) << c.path << " " << c.openKind << " " << c.open << c.stopped;
   }
+}
+
+TEST(DocumentRouting, SplitsMultipleSelections) {
+  using Paths = std::vector<std::string>;
+  struct Case {
+    std::string request;
+    bool commandLine;
+    Paths paths;
+  };
+  const std::string longFolder(255, 'f');
+  const Case cases[] = {
+      {"", false, {}},
+      {"/w/one.txt", false, {"/w/one.txt"}},
+      {std::string("/w\0a.cbd\0b.txt\0c.cbr\0d.cbv\0e.cbd\0\0", 34), false,
+       {"/w/a.cbd", "/w/b.txt", "/w/c.cbr", "/w/d.cbv", "/w/e.cbd"}},
+      {std::string("C:\\\0a.cbd\0\0", 11), false, {"C:\\a.cbd"}},  // a root folder keeps one separator
+      {std::string("/w\0a.cbd\0\0", 10), true, {"/w"}},  // the command line names one path
+      {"/" + longFolder + std::string("\0name.cbd\0\0", 11), false, {"/" + longFolder}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitOpenRequest(c.request, c.commandLine), c.paths) << c.request;
 }
 
 TEST(FrameLayoutRules, DockBarSizesKeepTheirLimits) {

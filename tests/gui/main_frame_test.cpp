@@ -191,8 +191,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
     const char* kindName;
   };
   for (const Case& c : {Case{"/w/p.txt", "程序文件"}, Case{"/w/r.cbr", "结果文件"},
-                        Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"},
-                        Case{"/w/m.cbp", "工程文件"}}) {
+                        Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;
@@ -276,18 +275,27 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
   EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + bad);
   EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);  // listed even so
 
-  // A workbook has no reader in the workbench yet.
+  // A workbook goes to the workbook reader, which refuses an empty file.
   QFile book(dir.filePath("book.xls"));
   ASSERT_TRUE(book.open(QIODevice::WriteOnly));
   book.close();
   boxes.clear();
   EXPECT_FALSE(app->OpenDataFile(book.fileName(), flags));
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains("not available"));
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + book.fileName());
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 3);
+  // The earlier product's data go to its reader, which refuses an empty file.
+  QFile numbrook(dir.filePath("old.dnb"));
+  ASSERT_TRUE(numbrook.open(QIODevice::WriteOnly));
+  numbrook.close();
+  boxes.clear();
+  EXPECT_FALSE(app->OpenDataFile(numbrook.fileName(), flags));
+  EXPECT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 4);
 
   boxes.clear();
   EXPECT_FALSE(app->OpenDataFile(dir.filePath("missing.cbd"), flags));
-  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 2);
+  EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 4);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains("was not found"));
 }
