@@ -1,5 +1,7 @@
 #include "app/application/CCorbellineApp.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -11,12 +13,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 
 #include "app/application/AppInputRules.h"
 #include "app/commands/Cmd.h"
 #include "app/common/DocumentKind.h"
+#include "app/common/FileTypeTable.h"
+#include "app/docs/DocumentManager.h"
+#include "app/ui/CFileDlg.h"
+#include "app/ui/CNewDocumentDlg.h"
+#include "app/ui/FilePrompt.h"
 #include "app/common/FrameLayoutRules.h"
 #include "app/common/NamesAndFlags.h"
 #include "app/common/PathNames.h"
@@ -42,6 +50,10 @@
 #include "matrix/Variable.h"
 
 namespace {
+
+// Titles of the save prompts (the framework's save-as and save-copy-as).
+constexpr int kSaveAsTitle = 64011;
+constexpr int kSaveCopyAsTitle = 64012;
 
 CCorbellineApp*& AppPointer() {
   static CCorbellineApp* app = nullptr;
@@ -363,8 +375,92 @@ void CCorbellineApp::RemoveProjectVariable(CVariable* variable) {
 }
 
 QString CCorbellineApp::PromptForProjectSaveName(const QString& proposal) {
-  // The system's own save dialog replaces this plain one once it is there.
-  return QFileDialog::getSaveFileName(m_pMainFrame, QString(), proposal, Str(6101).section('\n', 3, 3) + ";;*");
+  QString name = proposal;
+  if (!DoPromptFileName(name, QString(), false, m_pDocManager->GetTemplate(kSlotProject))) return QString();
+  return name;
+}
+
+bool CCorbellineApp::DoPromptFileName(QString& fileName, const QString& title, bool open, const CDocTemplate* tpl) {
+  const QStringList filters = m_pDocManager->PromptFilters(tpl);
+  const CDocTemplate* first = tpl ? tpl : m_pDocManager->GetTemplate(kSlotProject);
+  const QString extension = first ? first->GetDocString(4).section(';', 0, 0).mid(1) : QString();
+  CFileDlg dialog(open, extension, fileName, filters, m_nOpenFileKind, m_pMainFrame);
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
+  if (dialog.DoModal() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  if (chosen.size() == 1) {
+    fileName = chosen.first();
+    return true;
+  }
+  // Several files of one folder: the folder, a zero, each name followed by
+  // a zero, and a final zero, as the document manager takes them.
+  QString list = QFileInfo(chosen.first()).absolutePath();
+  list += QChar(0);
+  for (const QString& path : chosen) list += QFileInfo(path).fileName() + QChar(0);
+  list += QChar(0);
+  fileName = list;
+  return true;
+}
+
+bool CCorbellineApp::PromptForFileName(QString& path, int& type, bool open, const QString& title) {
+  FilePromptRequest request;
+  request.open = open;
+  request.title = title;
+  request.fileName = path;
+  for (const auto& [text, pattern] : FileTypeFilterEntries(open, type))
+    request.filters << FilePromptFilter(QString::fromStdString(text), QString::fromStdString(pattern));
+  request.filterIndex = std::max(0, GetFileTypeFilterIndex(type, open));
+  request.defaultSuffix = QString::fromStdString(GetFileTypeExtension(type)).section('.', -1);
+  if (request.defaultSuffix.contains('*')) request.defaultSuffix.clear();
+  const FilePromptResult result = RunFilePrompt(request, m_pMainFrame);
+  if (!result.accepted) return false;
+  path = result.path;
+  type = TypeAfterPrompt(type, result.filterIndex, path);
+  return true;
+}
+
+bool CCorbellineApp::PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs,
+                                       const QString& proposal, bool replace) {
+  name = proposal;
+  const DocFileType* row = FindFileType(type);
+  if (!name.isEmpty() && !(row && row->canWrite)) {
+    if (ShowMessageBox(Str(5252), kBoxYesNo | kIconQuestion, m_pMainFrame) != kAnswerYes) return false;
+    saveAs = true;
+  }
+  if (name.isEmpty()) saveAs = true;
+  if (!saveAs) return true;
+  name = doc.GetPathName();
+  if (name.isEmpty()) {
+    name = doc.GetTitle();
+    if (replace) {
+      // A title becomes a file name: cut at the first character a name
+      // cannot take, then the type's extension.
+      const int cut = static_cast<int>(name.indexOf(QRegularExpression("[ #%;/\\\\]")));
+      if (cut >= 0) name.truncate(cut);
+      name += QString::fromStdString(GetFileTypeExtension(type));
+      name.remove('*');
+    }
+  }
+  if (type == 1) type = 0;
+  return PromptForFileName(name, type, false, replace ? Str(kSaveAsTitle) : Str(kSaveCopyAsTitle));
+}
+
+void CCorbellineApp::OnFileNew() {
+  CNewDocumentDlg dialog(*m_pDocManager, m_pMainFrame);
+  if (dialog.exec() != QDialog::Accepted || !dialog.chosenTemplate()) return;
+  const int slot = dialog.chosenTemplate()->slot();
+  // A new project is the empty project left after closing the current one.
+  if (slot == kSlotProject) {
+    CloseProject();
+    return;
+  }
+  OpenNewDocument(slot);
+}
+
+void CCorbellineApp::OnFileOpen() {
+  QString chosen;
+  if (DoPromptFileName(chosen, QString(), true, nullptr)) OpenDocumentFile(chosen);
 }
 
 bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
@@ -487,9 +583,14 @@ void CCorbellineApp::ReopenWindow(const QString& path, int start, int end) {
 }
 
 void CCorbellineApp::OnOpenProject() {
-  QString path = QFileDialog::getOpenFileName(m_pMainFrame, QString(), QString(),
-                                              Str(6101).section('\n', 3, 3) + ";;*");
-  if (path.isEmpty()) return;
+  QString path;
+  int type = 0;
+  if (!PromptForFileName(path, type, true)) return;
+  // Project listings and the earlier product's folder information only.
+  if (type != 0 && type != 1) {
+    ShowMessageBox("Project File Type Not Supported Yet", 0, m_pMainFrame);
+    return;
+  }
   m_pDocManager->OpenDocumentFile(path, kOpenAsProject);
 }
 
@@ -570,12 +671,8 @@ bool CCorbellineApp::handleCommand(int id) {
     case Cmd::OpenProject: OnOpenProject(); return true;
     case Cmd::CloseProjectFile:
     case Cmd::NewProject: OnCloseProject(); return true;
-    case Cmd::FileOpen: {
-      QString path = QFileDialog::getOpenFileName(m_pMainFrame);
-      if (!path.isEmpty()) OpenDocumentFile(path);
-      return true;
-    }
-    case Cmd::FileNew: OpenNewDocument(kSlotProgram); return true;
+    case Cmd::FileOpen: OnFileOpen(); return true;
+    case Cmd::FileNew: OnFileNew(); return true;
     case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
     case Cmd::SaveProject:
       m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());

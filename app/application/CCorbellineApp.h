@@ -26,6 +26,7 @@
 
 class AppInputRules;
 struct SameNameFlags;
+class CDocTemplate;
 class CMainFrame;
 class CSetDoc;
 class CSymbolHouse;
@@ -73,6 +74,23 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // The name under which the project is saved as; empty when the user
   // cancels.
   QString PromptForProjectSaveName(const QString& proposal);
+  // The system's file dialog over the templates' filters (tpl's alone when
+  // given): several files when opening, the open-as buttons read and
+  // written through m_nOpenFileKind. fileName: the proposal in, the chosen
+  // path (or the multiple-selection list) out; false on Cancel.
+  bool DoPromptFileName(QString& fileName, const QString& title, bool open, const CDocTemplate* tpl);
+  // The file dialog for one file type of the file-type table; type is set
+  // afterwards from the chosen entry (result types) or the path's kind.
+  bool PromptForFileName(QString& path, int& type, bool open, const QString& title = QString());
+  // The save name of a document of type `type`: no dialog when the proposal
+  // can be written as it is; else the file prompt, starting from the
+  // document's path or its title. replace: save or save as (not a copy).
+  bool PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs,
+                         const QString& proposal, bool replace);
+  // File New: the New dialog chooses the kind of document.
+  void OnFileNew();
+  // File Open: the file dialog, then every chosen file where it belongs.
+  void OnFileOpen();
   // Program and result files of a project being read are added to the
   // project (a watched file that is reopened is not).
   bool m_bAddFilesToProject = true;

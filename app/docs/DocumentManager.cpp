@@ -17,6 +17,8 @@ constexpr std::array<std::pair<int, int>, 7> kTemplateIds{{
 
 // The string with the window kind's name and the path.
 constexpr int kNotAvailableString = 64001;
+// "All files" at the end of every prompt's filter list.
+constexpr int kAllFilesString = 64010;
 
 }  // namespace
 
@@ -32,6 +34,37 @@ Document* CDocTemplate::OpenDocumentFile(const QString& path) {
   Document* doc = m_factory(path);
   if (doc) doc->SetDocTemplate(this);
   return doc;
+}
+
+namespace {
+
+// A template's filter as the dialog lists it: its filter name without the
+// pattern it spells out, and the patterns of its extension string
+// (".xls;*txt;*.rtf;*.cbd" gives "*.xls *txt *.rtf *.cbd").
+QString TemplateFilter(const CDocTemplate& tpl) {
+  QString name = tpl.GetDocString(3);
+  if (int open = static_cast<int>(name.indexOf('(')); open > 0) name = name.left(open).trimmed();
+  QStringList patterns;
+  for (QString pattern : tpl.GetDocString(4).split(';', Qt::SkipEmptyParts)) {
+    pattern = pattern.trimmed();
+    if (pattern.startsWith('.')) pattern.prepend('*');
+    patterns << pattern;
+  }
+  return QString("%1 (%2)").arg(name, patterns.join(' '));
+}
+
+}  // namespace
+
+QStringList CDocManager::PromptFilters(const CDocTemplate* only) const {
+  QStringList filters;
+  if (only) {
+    filters << TemplateFilter(*only);
+  } else {
+    for (auto [slot, id] : kTemplateIds)
+      if (slot != kSlotRegression && m_templates[slot]) filters << TemplateFilter(*m_templates[slot]);
+  }
+  filters << Str(kAllFilesString) + " (*)";
+  return filters;
 }
 
 CDocManager::CDocManager() {

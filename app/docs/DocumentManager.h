@@ -7,6 +7,7 @@
 // an empty window. A window issue adds its factory with SetFactory.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ class CDocManager {
   Document* OpenDocumentFile(const QString& request, int openFileKind = kOpenByKind,
                              bool fromCommandLine = false);
   Document* OpenNewDocument(int slot);
+  // The filter list of the file prompt: the filter of `only`, or of every
+  // template but the regression window's in slot order; then all files.
+  QStringList PromptFilters(const CDocTemplate* only = nullptr) const;
   // Opens path through the template of slot, saying so when that window
   // kind is not available.
   Document* OpenWithTemplate(int slot, const QString& path);

@@ -14,7 +14,9 @@
 #include "app/controls/CTreePropertySheet.h"
 #include "app/options/OptionsSheets.h"
 #include "app/ui/CDataFileDlg.h"
+#include "app/docs/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
+#include "app/ui/CNewDocumentDlg.h"
 #include "app/ui/CGraphDataPage.h"
 #include "app/ui/CPageMarginsDlg.h"
 #include "app/ui/CRecentProjectsDlg.h"
@@ -58,6 +60,10 @@ TEST(DialogPictures, OptionsSheetAndDialogs) {
   data.setNameFilters({"Excel File (*.xls)"});
   data.resize(760, 480);
   Save(data, folder, "data_save_dialog");
+
+  CDocManager manager;
+  CNewDocumentDlg newDocument(manager);
+  Save(newDocument, folder, "new_document");
 
   const LengthUnitTable units = LoadUnitNames();
   CPageMarginsDlg margins(units, 1);
