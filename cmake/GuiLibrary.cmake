@@ -2,7 +2,7 @@
 # library (cbgui) that the thin executable cb and the GUI tests link.
 # Sources are collected per folder; the Qt-free app/common belongs to the core
 # and the executable's own folder app/cb stays out of the library.
-find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets Test)
+find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets PrintSupport Test)
 # zlib unpacks the text of .docx documents (a zip package).
 find_package(ZLIB REQUIRED)
 
@@ -16,7 +16,7 @@ list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(common|services|cb)/")
 
 add_library(cbgui STATIC ${CB_GUI_SOURCES})
 set_target_properties(cbgui PROPERTIES AUTOMOC ON)
-target_link_libraries(cbgui PUBLIC cbcore Qt6::Widgets ZLIB::ZLIB)
+target_link_libraries(cbgui PUBLIC cbcore Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)

@@ -34,6 +34,7 @@
 #include "app/services/UiEvaluation.h"
 #include "app/ui/CAboutBoxDlg.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintPage.h"
 #include "app/ui/SettingsProfile.h"
 #include "app/ui/Str.h"
 #include "datafile/BinaryDataFile.h"
@@ -306,6 +307,8 @@ bool CCorbellineApp::IsCursorNearTipWindow() const {
   QRect area = tip->frameGeometry().adjusted(-20, -30, 20, 50);
   return area.contains(QCursor::pos());
 }
+
+int CCorbellineApp::GetPrinterOrientation() const { return DefaultPrinterOrientation(); }
 
 void CCorbellineApp::NotifyPrinterChanged(bool takeDefaultPrinter) {
   // The platform's default printer is what every print dialog starts with;

@@ -113,6 +113,8 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   bool IsCursorNearTipWindow() const;
   // Tells every window in m_printerWindows that the printer changed.
   void NotifyPrinterChanged(bool takeDefaultPrinter);
+  // 1 portrait or 2 landscape, from the default printer; 1 without one.
+  int GetPrinterOrientation() const;
   std::vector<QPointer<QObject>> m_printerWindows;
   LengthUnitTable m_units;
   bool IsRunPaused() const;
