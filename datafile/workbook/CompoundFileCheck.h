@@ -12,3 +12,10 @@
 // header names a sector size no workbook has, pass: the library refuses
 // them before it reads the directory.
 bool CompoundDirectoryIsSound(std::string_view bytes);
+
+// False when the workbook stream ("Workbook" or "Book") cannot be put
+// together from its chain of sectors, or one of its records claims more
+// bytes than the stream has left: the library then copies by the length
+// the record claims. Files without such a stream pass: the library refuses
+// them itself.
+bool WorkbookRecordsFitTheirStream(std::string_view bytes);

@@ -70,6 +70,10 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     reason = "Cannot read workbook " + path + ": its compound file directory is damaged";
     return false;
   }
+  if (!WorkbookRecordsFitTheirStream(bytes)) {
+    reason = "Cannot read workbook " + path + ": its workbook stream is damaged";
+    return false;
+  }
   Handle xls;
   int code = freexl_open(path.c_str(), &xls.handle);
   if (code != FREEXL_OK) return fail(code);

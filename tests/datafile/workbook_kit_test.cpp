@@ -223,6 +223,14 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
   farDirectory.replace(48, 4, "\x00\x00\x00\x12", 4);
   std::string oddSectors = good;
   oddSectors[30] = 7;
+  // The first record claims 65535 bytes, more than the stream has.
+  std::string longRecord = good;
+  longRecord.replace(512 + 2, 2, "\xff\xff", 2);
+  // A small book in the mini stream with a broken mini allocation table
+  // and a record past the stream's end (the library copied 128 KB from it).
+  const std::string miniStreamRecord =
+      Bytes(std::string(CB_SOURCE_DIR) + "/tests/fuzz/seeds/workbook/asan-record-longer-than-its-stream.xls");
+  ASSERT_FALSE(miniStreamRecord.empty());
   const Case cases[] = {
       {"empty", ""},
       {"not a compound file", std::string(2048, 'z')},
@@ -233,6 +241,8 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
       {"directory entry name too long", longEntryName, "its compound file directory is damaged"},
       {"directory beyond the file", farDirectory, "its compound file directory is damaged"},
       {"odd sector size", oddSectors},
+      {"record longer than its stream", longRecord, "its workbook stream is damaged"},
+      {"mini stream record longer than its stream", miniStreamRecord, "its workbook stream is damaged"},
   };
   for (const Case& c : cases) {
     const std::string path = Path("damaged.xls");
