@@ -8,6 +8,7 @@
 
 #include "estim/EquationMatrices.h"
 #include "estim/LeastSquaresCore.h"
+#include "estim/NonlinearSteps.h"
 #include "eval/PeriodHelpers.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -63,10 +64,6 @@ MatrixPtr InstrumentsOver(const Matrix* z, const TimePeriod& t, int observations
   return cut;
 }
 
-void PollBetweenPasses(const CEnvironment* env, const std::string& equation, int pass) {
-  if (!Process().options.fastCalculation && Host().CheckCancel()) RaiseError("Calculation Cancelled...");
-  Host().SetStatusText("Regressing... " + equation + " [" + std::to_string(pass) + "]");
-}
 
 }  // namespace
 
@@ -99,7 +96,7 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
   std::unique_ptr<CRegressEquation> residualEquation, dataEquation;
   const double* yx = m_pYX->data();
   while (true) {
-    PollBetweenPasses(m_pEnv, m_strEquation, m_nIterations + 1);
+    PollNonlinearIteration(m_strEquation, m_nIterations + 1);
     // Residuals of the current coefficients over the whole data.
     std::vector<double> e(m_pY->data(), m_pY->data() + N);
     if (m_pX && m_pB) {

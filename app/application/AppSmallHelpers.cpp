@@ -37,7 +37,6 @@ void CCorbellineApp::ShowRecentProjects() {
   CRecentFileList* recent = RecentList(0);
   if (!recent) return;
   CRecentProjectsDlg dialog(*recent, profile(), m_pMainFrame);
-  dialog.m_strChosenPath.clear();
   if (dialog.exec() == QDialog::Accepted && !dialog.m_strChosenPath.isEmpty())
     OpenDocumentFile(dialog.m_strChosenPath);
 }

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "app/common/PathNames.h"
 #include "app/common/TextCase.h"
 
 namespace {
 
-std::string FileTitle(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void Append(std::vector<RecentProjectEntry>& entries, const std::string& path) {
   const int n = static_cast<int>(entries.size()) + 1;
   const std::string pad = n <= 9 ? " " : "";
-  entries.push_back({" " + pad + std::to_string(n) + ") " + FileTitle(path), path});
+  entries.push_back({" " + pad + std::to_string(n) + ") " + GetPathFileTitle(path), path});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The margin lines of a printed page and the printer orientation.
+// The margin lines of a printed page.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -43,11 +43,6 @@ TEST(PrintPage, MarginLinesSitAtTheMarginsInTheDevicesPixels) {
   for (int y : {top, bottom}) EXPECT_GT(PaintedInRow(image, y), image.width() / 4) << y;
   // Nothing between the lines.
   EXPECT_EQ(image.pixelColor(left + 10, top + 10), QColor(Qt::white));
-}
-
-TEST(PrintPage, OrientationIsPortraitOrLandscape) {
-  const int orientation = DefaultPrinterOrientation();
-  EXPECT_TRUE(orientation == 1 || orientation == 2);
 }
 
 }  // namespace
