@@ -1,7 +1,7 @@
 #pragma once
 // LOADDATA of a file and SAVEDATA: the file's kind picks the reader or the
 // writer. Readers and writers of each kind register here; the binary and
-// text data files register themselves, workbooks and the earlier product's
+// text data files register themselves, workbooks and Numbrook's
 // files add theirs from their own files.
 #include <optional>
 #include <string>
@@ -37,7 +37,7 @@ using DataFileReader = int (*)(CSymbolHouse& house, const std::string& path, Sam
 using DataFileWriter = int (*)(CEnvironment& env, const std::string& path, const std::string& fileName,
                                const std::vector<CVariable*>& variables, const SaveDataArguments& arguments);
 
-// Any kind without a reader of its own (the earlier product's data sets).
+// Any kind without a reader of its own (Numbrook data sets).
 inline constexpr int kOtherDataFileKinds = -1;
 
 void RegisterDataFileReader(int kind, DataFileReader reader);

@@ -365,7 +365,7 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
     return false;
   }
   const std::string file = path.toStdString();
-  // Each kind has its reader; the earlier product's data sets take the
+  // Each kind has its reader; Numbrook data sets take the
   // rest ("WRKDAT", "R01", ...), and that reader tells of a file it does not take.
   if (!FindDataFileReader(GetDocumentKind(file))) return LoadDataFile(path, flags, nullptr);
   const bool loaded = LoadDataFile(path, flags, nullptr);
@@ -589,7 +589,7 @@ void CCorbellineApp::OnOpenProject() {
   QString path;
   int type = 0;
   if (!PromptForFileName(path, type, true)) return;
-  // Project listings and the earlier product's folder information only.
+  // Project listings and Numbrook folder information only.
   if (type != 0 && type != 1) {
     ShowMessageBox("Project File Type Not Supported Yet", 0, m_pMainFrame);
     return;

@@ -203,7 +203,7 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   void OnCloseProject();
   void OnOpenDataFiles();
  public:
-  // Imports a project of the earlier product from its folder: writes the
+  // Imports a project of Numbrook from its folder: writes the
   // marker file "_nbk_to_cb.cbm" there and opens it as a project. False
   // when the folder lacks "Dataind" or "Wrkdat" (the user is told).
   bool OpenNumbrookProject(const QString& folder);

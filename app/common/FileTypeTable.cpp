@@ -4,7 +4,7 @@
 
 namespace {
 
-// The rows, row index = type number. Type 3 (the earlier product's data)
+// The rows, row index = type number. Type 3 (Numbrook data)
 // has a string of its own that names its own extension, .dnb.
 constexpr DocFileType kFileTypes[kFileTypeCount] = {
     {0, 61457, true, true, false},  {1, 61458, true, true, false},  {2, 61459, true, true, false},

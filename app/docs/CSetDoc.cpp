@@ -282,7 +282,7 @@ bool CSetDoc::ReadProject(const QString& path) {
   CMainFrame* frame = theAppPtr()->GetMainFrame();
   const int kind = GetDocumentKind(path.toStdString());
   if (kind == kDocProgram) {
-    // The earlier product's folder information: its converters fill the project.
+    // Numbrook folder information: its converters fill the project.
     SetPathName(path);
     SetTitle(QString());
     return ImportNumbrookProject(FromStd(GetPathFolder(path.toStdString())));

@@ -75,7 +75,7 @@ class CSetDoc : public Document {
   const FileTimeRecord* FindFileTime(int list, const QString& path) const;
 
   // --- the project file
-  // Opens a project (listing, archive form, or the earlier product's
+  // Opens a project (listing, archive form, or Numbrook's
   // folder information): every listed data file loads, or none does and the
   // project stays empty. False when nothing was opened.
   bool OnOpenDocument(const QString& path);

@@ -1,5 +1,5 @@
 #pragma once
-// The import of a project of the earlier product Numbrook from its folder:
+// The import of a project of Numbrook from its folder:
 // its work data set "Wrkdat" loads into the project's data, and its model
 // files M1..M20, case files S<i><j> and report files T<i><j> become program
 // texts through that product's readers and converters (tests put their own

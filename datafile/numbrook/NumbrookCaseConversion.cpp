@@ -1,4 +1,4 @@
-// A case file of the earlier product: one setting per line, "kind,
+// A case file of Numbrook: one setting per line, "kind,
 // variable, from, to, value[, more values]" after a line number, "'" before
 // the kind for a setting that is switched off.
 #include "app/common/TextCase.h"

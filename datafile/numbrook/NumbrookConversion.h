@@ -1,5 +1,5 @@
 #pragma once
-// Model, case and report files of the earlier product as program text of
+// Model, case and report files of Numbrook as program text of
 // this language, for the import of its projects: a model block with
 // commented run statements, a sub of period assignments, and a sub with a
 // format definition and report statements. Each converter returns the text,

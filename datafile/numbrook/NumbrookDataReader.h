@@ -1,5 +1,5 @@
 #pragma once
-// Reading a data set of the earlier product into a symbol house: its data
+// Reading a data set of Numbrook into a symbol house: its data
 // file of fixed records, the index that names them, the optional common
 // frequency ("WRKCR") and the optional name mapping ("nbkcb.txt"). Every
 // series becomes a one-column matrix variable entered through

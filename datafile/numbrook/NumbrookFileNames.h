@@ -1,5 +1,5 @@
 #pragma once
-// The names of the files of one data set of the earlier product. That
+// The names of the files of one data set of Numbrook. That
 // product wrote and read its file names in varying letter case ("DataInd"
 // written, "DATAIND" opened), so every name is looked up in its folder
 // without regard to case.

@@ -1,5 +1,5 @@
 #pragma once
-// The index text of a data set of the earlier product: the number of records
+// The index text of a data set of Numbrook: the number of records
 // and their series names, in one of two layouts. The single layout names
 // 1180-byte records after its count line; the multi layout (an empty line
 // before the count) gives one period for all series, then the names of its

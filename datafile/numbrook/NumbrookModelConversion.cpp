@@ -1,4 +1,4 @@
-// A model file of the earlier product: numbered equation lines, "'"
+// A model file of Numbrook: numbered equation lines, "'"
 // comments, lags written as X(1), and lines without "=" continuing the
 // equation before them.
 #include <cctype>
@@ -33,7 +33,7 @@ std::string WithoutLineNumber(const std::string& line) {
   return line.substr(blank);
 }
 
-// The earlier product marks a lag k (1 to 4) as name(k); this language as
+// Numbrook marks a lag k (1 to 4) as name(k); this language as
 // name(-k). "(k)" after a key word or a function (LOG(1)) is an argument
 // and stays.
 std::string WithLagSigns(const std::string& code) {

@@ -36,7 +36,7 @@ std::size_t CharacterStart(std::string_view text, std::size_t length) {
   return length;
 }
 
-// The text in the code page of the earlier product, cut on a character so
+// The text in the code page of Numbrook, cut on a character so
 // that it and its terminator fit width bytes.
 std::string StoredText(std::string_view text, std::size_t width) {
   std::size_t length = text.size();

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed-size series record of the earlier product's data files: a
+// The fixed-size series record of Numbrook data files: a
 // 180-byte head of texts and period numbers, then the values as 32-bit
 // floats. All numbers are little-endian. Data sets of the multi layout use a
 // shorter record of values only (8 unused bytes, then the floats).

@@ -1,4 +1,4 @@
-// A report file of the earlier product: a format line, a line of column
+// A report file of Numbrook: a format line, a line of column
 // pairs, then title, table and ratio lines. A tab after "fmt" marks a format
 // call that the next line completes: a ratio line as "fmt, 1", a title line
 // or the end of the file as "fmt".

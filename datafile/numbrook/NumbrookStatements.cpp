@@ -1,4 +1,4 @@
-// The earlier product's data sets as the reader of every file kind that has
+// Numbrook data sets as the reader of every file kind that has
 // no reader of its own (LOADDATA and opening a data file).
 #include <filesystem>
 #include <string>

@@ -20,7 +20,7 @@ constexpr char kRecordIndexName[] = "Data.Ind";
 constexpr char kSpecialDataName[] = "WRKDAT";
 constexpr char kSpecialIndexName[] = "DataInd";
 constexpr char kTimeSeriesName[] = "TIME";
-// The index files are text files of the earlier product's platform.
+// The index files are text files of Numbrook's platform.
 constexpr char kLineEnd[] = "\r\n";
 
 bool IsSeriesKind(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }

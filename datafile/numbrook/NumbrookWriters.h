@@ -1,5 +1,5 @@
 #pragma once
-// Writing series as record files of the earlier product: the record file of
+// Writing series as record files of Numbrook: the record file of
 // a house's one-column series with its index "Data.Ind", and the special
 // format of chosen series ("WRKDAT" with a closing TIME record, and the
 // index "DataInd"). Every file is replaced as a whole.

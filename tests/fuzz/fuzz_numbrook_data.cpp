@@ -1,4 +1,4 @@
-// Fuzz target: any bytes as a data set of the earlier product, read into a
+// Fuzz target: any bytes as a data set of Numbrook, read into a
 // fresh house. The input is the index text, a zero byte, the "WRKCR" text
 // (empty: no such file), a zero byte and the data file's records; missing
 // parts are empty. Records may be refused; nothing may crash, leak,

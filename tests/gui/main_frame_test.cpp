@@ -284,7 +284,7 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_EQ(boxes.last(), QString::fromUtf8("文件读取中出错") + book.fileName());
   EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 3);
-  // The earlier product's data go to its reader, which refuses an empty file.
+  // Numbrook data go to its reader, which refuses an empty file.
   QFile numbrook(dir.filePath("old.dnb"));
   ASSERT_TRUE(numbrook.open(QIODevice::WriteOnly));
   numbrook.close();

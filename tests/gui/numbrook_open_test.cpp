@@ -1,4 +1,4 @@
-// Opening a data set of the earlier product into the project: its series
+// Opening a data set of Numbrook into the project: its series
 // enter the project's data and the file is listed; a name of no data set is
 // refused with a message.
 #include <QFile>

@@ -1,4 +1,4 @@
-// The import of an earlier product's project: which files are converted,
+// The import of a Numbrook project: which files are converted,
 // in which order and under which titles, and the renamed names in the texts.
 #include <gtest/gtest.h>
 

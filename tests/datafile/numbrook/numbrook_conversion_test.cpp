@@ -1,4 +1,4 @@
-// Model, case and report files of the earlier product as program text:
+// Model, case and report files of Numbrook as program text:
 // the converted fixtures against their golden texts, which must compile,
 // and the rules one by one on small files.
 #include "datafile/numbrook/NumbrookConversion.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Data sets of the earlier product built byte by byte from the record
+// Data sets of Numbrook built byte by byte from the record
 // layout (texts at 0, 20, 40, 96; period words at 166-173; the frequency
 // byte at 175; floats from 180), and a recording host for what the readers
 // tell the user.

@@ -1,4 +1,4 @@
-// Reading data sets of the earlier product: the records and the index
+// Reading data sets of Numbrook: the records and the index
 // layouts from hand-built bytes, the file-name rules, renaming, frequency
 // checks, and damaged or hostile files refused without reading past them.
 #include "datafile/numbrook/NumbrookDataReader.h"

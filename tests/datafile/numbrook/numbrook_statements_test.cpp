@@ -1,4 +1,4 @@
-// LOADDATA of a data set of the earlier product in a program: the reader
+// LOADDATA of a data set of Numbrook in a program: the reader
 // taken for names that no other reader claims.
 #include "numbrook_fixture.h"
 
