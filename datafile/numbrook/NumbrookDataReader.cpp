@@ -135,7 +135,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   }
   const TimePeriod period = SeriesPeriod(head.startYear, head.startSub, head.endYear,
                                          head.endSub < 1 ? frequency : head.endSub, frequency);
-  const std::int64_t count = NumbrookPeriodValueCount(period);
+  const std::int64_t count = period.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
     WriteOutputBarLine(Printf("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
                               "Neglected!\r\n",
@@ -159,7 +159,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
 
 std::unique_ptr<Matrix> ReadMultiRecord(const std::uint8_t* record, const TimePeriod& period,
                                         const std::string& name) {
-  const std::int64_t count = NumbrookPeriodValueCount(period);
+  const std::int64_t count = period.GetPointCount64();
   if (count < 1) {
     RaiseError("Rows and cols should be greater than 0, current rows = %d, cols =%d",
                static_cast<int>(count < INT32_MIN ? INT32_MIN : count), 1);
