@@ -179,10 +179,11 @@ std::unique_ptr<Matrix> ReadMultiRecord(const std::uint8_t* record, const TimePe
   return series;
 }
 
-int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, HostHandle treeItem,
-                        SameNameFlags& flags, std::vector<std::string>& renames) {
-  NumbrookIndex index;
-  if (!ParseNumbrookIndex(FileTextToUtf8(files.indexText), index)) return 0;
+namespace {
+
+// The series of files whose index text was parsed into index.
+int ReadIndexedDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, const NumbrookIndex& index,
+                       HostHandle treeItem, SameNameFlags& flags, std::vector<std::string>& renames) {
   const std::size_t recordBytes = index.multi ? kNumbrookMultiRecordBytes : kNumbrookRecordBytes;
   const std::uint64_t held = std::min<std::uint64_t>(files.dataLength, files.data.size()) / recordBytes;
   if (held < static_cast<std::uint64_t>(index.count)) return 0;
@@ -235,6 +236,15 @@ int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, 
   return 1;
 }
 
+}  // namespace
+
+int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, HostHandle treeItem,
+                        SameNameFlags& flags, std::vector<std::string>& renames) {
+  NumbrookIndex index;
+  if (!ParseNumbrookIndex(FileTextToUtf8(files.indexText), index)) return 0;
+  return ReadIndexedDataSet(house, files, index, treeItem, flags, renames);
+}
+
 int LoadNumbrookDataSet(CSymbolHouse& house, const std::string& openedPath, HostHandle treeItem,
                         const std::string& dataPath, const std::string& indexPath, std::uint64_t dataLength,
                         SameNameFlags& flags, std::vector<std::string>& renames) {
@@ -257,7 +267,7 @@ int LoadNumbrookDataSet(CSymbolHouse& house, const std::string& openedPath, Host
     return 0;
   const std::string frequencyPath = FindFileIgnoringCase(folder, kCommonFrequencyFile);
   files.hasCommonFrequency = ReadWholeFile(frequencyPath, files.commonFrequencyText);
-  return ReadNumbrookDataSet(house, files, treeItem, flags, renames);
+  return ReadIndexedDataSet(house, files, index, treeItem, flags, renames);
 }
 
 int LoadSpecialFormat(CSymbolHouse& house, const std::string& path, SameNameFlags& flags,
