@@ -1,6 +1,5 @@
 #include "datafile/numbrook/NumbrookDataReader.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TableSupport.h"
 
 namespace {
 
@@ -44,13 +44,6 @@ enum SeriesTextLine : int {
   kLineFrequency = 6,
   kLineSource = 7,
 };
-
-std::string Printf(const char* format, auto... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 const char* FrequencyWord(std::int32_t frequency) {
   switch (frequency) {
@@ -121,7 +114,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   if (head.frequency < 1 || head.frequency != commonFrequency) {
     house.m_tpCommon.frequency = commonFrequency;
     if (commonFrequency != 1)
-      WriteOutputBarLine(Printf(
+      WriteOutputBarLine(TableFormat(
           "Variable Name %s 's frequency (%d) is not equal to commmon frequency (%d).  Modified to %d!\r\n",
           name.c_str(), head.frequency, commonFrequency, commonFrequency));
   } else {
@@ -129,18 +122,18 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   }
   const std::int32_t frequency = house.m_tpCommon.frequency;
   if (head.startYear == 0) {
-    WriteOutputBarLine(Printf("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
-                              name.c_str(), head.startYear));
+    WriteOutputBarLine(TableFormat("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
+                                   name.c_str(), head.startYear));
     return nullptr;
   }
   const TimePeriod period = SeriesPeriod(head.startYear, head.startSub, head.endYear,
                                          head.endSub < 1 ? frequency : head.endSub, frequency);
   const std::int64_t count = period.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
-    WriteOutputBarLine(Printf("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
-                              "Neglected!\r\n",
-                              name.c_str(), period.Format().c_str(), static_cast<long long>(count),
-                              static_cast<long long>(kNumbrookRecordValues)));
+    WriteOutputBarLine(TableFormat("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
+                                   "Neglected!\r\n",
+                                   name.c_str(), period.Format().c_str(), static_cast<long long>(count),
+                                   static_cast<long long>(kNumbrookRecordValues)));
     return nullptr;
   }
   std::unique_ptr<Matrix> series = NewSeries(count);
