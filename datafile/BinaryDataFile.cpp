@@ -54,12 +54,6 @@ int RecordKindOf(int variableKind) {
   }
 }
 
-// Points of a period, without the int32 cut of GetPointCount.
-std::int64_t PointsOf(const TimePeriod& p) {
-  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
-  return (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
-}
-
 bool WriteName(CBinaryFile& file, const std::string& name) {
   return file.WriteInt32(static_cast<std::int32_t>(name.size())) && file.WriteBytes(name);
 }
@@ -145,7 +139,8 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   // blocks allocate for points the file never held.
   const TimePeriod& p = matrix->labels()->m_TimePeriod;
   if (p.frequency < -1 || p.frequency > kMostSubPeriods ||
-      (p.frequency >= 1 && PointsOf(p) > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
+      (p.frequency >= 1 &&
+       p.GetPointCount64() > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
     RefuseDamaged("matrix");
     return nullptr;
   }
