@@ -96,6 +96,11 @@ class CompiledList {
 // block in it, a node of another environment, compiling switched off).
 std::shared_ptr<CompiledList> FindCompiledList(CEnvironment& env, ProgramNode* list);
 
+// The compiled form of a block statement (IF, WHILE, FOR, RUN of a Sub)
+// that the node walk reached, made on first use: a list of that one step,
+// whose parts the block's runner takes. Null when not compiled.
+std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* block);
+
 // Test hook: false makes every run walk the nodes, for comparing the two.
 void SetStatementCompiling(bool on);
 bool StatementCompilingOn();

@@ -40,7 +40,7 @@ class CompiledScalar {
     return EvaluateThroughNodes(env);
   }
 
- private:
+ public:
   enum class Code : std::uint8_t {
     Number,     // the double of a number node's cell
     Name,       // a scalar name (read plainly outside model passes)
@@ -62,12 +62,19 @@ class CompiledScalar {
     And,
     Or,
   };
+  // Where a binary operator finds its right operand: on the stack, or
+  // straight in a number cell or a variable (one push fewer).
+  enum class Right : std::uint8_t { Stack, Number, Name };
   struct Op {
     Code code;
-    const void* operand;  // the number cell or the variable
+    Right right = Right::Stack;
+    const void* operand = nullptr;  // the number cell or the variable
   };
 
+ private:
+
   bool CompileNode(const ProgramNode* node, int depth);
+  bool CompileBinary(const ProgramNode* node, Code code, int depth);
   int StackNeeded() const;
   bool TryEvaluate(CEnvironment& env, double& value) const;
   double EvaluateThroughNodes(CEnvironment& env) const;
@@ -76,4 +83,5 @@ class CompiledScalar {
   std::vector<Op> ops_;
   bool pure_ = false;
   bool readsNames_ = false;
+  bool chain_ = false;
 };
