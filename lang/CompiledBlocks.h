@@ -66,6 +66,7 @@ struct CompiledStep {
   std::vector<CompiledScalar> arguments;  // Sub
   std::shared_ptr<CompiledList> body, otherBody;
   KeptVariable target;
+  std::shared_ptr<void> state;  // what a registered step keeps of its own
   // Sub: the definition the body was compiled from, and the call bindings
   // of the environment last seen.
   const void* definition = nullptr;

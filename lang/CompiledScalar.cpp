@@ -196,7 +196,7 @@ bool CompiledScalar::CompileBinary(const ProgramNode* node, Code code, int depth
 }
 
 bool CompiledScalar::TryEvaluate(CEnvironment& env, double& value) const {
-  if (env.m_iRunMode == kSolvingPass || (readsNames_ && !ReadsPlainScalars(env))) return false;
+  if (!pure_ || env.m_iRunMode == kSolvingPass || (readsNames_ && !ReadsPlainScalars(env))) return false;
   if (chain_) {
     // One value carried through the operators, no stack.
     double acc = Leaf(ops_.front().code, ops_.front().operand);

@@ -36,9 +36,13 @@ class CompiledScalar {
   // The value RunScalarNumber(env, root) gives.
   double Evaluate(CEnvironment& env) const {
     double value;
-    if (pure_ && TryEvaluate(env, value)) return value;
+    if (TryEvaluate(env, value)) return value;
     return EvaluateThroughNodes(env);
   }
+
+  // The value when the compiled program gives it; false when the node path
+  // must evaluate the expression (see Evaluate).
+  bool TryEvaluate(CEnvironment& env, double& value) const;
 
  public:
   enum class Code : std::uint8_t {
@@ -76,7 +80,6 @@ class CompiledScalar {
   bool CompileNode(const ProgramNode* node, int depth);
   bool CompileBinary(const ProgramNode* node, Code code, int depth);
   int StackNeeded() const;
-  bool TryEvaluate(CEnvironment& env, double& value) const;
   double EvaluateThroughNodes(CEnvironment& env) const;
 
   ProgramNode* root_ = nullptr;
