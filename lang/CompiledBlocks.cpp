@@ -192,8 +192,6 @@ void RunStepThroughNodes(CEnvironment& env, CompiledStep& step) {
   RunNode(env, step.statement);
 }
 
-bool CompiledList::IsCurrent() const { return registrations == RunnerRegistrations(); }
-
 void CompiledList::Run(CEnvironment& env) {
   for (CompiledStep& step : steps) {
     if (step.list) CheckBeforeStatement(env, step.list, step.statement);

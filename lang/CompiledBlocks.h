@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lang/CompiledScalar.h"
+#include "lang/Dispatcher.h"
 
 class CEnvironment;
 class CSymbolHouse;
@@ -83,7 +84,7 @@ class CompiledList {
  public:
   // Whether the runner registrations are the ones the list was compiled
   // under.
-  bool IsCurrent() const;
+  bool IsCurrent() const { return registrations == RunnerRegistrations(); }
   // Runs the steps in order; the caller has made the checks the list node
   // itself gets (stack, cancel poll).
   void Run(CEnvironment& env);
