@@ -52,6 +52,41 @@ void MoveChildEntry(Map& map, const std::string& oldKey, const std::string& newK
   map[newKey] = value;
 }
 
+// The item names of an owner's children (the sheets of a book, the books of
+// a group), which are listed on the owner's axis `axis`: the whole list from
+// items, or the name of item number. A listed child is renamed with its
+// entry; one that refuses keeps its old item, and refused alone it leaves
+// the list as it was.
+template <class Child>
+void SetChildItems(ChildTables<Child>& owner, int axis, CStringArray& list, const CStringArray* items, int number,
+                   std::string_view text) {
+  if (items) {
+    CStringArray result = *items;
+    const int count = static_cast<int>(list.size());
+    for (int i = 0; i < count; ++i) {
+      if (i >= static_cast<int>(items->size())) {
+        RaiseError("Number of new array item has only %d (need %d)", i, count);
+        return;
+      }
+      const std::string oldKey = TableChildKey(ItemName(list, i));
+      const std::string& name = (*items)[static_cast<std::size_t>(i)];
+      Child* child = owner.FindRegisteredChild(oldKey);
+      if (child && child->RenameItem(axis, i, name))
+        MoveChildEntry(owner.m_mapChildVariables, oldKey, TableChildKey(name));
+      else if (child)
+        result[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(i)];
+    }
+    list = result;
+    return;
+  }
+  const int i = number - 1;
+  const std::string oldKey = TableChildKey(ItemName(list, i));
+  Child* child = owner.FindRegisteredChild(oldKey);
+  if (child && !child->RenameItem(axis, i, text)) return;
+  if (child) MoveChildEntry(owner.m_mapChildVariables, oldKey, TableChildKey(text));
+  SetArrayField(list, i, 0, std::string(text));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ sheets
@@ -98,37 +133,7 @@ void C3DTable::SetItems(int axis, const CStringArray* items, int number, std::st
     SetListItems(m_aItems[static_cast<std::size_t>(axis)], items, number, text);
     for (C2DTable* sheet : RegisteredSheets()) sheet->SetItems(axis, items, number, text);
   } else if (axis == 2) {
-    CStringArray& sheets = m_aItems[2];
-    if (items) {
-      CStringArray result = *items;
-      const int count = static_cast<int>(sheets.size());
-      for (int i = 0; i < count; ++i) {
-        if (i >= static_cast<int>(items->size())) {
-          RaiseError("Number of new array item has only %d (need %d)", i, count);
-          DropSliceCache();
-          return;
-        }
-        const std::string oldKey = TableChildKey(ItemName(sheets, i));
-        const std::string& name = (*items)[static_cast<std::size_t>(i)];
-        C2DTable* sheet = FindRegisteredSheet(oldKey);
-        // A refused rename keeps the sheet, its key and its item as they were.
-        if (sheet && sheet->RenameItem(2, i, name))
-          MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(name));
-        else if (sheet)
-          result[static_cast<std::size_t>(i)] = sheets[static_cast<std::size_t>(i)];
-      }
-      sheets = result;
-    } else {
-      const int i = number - 1;
-      const std::string oldKey = TableChildKey(ItemName(sheets, i));
-      C2DTable* sheet = FindRegisteredSheet(oldKey);
-      if (sheet && !sheet->RenameItem(2, i, text)) {
-        DropSliceCache();
-        return;
-      }
-      if (sheet) MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(text));
-      SetArrayField(sheets, i, 0, std::string(text));
-    }
+    SetChildItems(*this, 2, m_aItems[2], items, number, text);
   } else if (items) {
     m_strSpareName = items->empty() ? std::string(text) : items->front();
   }
@@ -171,36 +176,7 @@ void C4DTable::SetItems(int axis, const CStringArray* items, int number, std::st
     SetListItems(m_aItems[static_cast<std::size_t>(axis)], items, number, text);
     for (C3DTable* book : RegisteredBooks()) book->SetItems(axis, items, number, text);
   } else if (axis == 3) {
-    CStringArray& books = m_aItems[3];
-    if (items) {
-      CStringArray result = *items;
-      const int count = static_cast<int>(books.size());
-      for (int i = 0; i < count; ++i) {
-        if (i >= static_cast<int>(items->size())) {
-          RaiseError("Number of new array item has only %d (need %d)", i, count);
-          DropSliceCache();
-          return;
-        }
-        const std::string oldKey = TableChildKey(ItemName(books, i));
-        const std::string& name = (*items)[static_cast<std::size_t>(i)];
-        C3DTable* book = FindRegisteredBook(oldKey);
-        if (book && book->RenameItem(3, i, name))
-          MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(name));
-        else if (book)
-          result[static_cast<std::size_t>(i)] = books[static_cast<std::size_t>(i)];
-      }
-      books = result;
-    } else {
-      const int i = number - 1;
-      const std::string oldKey = TableChildKey(ItemName(books, i));
-      C3DTable* book = FindRegisteredBook(oldKey);
-      if (book && !book->RenameItem(3, i, text)) {
-        DropSliceCache();
-        return;
-      }
-      if (book) MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(text));
-      SetArrayField(books, i, 0, std::string(text));
-    }
+    SetChildItems(*this, 3, m_aItems[3], items, number, text);
   } else if (items) {
     SpareName() = items->empty() ? std::string(text) : items->front();
   }

@@ -64,6 +64,32 @@ TEST_F(TableItemsTest, ShortArrayOfSheetNamesRenamesWhatItCanThenRaises) {
   EXPECT_NE(book->FindRegisteredSheet("X"), nullptr);
 }
 
+// A whole list of child names: each child takes its new name, but one whose
+// full name another variable has keeps its old item, key and variable.
+TEST_F(TableItemsTest, ANameListRenamesChildrenAndKeepsARefusedOne) {
+  C3DTable* book = MakeRegisteredBook(house, "B", {{1, 1}, {1, 1}});
+  house.CreateVariable("B.Taken", tok::SCALAR_NAME);
+  const CStringArray sheetNames{"X", "Taken"};
+  book->SetItems(2, &sheetNames, 0, "");
+  EXPECT_EQ(Names(book->m_aItems[2]), (std::vector<std::string>{"X", "S2"}));
+  EXPECT_NE(book->FindRegisteredSheet("X"), nullptr);
+  EXPECT_NE(book->FindRegisteredSheet("S2"), nullptr);
+  EXPECT_NE(house.GetVariable("B.S2"), nullptr);
+
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = "G";
+  group->AddChild(MakeTestBook("First", {{1, 1}}).release());
+  group->AddChild(MakeTestBook("Second", {{1, 1}}).release());
+  group->RegisterInSymbolHouse(&house, nullptr);
+  C4DTable* g = group.release();
+  house.CreateVariable("G.Taken", tok::SCALAR_NAME);
+  const CStringArray bookNames{"Y", "Taken"};
+  g->SetItems(3, &bookNames, 0, "");
+  EXPECT_EQ(Names(g->m_aItems[3]), (std::vector<std::string>{"Y", "Second"}));
+  EXPECT_NE(g->FindRegisteredBook("Y"), nullptr);
+  EXPECT_NE(g->FindRegisteredBook("SECOND"), nullptr);
+}
+
 TEST_F(TableItemsTest, OneItemNameOfAGroupRenamesItsBook) {
   auto group = std::make_unique<C4DTable>(nullptr);
   group->m_strName = "G";
