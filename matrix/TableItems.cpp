@@ -2,6 +2,8 @@
 // and the renaming of sheets and books together with their variables.
 #include "matrix/TableItems.h"
 
+#include <vector>
+
 #include "app/common/StringArrayFields.h"
 #include "app/common/WhiteSpaceTrim.h"
 #include "host/Host.h"
@@ -154,13 +156,25 @@ int C3DTable::RenameItem(int axis, int index, std::string_view newName) {
     if (HasIndex(m_aItems[2], index)) m_aItems[2][static_cast<std::size_t>(index)] = std::string(newName);
     MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(newName));
   } else if (axis == 3) {
-    for (C2DTable* sheet : RegisteredSheets())
-      if (!sheet->RenameItem(3, index, newName)) return 0;
+    // The book's own variable first, so that a name another variable has is
+    // refused before any sheet takes it.
     const std::string old = m_strName;
     m_strName = std::string(newName);
     if (m_pOwnVariable && !RenameTableVariable(m_pOwnVariable, GetFullName(), 1)) {
       m_strName = old;
       return 0;
+    }
+    std::vector<C2DTable*> renamed;
+    for (C2DTable* sheet : RegisteredSheets()) {
+      if (!sheet->RenameItem(3, index, newName)) {
+        // A sheet refused its new full name: the sheets renamed so far and
+        // the book go back to the names they left.
+        for (C2DTable* back : renamed) back->RenameItem(3, index, old);
+        m_strName = old;
+        if (m_pOwnVariable) RenameTableVariable(m_pOwnVariable, GetFullName(), 0);
+        return 0;
+      }
+      renamed.push_back(sheet);
     }
   } else {
     return 1;

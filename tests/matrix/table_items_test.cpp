@@ -88,6 +88,24 @@ TEST_F(TableItemsTest, ANameListRenamesChildrenAndKeepsARefusedOne) {
   EXPECT_EQ(Names(g->m_aItems[3]), (std::vector<std::string>{"Y", "Second"}));
   EXPECT_NE(g->FindRegisteredBook("Y"), nullptr);
   EXPECT_NE(g->FindRegisteredBook("SECOND"), nullptr);
+  EXPECT_NE(house.GetVariable("G.Second.S1"), nullptr);
+}
+
+// A book whose new name, or the full name of one of its sheets, another
+// variable has keeps its name, and so do all its sheets and their variables.
+TEST_F(TableItemsTest, ARefusedBookRenameLeavesTheBookAndItsSheets) {
+  for (const char* taken : {"N", "N.S2"}) {
+    SCOPED_TRACE(taken);
+    CSymbolHouse own;
+    C3DTable* book = MakeRegisteredBook(own, "B", {{1, 1}, {1, 1}});
+    own.CreateVariable(taken, tok::SCALAR_NAME);
+    EXPECT_EQ(book->RenameItem(3, 0, "N"), 0);
+    EXPECT_EQ(book->m_strName, "B");
+    EXPECT_NE(own.GetVariable("B"), nullptr);
+    for (const char* sheet : {"B.S1", "B.S2"}) EXPECT_NE(own.GetVariable(sheet), nullptr) << sheet;
+    for (C2DTable* sheet : book->RegisteredSheets()) EXPECT_EQ(sheet->m_strBookName, "B");
+    EXPECT_EQ(own.GetVariable("N.S1"), nullptr);
+  }
 }
 
 TEST_F(TableItemsTest, OneItemNameOfAGroupRenamesItsBook) {
