@@ -1,6 +1,7 @@
 #include "lang/Dispatcher.h"
 
 #include <array>
+#include <atomic>
 
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -116,9 +117,17 @@ void PollCancel(CEnvironment& env) {
   if (host.CheckCancel()) RaiseError("Calculation Cancelled...");
 }
 
+namespace {
+std::atomic<std::uint64_t> g_registrations{0};
+}  // namespace
+
+std::uint64_t RunnerRegistrations() { return g_registrations.load(std::memory_order_relaxed); }
+void NoteRunnerRegistration() { g_registrations.fetch_add(1, std::memory_order_relaxed); }
+
 bool RegisterNodeRunner(RunnerId id, NodeRunner runner) {
   const auto index = static_cast<std::size_t>(id);
   if (index >= Runners().size()) return false;
+  NoteRunnerRegistration();
   Runners()[index] = runner;
   return true;
 }

@@ -61,6 +61,12 @@ bool RegisterNodeRunner(RunnerId id, NodeRunner runner);
 // The registered runner, null when none.
 NodeRunner FindNodeRunner(RunnerId id);
 
+// A count that changes with every registration of a runner (node,
+// statement or compiled step runners), so that forms compiled under other
+// registrations are not used.
+std::uint64_t RunnerRegistrations();
+void NoteRunnerRegistration();
+
 // Runs a node. A null node gives the default run value and polls nothing.
 RunValue RunNode(CEnvironment& env, ProgramNode* node);
 
