@@ -1,23 +1,18 @@
 #include "host/Host.h"
 
-namespace {
+namespace host_detail {
+
+IHost* installed = nullptr;
 
 IHost& NullHost() {
   static IHost host;
   return host;
 }
 
-IHost*& CurrentHost() {
-  static IHost* host = &NullHost();
-  return host;
-}
-
-}  // namespace
-
-IHost& Host() { return *CurrentHost(); }
+}  // namespace host_detail
 
 IHost* SetHost(IHost* host) {
-  IHost* previous = CurrentHost();
-  CurrentHost() = host ? host : &NullHost();
-  return previous == &NullHost() ? nullptr : previous;
+  IHost* previous = host_detail::installed;
+  host_detail::installed = host;
+  return previous;
 }

@@ -3,7 +3,17 @@
 // installed at start; the application, the runner or a test installs its own.
 #include "host/IHost.h"
 
-IHost& Host();
+namespace host_detail {
+// The installed host; null while the null host answers.
+extern IHost* installed;
+IHost& NullHost();
+}  // namespace host_detail
+
+// Inline: the core asks for the host before every statement it runs.
+inline IHost& Host() {
+  IHost* host = host_detail::installed;
+  return host ? *host : host_detail::NullHost();
+}
 // Installs host (not owned); nullptr puts the null host back. Returns the
 // host installed before, nullptr when that was the null host.
 IHost* SetHost(IHost* host);
