@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the statement runner that compiled statement lists share
 // with the node walk, so both run blocks, Sub calls and the checks before
-// a statement with one piece of code.
+// a statement with the same code.
 #include <cstddef>
 #include <cstdint>
 

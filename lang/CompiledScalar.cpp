@@ -28,7 +28,7 @@ bool ReadsPlainScalars(const CEnvironment& env) {
 }
 
 // One operator on two numbers; false when the node path must take over.
-inline bool Apply(CompiledScalar::Code code, double& l, double r) {
+[[gnu::always_inline]] inline bool Apply(CompiledScalar::Code code, double& l, double r) {
   using Code = CompiledScalar::Code;
   switch (code) {
     case Code::Plus: l = l + r; return true;
@@ -197,20 +197,25 @@ bool CompiledScalar::CompileBinary(const ProgramNode* node, Code code, int depth
 
 bool CompiledScalar::TryEvaluate(CEnvironment& env, double& value) const {
   if (!pure_ || env.m_iRunMode == kSolvingPass || (readsNames_ && !ReadsPlainScalars(env))) return false;
-  if (chain_) {
-    // One value carried through the operators, no stack.
-    double acc = Leaf(ops_.front().code, ops_.front().operand);
-    for (std::size_t k = 1; k < ops_.size(); ++k) {
-      const Op& op = ops_[k];
-      if (op.code == Code::Negate) acc = -acc;
-      else if (op.code == Code::Not) acc = Truth(acc == 0.0);
-      else if (!Apply(op.code, acc, op.right == Right::Number ? *static_cast<const double*>(op.operand)
-                                                             : static_cast<const CVariable*>(op.operand)->GetScalar()))
-        return false;
-    }
-    value = acc;
-    return true;
+  return chain_ ? TryChain(value) : TryStack(value);
+}
+
+// One value carried through the operators, no stack.
+bool CompiledScalar::TryChain(double& value) const {
+  double acc = Leaf(ops_.front().code, ops_.front().operand);
+  for (std::size_t k = 1; k < ops_.size(); ++k) {
+    const Op& op = ops_[k];
+    if (op.code == Code::Negate) acc = -acc;
+    else if (op.code == Code::Not) acc = Truth(acc == 0.0);
+    else if (!Apply(op.code, acc, op.right == Right::Number ? *static_cast<const double*>(op.operand)
+                                                           : static_cast<const CVariable*>(op.operand)->GetScalar()))
+      return false;
   }
+  value = acc;
+  return true;
+}
+
+bool CompiledScalar::TryStack(double& value) const {
   double stack[kStackSize];
   int top = 0;
   for (const Op& op : ops_) {

@@ -80,6 +80,8 @@ class CompiledScalar {
   bool CompileNode(const ProgramNode* node, int depth);
   bool CompileBinary(const ProgramNode* node, Code code, int depth);
   int StackNeeded() const;
+  bool TryChain(double& value) const;
+  bool TryStack(double& value) const;
   double EvaluateThroughNodes(CEnvironment& env) const;
 
   ProgramNode* root_ = nullptr;
