@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lang/ControlFlow.h"
+#include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/ProgramNode.h"
 #include "lang/RunValue.h"
 
 class CompiledList;
@@ -36,8 +39,14 @@ class StatementTemporaries {
 
 // What a list does before each statement but its first: the statement
 // becomes the current location, a cancel is polled (for the list node, as
-// the dispatcher would) and stop points are checked.
-void CheckBeforeStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement);
+// the dispatcher would) and stop points are checked. Inline: it runs before
+// every statement; the stop check is called only when it could stop.
+inline void CheckBeforeStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
+  if (env.m_bTrackLocation && statement && statement->location.line != kGeneratedNodeLine)
+    env.m_CurrentLocation = statement->location;
+  PollCancel(env);
+  if (env.m_bStep || (list && list->stopPoint)) CheckStopBeforeStatement(env, list, statement);
+}
 
 // Whether a statement of the subtype (type 1) runs through a replacement
 // runner, or every statement does.

@@ -53,6 +53,11 @@ ModelPathResolver& PathResolver() {
 }
 
 bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
+
+// The stop check before a block waits only at a block with a stop point.
+inline void StopCheckBeforeBlock(CEnvironment& env, ProgramNode* block) {
+  if (block->stopPoint) CheckStopBeforeBlock(env, block);
+}
 bool IsDataBlock(const ProgramNode* node) { return node && node->Is(kDataBlockType, kDataBlockSubtype); }
 
 void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
@@ -288,7 +293,7 @@ namespace {
 
 RunValue RunIfBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* compiledCondition,
                     CompiledList* taken, CompiledList* otherwise) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   RunValue result;
   if (ProgramNode* earlier = node->child3.node()) {
     if (std::trunc(RunScalarNumber(env, earlier)) != 0.0) {
@@ -316,7 +321,7 @@ RunValue RunIfBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* 
 namespace {
 
 RunValue RunSelect(CEnvironment& env, ProgramNode* node) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   const double selector = RunNode(env, node->value.node()).value;
   ProgramNode* cases = node->child1.node();
   if (cases) cases->workDouble = selector;
@@ -326,7 +331,7 @@ RunValue RunSelect(CEnvironment& env, ProgramNode* node) {
 }
 
 RunValue RunCase(CEnvironment& env, ProgramNode* node) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   RunValue result;
   if (ProgramNode* before = node->child2.node()) {
     before->workDouble = node->workDouble;
@@ -355,7 +360,7 @@ void RunLoopBody(CEnvironment& env, ProgramNode* body, CompiledList* compiled) {
 
 RunValue RunWhileBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* condition,
                        CompiledList* compiledBody) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   DepthGuard depth(env.m_nWhileDepth);
   try {
     ProgramNode* body = node->child1.node();
@@ -372,7 +377,7 @@ RunValue RunWhileBlock(CEnvironment& env, ProgramNode* node, const CompiledScala
 }
 
 RunValue RunForBlock(CEnvironment& env, ProgramNode* node, CompiledList* body) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   DepthGuard depth(env.m_nForDepth);
   ProgramNode* head = node->child1.node();
   if (!head) return RunValue{};
@@ -438,7 +443,7 @@ RunValue RunSub(CEnvironment& env, ProgramNode* node) {
 }
 
 RunValue RunLoop(CEnvironment& env, ProgramNode* node) {
-  CheckStopBeforeBlock(env, node);
+  StopCheckBeforeBlock(env, node);
   CVariable* setVariable = node->value.variable();
   auto* set = setVariable && setVariable->m_nKind == tok::SET_NAME ? setVariable->GetValueAs<SetValue>() : nullptr;
   if (!set) return RunValue{};
@@ -638,15 +643,6 @@ int RunSubBody(CEnvironment& env, ProgramNode* body) {
     }
   }
   return env.m_nSubDepth;
-}
-
-void CheckBeforeStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
-  // A cancel or a stop before the statement names the statement.
-  if (env.m_bTrackLocation && statement && statement->location.line != kGeneratedNodeLine)
-    env.m_CurrentLocation = statement->location;
-  // The list node is the statement node the dispatcher would have polled.
-  PollCancel(env);
-  CheckStopBeforeStatement(env, list, statement);
 }
 
 bool StatementRunnerReplaced(std::int32_t subtype) {
