@@ -57,6 +57,8 @@ enum class Verdict { kGoOn, kLibraryStops, kDamaged };
 // bytes a cell), but only after it has set the sheet's new size: a sheet
 // that had a table already is then freed by a size the table does not
 // have. A book no program writes (BIFF8 has 65536 x 256 cells at most).
+// Each DIMENSION record replaces the sheet's table (the old one is lost),
+// so a substream has one at most.
 bool CellTableFits(std::uint64_t rows, std::uint64_t columns) {
   return 16.0 * static_cast<double>(rows) * static_cast<double>(columns) <= 256.0 * 1024 * 1024;
 }
@@ -67,6 +69,7 @@ class SheetExtent {
  public:
   void Start() { *this = SheetExtent(); }
   Verdict Dimension(std::uint64_t rows, std::uint64_t columns) {
+    if (declared_) return Verdict::kDamaged;
     declared_ = true;
     return CellTableFits(rows, columns) ? Verdict::kGoOn : Verdict::kDamaged;
   }

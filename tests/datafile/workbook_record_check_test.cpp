@@ -112,6 +112,15 @@ TEST(BiffRecordCheck, RecordsTheLibraryWouldReadPast) {
       {"NUMBER without its value", bof + sheet + Rec(0x0203, Cell(0, 0) + "\x01\x02"), false},
       {"LABELSST without its index", bof + sheet + Rec(0x00FD, Cell(0, 0)), false},
       {"more cell formats than the library's table", manyFormats, false},
+      {"two DIMENSION records in one sheet", bof + Eof() + sheet + Rec(0x0200, std::string(14, '\0')) +
+           Rec(0x0200, std::string(14, '\0')) + Eof(), false},
+      {"a DIMENSION past the library's cell limit", bof + Eof() + sheet +
+           Rec(0x0200, U32(0) + U32(0x400000) + U16(0) + U16(0x1000) + U16(0)) + Eof(), false},
+      {"cells without DIMENSION past the library's cell limit", bof + Eof() + sheet +
+           Rec(0x0203, U16(65535) + U16(255) + std::string(10, '\0')) +
+           Rec(0x0203, U16(0) + U16(300) + std::string(10, '\0')) + Eof(), false},
+      {"cells without DIMENSION within the limit", bof + Eof() + sheet +
+           Rec(0x0203, U16(65535) + U16(3) + std::string(10, '\0')) + Eof(), true},
       {"a record past the record buffer ends the book", bof + Rec(0x0204, std::string(8300, 'x')), true},
       {"a mini stream record from 8192 bytes fails the book", bof + Rec(0x0204, std::string(8192, 'x')), true,
        BiffStreamKind::kMiniStream},
