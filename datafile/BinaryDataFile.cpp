@@ -54,12 +54,6 @@ int RecordKindOf(int variableKind) {
   }
 }
 
-// Points of a period, without the int32 cut of GetPointCount.
-std::int64_t PointsOf(const TimePeriod& p) {
-  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
-  return (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
-}
-
 bool WriteName(CBinaryFile& file, const std::string& name) {
   return file.WriteInt32(static_cast<std::int32_t>(name.size())) && file.WriteBytes(name);
 }
@@ -145,7 +139,8 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   // blocks allocate for points the file never held.
   const TimePeriod& p = matrix->labels()->m_TimePeriod;
   if (p.frequency < -1 || p.frequency > kMostSubPeriods ||
-      (p.frequency >= 1 && PointsOf(p) > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
+      (p.frequency >= 1 &&
+       p.GetPointCount64() > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
     RefuseDamaged("matrix");
     return nullptr;
   }
@@ -166,6 +161,30 @@ void RegisterTable(CSymbolHouse& house, CVariable* holder, Table* table) {
     throw;
   }
   table->m_bTemporary = 0;
+}
+
+// Enters table under name as a variable of kind and registers it with its
+// children when the variable took it. The name is a copy: InsertVariables
+// may free the table.
+template <class Table>
+int InsertTable(CSymbolHouse& house, const DataSource& source, HostHandle tree, SameNameFlags& flags,
+                std::string name, std::unique_ptr<Table> table, int kind) {
+  Table* raw = table.get();
+  void* value = table.release();
+  CVariable* holder = nullptr;
+  const int go = InsertVariables(house, source, tree, flags, name, value, kind, &holder);
+  RegisterTable(house, holder, raw);
+  return go;
+}
+
+// Enters a new group, named as the book's group, that holds the book.
+int InsertGroupOfBook(CSymbolHouse& house, const DataSource& source, HostHandle tree, SameNameFlags& flags,
+                      std::unique_ptr<C3DTable> book) {
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = book->m_strGroupName;
+  group->AddChild(book.release());
+  const std::string groupName = group->m_strName;
+  return InsertTable(house, source, tree, flags, groupName, std::move(group), tok::C4DTABLE_NAME);
 }
 
 // A sheet of a book that is already in the house: an older sheet of its
@@ -213,12 +232,7 @@ int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle 
   const bool freeStanding = VariableKey(TrimWhiteSpace(recordName)) != VariableKey(sheet->GetFullName());
   if (sheet->m_strBookName.empty() || freeStanding) {
     const std::string name = freeStanding ? TrimWhiteSpace(recordName) : sheet->m_strName;
-    C2DTable* raw = sheet.get();
-    void* value = sheet.release();
-    CVariable* holder = nullptr;
-    const int go = InsertVariables(house, source, tree, flags, name, value, tok::C2DTABLE_NAME, &holder);
-    RegisterTable(house, holder, raw);
-    return go;
+    return InsertTable(house, source, tree, flags, name, std::move(sheet), tok::C2DTABLE_NAME);
   }
   const std::string bookFull = sheet->m_strGroupName.empty()
                                    ? sheet->m_strBookName
@@ -244,23 +258,9 @@ int InsertSheetRecord(CSymbolHouse& house, const DataSource& source, HostHandle 
       return 1;
     }
     book->m_strGroupName.clear();
-    C3DTable* raw = book.get();
-    void* value = book.release();
-    CVariable* holder = nullptr;
-    const int go = InsertVariables(house, source, tree, flags, bookFull, value, tok::C3DTABLE_NAME, &holder);
-    RegisterTable(house, holder, raw);
-    return go;
+    return InsertTable(house, source, tree, flags, bookFull, std::move(book), tok::C3DTABLE_NAME);
   }
-  auto group = std::make_unique<C4DTable>(nullptr);
-  group->m_strName = book->m_strGroupName;
-  group->AddChild(book.release());
-  C4DTable* raw = group.get();
-  const std::string groupName = raw->m_strName;
-  void* value = group.release();
-  CVariable* holder = nullptr;
-  const int go = InsertVariables(house, source, tree, flags, groupName, value, tok::C4DTABLE_NAME, &holder);
-  RegisterTable(house, holder, raw);
-  return go;
+  return InsertGroupOfBook(house, source, tree, flags, std::move(book));
 }
 
 // Kind 3: a book; one of a group already in the house joins that group.
@@ -276,24 +276,10 @@ int InsertBookRecord(CSymbolHouse& house, const DataSource& source, HostHandle t
       group->RegisterInSymbolHouse(&house, groupVariable);
       return 1;
     }
-    auto group = std::make_unique<C4DTable>(nullptr);
-    group->m_strName = book->m_strGroupName;
-    group->AddChild(book.release());
-    C4DTable* raw = group.get();
-    const std::string groupName = raw->m_strName;
-    void* value = group.release();
-    CVariable* holder = nullptr;
-    const int go = InsertVariables(house, source, tree, flags, groupName, value, tok::C4DTABLE_NAME, &holder);
-    RegisterTable(house, holder, raw);
-    return go;
+    return InsertGroupOfBook(house, source, tree, flags, std::move(book));
   }
   if (full.empty()) full = book->m_strName;
-  C3DTable* raw = book.get();
-  void* value = book.release();
-  CVariable* holder = nullptr;
-  const int go = InsertVariables(house, source, tree, flags, full, value, tok::C3DTABLE_NAME, &holder);
-  RegisterTable(house, holder, raw);
-  return go;
+  return InsertTable(house, source, tree, flags, full, std::move(book), tok::C3DTABLE_NAME);
 }
 
 // The tree item of the file when the house is the project's, or when a
@@ -414,12 +400,8 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
         std::unique_ptr<C4DTable> group = ReadC4DTableRecord(file);
         if (!group) return 0;
         if (group->m_strName.empty()) group->m_strName = TrimWhiteSpace(name);
-        C4DTable* raw = group.get();
-        const std::string groupName = raw->m_strName;
-        void* value = group.release();
-        CVariable* holder = nullptr;
-        go = InsertVariables(house, source, treeItem, flags, groupName, value, tok::C4DTABLE_NAME, &holder);
-        RegisterTable(house, holder, raw);
+        const std::string groupName = group->m_strName;
+        go = InsertTable(house, source, treeItem, flags, groupName, std::move(group), tok::C4DTABLE_NAME);
         break;
       }
       default:

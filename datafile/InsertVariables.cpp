@@ -264,17 +264,13 @@ int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s)
   MergeTimePeriod(merged, sPeriod);
   MergeTimePeriod(house.m_tpCommon, sPeriod);
   const std::int64_t f = std::max(1, merged.frequency);
-  const std::int64_t sf = std::max(1, sPeriod.frequency);
   // Sub-periods by which the merge moved the start earlier.
   const std::int64_t shift = (static_cast<std::int64_t>(oldPeriod.startYear) - merged.startYear) * f +
                              oldPeriod.startSub - merged.startSub;
   const std::int64_t first = (static_cast<std::int64_t>(sPeriod.startYear) - merged.startYear) * f -
                              merged.startSub + sPeriod.startSub + 1;
-  const std::int64_t last =
-      first + (static_cast<std::int64_t>(sPeriod.endYear) - sPeriod.startYear) * sf - sPeriod.startSub +
-      sPeriod.endSub;
-  const std::int64_t newRows = (static_cast<std::int64_t>(merged.endYear) - merged.startYear) * f -
-                               merged.startSub + merged.endSub + 1;
+  const std::int64_t last = first + sPeriod.GetPointCount64() - 1;
+  const std::int64_t newRows = merged.GetPointCount64();
   const std::int32_t newCols = std::max(t->cols(), s.cols());
   const std::int32_t oldRows = t->rows();
   const std::int64_t rows = std::max<std::int64_t>({newRows, oldRows + std::max<std::int64_t>(shift, 0), 1});

@@ -95,10 +95,9 @@ CVariable* LoadVariableOnDemand(CSymbolHouse& house, std::string_view rawName, C
   }
   if (found.empty()) return nullptr;
   if (found.size() == 1) return found.front();
-  auto existing = house.m_mapOnDemand.find(key);
-  if (existing != house.m_mapOnDemand.end() && existing->second && existing->second->HasValue())
-    return existing->second;
+  // A variable joined by an earlier lookup is kept as it is.
   CVariable* variable = CreateOnDemandVariable(house, name);
+  if (variable->HasValue()) return variable;
   std::vector<const Matrix*> matrices;
   std::vector<std::int32_t> firstColumns;
   std::int32_t column = 0;

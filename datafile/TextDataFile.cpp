@@ -69,8 +69,7 @@ bool SamePeriod(const TimePeriod& a, const TimePeriod& b) {
 std::int64_t BlockRows(const Matrix& first) {
   const TimePeriod& p = PeriodOf(first);
   if (p.frequency == 0) return first.rows();
-  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
-  const std::int64_t rows = (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
+  const std::int64_t rows = p.GetPointCount64();
   return rows < 0 ? 0 : rows;
 }
 

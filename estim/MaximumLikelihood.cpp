@@ -15,7 +15,6 @@
 #include "eval/DerivativeMatrices.h"
 #include "eval/MatrixExpress.h"
 #include "eval/PeriodHelpers.h"
-#include "host/ProcessState.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -80,20 +79,13 @@ bool NewtonStep(CEnvironment& env, CDeriv& engine, const TimePeriod* period, Eig
 void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::string equationText,
                                   CEnvironment* envPointer, const TimePeriod* period, ProgramNode* likelihood,
                                   std::unique_ptr<CDeriv> deriv) {
-  ClearResults();
-  m_nMethod = method::ML;
-  m_pEnv = envPointer;
-  m_pNode = node;
-  m_pModel = likelihood;
-  m_pVariable = variable;
-  m_strEquation = std::move(equationText);
+  const IterationLimits limits =
+      BeginNonlinearEstimate(method::ML, node, variable, likelihood, std::move(equationText), envPointer);
+  const double tolerance = limits.tolerance;
+  const int maxIterations = limits.maxIterations;
   CEnvironment& env = *envPointer;
-  const OlsOptions& options = Process().options.olsOptions;
-  const double tolerance = EffectiveTolerance(options);
-  const int maxIterations = EffectiveMaxIterations(options);
 
-  m_pDeriv = {deriv.release(), [](CDeriv* d) { delete d; }};
-  CDeriv& engine = *m_pDeriv;
+  CDeriv& engine = TakeDerivativeEngine(std::move(deriv));
   if (!engine.CalcGradient(likelihood)) return;
   if (!engine.CalcHessian()) return;
   const int K = static_cast<int>(engine.m_arParams.size());

@@ -122,6 +122,21 @@ void Settle(CEnvironment& env, ModelRecord& model, const std::string& name, doub
     WriteDetailLine(env, name, oldValue, newValue, change, satisfied);
 }
 
+// The end of a solve at point: the old value read, the add factor and the
+// constant adjustment added to the evaluated value, the sum written and
+// the change settled.
+void WriteSolvedValue(CEnvironment& env, ModelRecord& model, CVariable* own, Matrix* series,
+                      const TimePeriod& point, double value, int column) {
+  const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
+  if (own->m_pSecondMatrix)
+    value += GetMatrixValueAtTimeOrZero(env, own->m_pSecondMatrix.get(), point, 0, own->GetName());
+  const ModelSettings& settings = model.m_SimulationSettings;
+  if (settings.AutoConst && settings.SimulationType == 3 && !own->m_bDefinition)
+    value += series->labels()->m_dModelValue;
+  SetMatrixValueAtTime(env, series, point, value, column);
+  Settle(env, model, own->GetName(), oldValue, value, !model.m_bConstantAdjustmentPass);
+}
+
 void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left, ProgramNode* right,
                          CompiledModelEquations* compiled = nullptr, PointProgram* program = nullptr) {
   CVariable* own = model.ModelCopyOf(left);
@@ -142,15 +157,7 @@ void SolveMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left,
     if (compiled) ++compiled->generation;
     value = RunNode(env, right).value;
   }
-  const int column = ModelColumn(env, own);
-  const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
-  if (own->m_pSecondMatrix)
-    value += GetMatrixValueAtTimeOrZero(env, own->m_pSecondMatrix.get(), point, 0, own->GetName());
-  const ModelSettings& settings = model.m_SimulationSettings;
-  if (settings.AutoConst && settings.SimulationType == 3 && !own->m_bDefinition)
-    value += series->labels()->m_dModelValue;
-  SetMatrixValueAtTime(env, series, point, value, column);
-  Settle(env, model, own->GetName(), oldValue, value, !model.m_bConstantAdjustmentPass);
+  WriteSolvedValue(env, model, own, series, point, value, ModelColumn(env, own));
 }
 
 }  // namespace
@@ -246,14 +253,7 @@ void SolveMovedTarget(CEnvironment& env, ModelRecord& model, CVariable* own, dou
   const TimePeriod point = OnlyThePoint(env.m_EvaluationTimePoint);
   Matrix* series = own->GetMatrix();
   if (!series || !series->labels()) return;
-  const double oldValue = GetMatrixValueAtTime(env, series, point, 0, own->GetName(), column);
-  if (own->m_pSecondMatrix)
-    value += GetMatrixValueAtTimeOrZero(env, own->m_pSecondMatrix.get(), point, 0, own->GetName());
-  const ModelSettings& settings = model.m_SimulationSettings;
-  if (settings.AutoConst && settings.SimulationType == 3 && !own->m_bDefinition)
-    value += series->labels()->m_dModelValue;
-  SetMatrixValueAtTime(env, series, point, value, column);
-  Settle(env, model, own->GetName(), oldValue, value, !model.m_bConstantAdjustmentPass);
+  WriteSolvedValue(env, model, own, series, point, value, column);
 }
 
 // The solve of a compiled equation whose target series is where it was

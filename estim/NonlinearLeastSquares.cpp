@@ -18,7 +18,6 @@
 #include "eval/MatrixExpress.h"
 #include "eval/PeriodHelpers.h"
 #include "host/Host.h"
-#include "host/ProcessState.h"
 #include "host/StringTable.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
@@ -193,17 +192,11 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
                                    std::string equationText, const Matrix& y, CEnvironment* envPointer,
                                    const Matrix* instruments, const Matrix* weights, ProgramNode* model,
                                    std::unique_ptr<CDeriv> deriv) {
-  ClearResults();
-  m_nMethod = method::LSQ;
-  m_pEnv = envPointer;
-  m_pNode = node;
-  m_pModel = model;
-  m_pVariable = variable;
-  m_strEquation = std::move(equationText);
+  const IterationLimits limits =
+      BeginNonlinearEstimate(method::LSQ, node, variable, model, std::move(equationText), envPointer);
+  const double tolerance = limits.tolerance;
+  const int maxIterations = limits.maxIterations;
   CEnvironment& env = *envPointer;
-  const OlsOptions& options = Process().options.olsOptions;
-  const double tolerance = EffectiveTolerance(options);
-  const int maxIterations = EffectiveMaxIterations(options);
 
   // Set-up: weights normalised to mean 1, the instruments weighted once.
   if (weights) {
@@ -224,8 +217,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     if (!IsDated(*zw) && zw->rows() == y.rows()) SetPeriod(*zw, PeriodOf(y));
     if (m_pWeights && !ApplyWeights(*zw, *m_pWeights)) return;
   }
-  m_pDeriv = {deriv.release(), [](CDeriv* d) { delete d; }};
-  CDeriv& engine = *m_pDeriv;
+  CDeriv& engine = TakeDerivativeEngine(std::move(deriv));
   engine.DeriveByEachParameter();
   const int K = static_cast<int>(engine.m_arParams.size());
   if (K < 1) {

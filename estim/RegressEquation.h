@@ -189,6 +189,19 @@ class CRegressEquation {
              const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
              const Matrix* restrictRight, CDeriv* deriv);
   void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
+
+  // The convergence tolerance and iteration limit of a non-linear estimate.
+  struct IterationLimits {
+    double tolerance = 0;
+    int maxIterations = 0;
+  };
+  // The start LSQ and ML share: the results cleared, the method and the
+  // statement's node, variable, model and text recorded, and the limits
+  // taken from the regression options.
+  IterationLimits BeginNonlinearEstimate(std::int32_t methodToken, ProgramNode* node, CVariable* variable,
+                                         ProgramNode* model, std::string equationText, CEnvironment* env);
+  // The equation takes the derivative engine over and deletes it at its end.
+  CDeriv& TakeDerivativeEngine(std::unique_ptr<CDeriv> deriv);
 };
 
 // Deletes an equation held by a variable of kind REGRESS_EQ_NAME.

@@ -12,6 +12,7 @@
 #include "eval/KeptLookups.h"
 #include "eval/NumberText.h"
 #include "eval/OperationSubtypes.h"
+#include "lang/CompiledBlocks.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -316,6 +317,47 @@ const char* KeepStringValue(CEnvironment& env, const CVariable* variable, std::s
 }
 
 static const bool kAssignRunnerRegistered = RegisterNodeRunner(RunnerId::AssignStatement, &RunAssignStatement);
+
+// --- scalar assignments in compiled statement lists ---
+
+namespace {
+
+// The value is compiled and the target kept while the houses keep their
+// names. Anything else (a model equation in simulation mode, declared
+// parameters whose defining nodes are recorded, a target that holds no
+// number, a name that may mean another variable now) runs the statement
+// through the node path before anything is stored.
+void RunCompiledScalarAssign(CEnvironment& env, CompiledStep& step) {
+  CVariable* parsed = step.statement->child1.variable();
+  CSymbolHouse* house = env.m_pHouse.get();
+  CVariable* target =
+      house && !env.m_bSimulationMode && !env.m_bParametersDeclared ? step.target.Find(house, parsed) : nullptr;
+  if (!target || !HoldsNumber(target->m_nKind)) {
+    RunStepThroughNodes(env, step);
+    if (house && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
+      step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+    return;
+  }
+  const double value = step.first.Evaluate(env);
+  if (target->m_nKind != tok::PARAM_SCALAR_NAME) target->m_nKind = tok::SCALAR_NAME;
+  target->SetScalar(value);
+}
+
+// Only a scalar assignment whose value has no side effects is compiled, so
+// the node path can always take the statement over from the start.
+bool CompileAssignStep(ProgramNode* statement, CompiledStep& step) {
+  if (statement->subtype != Scalar_Assign_Node || !statement->child1.variable() ||
+      FindNodeRunner(RunnerId::AssignStatement) != &RunAssignStatement)
+    return false;
+  step.first.Compile(statement->child2.node());
+  if (!step.first.IsPure()) return false;
+  step.run = &RunCompiledScalarAssign;
+  return true;
+}
+
+const bool kAssignStepRegistered = RegisterStepCompiler(ElementAssign_Type, &CompileAssignStep);
+
+}  // namespace
 
 // The symbol houses, the scanner and the other evaluators reach the
 // expansion of array names through the house services.

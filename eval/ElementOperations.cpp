@@ -153,7 +153,7 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
     common.endYear = aEndsEarlier ? pa.endYear : pb.endYear;
     common.endSub = aEndsEarlier ? pa.endSub : pb.endSub;
     common.frequency = std::max(pa.frequency, 1);
-    n = (common.endYear - common.startYear) * common.frequency - common.startSub + common.endSub + 1;
+    n = common.GetPointCount();
     firstA = RowOfPoint(pa, common.startYear, common.startSub);
     firstB = RowOfPoint(pb, common.startYear, common.startSub);
   }

@@ -129,7 +129,7 @@ Matrix* CutToCurrentPeriod(CEnvironment& env, Matrix* matrix, int& isNew) {
              : m.endYear < h.endYear ? m.endSub
                                      : std::min(h.endSub, m.endSub);
   c.frequency = std::max(h.frequency, 1);
-  const std::int32_t rows = (c.endYear - c.startYear) * c.frequency - c.startSub + c.endSub + 1;
+  const std::int32_t rows = c.GetPointCount();
   if (!CheckMatrixSize(rows, matrix->cols())) return matrix;
   const std::int32_t first =
       (c.startYear - m.startYear) * std::max(m.frequency, 1) - std::max(m.startSub, 1) + c.startSub + 1;

@@ -80,10 +80,7 @@ std::int32_t ClampToInt32(std::int64_t value) {
 
 // Rows of a period; a reversed period (from a huge year, say) gives a count
 // below one, which the size check refuses.
-std::int32_t RowsOfPeriod(const TimePeriod& p) {
-  return ClampToInt32((static_cast<std::int64_t>(p.endYear) - p.startYear) * p.frequency -
-                      static_cast<std::int64_t>(p.startSub) + p.endSub + 1);
-}
+std::int32_t RowsOfPeriod(const TimePeriod& p) { return ClampToInt32(p.GetPointCount64()); }
 
 // Copies count rows of source column sc from source row sr (1-based) into
 // target column tc from target row tr. Rows outside either matrix go

@@ -1,6 +1,7 @@
 #include "lang/Dispatcher.h"
 
 #include <array>
+#include <atomic>
 
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -116,9 +117,12 @@ void PollCancel(CEnvironment& env) {
   if (host.CheckCancel()) RaiseError("Calculation Cancelled...");
 }
 
+void NoteRunnerRegistration() { dispatcher_detail::registrations.fetch_add(1, std::memory_order_relaxed); }
+
 bool RegisterNodeRunner(RunnerId id, NodeRunner runner) {
   const auto index = static_cast<std::size_t>(id);
   if (index >= Runners().size()) return false;
+  NoteRunnerRegistration();
   Runners()[index] = runner;
   return true;
 }
@@ -142,10 +146,7 @@ RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   return RunInNodeFrame<RunValue>(env, node, [&] { return Dispatch(env, node); });
 }
 
-bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) {
-  return env.m_bTrackLocation && node->location.line != kGeneratedNodeLine &&
-         !node->Is(Statement_Type, Statement_List_Node);
-}
+bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) { return node_frame::Tracks(env, node); }
 
 void RaiseRunnerFault() { RaiseResourceError(kReadFaultMessage); }
 

@@ -76,6 +76,7 @@ void NodeArena::FreeChain(ProgramNode* head) {
   // back with FreeAll; here its nodes stop being live and lose what they
   // point at, and nothing that is kept points at them any more.
   ProgramNode* node = head;
+  if (node && addresses_.count(node) != 0) derived_.clear();
   while (node && addresses_.erase(node) != 0) {
     ProgramNode* earlier = node->allocationLink;
     for (auto it = state_.definingNodes.begin(); it != state_.definingNodes.end();)
@@ -90,6 +91,7 @@ void NodeArena::FreeChain(ProgramNode* head) {
 void FreeNodeChain(NodeArena& arena, ProgramNode* head) { arena.FreeChain(head); }
 
 void NodeArena::FreeAll() {
+  derived_.clear();
   nodes_.clear();
   addresses_.clear();
   state_ = NodeBookkeeping{};

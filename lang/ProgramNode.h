@@ -3,6 +3,7 @@
 // and the arena that owns every node of one environment.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "lang/NodeKinds.h"
@@ -140,9 +141,16 @@ class NodeArena {
   // Releases every node; chain heads and the bookkeeping go back to empty.
   void FreeAll();
 
+  // Forms the runners derive from nodes (compiled statement lists), by
+  // node. Dropped whenever nodes are freed, as a freed node's address may
+  // come back for another node; a form being run is kept alive by its
+  // runner's own reference.
+  std::unordered_map<const ProgramNode*, std::shared_ptr<void>>& derivedForms() { return derived_; }
+
  private:
   std::deque<ProgramNode> nodes_;
   std::unordered_map<const void*, bool> addresses_;
+  std::unordered_map<const ProgramNode*, std::shared_ptr<void>> derived_;
   NodeBookkeeping state_;
 };
 

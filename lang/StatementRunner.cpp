@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "lang/BlockRunners.h"
+#include "lang/CompiledBlocks.h"
 #include "lang/ControlFlow.h"
 #include "lang/Environment.h"
+#include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
 #include "lang/ScalarExpressions.h"
@@ -52,34 +55,8 @@ ModelPathResolver& PathResolver() {
 bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
 bool IsDataBlock(const ProgramNode* node) { return node && node->Is(kDataBlockType, kDataBlockSubtype); }
 
-// Releases the temporary matrices registered while one statement ran, on
-// every way out of it, so that a loop that evaluates without assigning does
-// not grow memory.
-class StatementTemporaries {
- public:
-  explicit StatementTemporaries(CEnvironment& env)
-      : env_(env), mark_(env.m_TempMatrices.size()), textMark_(env.m_StatementTexts.size()) {}
-  ~StatementTemporaries() {
-    if (env_.m_TempMatrices.size() > mark_) env_.m_TempMatrices.resize(mark_);
-    // Texts are released newest first, so texts of enclosing statements stay put.
-    while (env_.m_StatementTexts.size() > textMark_) env_.m_StatementTexts.pop_back();
-  }
-  StatementTemporaries(const StatementTemporaries&) = delete;
-  StatementTemporaries& operator=(const StatementTemporaries&) = delete;
-
- private:
-  CEnvironment& env_;
-  std::size_t mark_;
-  std::size_t textMark_;
-};
-
 void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
-  // A cancel or a stop before the statement names the statement.
-  if (env.m_bTrackLocation && statement && statement->location.line != kGeneratedNodeLine)
-    env.m_CurrentLocation = statement->location;
-  // The list node is the statement node the dispatcher would have polled.
-  PollCancel(env);
-  CheckStopBeforeStatement(env, list, statement);
+  CheckBeforeStatement(env, list, statement);
   StatementTemporaries temporaries(env);
   RunNode(env, statement);
 }
@@ -114,6 +91,12 @@ class ListStretch {
 // per statement. A list whose statement is a data block goes to the data
 // block runner, which runs the statements before the block itself.
 RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
+  // The compiled form, when the list has one, runs the same statements
+  // with the same checks; it is held here while it runs.
+  if (const std::shared_ptr<CompiledList> compiled = FindCompiledList(env, list)) {
+    compiled->Run(env);
+    return RunValue{};
+  }
   ListStretch lists;
   ProgramNode* first = list;
   while (IsList(first) && !IsDataBlock(first->child2.node())) {
@@ -156,6 +139,18 @@ void RunBlockBody(CEnvironment& env, ProgramNode* body) {
   RunStatementList(env, body);
 }
 
+// A block body with its compiled form, when it has a current one: run as
+// RunBlockBody runs a list, without looking the form up again.
+void RunBody(CEnvironment& env, ProgramNode* body, CompiledList* compiled) {
+  if (!compiled || !compiled->IsCurrent()) {
+    RunBlockBody(env, body);
+    return;
+  }
+  if (!CheckStackDepth()) return;
+  PollCancel(env);
+  compiled->Run(env);
+}
+
 // Matrix parameters share their arguments' matrices. A parameter does not
 // own such a matrix (it holds it lent: an assignment to the parameter in the
 // body lets go of it instead of freeing it): matrices made for an argument
@@ -175,9 +170,7 @@ std::unordered_map<const CEnvironment*, SubBindings>& AllBindings() {
 
 class SubCallScope {
  public:
-  explicit SubCallScope(CEnvironment& env) : env_(env), bindings_(AllBindings()[&env]) {
-    ++bindings_.activeCalls;
-  }
+  SubCallScope(CEnvironment& env, SubBindings& bindings) : env_(env), bindings_(bindings) { ++bindings_.activeCalls; }
   ~SubCallScope() {
     if (--bindings_.activeCalls > 0) return;
     for (auto& [parameter, matrix] : bindings_.bound) {
@@ -227,53 +220,100 @@ void BindArgument(SubCallScope& scope, CVariable* parameter, RunValue argument) 
   }
 }
 
-RunValue RunSub(CEnvironment& env, ProgramNode* node) {
+// The call bindings of the environment; a compiled step keeps the entry
+// of the environment it last ran in (entries are never removed).
+SubBindings& BindingsOf(CEnvironment& env, CompiledStep* compiled) {
+  if (!compiled) return AllBindings()[&env];
+  if (compiled->bindingsOwner != &env) {
+    compiled->bindings = &AllBindings()[&env];
+    compiled->bindingsOwner = &env;
+  }
+  return *static_cast<SubBindings*>(compiled->bindings);
+}
+
+// Runs a Sub's body list (its compiled form given) one Sub level deeper,
+// as RunSubBody runs it through RunNode.
+void RunCompiledSubBody(CEnvironment& env, ProgramNode* body, CompiledList& compiled) {
+  DepthGuard depth(env.m_nSubDepth);
+  try {
+    if (!CheckStackDepth()) return;
+    RunInNodeFrame<RunValue>(env, body, [&] {
+      PollCancel(env);
+      compiled.Run(env);
+      return RunValue{};
+    });
+  } catch (const ExitSignal& signal) {
+    if (signal.kind != ExitKind::Sub) RaiseStrayExit(signal);
+  }
+}
+
+}  // namespace
+
+RunValue RunSubCall(CEnvironment& env, ProgramNode* node, CompiledStep* compiled) {
   auto* record = static_cast<RunSubRecord*>(node->child1.record());
   CVariable* sub = record ? record->m_pSub : nullptr;
   auto* definition = sub && sub->m_nKind == tok::SUB_NAME ? sub->GetValueAs<SubDefinition>() : nullptr;
   if (!definition) return RunValue{};
-  SubCallScope scope(env);
+  // The step's arguments are the record's own, compiled; its body holds
+  // while the Sub keeps the definition it was compiled from.
+  const bool compiledArguments = compiled && compiled->arguments.size() == record->m_aArguments.size();
+  CompiledList* body = compiled && compiled->definition == definition &&
+                               compiled->definitionBody == definition->m_pBody && compiled->body &&
+                               compiled->body->IsCurrent()
+                           ? compiled->body.get()
+                           : nullptr;
+  SubCallScope scope(env, BindingsOf(env, compiled));
   const std::size_t count = std::min(definition->m_aParameters.size(), record->m_aArguments.size());
   for (std::size_t i = 0; i < count; ++i) {
     CVariable* parameter = definition->m_aParameters[i];
     // A scalar parameter takes only the number of its argument.
     if (parameter && parameter->m_nKind == tok::SCALAR_NAME) {
-      parameter->SetScalar(RunScalarNumber(env, record->m_aArguments[i]));
+      parameter->SetScalar(compiledArguments ? compiled->arguments[i].Evaluate(env)
+                                             : RunScalarNumber(env, record->m_aArguments[i]));
       continue;
     }
     RunValue argument = RunNode(env, record->m_aArguments[i]);
     if (parameter) BindArgument(scope, parameter, std::move(argument));
   }
-  RunSubBody(env, definition->m_pBody);
+  if (body) RunCompiledSubBody(env, definition->m_pBody, *body);
+  else RunSubBody(env, definition->m_pBody);
   return RunValue{};
 }
 
+namespace {
+
 // --- blocks ---
 
-RunValue RunIf(CEnvironment& env, ProgramNode* node) {
+}  // namespace
+
+RunValue RunIfBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* compiledCondition,
+                    CompiledList* taken, CompiledList* otherwise) {
   CheckStopBeforeBlock(env, node);
-  RunValue taken;
+  RunValue result;
   if (ProgramNode* earlier = node->child3.node()) {
     if (std::trunc(RunScalarNumber(env, earlier)) != 0.0) {
-      taken.value = 1.0;
-      return taken;
+      result.value = 1.0;
+      return result;
     }
   }
   ProgramNode* condition = node->value.node();
   if (!condition) {
-    RunBlockBody(env, node->child1.node());
-    taken.value = 1.0;
-    return taken;
+    RunBody(env, node->child1.node(), taken);
+    result.value = 1.0;
+    return result;
   }
-  if (RunScalarNumber(env, condition) == 0.0) {
-    RunBlockBody(env, node->child2.node());
-    taken.value = 0.0;
+  const double value = compiledCondition ? compiledCondition->Evaluate(env) : RunScalarNumber(env, condition);
+  if (value == 0.0) {
+    RunBody(env, node->child2.node(), otherwise);
+    result.value = 0.0;
   } else {
-    RunBlockBody(env, node->child1.node());
-    taken.value = 1.0;
+    RunBody(env, node->child1.node(), taken);
+    result.value = 1.0;
   }
-  return taken;
+  return result;
 }
+
+namespace {
 
 RunValue RunSelect(CEnvironment& env, ProgramNode* node) {
   CheckStopBeforeBlock(env, node);
@@ -306,24 +346,32 @@ RunValue RunCase(CEnvironment& env, ProgramNode* node) {
 // One round of a loop. Statement nodes poll for a cancel as they run; an
 // empty body or a lone expression node polls here, so that even such a loop
 // can be cancelled.
-void RunLoopBody(CEnvironment& env, ProgramNode* body) {
+void RunLoopBody(CEnvironment& env, ProgramNode* body, CompiledList* compiled) {
   if (!body || body->type != Statement_Type) PollCancel(env);
-  RunBlockBody(env, body);
+  RunBody(env, body, compiled);
 }
 
-RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
+}  // namespace
+
+RunValue RunWhileBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* condition,
+                       CompiledList* compiledBody) {
   CheckStopBeforeBlock(env, node);
   DepthGuard depth(env.m_nWhileDepth);
   try {
     ProgramNode* body = node->child1.node();
-    while (RunScalarNumber(env, node->value.node()) != 0.0) RunLoopBody(env, body);
+    ProgramNode* conditionNode = node->value.node();
+    if (condition) {
+      while (condition->Evaluate(env) != 0.0) RunLoopBody(env, body, compiledBody);
+    } else {
+      while (RunScalarNumber(env, conditionNode) != 0.0) RunLoopBody(env, body, compiledBody);
+    }
   } catch (const ExitSignal& signal) {
     if (signal.kind != ExitKind::While) RaiseStrayExit(signal);
   }
   return RunValue{};
 }
 
-RunValue RunFor(CEnvironment& env, ProgramNode* node) {
+RunValue RunForBlock(CEnvironment& env, ProgramNode* node, CompiledList* body) {
   CheckStopBeforeBlock(env, node);
   DepthGuard depth(env.m_nForDepth);
   ProgramNode* head = node->child1.node();
@@ -346,12 +394,12 @@ RunValue RunFor(CEnvironment& env, ProgramNode* node) {
   try {
     if (up) {
       while (variable->GetScalar() <= limit) {
-        RunLoopBody(env, node->child2.node());
+        RunLoopBody(env, node->child2.node(), body);
         variable->SetScalar(variable->GetScalar() + step);
       }
     } else {
       while (variable->GetScalar() >= limit) {
-        RunLoopBody(env, node->child2.node());
+        RunLoopBody(env, node->child2.node(), body);
         variable->SetScalar(variable->GetScalar() + step);
       }
     }
@@ -359,6 +407,34 @@ RunValue RunFor(CEnvironment& env, ProgramNode* node) {
     if (signal.kind != ExitKind::For) RaiseStrayExit(signal);
   }
   return RunValue{};
+}
+
+namespace {
+
+// The node walk's blocks run with their compiled parts when they have
+// them, held while the block runs.
+RunValue RunIf(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  if (!block) return RunIfBlock(env, node, nullptr, nullptr, nullptr);
+  CompiledStep& step = block->steps.front();
+  return RunIfBlock(env, node, &step.third, step.body.get(), step.otherBody.get());
+}
+
+RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  if (!block) return RunWhileBlock(env, node, nullptr, nullptr);
+  CompiledStep& step = block->steps.front();
+  return RunWhileBlock(env, node, &step.third, step.body.get());
+}
+
+RunValue RunFor(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  return RunForBlock(env, node, block ? block->steps.front().body.get() : nullptr);
+}
+
+RunValue RunSub(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  return RunSubCall(env, node, block ? &block->steps.front() : nullptr);
 }
 
 RunValue RunLoop(CEnvironment& env, ProgramNode* node) {
@@ -564,8 +640,22 @@ int RunSubBody(CEnvironment& env, ProgramNode* body) {
   return env.m_nSubDepth;
 }
 
+void CheckBeforeStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
+  // A cancel or a stop before the statement names the statement.
+  if (env.m_bTrackLocation && statement && statement->location.line != kGeneratedNodeLine)
+    env.m_CurrentLocation = statement->location;
+  // The list node is the statement node the dispatcher would have polled.
+  PollCancel(env);
+  CheckStopBeforeStatement(env, list, statement);
+}
+
+bool StatementRunnerReplaced(std::int32_t subtype) {
+  return FindNodeRunner(RunnerId::Statement) || StatementRunnerOf(subtype);
+}
+
 bool RegisterStatementRunner(std::int32_t subtype, NodeRunner runner) {
   if (subtype < 0) return false;
+  NoteRunnerRegistration();
   std::vector<NodeRunner>& runners = StatementRunners();
   if (static_cast<std::size_t>(subtype) >= runners.size()) runners.resize(static_cast<std::size_t>(subtype) + 1);
   runners[subtype] = runner;

@@ -8,19 +8,9 @@
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table4D.h"
+#include "matrix/TableSupport.h"
 
 namespace {
-
-double Apply(int op, double e, double x) {
-  switch (op) {
-    case 0: return e + x;
-    case 1: return e - x;
-    case 2: return x * e;
-    case 3: return (1.0 / x) * e;
-    case 4: return x;
-    default: return e;
-  }
-}
 
 double ApplyMatrix(int op, double e, double m) {
   switch (op) {
@@ -124,7 +114,7 @@ void C2DTable::CalculateWithOperand(int kind, double value, const Matrix* matrix
     if (kind == 360 && op == 3) {
       for (std::int32_t k = 0; k < count; ++k) p[k] = value / p[k];
     } else {
-      for (std::int32_t k = 0; k < count; ++k) p[k] = Apply(op, p[k], value);
+      for (std::int32_t k = 0; k < count; ++k) p[k] = ApplyTableOperator(op, p[k], value);
       if (kind == 360 && op == 1)
         for (std::int32_t k = 0; k < count; ++k) p[k] *= -1.0;
     }
@@ -183,12 +173,12 @@ void C2DTable::CalculateItem(int axis, int index, double value, int op) {
   if (axis == 0 && index >= 0 && index < cols) {
     for (std::int32_t r = 0; r < rows; ++r) {
       double& e = m.data()[static_cast<std::ptrdiff_t>(index) * rows + r];
-      e = Apply(op, e, value);
+      e = ApplyTableOperator(op, e, value);
     }
   } else if (axis == 1 && index >= 0 && index < rows) {
     for (std::int32_t c = 0; c < cols; ++c) {
       double& e = m.data()[static_cast<std::ptrdiff_t>(c) * rows + index];
-      e = Apply(op, e, value);
+      e = ApplyTableOperator(op, e, value);
     }
   } else if (axis == 0 || axis == 1) {
     RaiseError("Item %d is out of the table's items", index + 1);

@@ -10,6 +10,7 @@
 #include "matrix/MatrixViews.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Table4D.h"
+#include "matrix/TableSupport.h"
 
 TableIndexServices& TableIndexes() {
   static TableIndexServices services;
@@ -32,29 +33,9 @@ ProgramNode* Child(ProgramNode* node, int which) {
   return TableIndexes().child(node, which);
 }
 
-double Apply(int op, double e, double x) {
-  switch (op) {
-    case 0: return e + x;
-    case 1: return e - x;
-    case 2: return x * e;
-    case 3: return (1.0 / x) * e;
-    case 4: return x;
-    default: return e;
-  }
-}
-
 // Target t from source s, without or with the factor k, for cells.
 double ApplyCell(int op, double t, double s, bool hasFactor, double k) {
-  if (!hasFactor) {
-    switch (op) {
-      case 0: return t + s;
-      case 1: return t - s;
-      case 2: return s * t;
-      case 3: return (1.0 / s) * t;
-      case 4: return s;
-      default: return t;
-    }
-  }
+  if (!hasFactor) return ApplyTableOperator(op, t, s);
   switch (op) {
     case 0: return s * k + t;
     case 1: return t - s * k;
@@ -183,23 +164,24 @@ void C2DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore
   const bool withFactor = hasFactor != 0;
   switch (kind) {
     case 371:
-      for (double* p = m.data(), *end = p + m.element_count(); p != end; ++p) *p = Apply(op, *p, value);
+      for (double* p = m.data(), *end = p + m.element_count(); p != end; ++p) *p = ApplyTableOperator(op, *p, value);
       break;
     case 372:
-      cell(r1, c1) = Apply(op, cell(r1, c1), value);
+      cell(r1, c1) = ApplyTableOperator(op, cell(r1, c1), value);
       break;
     case 373:
       cell(r1, c1) = ApplyCell(op, cell(r1, c1), s, withFactor, factor);
       break;
     case 374:
       for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
-        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) cell(r, c) = Apply(op, cell(r, c), value);
+        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+          cell(r, c) = ApplyTableOperator(op, cell(r, c), value);
       break;
     case 375:
-      for (int c = 1; c <= cols; ++c) cell(r1, c) = Apply(op, cell(r1, c), value);
+      for (int c = 1; c <= cols; ++c) cell(r1, c) = ApplyTableOperator(op, cell(r1, c), value);
       break;
     case 376:
-      for (int r = 1; r <= rows; ++r) cell(r, c1) = Apply(op, cell(r, c1), value);
+      for (int r = 1; r <= rows; ++r) cell(r, c1) = ApplyTableOperator(op, cell(r, c1), value);
       break;
     case 377:
       for (int c = 1; c <= cols; ++c) cell(r1, c) = ApplyLine(op, cell(r1, c), cell(r2, c), withFactor, factor);

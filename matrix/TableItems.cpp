@@ -2,6 +2,8 @@
 // and the renaming of sheets and books together with their variables.
 #include "matrix/TableItems.h"
 
+#include <vector>
+
 #include "app/common/StringArrayFields.h"
 #include "app/common/WhiteSpaceTrim.h"
 #include "host/Host.h"
@@ -52,6 +54,41 @@ void MoveChildEntry(Map& map, const std::string& oldKey, const std::string& newK
   map[newKey] = value;
 }
 
+// The item names of an owner's children (the sheets of a book, the books of
+// a group), which are listed on the owner's axis `axis`: the whole list from
+// items, or the name of item number. A listed child is renamed with its
+// entry; one that refuses keeps its old item, and refused alone it leaves
+// the list as it was.
+template <class Child>
+void SetChildItems(ChildTables<Child>& owner, int axis, CStringArray& list, const CStringArray* items, int number,
+                   std::string_view text) {
+  if (items) {
+    CStringArray result = *items;
+    const int count = static_cast<int>(list.size());
+    for (int i = 0; i < count; ++i) {
+      if (i >= static_cast<int>(items->size())) {
+        RaiseError("Number of new array item has only %d (need %d)", i, count);
+        return;
+      }
+      const std::string oldKey = TableChildKey(ItemName(list, i));
+      const std::string& name = (*items)[static_cast<std::size_t>(i)];
+      Child* child = owner.FindRegisteredChild(oldKey);
+      if (child && child->RenameItem(axis, i, name))
+        MoveChildEntry(owner.m_mapChildVariables, oldKey, TableChildKey(name));
+      else if (child)
+        result[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(i)];
+    }
+    list = result;
+    return;
+  }
+  const int i = number - 1;
+  const std::string oldKey = TableChildKey(ItemName(list, i));
+  Child* child = owner.FindRegisteredChild(oldKey);
+  if (child && !child->RenameItem(axis, i, text)) return;
+  if (child) MoveChildEntry(owner.m_mapChildVariables, oldKey, TableChildKey(text));
+  SetArrayField(list, i, 0, std::string(text));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ sheets
@@ -98,37 +135,7 @@ void C3DTable::SetItems(int axis, const CStringArray* items, int number, std::st
     SetListItems(m_aItems[static_cast<std::size_t>(axis)], items, number, text);
     for (C2DTable* sheet : RegisteredSheets()) sheet->SetItems(axis, items, number, text);
   } else if (axis == 2) {
-    CStringArray& sheets = m_aItems[2];
-    if (items) {
-      CStringArray result = *items;
-      const int count = static_cast<int>(sheets.size());
-      for (int i = 0; i < count; ++i) {
-        if (i >= static_cast<int>(items->size())) {
-          RaiseError("Number of new array item has only %d (need %d)", i, count);
-          DropSliceCache();
-          return;
-        }
-        const std::string oldKey = TableChildKey(ItemName(sheets, i));
-        const std::string& name = (*items)[static_cast<std::size_t>(i)];
-        C2DTable* sheet = FindRegisteredSheet(oldKey);
-        // A refused rename keeps the sheet, its key and its item as they were.
-        if (sheet && sheet->RenameItem(2, i, name))
-          MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(name));
-        else if (sheet)
-          result[static_cast<std::size_t>(i)] = sheets[static_cast<std::size_t>(i)];
-      }
-      sheets = result;
-    } else {
-      const int i = number - 1;
-      const std::string oldKey = TableChildKey(ItemName(sheets, i));
-      C2DTable* sheet = FindRegisteredSheet(oldKey);
-      if (sheet && !sheet->RenameItem(2, i, text)) {
-        DropSliceCache();
-        return;
-      }
-      if (sheet) MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(text));
-      SetArrayField(sheets, i, 0, std::string(text));
-    }
+    SetChildItems(*this, 2, m_aItems[2], items, number, text);
   } else if (items) {
     m_strSpareName = items->empty() ? std::string(text) : items->front();
   }
@@ -149,13 +156,25 @@ int C3DTable::RenameItem(int axis, int index, std::string_view newName) {
     if (HasIndex(m_aItems[2], index)) m_aItems[2][static_cast<std::size_t>(index)] = std::string(newName);
     MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(newName));
   } else if (axis == 3) {
-    for (C2DTable* sheet : RegisteredSheets())
-      if (!sheet->RenameItem(3, index, newName)) return 0;
+    // The book's own variable first, so that a name another variable has is
+    // refused before any sheet takes it.
     const std::string old = m_strName;
     m_strName = std::string(newName);
     if (m_pOwnVariable && !RenameTableVariable(m_pOwnVariable, GetFullName(), 1)) {
       m_strName = old;
       return 0;
+    }
+    std::vector<C2DTable*> renamed;
+    for (C2DTable* sheet : RegisteredSheets()) {
+      if (!sheet->RenameItem(3, index, newName)) {
+        // A sheet refused its new full name: the sheets renamed so far and
+        // the book go back to the names they left.
+        for (C2DTable* back : renamed) back->RenameItem(3, index, old);
+        m_strName = old;
+        if (m_pOwnVariable) RenameTableVariable(m_pOwnVariable, GetFullName(), 0);
+        return 0;
+      }
+      renamed.push_back(sheet);
     }
   } else {
     return 1;
@@ -171,36 +190,7 @@ void C4DTable::SetItems(int axis, const CStringArray* items, int number, std::st
     SetListItems(m_aItems[static_cast<std::size_t>(axis)], items, number, text);
     for (C3DTable* book : RegisteredBooks()) book->SetItems(axis, items, number, text);
   } else if (axis == 3) {
-    CStringArray& books = m_aItems[3];
-    if (items) {
-      CStringArray result = *items;
-      const int count = static_cast<int>(books.size());
-      for (int i = 0; i < count; ++i) {
-        if (i >= static_cast<int>(items->size())) {
-          RaiseError("Number of new array item has only %d (need %d)", i, count);
-          DropSliceCache();
-          return;
-        }
-        const std::string oldKey = TableChildKey(ItemName(books, i));
-        const std::string& name = (*items)[static_cast<std::size_t>(i)];
-        C3DTable* book = FindRegisteredBook(oldKey);
-        if (book && book->RenameItem(3, i, name))
-          MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(name));
-        else if (book)
-          result[static_cast<std::size_t>(i)] = books[static_cast<std::size_t>(i)];
-      }
-      books = result;
-    } else {
-      const int i = number - 1;
-      const std::string oldKey = TableChildKey(ItemName(books, i));
-      C3DTable* book = FindRegisteredBook(oldKey);
-      if (book && !book->RenameItem(3, i, text)) {
-        DropSliceCache();
-        return;
-      }
-      if (book) MoveChildEntry(m_mapChildVariables, oldKey, TableChildKey(text));
-      SetArrayField(books, i, 0, std::string(text));
-    }
+    SetChildItems(*this, 3, m_aItems[3], items, number, text);
   } else if (items) {
     SpareName() = items->empty() ? std::string(text) : items->front();
   }

@@ -8,6 +8,20 @@
 // the code, never a name or other outside text.
 [[gnu::format(printf, 1, 2)]] std::string TableFormat(const char* format, ...);
 
+// A table element e after operator op with operand x: 0 adds, 1 subtracts,
+// 2 multiplies, 3 divides (as the operand's reciprocal times e), 4 assigns;
+// any other op leaves e.
+inline double ApplyTableOperator(int op, double e, double x) {
+  switch (op) {
+    case 0: return e + x;
+    case 1: return e - x;
+    case 2: return x * e;
+    case 3: return (1.0 / x) * e;
+    case 4: return x;
+    default: return e;
+  }
+}
+
 // Case-insensitive equality of two texts (ASCII letters).
 inline bool TableNamesEqual(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 

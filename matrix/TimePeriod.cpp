@@ -44,17 +44,17 @@ std::string TimePeriod::FormatEndLabel() const {
   return FormatNumbers("%d.%d", endYear, endSub);
 }
 
-std::int32_t TimePeriod::GetPointCount() const {
+std::int64_t TimePeriod::GetPointCount64() const {
   const std::int64_t f = frequency < 1 ? 1 : frequency;
-  const std::int64_t count =
-      (static_cast<std::int64_t>(endYear) - startYear) * f - startSub + endSub + 1;
-  return static_cast<std::int32_t>(count);
+  return (static_cast<std::int64_t>(endYear) - startYear) * f - startSub + endSub + 1;
+}
+
+std::int32_t TimePeriod::GetPointCount() const {
+  return static_cast<std::int32_t>(GetPointCount64());
 }
 
 bool CheckPeriodLength(const TimePeriod& period) {
-  const std::int64_t f = period.frequency < 1 ? 1 : period.frequency;
-  const std::int64_t count =
-      (static_cast<std::int64_t>(period.endYear) - period.startYear) * f - period.startSub + period.endSub + 1;
+  const std::int64_t count = period.GetPointCount64();
   if (count <= kMaxPeriodPoints) return true;
   RaiseError("Time period too long: %s spans %lld points, more than %lld", period.Format().c_str(),
              static_cast<long long>(count), static_cast<long long>(kMaxPeriodPoints));

@@ -33,6 +33,9 @@ struct TimePeriod {
   // (end year - start year) x frequency - start sub-period + end sub-period + 1,
   // a frequency below 1 counting as 1.
   std::int32_t GetPointCount() const;
+  // The same count in 64 bits, where it cannot overflow: readers and size
+  // checks use it on periods that may be far too long for GetPointCount.
+  std::int64_t GetPointCount64() const;
 
   // 1 when all five fields equal the given ones, else 0.
   int IsEqual(std::int32_t sy, std::int32_t ss, std::int32_t ey, std::int32_t es,

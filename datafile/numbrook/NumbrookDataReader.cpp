@@ -1,6 +1,5 @@
 #include "datafile/numbrook/NumbrookDataReader.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TableSupport.h"
 
 namespace {
 
@@ -44,13 +44,6 @@ enum SeriesTextLine : int {
   kLineFrequency = 6,
   kLineSource = 7,
 };
-
-std::string Printf(const char* format, auto... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 const char* FrequencyWord(std::int32_t frequency) {
   switch (frequency) {
@@ -121,7 +114,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   if (head.frequency < 1 || head.frequency != commonFrequency) {
     house.m_tpCommon.frequency = commonFrequency;
     if (commonFrequency != 1)
-      WriteOutputBarLine(Printf(
+      WriteOutputBarLine(TableFormat(
           "Variable Name %s 's frequency (%d) is not equal to commmon frequency (%d).  Modified to %d!\r\n",
           name.c_str(), head.frequency, commonFrequency, commonFrequency));
   } else {
@@ -129,18 +122,18 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   }
   const std::int32_t frequency = house.m_tpCommon.frequency;
   if (head.startYear == 0) {
-    WriteOutputBarLine(Printf("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
-                              name.c_str(), head.startYear));
+    WriteOutputBarLine(TableFormat("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
+                                   name.c_str(), head.startYear));
     return nullptr;
   }
   const TimePeriod period = SeriesPeriod(head.startYear, head.startSub, head.endYear,
                                          head.endSub < 1 ? frequency : head.endSub, frequency);
-  const std::int64_t count = NumbrookPeriodValueCount(period);
+  const std::int64_t count = period.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
-    WriteOutputBarLine(Printf("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
-                              "Neglected!\r\n",
-                              name.c_str(), period.Format().c_str(), static_cast<long long>(count),
-                              static_cast<long long>(kNumbrookRecordValues)));
+    WriteOutputBarLine(TableFormat("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
+                                   "Neglected!\r\n",
+                                   name.c_str(), period.Format().c_str(), static_cast<long long>(count),
+                                   static_cast<long long>(kNumbrookRecordValues)));
     return nullptr;
   }
   std::unique_ptr<Matrix> series = NewSeries(count);
@@ -159,7 +152,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
 
 std::unique_ptr<Matrix> ReadMultiRecord(const std::uint8_t* record, const TimePeriod& period,
                                         const std::string& name) {
-  const std::int64_t count = NumbrookPeriodValueCount(period);
+  const std::int64_t count = period.GetPointCount64();
   if (count < 1) {
     RaiseError("Rows and cols should be greater than 0, current rows = %d, cols =%d",
                static_cast<int>(count < INT32_MIN ? INT32_MIN : count), 1);
@@ -179,10 +172,11 @@ std::unique_ptr<Matrix> ReadMultiRecord(const std::uint8_t* record, const TimePe
   return series;
 }
 
-int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, HostHandle treeItem,
-                        SameNameFlags& flags, std::vector<std::string>& renames) {
-  NumbrookIndex index;
-  if (!ParseNumbrookIndex(FileTextToUtf8(files.indexText), index)) return 0;
+namespace {
+
+// The series of files whose index text was parsed into index.
+int ReadIndexedDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, const NumbrookIndex& index,
+                       HostHandle treeItem, SameNameFlags& flags, std::vector<std::string>& renames) {
   const std::size_t recordBytes = index.multi ? kNumbrookMultiRecordBytes : kNumbrookRecordBytes;
   const std::uint64_t held = std::min<std::uint64_t>(files.dataLength, files.data.size()) / recordBytes;
   if (held < static_cast<std::uint64_t>(index.count)) return 0;
@@ -235,6 +229,15 @@ int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, 
   return 1;
 }
 
+}  // namespace
+
+int ReadNumbrookDataSet(CSymbolHouse& house, const NumbrookDataSetFiles& files, HostHandle treeItem,
+                        SameNameFlags& flags, std::vector<std::string>& renames) {
+  NumbrookIndex index;
+  if (!ParseNumbrookIndex(FileTextToUtf8(files.indexText), index)) return 0;
+  return ReadIndexedDataSet(house, files, index, treeItem, flags, renames);
+}
+
 int LoadNumbrookDataSet(CSymbolHouse& house, const std::string& openedPath, HostHandle treeItem,
                         const std::string& dataPath, const std::string& indexPath, std::uint64_t dataLength,
                         SameNameFlags& flags, std::vector<std::string>& renames) {
@@ -257,7 +260,7 @@ int LoadNumbrookDataSet(CSymbolHouse& house, const std::string& openedPath, Host
     return 0;
   const std::string frequencyPath = FindFileIgnoringCase(folder, kCommonFrequencyFile);
   files.hasCommonFrequency = ReadWholeFile(frequencyPath, files.commonFrequencyText);
-  return ReadNumbrookDataSet(house, files, treeItem, flags, renames);
+  return ReadIndexedDataSet(house, files, index, treeItem, flags, renames);
 }
 
 int LoadSpecialFormat(CSymbolHouse& house, const std::string& path, SameNameFlags& flags,

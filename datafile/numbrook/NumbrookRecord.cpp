@@ -79,11 +79,6 @@ std::string GetText(const std::uint8_t* record, TextField field) {
 
 }  // namespace
 
-std::int64_t NumbrookPeriodValueCount(const TimePeriod& p) {
-  const std::int64_t f = p.frequency < 1 ? 1 : p.frequency;
-  return (static_cast<std::int64_t>(p.endYear) - p.startYear) * f - p.startSub + p.endSub + 1;
-}
-
 void FillNumbrookRecord(NumbrookRecordBuffer& buffer, const NumbrookRecordTexts& texts,
                         const TimePeriod& period, std::int32_t frequency, const double* values,
                         std::int64_t count) {

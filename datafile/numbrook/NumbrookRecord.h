@@ -41,11 +41,6 @@ struct NumbrookRecordHead {
   std::int32_t frequency = 0;  // the byte at offset 175
 };
 
-// Values of a period: (end year - start year) x f - start sub-period + end
-// sub-period + 1, f being the frequency or 1 below 1. Counted in 64 bits, so
-// any stored period gives its true count.
-std::int64_t NumbrookPeriodValueCount(const TimePeriod& period);
-
 // Fills the whole buffer: the head from texts, period and frequency byte, and
 // count values from offset 180 (count at most kNumbrookRecordValues; the
 // caller checks). Texts are cut so that text and terminator fit their field.

@@ -75,7 +75,7 @@ bool WriteSpecialRecords(CBinaryFile& data, const std::vector<CVariable*>& varia
   NumbrookRecordBuffer buffer{};
   for (const Matrix* matrix : ChosenMatrices(variables))
     if (!WriteNumbrookRecord(buffer, *matrix, common.frequency, false, data)) return false;
-  const std::int64_t count = NumbrookPeriodValueCount(common);
+  const std::int64_t count = common.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
     RaiseError("Series %s spans %lld periods %s; a record holds 1 to %lld values.", kTimeSeriesName,
                static_cast<long long>(count), common.Format().c_str(),
@@ -107,7 +107,7 @@ bool WriteSpecialFiles(const std::string& folder, const std::vector<CVariable*>&
 
 std::vector<double> NumbrookTimeValues(const TimePeriod& period) {
   const std::int64_t f = period.frequency < 1 ? 1 : period.frequency;
-  const std::int64_t count = NumbrookPeriodValueCount(period);
+  const std::int64_t count = period.GetPointCount64();
   std::vector<double> values;
   for (std::int64_t i = 1; i <= count && i <= kNumbrookRecordValues; ++i) {
     const std::int64_t step = i + period.startSub - 2;
@@ -120,7 +120,7 @@ bool WriteNumbrookRecord(NumbrookRecordBuffer& buffer, const Matrix& matrix, std
                          bool upperCaseName, CBinaryFile& file) {
   const MatrixLabels& labels = *matrix.labels();
   const std::string name = GetArrayField(labels.m_ColumnTexts, 0, 0);
-  const std::int64_t count = NumbrookPeriodValueCount(labels.m_TimePeriod);
+  const std::int64_t count = labels.m_TimePeriod.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
     RaiseError("Series %s spans %lld periods %s; a record holds 1 to %lld values.", name.c_str(),
                static_cast<long long>(count), labels.m_TimePeriod.Format().c_str(),

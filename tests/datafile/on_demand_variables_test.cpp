@@ -46,6 +46,7 @@ TEST_F(OnDemandVariablesTest, ModelsOfAResultJoinIntoOneMatrix) {
   EXPECT_EQ(m->data()[2], 1.0);
   EXPECT_EQ(m->labels()->m_ColumnTexts.at(0), "X\n@B[base]\n");
   EXPECT_EQ(result.GetVariable("X"), joined);  // built once
+  EXPECT_EQ(joined->GetMatrix(), m);           // and its value not rebuilt
 
   env->m_bSimulationMode = 1;
   EXPECT_EQ(result.GetVariable("X"), nullptr);

@@ -64,6 +64,50 @@ TEST_F(TableItemsTest, ShortArrayOfSheetNamesRenamesWhatItCanThenRaises) {
   EXPECT_NE(book->FindRegisteredSheet("X"), nullptr);
 }
 
+// A whole list of child names: each child takes its new name, but one whose
+// full name another variable has keeps its old item, key and variable.
+TEST_F(TableItemsTest, ANameListRenamesChildrenAndKeepsARefusedOne) {
+  C3DTable* book = MakeRegisteredBook(house, "B", {{1, 1}, {1, 1}});
+  house.CreateVariable("B.Taken", tok::SCALAR_NAME);
+  const CStringArray sheetNames{"X", "Taken"};
+  book->SetItems(2, &sheetNames, 0, "");
+  EXPECT_EQ(Names(book->m_aItems[2]), (std::vector<std::string>{"X", "S2"}));
+  EXPECT_NE(book->FindRegisteredSheet("X"), nullptr);
+  EXPECT_NE(book->FindRegisteredSheet("S2"), nullptr);
+  EXPECT_NE(house.GetVariable("B.S2"), nullptr);
+
+  auto group = std::make_unique<C4DTable>(nullptr);
+  group->m_strName = "G";
+  group->AddChild(MakeTestBook("First", {{1, 1}}).release());
+  group->AddChild(MakeTestBook("Second", {{1, 1}}).release());
+  group->RegisterInSymbolHouse(&house, nullptr);
+  C4DTable* g = group.release();
+  house.CreateVariable("G.Taken", tok::SCALAR_NAME);
+  const CStringArray bookNames{"Y", "Taken"};
+  g->SetItems(3, &bookNames, 0, "");
+  EXPECT_EQ(Names(g->m_aItems[3]), (std::vector<std::string>{"Y", "Second"}));
+  EXPECT_NE(g->FindRegisteredBook("Y"), nullptr);
+  EXPECT_NE(g->FindRegisteredBook("SECOND"), nullptr);
+  EXPECT_NE(house.GetVariable("G.Second.S1"), nullptr);
+}
+
+// A book whose new name, or the full name of one of its sheets, another
+// variable has keeps its name, and so do all its sheets and their variables.
+TEST_F(TableItemsTest, ARefusedBookRenameLeavesTheBookAndItsSheets) {
+  for (const char* taken : {"N", "N.S2"}) {
+    SCOPED_TRACE(taken);
+    CSymbolHouse own;
+    C3DTable* book = MakeRegisteredBook(own, "B", {{1, 1}, {1, 1}});
+    own.CreateVariable(taken, tok::SCALAR_NAME);
+    EXPECT_EQ(book->RenameItem(3, 0, "N"), 0);
+    EXPECT_EQ(book->m_strName, "B");
+    EXPECT_NE(own.GetVariable("B"), nullptr);
+    for (const char* sheet : {"B.S1", "B.S2"}) EXPECT_NE(own.GetVariable(sheet), nullptr) << sheet;
+    for (C2DTable* sheet : book->RegisteredSheets()) EXPECT_EQ(sheet->m_strBookName, "B");
+    EXPECT_EQ(own.GetVariable("N.S1"), nullptr);
+  }
+}
+
 TEST_F(TableItemsTest, OneItemNameOfAGroupRenamesItsBook) {
   auto group = std::make_unique<C4DTable>(nullptr);
   group->m_strName = "G";

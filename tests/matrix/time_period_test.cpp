@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "matrix/TimePeriod.h"
 
 namespace {
@@ -46,6 +48,28 @@ TEST(TimePeriodPoints, CountsWithFrequencyAtLeastOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.period.Format());
     EXPECT_EQ(c.period.GetPointCount(), c.count);
+    EXPECT_EQ(c.period.GetPointCount64(), c.count);
+  }
+}
+
+// Periods read from files may span more points than 32 bits hold: the wide
+// count stays exact at the field extremes while the narrow one keeps its
+// wrapped value.
+TEST(TimePeriodPoints, WideCountIsExactWhereTheNarrowOneWraps) {
+  const struct {
+    TimePeriod period;
+    std::int64_t wide;
+    std::int32_t narrow;
+  } cases[] = {
+      {{0, 1, INT32_MAX, 1, 12}, 25769803765LL, -11},
+      {{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX}, -9223372030412324864LL, INT32_MIN},
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX}, 9223372034707292161LL,
+       INT32_MIN + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period.Format());
+    EXPECT_EQ(c.period.GetPointCount64(), c.wide);
+    EXPECT_EQ(c.period.GetPointCount(), c.narrow);
   }
 }
 
