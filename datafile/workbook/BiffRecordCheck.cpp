@@ -376,8 +376,9 @@ class LegacyWalk {
         return AtLeast(body, type == kXf2 ? 3 : 2);
       case kDimension2:
       case kDimension:
-        // Each one resizes the first sheet's cell table.
-        if (body.size() < 8) return Verdict::kDamaged;
+        // Each one replaces the first sheet's cell table: a file of one
+        // sheet has one.
+        if (body.size() < 8 || ++dimensions_ > 1) return Verdict::kDamaged;
         return CellTableFits(Get16(body, 2), Get16(body, 6)) ? Verdict::kGoOn : Verdict::kDamaged;
       case kInteger2: return AtLeast(body, 9);
       case kNumber2: return AtLeast(body, 15);
@@ -397,6 +398,7 @@ class LegacyWalk {
 
   int version_ = 0;
   unsigned cellFormats_ = 0;
+  unsigned dimensions_ = 0;
 };
 
 }  // namespace

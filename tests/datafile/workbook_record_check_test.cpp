@@ -130,6 +130,8 @@ TEST(BiffRecordCheck, RecordsTheLibraryWouldReadPast) {
        false, BiffStreamKind::kLegacy},
       {"BIFF3 format past its record", Rec(0x0209, U16(0) + U16(0x10)) + Rec(0x001E, "\x40" "ab"), false,
        BiffStreamKind::kLegacy},
+      {"BIFF3 file with two DIMENSION records", Rec(0x0209, U16(0) + U16(0x10)) + Rec(0x0200, std::string(10, '\0')) +
+           Rec(0x0200, std::string(10, '\0')) + Eof(), false, BiffStreamKind::kLegacy},
       {"BIFF2 records after EOF are not read", Rec(0x0009, U16(2) + U16(0x10)) + Eof() + Rec(0x0004, "x"), true,
        BiffStreamKind::kLegacy},
       {"no BIFF2-4 file", "\x01\x02\x03\x04\x05\x06", true, BiffStreamKind::kLegacy},
