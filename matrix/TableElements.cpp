@@ -198,29 +198,19 @@ void C2DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore
 void C3DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
                                 ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
                                 int hasFactor, double factor) {
-  // Sheets changed before a failing one keep their change, so the cache goes
-  // on the failure too.
-  try {
+  ThenDropCache(*this, [&] {
     for (C2DTable* sheet : RegisteredSheets())
       sheet->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
 }
 
 void C4DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
                                 ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
                                 int hasFactor, double factor) {
-  try {
+  ThenDropCache(*this, [&] {
     for (C3DTable* book : RegisteredBooks())
       book->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
 }
 
 void C2DTable::DropTransposedTwin() { m_pTransposed.reset(); }
