@@ -48,16 +48,7 @@ double ApplyCell(int op, double t, double s, bool hasFactor, double k) {
 
 // Target t from source s for rows and columns.
 double ApplyLine(int op, double t, double s, bool hasFactor, double k) {
-  if (!hasFactor) {
-    switch (op) {
-      case 0: return t + s;
-      case 1: return t - s;
-      case 2: return t * s;
-      case 3: return (1.0 / s) * t;
-      case 4: return s;
-      default: return t;
-    }
-  }
+  if (!hasFactor) return ApplyTableOperator(op, t, s);
   switch (op) {
     case 0: return k * s + t;
     case 1: return t - k * s;
