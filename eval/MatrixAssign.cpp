@@ -12,10 +12,13 @@
 #include "eval/DefinitionChooser.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/TimeAccess.h"
+#include "lang/CompiledBlocks.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/GeneralNodes.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarExpressions.h"
+#include "lang/ParserActions.h"
 #include "lang/ProgramNode.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
@@ -309,6 +312,100 @@ void AssignElement(CEnvironment& env, ProgramNode* node) {
 }
 
 [[maybe_unused]] const bool registered = RegisterNodeRunner(RunnerId::MatrixAssignment, &RunMatrixAssignment);
+
+// --- element writes in compiled statement lists ---
+
+// What an element write's texts step left behind, so that the next write
+// into the same matrix can tell the step would change nothing: the matrix,
+// its name and first column text as the step set them, and the project
+// house that had no variable of the name.
+struct SettledTexts {
+  const Matrix* matrix = nullptr;
+  std::int32_t cols = 0;
+  std::string name;
+  std::string firstText;
+  const CSymbolHouse* project = nullptr;
+  std::uint64_t projectGeneration = 0;
+};
+
+bool TextsSettled(const CEnvironment& env, const SettledTexts& settled, const Matrix& m) {
+  if (settled.matrix != &m || m.cols() != settled.cols || !m.labels() || settled.name != m.name()) return false;
+  const CSymbolHouse* project = env.m_pHouse->m_pParent;
+  if (project != settled.project || (project && project->NameGeneration() != settled.projectGeneration)) return false;
+  if (m.cols() != 1) return true;
+  const CStringArray& texts = m.labels()->m_ColumnTexts;
+  return !texts.empty() && texts.front() == settled.firstText;
+}
+
+void SettleTexts(CEnvironment& env, SettledTexts& settled, const std::string& name, Matrix& m) {
+  settled = SettledTexts{};
+  CSymbolHouse* project = env.m_pHouse->m_pParent;
+  // A project variable of the name lends its texts: they are copied again
+  // on every write.
+  if (project && project->GetVariable(name)) return;
+  if (!m.labels() || (m.cols() == 1 && m.labels()->m_ColumnTexts.empty())) return;
+  settled.matrix = &m;
+  settled.cols = m.cols();
+  settled.name = m.name();
+  if (m.cols() == 1) settled.firstText = m.labels()->m_ColumnTexts.front();
+  settled.project = project;
+  settled.projectGeneration = project ? project->NameGeneration() : 0;
+}
+
+// m[row, col] = value with its indices and value compiled (step.first the
+// value, second and third the row and the column) and its matrix kept
+// while the houses keep their names. The texts the write sets are set only
+// when they could change. Anything else (simulation mode, declared
+// parameters, a collected load, an expression the compiled program does
+// not evaluate, a name that may mean another variable now) runs the
+// statement through the node path before anything is stored.
+void RunCompiledElementWrite(CEnvironment& env, CompiledStep& step) {
+  ProgramNode* node = step.statement;
+  CVariable* parsed = node->child1.variable();
+  CSymbolHouse* house = env.m_pHouse.get();
+  CVariable* variable = house && env.m_bSimulationMode != 1 && !env.m_bParametersDeclared && !env.m_bCollectLoaded
+                            ? step.target.Find(house, parsed)
+                            : nullptr;
+  double row = 0.0, col = 0.0, value = 0.0;
+  Matrix* m = variable ? variable->GetMatrix() : nullptr;
+  if (!m || !step.second.TryEvaluate(env, row) || !step.third.TryEvaluate(env, col) ||
+      !step.first.TryEvaluate(env, value)) {
+    RunStepThroughNodes(env, step);
+    if (house && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
+      step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+    return;
+  }
+  {
+    MatrixDirectAccess access(*m);
+    access.element(TruncateToInt(row), TruncateToInt(col)) = value;
+  }
+  auto* settled = static_cast<SettledTexts*>(step.state.get());
+  if (!TextsSettled(env, *settled, *m)) {
+    const std::string& name = parsed->GetName();
+    SetAssignedMatrixTexts(env, name, variable, m, nullptr, nullptr);
+    SettleTexts(env, *settled, name, *m);
+  }
+  if (!env.m_TempMatrices.empty()) FreeTemporaryMatrices(env);
+}
+
+// Only an element write whose indices and value have no side effects is
+// compiled, so the node path can always take the statement over.
+bool CompileMatrixAssignStep(ProgramNode* statement, CompiledStep& step) {
+  ProgramNode* cell = statement->value.node();
+  if (statement->subtype != Matrix_Cell_Assign_Node || !statement->child1.variable() || !cell ||
+      !cell->Is(General_Type, Cell_Node) || FindNodeRunner(RunnerId::MatrixAssignment) != &RunMatrixAssignment ||
+      FindNodeRunner(RunnerId::GeneralNode) != &RunGeneralNode)
+    return false;
+  step.first.Compile(statement->child2.node());
+  step.second.Compile(cell->child1.node());
+  step.third.Compile(cell->child2.node());
+  if (!step.first.IsPure() || !step.second.IsPure() || !step.third.IsPure()) return false;
+  step.state = std::make_shared<SettledTexts>();
+  step.run = &RunCompiledElementWrite;
+  return true;
+}
+
+[[maybe_unused]] const bool stepRegistered = RegisterStepCompiler(MatrixAssign_Type, &CompileMatrixAssignStep);
 
 }  // namespace
 

@@ -117,21 +117,28 @@ std::shared_ptr<CompiledList> CompileList(CEnvironment& env, ProgramNode* list, 
   return compiled;
 }
 
-std::shared_ptr<CompiledList> FindOrCompile(CEnvironment& env, ProgramNode* list, int nesting) {
-  if (!g_compiling || !IsList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
+// The kept form of a node, made by compile when there is none for the
+// current registrations.
+template <class Compile>
+std::shared_ptr<CompiledList> FindOrMake(CEnvironment& env, ProgramNode* node, int nesting, Compile compile) {
   auto& forms = env.m_Nodes.derivedForms();
-  const auto kept = forms.find(list);
+  const auto kept = forms.find(node);
   if (kept != forms.end()) {
     const auto* form = static_cast<const KeptForm*>(kept->second.get());
     if (form->registrations == RunnerRegistrations()) return form->compiled;
   }
-  if (nesting > kCompiledNesting || !env.m_Nodes.Owns(list)) return nullptr;
+  if (nesting > kCompiledNesting || !env.m_Nodes.Owns(node)) return nullptr;
   auto form = std::make_shared<KeptForm>();
   form->registrations = RunnerRegistrations();
-  form->compiled = CompileList(env, list, nesting);
+  form->compiled = compile();
   std::shared_ptr<CompiledList> compiled = form->compiled;
-  forms[list] = std::move(form);
+  forms[node] = std::move(form);
   return compiled;
+}
+
+std::shared_ptr<CompiledList> FindOrCompile(CEnvironment& env, ProgramNode* list, int nesting) {
+  if (!g_compiling || !IsList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
+  return FindOrMake(env, list, nesting, [&] { return CompileList(env, list, nesting); });
 }
 
 // IF, WHILE, FOR and RUN of a Sub as RunNode runs them: the stack check,
@@ -185,8 +192,6 @@ void RunStepThroughNodes(CEnvironment& env, CompiledStep& step) {
   RunNode(env, step.statement);
 }
 
-bool CompiledList::IsCurrent() const { return registrations == RunnerRegistrations(); }
-
 void CompiledList::Run(CEnvironment& env) {
   for (CompiledStep& step : steps) {
     if (step.list) CheckBeforeStatement(env, step.list, step.statement);
@@ -200,6 +205,20 @@ void CompiledList::Run(CEnvironment& env) {
 
 std::shared_ptr<CompiledList> FindCompiledList(CEnvironment& env, ProgramNode* list) {
   return FindOrCompile(env, list, 0);
+}
+
+std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* block) {
+  if (!g_compiling || !block || block->type != Statement_Type) return nullptr;
+  return FindOrMake(env, block, 0, [&]() -> std::shared_ptr<CompiledList> {
+    CompiledStep step;
+    step.statement = block;
+    CompileStatementStep(env, step, 0);
+    if (step.kind == StepKind::Node) return nullptr;
+    auto compiled = std::make_shared<CompiledList>();
+    compiled->registrations = RunnerRegistrations();
+    compiled->steps.push_back(std::move(step));
+    return compiled;
+  });
 }
 
 void SetStatementCompiling(bool on) { g_compiling = on; }

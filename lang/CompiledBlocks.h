@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lang/CompiledScalar.h"
+#include "lang/Dispatcher.h"
 
 class CEnvironment;
 class CSymbolHouse;
@@ -66,6 +67,7 @@ struct CompiledStep {
   std::vector<CompiledScalar> arguments;  // Sub
   std::shared_ptr<CompiledList> body, otherBody;
   KeptVariable target;
+  std::shared_ptr<void> state;  // what a registered step keeps of its own
   // Sub: the definition the body was compiled from, and the call bindings
   // of the environment last seen.
   const void* definition = nullptr;
@@ -82,7 +84,7 @@ class CompiledList {
  public:
   // Whether the runner registrations are the ones the list was compiled
   // under.
-  bool IsCurrent() const;
+  bool IsCurrent() const { return registrations == RunnerRegistrations(); }
   // Runs the steps in order; the caller has made the checks the list node
   // itself gets (stack, cancel poll).
   void Run(CEnvironment& env);
@@ -95,6 +97,11 @@ class CompiledList {
 // first use; null when the list is not compiled (another node, a data
 // block in it, a node of another environment, compiling switched off).
 std::shared_ptr<CompiledList> FindCompiledList(CEnvironment& env, ProgramNode* list);
+
+// The compiled form of a block statement (IF, WHILE, FOR, RUN of a Sub)
+// that the node walk reached, made on first use: a list of that one step,
+// whose parts the block's runner takes. Null when not compiled.
+std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* block);
 
 // Test hook: false makes every run walk the nodes, for comparing the two.
 void SetStatementCompiling(bool on);

@@ -36,11 +36,15 @@ class CompiledScalar {
   // The value RunScalarNumber(env, root) gives.
   double Evaluate(CEnvironment& env) const {
     double value;
-    if (pure_ && TryEvaluate(env, value)) return value;
+    if (TryEvaluate(env, value)) return value;
     return EvaluateThroughNodes(env);
   }
 
- private:
+  // The value when the compiled program gives it; false when the node path
+  // must evaluate the expression (see Evaluate).
+  bool TryEvaluate(CEnvironment& env, double& value) const;
+
+ public:
   enum class Code : std::uint8_t {
     Number,     // the double of a number node's cell
     Name,       // a scalar name (read plainly outside model passes)
@@ -62,18 +66,25 @@ class CompiledScalar {
     And,
     Or,
   };
+  // Where a binary operator finds its right operand: on the stack, or
+  // straight in a number cell or a variable (one push fewer).
+  enum class Right : std::uint8_t { Stack, Number, Name };
   struct Op {
     Code code;
-    const void* operand;  // the number cell or the variable
+    Right right = Right::Stack;
+    const void* operand = nullptr;  // the number cell or the variable
   };
 
+ private:
+
   bool CompileNode(const ProgramNode* node, int depth);
+  bool CompileBinary(const ProgramNode* node, Code code, int depth);
   int StackNeeded() const;
-  bool TryEvaluate(CEnvironment& env, double& value) const;
   double EvaluateThroughNodes(CEnvironment& env) const;
 
   ProgramNode* root_ = nullptr;
   std::vector<Op> ops_;
   bool pure_ = false;
   bool readsNames_ = false;
+  bool chain_ = false;
 };

@@ -117,12 +117,7 @@ void PollCancel(CEnvironment& env) {
   if (host.CheckCancel()) RaiseError("Calculation Cancelled...");
 }
 
-namespace {
-std::atomic<std::uint64_t> g_registrations{0};
-}  // namespace
-
-std::uint64_t RunnerRegistrations() { return g_registrations.load(std::memory_order_relaxed); }
-void NoteRunnerRegistration() { g_registrations.fetch_add(1, std::memory_order_relaxed); }
+void NoteRunnerRegistration() { dispatcher_detail::registrations.fetch_add(1, std::memory_order_relaxed); }
 
 bool RegisterNodeRunner(RunnerId id, NodeRunner runner) {
   const auto index = static_cast<std::size_t>(id);
@@ -151,10 +146,7 @@ RunValue RunNode(CEnvironment& env, ProgramNode* node) {
   return RunInNodeFrame<RunValue>(env, node, [&] { return Dispatch(env, node); });
 }
 
-bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) {
-  return env.m_bTrackLocation && node->location.line != kGeneratedNodeLine &&
-         !node->Is(Statement_Type, Statement_List_Node);
-}
+bool TracksLocationOf(const CEnvironment& env, const ProgramNode* node) { return node_frame::Tracks(env, node); }
 
 void RaiseRunnerFault() { RaiseResourceError(kReadFaultMessage); }
 

@@ -15,6 +15,7 @@
 //
 // A runner that is not registered ends the run with
 // "missing code for run node type %d".
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -64,7 +65,12 @@ NodeRunner FindNodeRunner(RunnerId id);
 // A count that changes with every registration of a runner (node,
 // statement or compiled step runners), so that forms compiled under other
 // registrations are not used.
-std::uint64_t RunnerRegistrations();
+namespace dispatcher_detail {
+inline std::atomic<std::uint64_t> registrations{0};
+}  // namespace dispatcher_detail
+inline std::uint64_t RunnerRegistrations() {
+  return dispatcher_detail::registrations.load(std::memory_order_relaxed);
+}
 void NoteRunnerRegistration();
 
 // Runs a node. A null node gives the default run value and polls nothing.

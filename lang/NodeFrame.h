@@ -16,10 +16,16 @@
 #include "matrix/SizeLimits.h"
 
 namespace node_frame {
+// See TracksLocationOf; inline for the frames of every node run.
+inline bool Tracks(const CEnvironment& env, const ProgramNode* node) {
+  return env.m_bTrackLocation && node->location.line != kGeneratedNodeLine &&
+         !node->Is(Statement_Type, Statement_List_Node);
+}
+
 // Puts the caller's location back when the runner returns normally.
 class LocationRestorer {
  public:
-  LocationRestorer(CEnvironment& env, const ProgramNode* node) : env_(env), armed_(TracksLocationOf(env, node)) {
+  LocationRestorer(CEnvironment& env, const ProgramNode* node) : env_(env), armed_(Tracks(env, node)) {
     if (armed_) {
       outer_ = env.m_CurrentLocation;
       env.m_CurrentLocation = node->location;

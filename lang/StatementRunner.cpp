@@ -411,16 +411,30 @@ RunValue RunForBlock(CEnvironment& env, ProgramNode* node, CompiledList* body) {
 
 namespace {
 
-// The node walk's blocks: a loop looks the compiled form of its body up
-// once, not on every round.
+// The node walk's blocks run with their compiled parts when they have
+// them, held while the block runs.
+RunValue RunIf(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  if (!block) return RunIfBlock(env, node, nullptr, nullptr, nullptr);
+  CompiledStep& step = block->steps.front();
+  return RunIfBlock(env, node, &step.third, step.body.get(), step.otherBody.get());
+}
+
 RunValue RunWhile(CEnvironment& env, ProgramNode* node) {
-  const std::shared_ptr<CompiledList> body = FindCompiledList(env, node->child1.node());
-  return RunWhileBlock(env, node, nullptr, body.get());
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  if (!block) return RunWhileBlock(env, node, nullptr, nullptr);
+  CompiledStep& step = block->steps.front();
+  return RunWhileBlock(env, node, &step.third, step.body.get());
 }
 
 RunValue RunFor(CEnvironment& env, ProgramNode* node) {
-  const std::shared_ptr<CompiledList> body = FindCompiledList(env, node->child2.node());
-  return RunForBlock(env, node, body.get());
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  return RunForBlock(env, node, block ? block->steps.front().body.get() : nullptr);
+}
+
+RunValue RunSub(CEnvironment& env, ProgramNode* node) {
+  const std::shared_ptr<CompiledList> block = FindCompiledBlock(env, node);
+  return RunSubCall(env, node, block ? &block->steps.front() : nullptr);
 }
 
 RunValue RunLoop(CEnvironment& env, ProgramNode* node) {
@@ -583,8 +597,8 @@ RunValue RunStatement(CEnvironment& env, ProgramNode* node) {
   if (const NodeRunner registered = StatementRunnerOf(node->subtype)) return registered(env, node);
   switch (node->subtype) {
     case Statement_List_Node: return RunStatementList(env, node);
-    case Run_Sub_Node: return RunSubCall(env, node, nullptr);
-    case If_Node: return RunIfBlock(env, node, nullptr, nullptr, nullptr);
+    case Run_Sub_Node: return RunSub(env, node);
+    case If_Node: return RunIf(env, node);
     case Select_Case_Node: return RunSelect(env, node);
     case Case_Node: return RunCase(env, node);
     case While_Node: return RunWhile(env, node);

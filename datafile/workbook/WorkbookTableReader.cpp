@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/WhiteSpaceTrim.h"
+#include "datafile/InsertVariables.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
@@ -332,11 +333,8 @@ int EnterTable(WorkbookLoadState& load, std::unique_ptr<C2DTable> sheet, const D
     CVariable* groupVariable = house.GetVariable(group);
     C4DTable* existing = groupVariable ? groupVariable->GetValueAs<C4DTable>() : nullptr;
     if (existing && groupVariable->m_nKind == tok::C4DTABLE_NAME) {
-      C3DTable* raw = book.get();
-      raw->RegisterInSymbolHouse(&house, nullptr);
-      raw->m_bTemporary = 0;
-      if (raw->m_pOwnVariable && raw->m_pOwnVariable->GetValuePointer() == raw) book.release();
-      existing->AddChild(raw);
+      AddBookToGroup(*existing, std::move(book));
+      existing->RegisterInSymbolHouse(&house, groupVariable);
     } else {
       auto table = std::make_unique<C4DTable>(nullptr);
       table->m_strName = group;

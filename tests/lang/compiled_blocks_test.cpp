@@ -113,6 +113,14 @@ const Case kCases[] = {
      "Matrix m[1 To 3];\nMatrix p[1 To 3];\nt = 0;\nSUB Total(p)\n  t = t + 1;\nEND SUB;\n"
      "FOR i = 1 TO 3;\n  RUN Total(m);\nNEXT i;\nPRINT t;\n",
      "3"},
+    {"ElementWrites",
+     "Matrix m[1 To 4];\nMatrix w[1 To 2];\nFOR i = 1 TO 4;\n  m[i, 1] = i * 2;\n  IF i < 3 THEN\n"
+     "    w[3 - i, 1] = m[i, 1] + 0.5;\n  END IF;\nNEXT i;\nPRINT m, w;\n",
+     "8.00000"},
+    {"ElementWriteOutOfBoundsMidLoop",
+     "Matrix m[1 To 3];\nFOR i = 1 TO 5;\n  m[i, 1] = i;\nNEXT i;\nPRINT m;\n", "(Line=3, Pos="},
+    {"ElementIndexFailsMidLoop",
+     "Matrix m[1 To 3];\nFOR i = 1 TO 3;\n  m[1 + 2 / (2 - i), 1] = i;\nNEXT i;\nPRINT m;\n", "(Line=3, Pos=", true},
     {"CancelInACompiledLoop",
      "n = 0;\nFOR i = 1 TO 100000;\n  n = n + 1;\n  IF n % 3 == 0 THEN\n    m = n;\n  END IF;\nNEXT i;\n",
      "Calculation Cancelled", false, 1234},
