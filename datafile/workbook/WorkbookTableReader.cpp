@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/TextCase.h"
 #include "app/common/WhiteSpaceTrim.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/RemoveVariables.h"
@@ -35,11 +36,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
   }
   return fields;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 int CountOf(const std::string& text, char c) {
@@ -94,7 +90,7 @@ class TableBlock {
 };
 
 bool TableBlock::ParseRange(const std::string& rangeText, C2DTable& table) {
-  std::string t = Lower(rangeText);
+  std::string t = LowerAscii(rangeText);
   if (t.empty() || t.back() != ';') t.push_back(';');
   const std::size_t data = t.find("data");
   std::size_t at = data == std::string::npos ? 0 : data + 1;
@@ -155,7 +151,7 @@ bool TableBlock::ParseReference(const std::string& reference, C2DTable& table) {
     if (!TrimWhiteSpace(axes).empty()) TakeAxes(table, TrimWhiteSpace(axes));
     return ParseRange(TrimWhiteSpace(range), table);
   }
-  const std::string lower = Lower(reference);
+  const std::string lower = LowerAscii(reference);
   auto value = [&](const char* keyword, std::string& out) {
     const std::size_t at = lower.find(keyword);
     if (at == std::string::npos) return false;
