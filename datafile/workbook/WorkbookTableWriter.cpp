@@ -2,7 +2,6 @@
 // table reference, with its note, item names and values laid out as the
 // reference's range says.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 

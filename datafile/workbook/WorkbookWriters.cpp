@@ -1,7 +1,6 @@
 #include "datafile/workbook/WorkbookWriters.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "app/common/StringArrayFields.h"
