@@ -217,15 +217,6 @@ bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::uniq
   return true;
 }
 
-// Makes book a child of group, which owns it from then on. A group that
-// still holds a book of that name (one the record's name did not reach)
-// keeps its own, as a group record keeps the first of two books of one
-// name; the new one is freed, never left without an owner.
-void AddBookToGroup(C4DTable& group, std::unique_ptr<C3DTable> book) {
-  if (group.FindBook(TableChildKey(book->m_strName))) return;
-  group.AddChild(book.release());
-}
-
 // Whether a variable holds a group. A name of the file may already stand
 // for a variable of another kind, whose value word is no group.
 bool IsGroupVariable(const CVariable* variable) {

@@ -18,6 +18,7 @@
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/Table3D.h"
 #include "matrix/Table4D.h"
 #include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
@@ -491,4 +492,20 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     return finish(1);
   }
   return finish(1);
+}
+
+void AddBookToGroup(C4DTable& group, std::unique_ptr<C3DTable> book) {
+  if (group.FindBook(TableChildKey(book->m_strName))) return;
+  book->m_bTemporary = 0;  // loaded, not the result of an expression
+  // A group of the house gives the book a variable of its own, which then
+  // holds it (the group keeps the variable); otherwise the group holds it.
+  if (CSymbolHouse* house = group.m_pOwningHouse) {
+    try {
+      book->RegisterInSymbolHouse(house, nullptr);
+    } catch (...) {
+      if (book->m_pOwnVariable && book->m_pOwnVariable->GetValuePointer() == book.get()) book.release();
+      throw;
+    }
+  }
+  group.AddChild(book.release());
 }

@@ -4,12 +4,15 @@
 // replaced, joined or kept, silently or by asking the same-name question
 // through the host. Every reader of data files calls InsertVariables once
 // per variable it has read.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "host/HostTypes.h"
 #include "matrix/DataSource.h"
 
+class C3DTable;
+class C4DTable;
 class CSymbolHouse;
 class CVariable;
 class Matrix;
@@ -56,6 +59,12 @@ void AppendOutputBarNote(int stringId, std::string_view name);
 
 // Frees a loaded value of a kind that no variable took.
 void FreeLoadedValue(int kind, void* value);
+
+// Makes a loaded book a child of group, which owns it from then on. A group
+// that still holds a book of that name keeps its own, as a group record
+// keeps the first of two books of one name; the new one is freed, never
+// left without an owner or with two.
+void AddBookToGroup(C4DTable& group, std::unique_ptr<C3DTable> book);
 
 // A 1 x 1 matrix holding -999 stands for "no data yet".
 bool IsPlaceholderMatrix(const Matrix* matrix);

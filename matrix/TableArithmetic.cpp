@@ -67,18 +67,6 @@ std::unique_ptr<Matrix> JoinByColumns(const Matrix& a, const Matrix& b) {
   return result;
 }
 
-// Drops the cache even when a child fails half way.
-template <class Table, class Work>
-void ThenDropCache(Table& table, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    table.DropSliceCache();
-    throw;
-  }
-  table.DropSliceCache();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ sheets

@@ -48,16 +48,7 @@ double ApplyCell(int op, double t, double s, bool hasFactor, double k) {
 
 // Target t from source s for rows and columns.
 double ApplyLine(int op, double t, double s, bool hasFactor, double k) {
-  if (!hasFactor) {
-    switch (op) {
-      case 0: return t + s;
-      case 1: return t - s;
-      case 2: return t * s;
-      case 3: return (1.0 / s) * t;
-      case 4: return s;
-      default: return t;
-    }
-  }
+  if (!hasFactor) return ApplyTableOperator(op, t, s);
   switch (op) {
     case 0: return k * s + t;
     case 1: return t - k * s;
@@ -198,29 +189,19 @@ void C2DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore
 void C3DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
                                 ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
                                 int hasFactor, double factor) {
-  // Sheets changed before a failing one keep their change, so the cache goes
-  // on the failure too.
-  try {
+  ThenDropCache(*this, [&] {
     for (C2DTable* sheet : RegisteredSheets())
       sheet->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
 }
 
 void C4DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
                                 ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
                                 int hasFactor, double factor) {
-  try {
+  ThenDropCache(*this, [&] {
     for (C3DTable* book : RegisteredBooks())
       book->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
 }
 
 void C2DTable::DropTransposedTwin() { m_pTransposed.reset(); }

@@ -7,6 +7,7 @@
 #include "matrix/MatrixViews.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Table4D.h"
+#include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
 int C2DTable::GroupItems(CVariable* groupVariable, int columns) {
@@ -78,29 +79,21 @@ int C2DTable::GroupItems(CVariable* groupVariable, int columns) {
 }
 
 int C3DTable::GroupItems(CVariable* groupVariable, int columns) {
-  try {
+  ThenDropCache(*this, [&] {
     for (C2DTable* sheet : AllSheets()) {
       sheet->GroupItems(groupVariable, columns);
       m_aItems[columns ? 0 : 1] = sheet->m_aItems[columns ? 0 : 1];
     }
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
   return 1;
 }
 
 int C4DTable::GroupItems(CVariable* groupVariable, int columns) {
-  try {
+  ThenDropCache(*this, [&] {
     for (C3DTable* book : AllBooks()) {
       book->GroupItems(groupVariable, columns);
       m_aItems[columns ? 0 : 1] = book->m_aItems[columns ? 0 : 1];
     }
-  } catch (...) {
-    DropSliceCache();
-    throw;
-  }
-  DropSliceCache();
+  });
   return 1;
 }

@@ -22,6 +22,20 @@ inline double ApplyTableOperator(int op, double e, double x) {
   }
 }
 
+// Runs work over a book's or group's children, then drops the table's slice
+// cache, also when a child fails half way (the children changed before it
+// keep their change).
+template <class Table, class Work>
+void ThenDropCache(Table& table, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    table.DropSliceCache();
+    throw;
+  }
+  table.DropSliceCache();
+}
+
 // Case-insensitive equality of two texts (ASCII letters).
 inline bool TableNamesEqual(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
 

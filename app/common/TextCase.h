@@ -2,6 +2,7 @@
 // Comparing names and key words without regard to case. Only ASCII letters
 // fold: the bytes of other characters (UTF-8 sequences) compare as they are.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -13,4 +14,10 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+inline std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }

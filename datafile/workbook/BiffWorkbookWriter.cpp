@@ -6,34 +6,18 @@
 #include <map>
 #include <vector>
 
+#include "datafile/workbook/LittleEndianBytes.h"
 #include "datafile/workbook/Utf16Text.h"
 
 namespace {
 
 using Bytes = std::string;
 
-void Put16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(Bytes& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void PutDouble(Bytes& out, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  Put32(out, static_cast<std::uint32_t>(bits));
-  Put32(out, static_cast<std::uint32_t>(bits >> 32));
-}
-void Patch32(Bytes& out, std::size_t at, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
-}
-std::uint32_t Read32(std::string_view in, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(in[at + k]);
-  return v;
-}
+using le::Get32;
+using le::Patch32;
+using le::Put16;
+using le::Put32;
+using le::PutDouble;
 
 // The class id of the root entry of every book this system writes.
 constexpr unsigned char kSystemMark[16] = {0x43, 0x42, 0x4C, 0x4E, 0x57, 0x42, 0x4B, 0x31,
@@ -391,6 +375,8 @@ Bytes CompoundFile(const Bytes& stream) {
 
 std::string EncodeWorkbookFile(const WorkbookBook& book) { return CompoundFile(WorkbookStream(book)); }
 
+std::string EncodeWorkbookStreamFile(const std::string& stream) { return CompoundFile(stream); }
+
 bool HasSystemWorkbookMark(std::string_view bytes) {
   if (bytes.size() < kSector || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
     return false;
@@ -398,7 +384,7 @@ bool HasSystemWorkbookMark(std::string_view bytes) {
   const unsigned shift = static_cast<unsigned char>(bytes[30]) | (static_cast<unsigned char>(bytes[31]) << 8);
   if (shift != 9 && shift != 12) return false;
   const std::size_t sector = std::size_t{1} << shift;
-  const std::uint32_t directory = Read32(bytes, 48);
+  const std::uint32_t directory = Get32(bytes, 48);
   if (directory >= 0xFFFFFFFA) return false;
   const std::size_t header = shift == 9 ? kSector : sector;
   const std::size_t at = header + static_cast<std::size_t>(directory) * sector + 80;

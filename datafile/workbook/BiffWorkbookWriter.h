@@ -11,6 +11,10 @@
 // The whole file's bytes.
 std::string EncodeWorkbookFile(const WorkbookBook& book);
 
+// A compound file holding `stream` as its "Workbook" stream, laid out as
+// EncodeWorkbookFile lays out a book's (in the mini stream when small).
+std::string EncodeWorkbookStreamFile(const std::string& stream);
+
 // Whether a file's bytes carry the mark the writer puts into every book it
 // writes (the class id of the compound file's root entry).
 bool HasSystemWorkbookMark(std::string_view fileBytes);

@@ -66,13 +66,17 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     book = WorkbookBook();
     return false;
   };
-  if (!CompoundDirectoryIsSound(bytes)) {
-    reason = "Cannot read workbook " + path + ": its compound file directory is damaged";
-    return false;
-  }
-  if (!WorkbookRecordsFitTheirStream(bytes)) {
-    reason = "Cannot read workbook " + path + ": its workbook stream is damaged";
-    return false;
+  switch (FindWorkbookFileDamage(bytes)) {
+    case WorkbookFileDamage::kNone: break;
+    case WorkbookFileDamage::kDirectory:
+      reason = "Cannot read workbook " + path + ": its compound file directory is damaged";
+      return false;
+    case WorkbookFileDamage::kStream:
+      reason = "Cannot read workbook " + path + ": its workbook stream is damaged";
+      return false;
+    case WorkbookFileDamage::kRecords:
+      reason = "Cannot read workbook " + path + ": its workbook records are damaged";
+      return false;
   }
   Handle xls;
   int code = freexl_open(path.c_str(), &xls.handle);

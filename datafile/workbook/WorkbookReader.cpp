@@ -24,11 +24,6 @@ constexpr int kWideTextBuffer = 2500;
 constexpr int kProjectTreePane = 1;
 constexpr int kDataFileCategory = 4;
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The text of a directive cell lower-cased, without blanks, returns and line feeds.
 std::string CleanDirective(const std::string& text) {
   std::string clean;
@@ -211,7 +206,7 @@ namespace {
 enum class BlockKind { kSeries, kScalars, kTable, kMatrixColumns, kMatrixRows, kNamedTable };
 
 BlockKind KindOf(WorkbookLoadState& load, const std::string& type) {
-  const std::string lower = Lower(type);
+  const std::string lower = LowerAscii(type);
   if (lower.empty() || lower == "time") return BlockKind::kSeries;
   if (lower == "scalar") return BlockKind::kScalars;
   if (lower.rfind("table", 0) == 0) return BlockKind::kTable;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/TextCase.h"
 #include "app/common/WhiteSpaceTrim.h"
+#include "datafile/InsertVariables.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
@@ -34,11 +36,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
   }
   return fields;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 int CountOf(const std::string& text, char c) {
@@ -93,7 +90,7 @@ class TableBlock {
 };
 
 bool TableBlock::ParseRange(const std::string& rangeText, C2DTable& table) {
-  std::string t = Lower(rangeText);
+  std::string t = LowerAscii(rangeText);
   if (t.empty() || t.back() != ';') t.push_back(';');
   const std::size_t data = t.find("data");
   std::size_t at = data == std::string::npos ? 0 : data + 1;
@@ -154,7 +151,7 @@ bool TableBlock::ParseReference(const std::string& reference, C2DTable& table) {
     if (!TrimWhiteSpace(axes).empty()) TakeAxes(table, TrimWhiteSpace(axes));
     return ParseRange(TrimWhiteSpace(range), table);
   }
-  const std::string lower = Lower(reference);
+  const std::string lower = LowerAscii(reference);
   auto value = [&](const char* keyword, std::string& out) {
     const std::size_t at = lower.find(keyword);
     if (at == std::string::npos) return false;
@@ -332,11 +329,8 @@ int EnterTable(WorkbookLoadState& load, std::unique_ptr<C2DTable> sheet, const D
     CVariable* groupVariable = house.GetVariable(group);
     C4DTable* existing = groupVariable ? groupVariable->GetValueAs<C4DTable>() : nullptr;
     if (existing && groupVariable->m_nKind == tok::C4DTABLE_NAME) {
-      C3DTable* raw = book.get();
-      raw->RegisterInSymbolHouse(&house, nullptr);
-      raw->m_bTemporary = 0;
-      if (raw->m_pOwnVariable && raw->m_pOwnVariable->GetValuePointer() == raw) book.release();
-      existing->AddChild(raw);
+      AddBookToGroup(*existing, std::move(book));
+      existing->RegisterInSymbolHouse(&house, groupVariable);
     } else {
       auto table = std::make_unique<C4DTable>(nullptr);
       table->m_strName = group;

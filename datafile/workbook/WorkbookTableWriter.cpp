@@ -2,7 +2,6 @@
 // table reference, with its note, item names and values laid out as the
 // reference's range says.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "matrix/Table2D.h"
 #include "matrix/Table3D.h"
 #include "matrix/Table4D.h"
+#include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -24,12 +24,6 @@ struct SheetCursor {
   int bookCount = 0;  // sheets of the book
   int current = 0;    // the sheet being written
 };
-
-std::string Format(const char* format, auto... args) {
-  char buffer[2048];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
 
 // Takes the next worksheet, appending one when the book has no more.
 void NextWorksheet(SheetCursor& cursor, const std::string& name, const char* tooMany) {
@@ -71,7 +65,7 @@ int SaveSheet(C2DTable& table, SheetCursor& cursor, int r0, int c0, int& lastRow
     XlsCloseBook(1);
     return 0;
   }
-  Host().SetStatusText(Format("Sheet No. %d,  Variable %s", cursor.current + 1, table.GetFullName().c_str()));
+  Host().SetStatusText(TableFormat("Sheet No. %d,  Variable %s", cursor.current + 1, table.GetFullName().c_str()));
   int fr, fc, lr, lc;
   DataArea(table, fr, fc, lr, lc);
   if (r0 + lr >= kWorkbookRows || c0 + lc - 1 >= kWorkbookColumns) {
@@ -84,15 +78,15 @@ int SaveSheet(C2DTable& table, SheetCursor& cursor, int r0, int c0, int& lastRow
   const auto& axes = table.m_strAxisNames;
   std::string reference;
   if (!book) {
-    reference = Format("Table#%s#%s.%s#R%dC%d-R%dC%d;", table.m_strName.c_str(), axes[1].c_str(), axes[0].c_str(), fr,
-                       fc, lr, lc);
+    reference = TableFormat("Table#%s#%s.%s#R%dC%d-R%dC%d;", table.m_strName.c_str(), axes[1].c_str(), axes[0].c_str(),
+                            fr, fc, lr, lc);
   } else if (!group) {
-    reference = Format("Table#%s.%s#%s.%s.%s#R%dC%d-R%dC%d;", book->m_strName.c_str(), table.m_strName.c_str(),
-                       axes[2].c_str(), axes[1].c_str(), axes[0].c_str(), fr, fc, lr, lc);
+    reference = TableFormat("Table#%s.%s#%s.%s.%s#R%dC%d-R%dC%d;", book->m_strName.c_str(), table.m_strName.c_str(),
+                            axes[2].c_str(), axes[1].c_str(), axes[0].c_str(), fr, fc, lr, lc);
   } else {
-    reference = Format("Table#%s.%s.%s#%s.%s.%s.%s#R%dC%d-R%dC%d;", group->m_strName.c_str(), book->m_strName.c_str(),
-                       table.m_strName.c_str(), axes[3].c_str(), axes[2].c_str(), axes[1].c_str(), axes[0].c_str(), fr,
-                       fc, lr, lc);
+    reference = TableFormat("Table#%s.%s.%s#%s.%s.%s.%s#R%dC%d-R%dC%d;", group->m_strName.c_str(),
+                            book->m_strName.c_str(), table.m_strName.c_str(), axes[3].c_str(), axes[2].c_str(),
+                            axes[1].c_str(), axes[0].c_str(), fr, fc, lr, lc);
   }
   // Table row i, column j (from 1) lies below the reference cell.
   auto put = [&](int i, int j, const std::string& text) {
@@ -187,8 +181,9 @@ int SaveExcelDataFile(const std::string& path, const std::vector<CVariable*>& va
     for (std::size_t i = 0; i < variables.size(); ++i) {
       CVariable* v = variables[i];
       if (v && v->HasValue()) {
-        Host().SetStatusText(Format("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), cursor.current + 1,
-                                    static_cast<int>(i) + 1, static_cast<int>(variables.size()), v->GetName().c_str()));
+        Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(),
+                                         cursor.current + 1, static_cast<int>(i) + 1,
+                                         static_cast<int>(variables.size()), v->GetName().c_str()));
         int go = 1;
         int lastRow = 0;
         switch (v->m_nKind) {

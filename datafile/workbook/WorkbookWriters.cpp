@@ -1,7 +1,6 @@
 #include "datafile/workbook/WorkbookWriters.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "app/common/StringArrayFields.h"
@@ -14,18 +13,13 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
 namespace {
 
 constexpr int kSaveErrorString = 61532;
 constexpr int kSeriesPerSheet = 250;
-
-std::string Format(const char* format, auto... args) {
-  char buffer[1024];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -131,7 +125,7 @@ void ReportWorkbookFailure(const std::string& text) {
 
 int PrepareWorkbookSheet(const std::string& path, int s, int& bookCount) {
   if (s < 0 || s >= kWorkbookMaxSheets) {
-    ReportWorkbookFailure(Format("Sheet number can not less than < 1 or more than 255. [%d] ", s + 1));
+    ReportWorkbookFailure(TableFormat("Sheet number can not less than < 1 or more than 255. [%d] ", s + 1));
     return 0;
   }
   WorkbookStore& store = CurrentWorkbookStore();
@@ -156,7 +150,7 @@ int PrepareWorkbookSheet(const std::string& path, int s, int& bookCount) {
   }
   bookCount = XlsSheetCount();
   XlsSheetNo(s);
-  Host().SetStatusText(Format("Saving...%s, Sheet No. %d", path.c_str(), s + 1));
+  Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d", path.c_str(), s + 1));
   return 1;
 }
 
@@ -178,9 +172,9 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
     const TimePeriod& p = variables[i]->GetMatrix()->labels()->m_TimePeriod;
     // One label column dates every series of the sheet.
     if (std::max(1, p.frequency) != frequency) {
-      ReportWorkbookFailure(Format("%s has %d periods a year and %s %d: the series of one sheet share one frequency",
-                                   variables[i]->GetName().c_str(), std::max(1, p.frequency),
-                                   variables[0]->GetName().c_str(), frequency));
+      ReportWorkbookFailure(TableFormat(
+          "%s has %d periods a year and %s %d: the series of one sheet share one frequency",
+          variables[i]->GetName().c_str(), std::max(1, p.frequency), variables[0]->GetName().c_str(), frequency));
       return 0;
     }
     if (p.startYear < period.startYear || (p.startYear == period.startYear && p.startSub < period.startSub)) {
@@ -196,20 +190,21 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
   const int n = HeaderCount(house);
   const int points = period.GetPointCount();
   if (rowWise && n + points > 255) {
-    ReportWorkbookFailure(Format("When saving data in row-wise, total columns must be less than 256.\r\n\r\n"
-                                 "Current: \n\tHead Info= %d\n\ttime period=%d %s",
-                                 n, points, period.Format().c_str()));
+    ReportWorkbookFailure(
+        TableFormat("When saving data in row-wise, total columns must be less than 256.\r\n\r\n"
+                    "Current: \n\tHead Info= %d\n\ttime period=%d %s",
+                    n, points, period.Format().c_str()));
     return 0;
   }
   if (!rowWise && n + points > kWorkbookRows) {
-    ReportWorkbookFailure(Format("The time period %s of %d periods does not fit the 65536 rows of a sheet",
-                                 period.Format().c_str(), points));
+    ReportWorkbookFailure(TableFormat("The time period %s of %d periods does not fit the 65536 rows of a sheet",
+                                      period.Format().c_str(), points));
     return 0;
   }
   for (CVariable* v : variables) {
     if (!rowWise && v->GetMatrix()->cols() > 255) {
-      ReportWorkbookFailure(Format("%s has %d columns; a sheet holds 255 series beside its label column",
-                                   v->GetName().c_str(), v->GetMatrix()->cols()));
+      ReportWorkbookFailure(TableFormat("%s has %d columns; a sheet holds 255 series beside its label column",
+                                        v->GetName().c_str(), v->GetMatrix()->cols()));
       return 0;
     }
   }
@@ -237,9 +232,9 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
       WriteHeader(lines, house, period);
       nextLine = 1;
     }
-    Host().SetStatusText(Format("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
-                                static_cast<int>(i) + 1, static_cast<int>(variables.size()),
-                                variables[i]->GetName().c_str()));
+    Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
+                                     static_cast<int>(i) + 1, static_cast<int>(variables.size()),
+                                     variables[i]->GetName().c_str()));
     WriteSeriesColumns(lines, nextLine, *variables[i], period, n);
     nextLine += columns;
   }
@@ -259,16 +254,18 @@ int SaveExcelColumnWise(const std::string& path, const std::vector<CVariable*>& 
     }
     largestRows = std::max(largestRows, v->GetMatrix()->rows());
     if (!rowWise && v->GetMatrix()->cols() > 256) {
-      ReportWorkbookFailure(Format("%s has %d columns; a sheet holds 256", v->GetName().c_str(), v->GetMatrix()->cols()));
+      ReportWorkbookFailure(
+          TableFormat("%s has %d columns; a sheet holds 256", v->GetName().c_str(), v->GetMatrix()->cols()));
       return 0;
     }
   }
   if (rowWise && largestRows + 1 > 255) {
-    ReportWorkbookFailure(Format("When saving matrices row-wise, rows must be less than 255. Current: %d", largestRows));
+    ReportWorkbookFailure(
+        TableFormat("When saving matrices row-wise, rows must be less than 255. Current: %d", largestRows));
     return 0;
   }
   if (!rowWise && largestRows + 1 > kWorkbookRows) {
-    ReportWorkbookFailure(Format("A matrix of %d rows does not fit the 65536 rows of a sheet", largestRows));
+    ReportWorkbookFailure(TableFormat("A matrix of %d rows does not fit the 65536 rows of a sheet", largestRows));
     return 0;
   }
   int bookCount = 0;
@@ -285,9 +282,9 @@ int SaveExcelColumnWise(const std::string& path, const std::vector<CVariable*>& 
       }
       nextLine = 0;
     }
-    Host().SetStatusText(Format("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
-                                static_cast<int>(i) + 1, static_cast<int>(variables.size()),
-                                variables[i]->GetName().c_str()));
+    Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
+                                     static_cast<int>(i) + 1, static_cast<int>(variables.size()),
+                                     variables[i]->GetName().c_str()));
     lines.Text(nextLine, 0, variables[i]->GetName());
     for (int j = 0; j < matrix.cols(); ++j) {
       for (int r = 0; r < matrix.rows(); ++r) {
@@ -327,15 +324,15 @@ int SaveMatricesToWorkbook(CSymbolHouse& house, const std::string& path) {
   const TimePeriod period = house.m_tpCommon;
   const int n = HeaderCount(house);
   if (n + period.GetPointCount() > kWorkbookRows) {
-    ReportWorkbookFailure(Format("The time period %s does not fit the rows of a sheet", period.Format().c_str()));
+    ReportWorkbookFailure(TableFormat("The time period %s does not fit the rows of a sheet", period.Format().c_str()));
     return 0;
   }
   WriteHeader(lines, house, period);
   int current = 0, column = 1, bookCount = 3;
   for (const auto& [key, variable] : house.m_mapVariables) {
     if (!variable || !IsSeriesMatrix(variable) || variable->GetMatrix()->cols() != 1) continue;
-    Host().SetStatusText(Format("saving to sheet No. %d of file %s, No. %d, %s", current + 1, FileTitle(path).c_str(),
-                                column, variable->GetName().c_str()));
+    Host().SetStatusText(TableFormat("saving to sheet No. %d of file %s, No. %d, %s", current + 1,
+                                     FileTitle(path).c_str(), column, variable->GetName().c_str()));
     const Matrix& matrix = *variable->GetMatrix();
     const MatrixLabels* labels = matrix.labels();
     lines.Text(column, 0, variable->GetName());

@@ -12,6 +12,9 @@
 #include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/TextDataFile.h"
+#include "datafile/workbook/CompoundFileCheck.h"
+#include "datafile/workbook/WorkbookFileReader.h"
+#include "datafile/workbook/WorkbookKit.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
@@ -71,6 +74,28 @@ TEST_F(FuzzFinds, TextDataSeedsReadWithoutACrash) {
     } catch (const CalcError&) {
     }
     SUCCEED() << file;
+  }
+}
+
+// Books that SAVEDATA wrote read whole; every kept crash input is refused
+// with its reason before the reading library reaches the damage.
+TEST_F(FuzzFinds, WorkbookSeedsReadOrAreRefused) {
+  const auto files = SeedFiles("workbook");
+  EXPECT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    const bool kept = fs::path(file).filename().string().find('-') != std::string::npos;
+    WorkbookBook book;
+    std::string reason;
+    const bool read = ReadWorkbookFile(file, book, reason);
+    XlsCloseBook(0);
+    if (kept) {
+      EXPECT_FALSE(read) << file;
+      EXPECT_NE(reason.find("Cannot read workbook"), std::string::npos) << file;
+    } else {
+      EXPECT_TRUE(read) << file << ": " << reason;
+      EXPECT_EQ(FindWorkbookFileDamage(Bytes(file)), WorkbookFileDamage::kNone) << file;
+      EXPECT_FALSE(book.sheets.empty()) << file;
+    }
   }
 }
 

@@ -231,7 +231,38 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
   const std::string miniStreamRecord =
       Bytes(std::string(CB_SOURCE_DIR) + "/tests/fuzz/seeds/workbook/asan-record-longer-than-its-stream.xls");
   ASSERT_FALSE(miniStreamRecord.empty());
+  // A shared string table whose last string header runs past its record
+  // (the library copied 128 KB from past its record buffer).
+  const std::string sharedStringHeader =
+      Bytes(std::string(CB_SOURCE_DIR) + "/tests/fuzz/seeds/workbook/asan-shared-string-header-past-its-record.xls");
+  ASSERT_FALSE(sharedStringHeader.empty());
+  // A small book (read from the mini stream) whose root entry is no longer
+  // named so: the library would take the mini stream's place from an entry
+  // it never read.
+  WorkbookBook small;
+  small.EnsureSheets(1);
+  small.sheets[0].PutText(0, 0, "x");
+  const std::string smallFile = EncodeWorkbookFile(small);
+  const std::size_t smallDirectory = 512 + 512 * (static_cast<unsigned char>(smallFile[48]) |
+                                                  (static_cast<unsigned char>(smallFile[49]) << 8));
+  std::string noRoot = smallFile;
+  noRoot[smallDirectory] = 'X';
+  // A workbook stream longer than the mini stream the library reads it from.
+  std::string pastMiniStream = smallFile;
+  pastMiniStream.replace(smallDirectory + 128 + 120, 4, "\x00\x0F\x00\x00", 4);
+  // A slot of the header's allocation table list past its count that names
+  // a sector beyond the file: the library reads every slot not marked free.
+  std::string fatSlotPastCount = good;
+  fatSlotPastCount.replace(76 + 4 * 100, 4, "\x00\x00\x01\x00", 4);
+  // A text over three records: the library reads the rest of a split text
+  // from one further record only (wide characters it copied from past it).
+  WorkbookBook longText;
+  longText.EnsureSheets(1);
+  std::string wide;
+  for (int i = 0; i < 9000; ++i) wide += "表";
+  longText.sheets[0].PutText(0, 0, wide);
   const Case cases[] = {
+      {"text over three records", EncodeWorkbookFile(longText), "its workbook records are damaged"},
       {"empty", ""},
       {"not a compound file", std::string(2048, 'z')},
       {"header only", good.substr(0, 512)},
@@ -243,6 +274,10 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
       {"odd sector size", oddSectors},
       {"record longer than its stream", longRecord, "its workbook stream is damaged"},
       {"mini stream record longer than its stream", miniStreamRecord, "its workbook stream is damaged"},
+      {"shared string header past its record", sharedStringHeader, "its workbook records are damaged"},
+      {"mini stream without a root entry", noRoot, "its workbook stream is damaged"},
+      {"workbook stream past the mini stream", pastMiniStream, "its workbook stream is damaged"},
+      {"allocation table slot past the file", fatSlotPastCount, "its compound file directory is damaged"},
   };
   for (const Case& c : cases) {
     const std::string path = Path("damaged.xls");

@@ -7,6 +7,7 @@
 #include "matrix/Table2D.h"
 #include "matrix/Table3D.h"
 #include "matrix/Table4D.h"
+#include "matrix/TableSupport.h"
 #include "tests/datafile/workbook_fixture.h"
 
 namespace {
@@ -125,6 +126,29 @@ TEST_F(WorkbookTablesTest, GroupBookSheetAndEmptySheetsBetweenEntries) {
   ASSERT_NE(Sheet("G.B2.S"), nullptr);
   EXPECT_EQ(Values(Sheet("G.B2.S")->m_pMatrix), (V{2}));
   EXPECT_EQ(group->GetValueAs<C4DTable>()->m_aItems[3].size(), 2u);
+}
+
+// A book new to a group the house already holds joins that group with one
+// owner: its own variable when the group is registered in the house, the
+// group's table map when not. Freeing the house frees it once.
+TEST_F(WorkbookTablesTest, ABookJoiningAGroupOfTheHouseHasOneOwner) {
+  Fill(Book("join.xls").sheets[0], {{"'Table#G.B.S#Book.Sheet.Row.Column#R2C2-R2C2;"}, {"", "'a"}, {"'x", "7"}});
+  for (const bool registered : {true, false}) {
+    CSymbolHouse house;
+    auto* group = new C4DTable(nullptr);
+    group->m_strName = "G";
+    CVariable* variable = house.CreateVariable("G", tok::C4DTABLE_NAME);
+    SetTableVariableValue(variable, group);
+    if (registered) group->RegisterInSymbolHouse(&house, variable);
+    WorkbookSameNameFlags flags;
+    ASSERT_EQ(LoadExcelDataFile(house, "join.xls", flags), 1) << registered;
+    C3DTable* book = group->FindBook(TableChildKey("B"));
+    ASSERT_NE(book, nullptr) << registered;
+    CVariable* bookVariable = house.GetVariable("G.B");
+    ASSERT_NE(bookVariable, nullptr) << registered;
+    EXPECT_EQ(bookVariable->GetValueAs<C3DTable>(), book) << registered;
+    ASSERT_EQ(book->m_mapChildTables.size() + book->m_mapChildVariables.size(), 1u) << registered;
+  }
 }
 
 TEST_F(WorkbookTablesTest, KeywordReferenceAtAGivenCell) {
