@@ -2,6 +2,7 @@
 
 #include "app/common/PathNames.h"
 #include "app/common/StringArrayFields.h"
+#include "app/common/TextCase.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/TextEncoding.h"
 #include "datafile/numbrook/NumbrookFileNames.h"
@@ -26,18 +27,21 @@ constexpr char kLineEnd[] = "\r\n";
 bool IsSeriesKind(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }
 
 // The chosen variables that hold a matrix, in their order.
-std::vector<const Matrix*> ChosenMatrices(const std::vector<CVariable*>& variables) {
-  std::vector<const Matrix*> matrices;
-  for (CVariable* variable : variables)
-    if (variable && IsSeriesKind(variable->m_nKind) && variable->GetMatrix()) matrices.push_back(variable->GetMatrix());
-  return matrices;
+std::vector<const CVariable*> ChosenSeries(const std::vector<CVariable*>& variables) {
+  std::vector<const CVariable*> series;
+  for (const CVariable* variable : variables)
+    if (variable && IsSeriesKind(variable->m_nKind) && variable->GetMatrix()) series.push_back(variable);
+  return series;
 }
 
-std::vector<std::string> ChosenNames(const std::vector<CVariable*>& variables) {
-  std::vector<std::string> names;
-  for (CVariable* variable : variables)
-    if (variable && IsSeriesKind(variable->m_nKind) && variable->GetMatrix()) names.push_back(variable->GetName());
-  return names;
+// Whether a record holds the period's points; false after raising an error
+// naming the series when it does not.
+bool RecordHoldsPeriod(const std::string& name, const TimePeriod& period) {
+  const std::int64_t count = period.GetPointCount64();
+  if (count >= 1 && count <= kNumbrookRecordValues) return true;
+  RaiseError("Series %s spans %lld periods %s; a record holds 1 to %lld values.", name.c_str(),
+             static_cast<long long>(count), period.Format().c_str(), static_cast<long long>(kNumbrookRecordValues));
+  return false;
 }
 
 bool WriteLine(AtomicFileWriter& file, const std::string& text) {
@@ -73,15 +77,9 @@ bool WriteRecordIndexLines(AtomicFileWriter& index, const std::vector<CVariable*
 
 bool WriteSpecialRecords(CBinaryFile& data, const std::vector<CVariable*>& variables, const TimePeriod& common) {
   NumbrookRecordBuffer buffer{};
-  for (const Matrix* matrix : ChosenMatrices(variables))
-    if (!WriteNumbrookRecord(buffer, *matrix, common.frequency, false, data)) return false;
-  const std::int64_t count = common.GetPointCount64();
-  if (count < 1 || count > kNumbrookRecordValues) {
-    RaiseError("Series %s spans %lld periods %s; a record holds 1 to %lld values.", kTimeSeriesName,
-               static_cast<long long>(count), common.Format().c_str(),
-               static_cast<long long>(kNumbrookRecordValues));
-    return false;
-  }
+  for (const CVariable* variable : ChosenSeries(variables))
+    if (!WriteNumbrookRecord(buffer, *variable->GetMatrix(), common.frequency, false, data)) return false;
+  if (!RecordHoldsPeriod(kTimeSeriesName, common)) return false;
   const std::vector<double> time = NumbrookTimeValues(common);
   FillNumbrookRecord(buffer, NumbrookRecordTexts{}, common, common.frequency, time.data(),
                      static_cast<std::int64_t>(time.size()));
@@ -89,9 +87,9 @@ bool WriteSpecialRecords(CBinaryFile& data, const std::vector<CVariable*>& varia
 }
 
 bool WriteSpecialIndexLines(AtomicFileWriter& index, const std::vector<CVariable*>& variables) {
-  const std::vector<std::string> names = ChosenNames(variables);
-  bool ok = WriteLine(index, std::to_string(names.size() + 1));
-  for (const std::string& name : names) ok = ok && WriteLine(index, UpperCasedAscii(name));
+  const std::vector<const CVariable*> series = ChosenSeries(variables);
+  bool ok = WriteLine(index, std::to_string(series.size() + 1));
+  for (const CVariable* variable : series) ok = ok && WriteLine(index, UpperAscii(variable->GetName()));
   return ok && WriteLine(index, kTimeSeriesName);
 }
 
@@ -120,20 +118,15 @@ bool WriteNumbrookRecord(NumbrookRecordBuffer& buffer, const Matrix& matrix, std
                          bool upperCaseName, CBinaryFile& file) {
   const MatrixLabels& labels = *matrix.labels();
   const std::string name = GetArrayField(labels.m_ColumnTexts, 0, 0);
+  if (!RecordHoldsPeriod(name, labels.m_TimePeriod)) return false;
   const std::int64_t count = labels.m_TimePeriod.GetPointCount64();
-  if (count < 1 || count > kNumbrookRecordValues) {
-    RaiseError("Series %s spans %lld periods %s; a record holds 1 to %lld values.", name.c_str(),
-               static_cast<long long>(count), labels.m_TimePeriod.Format().c_str(),
-               static_cast<long long>(kNumbrookRecordValues));
-    return false;
-  }
   if (count > matrix.element_count()) {
     RaiseError("Requested element %d is out of Vector boundaries [%d,%d]", static_cast<int>(count), 1,
                static_cast<int>(matrix.element_count()));
     return false;
   }
   NumbrookRecordTexts texts;
-  texts.name = upperCaseName ? UpperCasedAscii(name) : name;
+  texts.name = upperCaseName ? UpperAscii(name) : name;
   texts.text20 = GetArrayField(labels.m_ColumnTexts, 0, 2);
   texts.text40 = GetArrayField(labels.m_ColumnTexts, 0, 1);
   texts.text96 = GetArrayField(labels.m_ColumnTexts, 0, 4);
