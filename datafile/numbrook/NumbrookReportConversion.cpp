@@ -14,8 +14,6 @@ constexpr char kStatementEnd[] = ";\r\n";
 // The text after the n-th comma, trailing blanks trimmed.
 std::string AfterComma(const std::string& text, int n) { return TrimTrailingWhiteSpace(TextAfterComma(text, n)); }
 
-bool EndsWith(const std::string& text, std::string_view end) { return text.ends_with(end); }
-
 }  // namespace
 
 std::string ConvertNumbrookReport(const std::string& path, int, const std::vector<std::string>&) {
@@ -45,12 +43,12 @@ std::string ConvertNumbrookReport(const std::string& path, int, const std::vecto
         ends = false;
       } else if (line.find("TABL") != std::string::npos) {
         // Consecutive table lines make one statement, joined by commas.
-        if (EndsWith(result, kStatementEnd)) {
+        if (result.ends_with(kStatementEnd)) {
           result = TrimTrailingWhiteSpace(result);
           result.pop_back();
           if (!rest.empty()) result += ",";
         }
-        if (rest.empty() && !EndsWith(result, kStatementEnd)) result += kStatementEnd;
+        if (rest.empty() && !result.ends_with(kStatementEnd)) result += kStatementEnd;
         piece = rest;
       } else {
         ReplaceAllText(result, "fmt\t", "fmt, 1");
