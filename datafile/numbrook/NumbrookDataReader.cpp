@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "app/common/PathNames.h"
 #include "app/common/StringArrayFields.h"
@@ -90,9 +91,11 @@ std::int32_t CommonFrequencyOf(const NumbrookDataSetFiles& files) {
 
 std::vector<std::string> MappingLines(const std::string& folder) {
   std::vector<std::string> mapping;
-  std::string bytes;
-  if (!ReadWholeFile(FindFileIgnoringCase(folder, kNameMappingFile), bytes)) return mapping;
-  for (const std::string& line : SplitTextLines(FileTextToUtf8(bytes))) {
+  std::vector<std::string> lines;
+  if (!ReadTextFileLines(FindFileIgnoringCase(folder, kNameMappingFile), std::numeric_limits<std::size_t>::max(),
+                         lines))
+    return mapping;
+  for (const std::string& line : lines) {
     std::string text = TrimWhiteSpace(line.substr(0, kMappingLineCharacters));
     if (!text.empty()) mapping.push_back(std::move(text));
   }
@@ -141,7 +144,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   MatrixLabels& labels = *series->labels();
   labels.m_TimePeriod = period;
   std::vector<std::string>& texts = labels.m_ColumnTexts;
-  SetArrayField(texts, 0, kLineName, UpperCasedAscii(TrimWhiteSpace(name)));
+  SetArrayField(texts, 0, kLineName, UpperAscii(TrimWhiteSpace(name)));
   SetArrayField(texts, 0, kLineDescription, TrimTrailingWhiteSpace(head.texts.text40));
   SetArrayField(texts, 0, kLineShortName, TrimTrailingWhiteSpace(head.texts.text20));
   if (head.text40IsPlain) SetArrayField(texts, 0, kLinePlainDescription, TrimTrailingWhiteSpace(head.texts.text40));
@@ -168,7 +171,7 @@ std::unique_ptr<Matrix> ReadMultiRecord(const std::uint8_t* record, const TimePe
   for (std::int64_t i = 0; i < count; ++i)
     series->data()[i] = NumbrookRecordFloat(record, kNumbrookMultiHeadBytes, i);
   series->labels()->m_TimePeriod = period;
-  SetArrayField(series->labels()->m_ColumnTexts, 0, kLineName, UpperCasedAscii(TrimWhiteSpace(name)));
+  SetArrayField(series->labels()->m_ColumnTexts, 0, kLineName, UpperAscii(TrimWhiteSpace(name)));
   return series;
 }
 
