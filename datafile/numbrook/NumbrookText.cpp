@@ -12,12 +12,6 @@ void ReplaceAllText(std::string& text, std::string_view what, std::string_view w
     text.replace(at, what.size(), with);
 }
 
-std::string UpperCasedAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::vector<std::string> SplitAtCommas(std::string_view text) {
   std::vector<std::string> fields;
   std::size_t start = 0;

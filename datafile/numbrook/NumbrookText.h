@@ -11,9 +11,6 @@
 // replacement itself is not searched again.
 void ReplaceAllText(std::string& text, std::string_view what, std::string_view with);
 
-// ASCII letters upper-cased; other bytes (UTF-8 sequences) kept.
-std::string UpperCasedAscii(std::string text);
-
 // The fields between commas (one field when there is none).
 std::vector<std::string> SplitAtCommas(std::string_view text);
 
