@@ -95,6 +95,14 @@ inline std::vector<double> Values(CVariable* variable) {
   return values;
 }
 
+// A data-file test whose host records what the readers and writers tell
+// the user.
+class RecordingDataFileTest : public DataFileTest {
+ protected:
+  RecordingHost host_;
+  ScopedHost installed_{host_};
+};
+
 // True when any recorded call contains the text.
 inline bool Recorded(const RecordingHost& host, const std::string& text) {
   for (const std::string& call : host.calls)

@@ -12,17 +12,8 @@ using namespace numbrook_test;
 
 namespace {
 
-class NumbrookReaderTest : public DataFileTest {
+class NumbrookReaderTest : public RecordingDataFileTest {
  protected:
-  void SetUp() override {
-    DataFileTest::SetUp();
-    installed_ = std::make_unique<ScopedHost>(host_);
-  }
-  void TearDown() override {
-    installed_.reset();
-    DataFileTest::TearDown();
-  }
-
   // Reads the data set from memory; -1 when an error was raised.
   int ReadSet(const std::string& index, const std::string& data, const std::string* wrkcr = nullptr,
               std::vector<std::string> mapping = {}) {
@@ -47,8 +38,6 @@ class NumbrookReaderTest : public DataFileTest {
     return LoadSpecialFormat(house_, Path(name), flags, renames_);
   }
 
-  RecordingHost host_;
-  std::unique_ptr<ScopedHost> installed_;
   CSymbolHouse house_;
   std::vector<std::string> renames_;
 };

@@ -12,16 +12,11 @@ using namespace numbrook_test;
 
 namespace {
 
-class NumbrookWritersTest : public DataFileTest {
+class NumbrookWritersTest : public RecordingDataFileTest {
  protected:
-  void SetUp() override {
-    DataFileTest::SetUp();
-    installed_ = std::make_unique<ScopedHost>(host_);
-  }
   void TearDown() override {
-    installed_.reset();
     AtomicFileWriter::SimulateFailureAfterBytes(-1);
-    DataFileTest::TearDown();
+    RecordingDataFileTest::TearDown();
   }
 
   static std::vector<double> Ramp(int n, double from = 1.0) {
@@ -31,9 +26,6 @@ class NumbrookWritersTest : public DataFileTest {
   }
 
   std::string Folder() const { return folder_.string() + "/"; }
-
-  RecordingHost host_;
-  std::unique_ptr<ScopedHost> installed_;
 };
 
 TEST_F(NumbrookWritersTest, RecordFileHoldsEveryOneColumnSeries) {
