@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "host/HeadlessHost.h"
+#include "host/Host.h"
+#include "host/ProcessState.h"
 
 class FuzzHost : public HeadlessHost {
  public:
@@ -17,4 +19,21 @@ class FuzzHost : public HeadlessHost {
   static inline std::ostream dropped_{nullptr};
   int budget_;
   int polls_ = 0;
+};
+
+// The cancel polls an input of a data-file target may take.
+inline constexpr int kDataPollBudget = 100000;
+
+// One input's run: the process state reset, then a FuzzHost installed until
+// the run ends.
+class FuzzRun {
+ public:
+  explicit FuzzRun(int pollBudget) : host_(pollBudget) {}
+
+ private:
+  struct FreshProcess {
+    FreshProcess() { Process().Reset(); }
+  } fresh_;
+  FuzzHost host_;
+  ScopedHost installed_{host_};
 };

@@ -7,21 +7,13 @@
 
 #include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
-#include "host/Host.h"
-#include "host/ProcessState.h"
 #include "matrix/MatrixRecord.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/fuzz/FuzzHost.h"
 
-namespace {
-constexpr int kPollBudget = 100000;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Process().Reset();
-  FuzzHost host(kPollBudget);
-  ScopedHost installed(host);
+  FuzzRun run(kDataPollBudget);
   CSymbolHouse house;
   CMemoryFile file(std::vector<std::uint8_t>(data, data + size));
   SameNameFlags flags;

@@ -11,20 +11,12 @@
 
 #include "datafile/InsertVariables.h"
 #include "datafile/numbrook/NumbrookDataReader.h"
-#include "host/Host.h"
-#include "host/ProcessState.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/fuzz/FuzzHost.h"
 
-namespace {
-constexpr int kPollBudget = 100000;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Process().Reset();
-  FuzzHost host(kPollBudget);
-  ScopedHost installed(host);
+  FuzzRun run(kDataPollBudget);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   NumbrookDataSetFiles files;
   files.openedPath = "/fuzz/R01";

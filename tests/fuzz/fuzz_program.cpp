@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/CompileRun.h"
 #include "tests/fuzz/FuzzHost.h"
@@ -15,10 +14,8 @@ constexpr int kStatementBudget = 2000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Process().Reset();
+  FuzzRun run(kStatementBudget);
   Process().options.fastCalculation = 0;  // keeps the cancel polls on
-  FuzzHost host(kStatementBudget);
-  ScopedHost installed(host);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CompileAndRunText(text, "fuzz.txt", nullptr, RunOptions{});
   return 0;

@@ -7,20 +7,12 @@
 
 #include "datafile/InsertVariables.h"
 #include "datafile/TextDataFile.h"
-#include "host/Host.h"
-#include "host/ProcessState.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/fuzz/FuzzHost.h"
 
-namespace {
-constexpr int kPollBudget = 100000;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Process().Reset();
-  FuzzHost host(kPollBudget);
-  ScopedHost installed(host);
+  FuzzRun run(kDataPollBudget);
   CSymbolHouse house;
   SameNameFlags flags;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

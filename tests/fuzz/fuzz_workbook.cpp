@@ -10,14 +10,11 @@
 
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookReader.h"
-#include "host/Host.h"
-#include "host/ProcessState.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/fuzz/FuzzHost.h"
 
 namespace {
-constexpr int kPollBudget = 100000;
 // The reading library opens files by name: each input is written to this
 // file of the folder the fuzzer runs in.
 constexpr char kBookPath[] = "fuzz.xls";
@@ -29,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) return 0;
   }
-  Process().Reset();
-  FuzzHost host(kPollBudget);
-  ScopedHost installed(host);
+  FuzzRun run(kDataPollBudget);
   CSymbolHouse house;
   WorkbookSameNameFlags flags;
   try {
