@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t kDataBlockSubtype = 329;
 // Blocks nested deeper than this inside one compiled list are compiled
 // when the node walk reaches them, so compiling never recurses far.
 constexpr int kCompiledNesting = 32;
@@ -32,9 +31,6 @@ StepCompiler StepCompilerOf(std::int32_t type) {
   const std::vector<StepCompiler>& compilers = StepCompilers();
   return type >= 0 && static_cast<std::size_t>(type) < compilers.size() ? compilers[type] : nullptr;
 }
-
-bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
-bool IsDataBlock(const ProgramNode* node) { return node && node->Is(General_Type, kDataBlockSubtype); }
 
 // The entry kept for a list: its compiled form, or a mark that the list is
 // walked as nodes, for the registrations it was decided under.
@@ -103,11 +99,11 @@ CompiledStep CompileStep(CEnvironment& env, ProgramNode* statement, ProgramNode*
 std::shared_ptr<CompiledList> CompileList(CEnvironment& env, ProgramNode* list, int nesting) {
   std::vector<ProgramNode*> lists;
   ProgramNode* first = list;
-  while (IsList(first) && !IsDataBlock(first->child2.node())) {
+  while (IsStatementList(first) && !IsDataBlock(first->child2.node())) {
     lists.push_back(first);
     first = first->child1.node();
   }
-  if (IsList(first)) return nullptr;
+  if (IsStatementList(first)) return nullptr;
   auto compiled = std::make_shared<CompiledList>();
   compiled->registrations = RunnerRegistrations();
   compiled->steps.reserve(lists.size() + 1);
@@ -137,7 +133,7 @@ std::shared_ptr<CompiledList> FindOrMake(CEnvironment& env, ProgramNode* node, i
 }
 
 std::shared_ptr<CompiledList> FindOrCompile(CEnvironment& env, ProgramNode* list, int nesting) {
-  if (!g_compiling || !IsList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
+  if (!g_compiling || !IsStatementList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
   return FindOrMake(env, list, nesting, [&] { return CompileList(env, list, nesting); });
 }
 
