@@ -188,6 +188,14 @@ void RunStepThroughNodes(CEnvironment& env, CompiledStep& step) {
   RunNode(env, step.statement);
 }
 
+void RunStepThroughNodesKeepingTarget(CEnvironment& env, CompiledStep& step) {
+  const CVariable* parsed = step.statement->child1.variable();
+  CSymbolHouse* house = env.m_pHouse.get();
+  RunStepThroughNodes(env, step);
+  if (house && parsed && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
+    step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+}
+
 void CompiledList::Run(CEnvironment& env) {
   for (CompiledStep& step : steps) {
     if (step.list) CheckBeforeStatement(env, step.list, step.statement);

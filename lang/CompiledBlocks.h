@@ -79,6 +79,10 @@ struct CompiledStep {
 // Runs a step's statement as the node walk runs it after the checks before
 // a statement: the statement's temporaries released after it.
 void RunStepThroughNodes(CEnvironment& env, CompiledStep& step);
+// The same for a step whose target is the variable its statement names
+// (child1): after the run the step keeps the variable the name now finds,
+// unless the houses changed or it keeps a current one already.
+void RunStepThroughNodesKeepingTarget(CEnvironment& env, CompiledStep& step);
 
 class CompiledList {
  public:
