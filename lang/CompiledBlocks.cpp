@@ -21,6 +21,7 @@ namespace {
 constexpr int kCompiledNesting = 32;
 
 bool g_compiling = true;
+std::uint64_t g_compiledSteps = 0;
 
 std::vector<StepCompiler>& StepCompilers() {
   static std::vector<StepCompiler> compilers;
@@ -91,6 +92,7 @@ CompiledStep CompileStep(CEnvironment& env, ProgramNode* statement, ProgramNode*
   } else if (const StepCompiler compiler = StepCompilerOf(statement->type)) {
     if (compiler(statement, step) && step.run) step.kind = StepKind::Registered;
   }
+  if (step.kind != StepKind::Node) ++g_compiledSteps;
   return step;
 }
 
@@ -218,6 +220,7 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
     step.statement = block;
     CompileStatementStep(env, step, 0);
     if (step.kind == StepKind::Node) return nullptr;
+    ++g_compiledSteps;
     auto compiled = std::make_shared<CompiledList>();
     compiled->registrations = RunnerRegistrations();
     compiled->steps.push_back(std::move(step));
@@ -227,3 +230,4 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
 
 void SetStatementCompiling(bool on) { g_compiling = on; }
 bool StatementCompilingOn() { return g_compiling; }
+std::uint64_t CompiledStepsMade() { return g_compiledSteps; }

@@ -110,3 +110,6 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
 // Test hook: false makes every run walk the nodes, for comparing the two.
 void SetStatementCompiling(bool on);
 bool StatementCompilingOn();
+// Test hook: how many statements have been compiled to steps of their own
+// (not node steps) so far, so a test can see that the compiled path ran.
+std::uint64_t CompiledStepsMade();
