@@ -20,6 +20,11 @@ void SetPeriod(Matrix& m, const TimePeriod& p) {
   if (m.labels()) m.labels()->m_TimePeriod = p;
 }
 
+bool IsDatedSeries(const Matrix& m) {
+  const TimePeriod p = PeriodOf(m);
+  return p.frequency >= 1 && p.startYear != -1 && p.endYear != -1;
+}
+
 std::string ColumnName(const Matrix& m, int c) {
   return m.labels() ? GetArrayField(m.labels()->m_ColumnTexts, c, 0) : std::string();
 }

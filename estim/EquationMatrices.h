@@ -18,6 +18,9 @@ std::unique_ptr<Matrix> MatrixFrom(const Eigen::Ref<const Eigen::MatrixXd>& valu
 // The period of the matrix's labels (undated when it has none).
 TimePeriod PeriodOf(const Matrix& m);
 void SetPeriod(Matrix& m, const TimePeriod& p);
+// Whether m's period dates it (a frequency and both years); undated data
+// are numbered from 1 by the non-linear estimators.
+bool IsDatedSeries(const Matrix& m);
 // Line 0 of column text c (0-based); empty when there is none.
 std::string ColumnName(const Matrix& m, int c);
 void SetColumnName(Matrix& m, int c, std::string_view name);

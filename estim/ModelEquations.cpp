@@ -260,6 +260,13 @@ void SolveMovedTarget(CEnvironment& env, ModelRecord& model, CVariable* own, dou
 // compiled: the same steps as SolveMatrixEquation, with the old and the new
 // value read and written in place. False when the target has moved; the
 // caller then solves the ordinary way.
+// A matrix assignment that solves for its left series (not a forecast
+// assignment).
+bool IsMatrixEquation(const ProgramNode* node) {
+  return node && node->type == MatrixAssign_Type && node->subtype != Forecast_Assign_Node &&
+         node->subtype != Constant_Forecast_Assign_Node;
+}
+
 bool SolveAtTarget(CEnvironment& env, ModelRecord& model, CompiledModelEquations& compiled, std::size_t index,
                    ProgramNode* right) {
   CompiledModelEquations::Target& target = compiled.targets[index];
@@ -270,10 +277,7 @@ bool SolveAtTarget(CEnvironment& env, ModelRecord& model, CompiledModelEquations
   // (the generation then differs), or at any time when the list holds
   // other statements.
   if (!compiled.onlyEquations || compiled.checked[index] != compiled.generation) {
-    const Matrix* series = own->GetMatrix();
-    if (!series || series != target.series || series->data() != target.data || series->rows() != target.rows ||
-        series->cols() != target.cols || !series->labels())
-      return false;
+    if (!target.Holds(own->GetMatrix()) || !target.series->labels()) return false;
     if (!program.ReadsAreCurrent()) program.CompileForModel(env, right, compiled.period);
     compiled.checked[index] = compiled.generation;
   }
@@ -292,9 +296,7 @@ bool SolveAtTarget(CEnvironment& env, ModelRecord& model, CompiledModelEquations
     ++compiled.generation;
     value = RunNode(env, right).value;
     // The evaluator may have moved the series: then write the ordinary way.
-    if (own->GetMatrix() != target.series || target.series->data() != target.data ||
-        target.series->rows() != target.rows || target.series->cols() != target.cols)
-      return SolveMovedTarget(env, model, own, value, column), true;
+    if (!target.Holds(own->GetMatrix())) return SolveMovedTarget(env, model, own, value, column), true;
   }
   double& cell = target.data[column * target.rows + row];
   const double oldValue = cell;
@@ -309,6 +311,10 @@ bool SolveAtTarget(CEnvironment& env, ModelRecord& model, CompiledModelEquations
 }
 
 }  // namespace
+
+bool CompiledModelEquations::Target::Holds(const Matrix* m) const {
+  return m && m == series && m->data() == data && m->rows() == rows && m->cols() == cols;
+}
 
 void CompiledModelEquations::Compile(CEnvironment& env, const std::vector<ProgramNode*>& equations,
                                      const TimePeriod& simulationPeriod) {
@@ -325,15 +331,12 @@ void CompiledModelEquations::Compile(CEnvironment& env, const std::vector<Progra
   ModelRecord* model = env.m_pCurrentModel;
   onlyEquations = true;
   for (const ProgramNode* node : equations) {
-    const bool matrixEquation = node && node->type == MatrixAssign_Type && node->subtype != Forecast_Assign_Node &&
-                                node->subtype != Constant_Forecast_Assign_Node;
     const bool scalarEquation = node && node->Is(ElementAssign_Type, Scalar_Assign_Node);
-    if (!matrixEquation && !scalarEquation) onlyEquations = false;
+    if (!IsMatrixEquation(node) && !scalarEquation) onlyEquations = false;
   }
   for (std::size_t i = 0; i < equations.size(); ++i) {
     ProgramNode* node = equations[i];
-    const bool equation = model && node && node->type == MatrixAssign_Type && node->subtype != Forecast_Assign_Node &&
-                          node->subtype != Constant_Forecast_Assign_Node;
+    const bool equation = model && IsMatrixEquation(node);
     if (!programs[i].CompileForModel(env, equation ? node->child2.node() : nullptr, period)) continue;
     CVariable* left = node->child1.variable();
     CVariable* own = left ? model->ModelCopyOf(left) : nullptr;
@@ -370,12 +373,9 @@ bool CompiledModelEquations::CarryForward(const CEnvironment& env, std::size_t l
   if (left >= leftTargets.size() || leftTargets[left] >= targets.size()) return false;
   const std::size_t index = leftTargets[left];
   const Target& target = targets[index];
-  const Matrix* series = target.own->GetMatrix();
-  if (!onlyEquations || checked[index] != generation) {
-    if (!series || series != target.series || series->data() != target.data || series->rows() != target.rows ||
-        series->cols() != target.cols || !series->labels())
-      return false;
-  }
+  if ((!onlyEquations || checked[index] != generation) &&
+      (!target.Holds(target.own->GetMatrix()) || !target.series->labels()))
+    return false;
   const std::int64_t row = target.firstRow + step;
   const int column = target.elapseColumns ? env.m_iCurrentElapse : 0;
   if (row < 1 || row >= target.rows || column < 0 || column >= target.cols) return false;

@@ -54,6 +54,9 @@ struct CompiledModelEquations {
     const Matrix* addFactor = nullptr;  // its add-factor series
     bool definition = false;            // a Let equation
     bool elapseColumns = false;         // one column per elapse
+
+    // Whether m is the series compiled, with the same elements and shape.
+    bool Holds(const Matrix* m) const;
   };
   std::vector<PointProgram> programs;  // one per equation, in the order of the equation array
   std::vector<Target> targets;         // likewise; own is null where none was found

@@ -29,9 +29,7 @@ bool IsMaTerm(const ProgramNode* n) {
 }
 bool IsCommaJoin(const ProgramNode* n) { return n && n->Is(MatrixExpr_Type, Matrix_Join_Rows_Node); }
 
-bool IsDated(const Matrix* m) {
-  return m && PeriodOf(*m).frequency >= 1 && PeriodOf(*m).startYear != -1 && PeriodOf(*m).endYear != -1;
-}
+bool IsDated(const Matrix* m) { return m && IsDatedSeries(*m); }
 
 Matrix* RunMatrixOf(CEnvironment& env, ProgramNode* node) { return RunMatrixChild(env, node).GetMatrix(); }
 

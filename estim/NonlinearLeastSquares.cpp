@@ -39,15 +39,10 @@ constexpr int kActualValueText = 6220;  // "实际值"
 // table).
 constexpr int kMaxStepHalvings = 40;
 
-bool IsDated(const Matrix& m) {
-  const TimePeriod p = PeriodOf(m);
-  return p.frequency >= 1 && p.startYear != -1 && p.endYear != -1;
-}
-
 // m dated like y when m is undated with y's rows (undated data are numbered
 // from 1, as the dependent series is); otherwise m itself.
 const Matrix* DatedLike(CEnvironment& env, const Matrix* m, const Matrix& y) {
-  if (!m || IsDated(*m) || m->rows() != y.rows()) return m;
+  if (!m || IsDatedSeries(*m) || m->rows() != y.rows()) return m;
   std::unique_ptr<Matrix> copy = CopyOf(m);
   SetPeriod(*copy, PeriodOf(y));
   return env.AddTempMatrix(std::move(copy));
@@ -209,12 +204,12 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     for (int t = 0; t < weights->rows(); ++t) sum += weights->data()[t];
     const double scale = weights->rows() / sum;
     for (int t = 0; t < weights->rows(); ++t) m_pWeights->data()[t] *= scale;
-    if (!IsDated(*m_pWeights) && m_pWeights->rows() == y.rows()) SetPeriod(*m_pWeights, PeriodOf(y));
+    if (!IsDatedSeries(*m_pWeights) && m_pWeights->rows() == y.rows()) SetPeriod(*m_pWeights, PeriodOf(y));
   }
   MatrixPtr zw;
   if (instruments) {
     zw = CopyOf(instruments);
-    if (!IsDated(*zw) && zw->rows() == y.rows()) SetPeriod(*zw, PeriodOf(y));
+    if (!IsDatedSeries(*zw) && zw->rows() == y.rows()) SetPeriod(*zw, PeriodOf(y));
     if (m_pWeights && !ApplyWeights(*zw, *m_pWeights)) return;
   }
   CDeriv& engine = TakeDerivativeEngine(std::move(deriv));

@@ -333,9 +333,7 @@ void RunCompiledScalarAssign(CEnvironment& env, CompiledStep& step) {
   CVariable* target =
       house && !env.m_bSimulationMode && !env.m_bParametersDeclared ? step.target.Find(house, parsed) : nullptr;
   if (!target || !HoldsNumber(target->m_nKind)) {
-    RunStepThroughNodes(env, step);
-    if (house && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
-      step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+    RunStepThroughNodesKeepingTarget(env, step);
     return;
   }
   const double value = step.first.Evaluate(env);

@@ -370,9 +370,7 @@ void RunCompiledElementWrite(CEnvironment& env, CompiledStep& step) {
   Matrix* m = variable ? variable->GetMatrix() : nullptr;
   if (!m || !step.second.TryEvaluate(env, row) || !step.third.TryEvaluate(env, col) ||
       !step.first.TryEvaluate(env, value)) {
-    RunStepThroughNodes(env, step);
-    if (house && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
-      step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+    RunStepThroughNodesKeepingTarget(env, step);
     return;
   }
   {

@@ -37,6 +37,15 @@ class StatementTemporaries {
   std::size_t textMark_;
 };
 
+// The subtype (type General_Type) of a data block statement; a list whose
+// statement is one goes to the data block runner, never to a compiled form.
+inline constexpr std::int32_t kDataBlockSubtype = 329;
+
+inline bool IsStatementList(const ProgramNode* node) {
+  return node && node->Is(Statement_Type, Statement_List_Node);
+}
+inline bool IsDataBlock(const ProgramNode* node) { return node && node->Is(General_Type, kDataBlockSubtype); }
+
 // What a list does before each statement but its first: the statement
 // becomes the current location, a cancel is polled (for the list node, as
 // the dispatcher would) and stop points are checked. Inline: it runs before

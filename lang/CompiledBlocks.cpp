@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr std::int32_t kDataBlockSubtype = 329;
 // Blocks nested deeper than this inside one compiled list are compiled
 // when the node walk reaches them, so compiling never recurses far.
 constexpr int kCompiledNesting = 32;
 
 bool g_compiling = true;
+std::uint64_t g_compiledSteps = 0;
 
 std::vector<StepCompiler>& StepCompilers() {
   static std::vector<StepCompiler> compilers;
@@ -32,9 +32,6 @@ StepCompiler StepCompilerOf(std::int32_t type) {
   const std::vector<StepCompiler>& compilers = StepCompilers();
   return type >= 0 && static_cast<std::size_t>(type) < compilers.size() ? compilers[type] : nullptr;
 }
-
-bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
-bool IsDataBlock(const ProgramNode* node) { return node && node->Is(General_Type, kDataBlockSubtype); }
 
 // The entry kept for a list: its compiled form, or a mark that the list is
 // walked as nodes, for the registrations it was decided under.
@@ -95,6 +92,7 @@ CompiledStep CompileStep(CEnvironment& env, ProgramNode* statement, ProgramNode*
   } else if (const StepCompiler compiler = StepCompilerOf(statement->type)) {
     if (compiler(statement, step) && step.run) step.kind = StepKind::Registered;
   }
+  if (step.kind != StepKind::Node) ++g_compiledSteps;
   return step;
 }
 
@@ -103,11 +101,11 @@ CompiledStep CompileStep(CEnvironment& env, ProgramNode* statement, ProgramNode*
 std::shared_ptr<CompiledList> CompileList(CEnvironment& env, ProgramNode* list, int nesting) {
   std::vector<ProgramNode*> lists;
   ProgramNode* first = list;
-  while (IsList(first) && !IsDataBlock(first->child2.node())) {
+  while (IsStatementList(first) && !IsDataBlock(first->child2.node())) {
     lists.push_back(first);
     first = first->child1.node();
   }
-  if (IsList(first)) return nullptr;
+  if (IsStatementList(first)) return nullptr;
   auto compiled = std::make_shared<CompiledList>();
   compiled->registrations = RunnerRegistrations();
   compiled->steps.reserve(lists.size() + 1);
@@ -137,7 +135,7 @@ std::shared_ptr<CompiledList> FindOrMake(CEnvironment& env, ProgramNode* node, i
 }
 
 std::shared_ptr<CompiledList> FindOrCompile(CEnvironment& env, ProgramNode* list, int nesting) {
-  if (!g_compiling || !IsList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
+  if (!g_compiling || !IsStatementList(list) || StatementRunnerReplaced(Statement_List_Node)) return nullptr;
   return FindOrMake(env, list, nesting, [&] { return CompileList(env, list, nesting); });
 }
 
@@ -192,6 +190,14 @@ void RunStepThroughNodes(CEnvironment& env, CompiledStep& step) {
   RunNode(env, step.statement);
 }
 
+void RunStepThroughNodesKeepingTarget(CEnvironment& env, CompiledStep& step) {
+  const CVariable* parsed = step.statement->child1.variable();
+  CSymbolHouse* house = env.m_pHouse.get();
+  RunStepThroughNodes(env, step);
+  if (house && parsed && house == env.m_pHouse.get() && !step.target.Find(house, parsed))
+    step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
+}
+
 void CompiledList::Run(CEnvironment& env) {
   for (CompiledStep& step : steps) {
     if (step.list) CheckBeforeStatement(env, step.list, step.statement);
@@ -214,6 +220,7 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
     step.statement = block;
     CompileStatementStep(env, step, 0);
     if (step.kind == StepKind::Node) return nullptr;
+    ++g_compiledSteps;
     auto compiled = std::make_shared<CompiledList>();
     compiled->registrations = RunnerRegistrations();
     compiled->steps.push_back(std::move(step));
@@ -223,3 +230,4 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
 
 void SetStatementCompiling(bool on) { g_compiling = on; }
 bool StatementCompilingOn() { return g_compiling; }
+std::uint64_t CompiledStepsMade() { return g_compiledSteps; }

@@ -79,6 +79,10 @@ struct CompiledStep {
 // Runs a step's statement as the node walk runs it after the checks before
 // a statement: the statement's temporaries released after it.
 void RunStepThroughNodes(CEnvironment& env, CompiledStep& step);
+// The same for a step whose target is the variable its statement names
+// (child1): after the run the step keeps the variable the name now finds,
+// unless the houses changed or it keeps a current one already.
+void RunStepThroughNodesKeepingTarget(CEnvironment& env, CompiledStep& step);
 
 class CompiledList {
  public:
@@ -106,3 +110,6 @@ std::shared_ptr<CompiledList> FindCompiledBlock(CEnvironment& env, ProgramNode* 
 // Test hook: false makes every run walk the nodes, for comparing the two.
 void SetStatementCompiling(bool on);
 bool StatementCompilingOn();
+// Test hook: how many statements have been compiled to steps of their own
+// (not node steps) so far, so a test can see that the compiled path ran.
+std::uint64_t CompiledStepsMade();

@@ -12,12 +12,12 @@
 #include "lang/BlockRunners.h"
 #include "lang/CompiledBlocks.h"
 #include "lang/ControlFlow.h"
+#include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
 #include "lang/ScalarExpressions.h"
-#include "lang/Dispatcher.h"
 #include "lang/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
@@ -26,9 +26,6 @@
 #include "matrix/Variable.h"
 
 namespace {
-
-constexpr std::int32_t kDataBlockType = General_Type;
-constexpr std::int32_t kDataBlockSubtype = 329;
 
 // Registered statement runners by subtype. Subtypes are small numbers, so
 // the runner of a statement is found by index, not by a search per run.
@@ -52,13 +49,10 @@ ModelPathResolver& PathResolver() {
   return resolver;
 }
 
-bool IsList(const ProgramNode* node) { return node && node->Is(Statement_Type, Statement_List_Node); }
-
 // The stop check before a block waits only at a block with a stop point.
 inline void StopCheckBeforeBlock(CEnvironment& env, ProgramNode* block) {
   if (block->stopPoint) CheckStopBeforeBlock(env, block);
 }
-bool IsDataBlock(const ProgramNode* node) { return node && node->Is(kDataBlockType, kDataBlockSubtype); }
 
 void RunOneStatement(CEnvironment& env, ProgramNode* list, ProgramNode* statement) {
   CheckBeforeStatement(env, list, statement);
@@ -104,11 +98,11 @@ RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
   }
   ListStretch lists;
   ProgramNode* first = list;
-  while (IsList(first) && !IsDataBlock(first->child2.node())) {
+  while (IsStatementList(first) && !IsDataBlock(first->child2.node())) {
     lists.Push(first);
     first = first->child1.node();
   }
-  if (IsList(first)) {
+  if (IsStatementList(first)) {
     if (!DataBlockHook()) {
       RaiseError("missing code for run statement node type %d", kDataBlockSubtype);
       return RunValue{};
@@ -134,8 +128,7 @@ RunValue RunStatementList(CEnvironment& env, ProgramNode* list) {
 // frame and a run value for the list; anything else, or a list while a
 // replacement statement runner is registered, goes through RunNode.
 void RunBlockBody(CEnvironment& env, ProgramNode* body) {
-  if (!body || !body->Is(Statement_Type, Statement_List_Node) || FindNodeRunner(RunnerId::Statement) ||
-      StatementRunnerOf(Statement_List_Node)) {
+  if (!IsStatementList(body) || StatementRunnerReplaced(Statement_List_Node)) {
     RunNode(env, body);
     return;
   }
@@ -285,11 +278,7 @@ RunValue RunSubCall(CEnvironment& env, ProgramNode* node, CompiledStep* compiled
   return RunValue{};
 }
 
-namespace {
-
 // --- blocks ---
-
-}  // namespace
 
 RunValue RunIfBlock(CEnvironment& env, ProgramNode* node, const CompiledScalar* compiledCondition,
                     CompiledList* taken, CompiledList* otherwise) {

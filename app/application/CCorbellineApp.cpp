@@ -360,16 +360,11 @@ bool CCorbellineApp::LoadDataFile(const QString& path, SameNameFlags& flags, CSy
 }
 
 bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
-  if (!QFileInfo::exists(path)) {
-    ShowMessageBox(cformat(Str(64004), qUtf8Printable(path)), kIconExclamation, m_pMainFrame);
-    return false;
-  }
-  const std::string file = path.toStdString();
-  // Each kind has its reader; Numbrook data sets take the
-  // rest ("WRKDAT", "R01", ...), and that reader tells of a file it does not take.
-  if (!FindDataFileReader(GetDocumentKind(file))) return LoadDataFile(path, flags, nullptr);
+  // A file that is there and has a reader is listed in the project even
+  // when reading it failed; LoadDataFile tells of the others.
+  const bool listed = QFileInfo::exists(path) && FindDataFileReader(GetDocumentKind(path.toStdString()));
   const bool loaded = LoadDataFile(path, flags, nullptr);
-  m_pProjectDoc->UpdateFileList(path, 1, true);
+  if (listed) m_pProjectDoc->UpdateFileList(path, 1, true);
   return loaded;
 }
 

@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Corbelline");
   QApplication::setOrganizationName("Corbelline");
-  QApplication::setApplicationDisplayName("Corbelline");
+  // No display name of its own: the platform would append it to every window
+  // title, and the main window's title already starts with the name. Message
+  // boxes take the application name instead.
 
   StartOptions options;
   const QStringList args = QApplication::arguments();

@@ -76,14 +76,8 @@ CColorOptionPage::CColorOptionPage(CAppOptions& options, QWidget* parent)
     if (QAction* chosen = menu->exec(QCursor::pos())) OnColorCommand(chosen->data().toInt());
     delete menu;
   });
-  connect(dataButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pDataTip->color();
-    if (ChooseColor(this, color)) m_pDataTip->SetColor(color);
-  });
-  connect(chartButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pChartTip->color();
-    if (ChooseColor(this, color)) m_pChartTip->SetColor(color);
-  });
+  ConnectColorButton(this, dataButton, m_pDataTip);
+  ConnectColorButton(this, chartButton, m_pChartTip);
 }
 
 QMenu* CColorOptionPage::BuildColorMenu() {

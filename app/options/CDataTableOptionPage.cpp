@@ -40,12 +40,7 @@ CDataTableOptionPage::CDataTableOptionPage(CAppOptions& options, QWidget* parent
   fontLayout->addWidget(MakeLabel(font, "尺寸(&S)", m_pSize), 1, 0);
   fontLayout->addWidget(m_pSize, 1, 1);
 
-  auto* print = MakeGroup(this, "打印", 5100);
-  m_pPages = MakeCheck(print, 2014, "页数(&P)");
-  m_pDate = MakeCheck(print, 2019, "时间(&D)");
-  auto* printLayout = new QHBoxLayout(print);
-  printLayout->addWidget(m_pPages);
-  printLayout->addWidget(m_pDate);
+  QGroupBox* print = MakePrintGroup(this, m_pPages, nullptr, m_pDate);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(data, 0, 0, 2, 1);

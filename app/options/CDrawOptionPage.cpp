@@ -39,14 +39,7 @@ CDrawOptionPage::CDrawOptionPage(CAppOptions& options, QWidget* parent)
   fontLayout->addWidget(fontButton);
   fontLayout->addWidget(m_pFontText, 1);
 
-  auto* print = MakeGroup(this, "打印", 5100);
-  m_pPages = MakeCheck(print, 2014, "页数(&P)");
-  m_pFileName = MakeCheck(print, 2017, "文件名(&F)");
-  m_pDate = MakeCheck(print, 2019, "时间(&D)");
-  auto* printLayout = new QHBoxLayout(print);
-  printLayout->addWidget(m_pPages);
-  printLayout->addWidget(m_pFileName);
-  printLayout->addWidget(m_pDate);
+  QGroupBox* print = MakePrintGroup(this, m_pPages, &m_pFileName, m_pDate);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(format, 0, 0);
@@ -60,14 +53,8 @@ CDrawOptionPage::CDrawOptionPage(CAppOptions& options, QWidget* parent)
     if (ChooseFont(this, m_font, true))
       m_pFontText->setText(FontDescriptionText(m_font.face, m_font.sizePoints, m_font.bold));
   });
-  connect(fillButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pFill->color();
-    if (ChooseColor(this, color)) m_pFill->SetColor(color);
-  });
-  connect(lineButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pLine->color();
-    if (ChooseColor(this, color)) m_pLine->SetColor(color);
-  });
+  ConnectColorButton(this, fillButton, m_pFill);
+  ConnectColorButton(this, lineButton, m_pLine);
 }
 
 void CDrawOptionPage::OnInitDialog() {

@@ -60,14 +60,7 @@ CEditorOptionPage::CEditorOptionPage(CAppOptions& options, int captionId, QWidge
   fontLayout->addWidget(runButton, 3, 0);
   fontLayout->addWidget(m_pRunBackground, 3, 1);
 
-  auto* print = MakeGroup(this, "打印", 5100);
-  m_pPages = MakeCheck(print, 2014, "页数(&P)");
-  m_pFileName = MakeCheck(print, 2017, "文件名(&F)");
-  m_pDate = MakeCheck(print, 2019, "时间(&D)");
-  auto* printLayout = new QHBoxLayout(print);
-  printLayout->addWidget(m_pPages);
-  printLayout->addWidget(m_pFileName);
-  printLayout->addWidget(m_pDate);
+  QGroupBox* print = MakePrintGroup(this, m_pPages, &m_pFileName, m_pDate);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(format, 0, 0);
@@ -78,14 +71,8 @@ CEditorOptionPage::CEditorOptionPage(CAppOptions& options, int captionId, QWidge
 
   connect(mainButton, &QPushButton::clicked, this, [this] { ChooseFormat(m_textFormat, m_pMainFont); });
   connect(altButton, &QPushButton::clicked, this, [this] { ChooseFormat(m_asciiFormat, m_pAltFont); });
-  connect(backButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pBackground->color();
-    if (ChooseColor(this, color)) m_pBackground->SetColor(color);
-  });
-  connect(runButton, &QPushButton::clicked, this, [this] {
-    ColorRef color = m_pRunBackground->color();
-    if (ChooseColor(this, color)) m_pRunBackground->SetColor(color);
-  });
+  ConnectColorButton(this, backButton, m_pBackground);
+  ConnectColorButton(this, runButton, m_pRunBackground);
 }
 
 RichViewOptions& CEditorOptionPage::Record() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,20 @@ QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setBuddy(buddy);
   return label;
+}
+
+QGroupBox* MakePrintGroup(QWidget* parent, QCheckBox*& pages, QCheckBox** fileName, QCheckBox*& date) {
+  auto* print = MakeGroup(parent, "打印", 5100);
+  auto* layout = new QHBoxLayout(print);
+  pages = MakeCheck(print, 2014, "页数(&P)");
+  layout->addWidget(pages);
+  if (fileName) {
+    *fileName = MakeCheck(print, 2017, "文件名(&F)");
+    layout->addWidget(*fileName);
+  }
+  date = MakeCheck(print, 2019, "时间(&D)");
+  layout->addWidget(date);
+  return print;
 }
 
 bool ReadIntField(QLineEdit* edit, int low, int high, int& value) {
@@ -161,6 +176,13 @@ bool ChooseColor(QWidget* parent, ColorRef& color) {
   if (!chosen.isValid()) return false;
   color = FromQColor(chosen);
   return true;
+}
+
+void ConnectColorButton(QWidget* page, QPushButton* button, CColorSample* sample) {
+  QObject::connect(button, &QPushButton::clicked, page, [page, sample] {
+    ColorRef color = sample->color();
+    if (ChooseColor(page, color)) sample->SetColor(color);
+  });
 }
 
 FontChooserHook SetFontChooserHook(FontChooserHook hook) {

@@ -28,6 +28,9 @@ QComboBox* MakeCombo(QWidget* parent, int id, bool editable = false);
 QGroupBox* MakeGroup(QWidget* parent, const char* text, int id = 0);
 // A label whose mnemonic ("&F") moves the focus to its buddy.
 QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy);
+// The "打印" group with its page-number, file-name and date switches in one
+// row; a page without the file-name switch passes no fileName.
+QGroupBox* MakePrintGroup(QWidget* parent, QCheckBox*& pages, QCheckBox** fileName, QCheckBox*& date);
 
 // Reads an edit as an integer or a number within [low, high]. A text that
 // is no number, or one outside the range, shows the standard message,
@@ -70,6 +73,9 @@ struct FontChoice {
 bool ChooseFont(QWidget* parent, FontChoice& choice, bool withStyle);
 // The colour dialog opened with the current colour; true on OK.
 bool ChooseColor(QWidget* parent, ColorRef& color);
+// A button that opens the colour dialog on the sample's colour and shows
+// the chosen one in the sample.
+void ConnectColorButton(QWidget* page, QPushButton* button, CColorSample* sample);
 
 using FontChooserHook = std::function<bool(FontChoice& choice, bool withStyle)>;
 using ColorChooserHook = std::function<bool(ColorRef& color)>;

@@ -13,6 +13,21 @@ namespace {
 
 using ElementFunctionTest = MatrixPartsTest;
 
+// Parses without the AR/MA expansion while it lives; the tests after it in
+// the same process get the expansion back, pass or fail.
+class WithoutArMaExpansion {
+ public:
+  WithoutArMaExpansion() : previous_(ParseTimeServicesHooks().expandArMaTerms) {
+    ParseTimeServicesHooks().expandArMaTerms = nullptr;
+  }
+  ~WithoutArMaExpansion() { ParseTimeServicesHooks().expandArMaTerms = previous_; }
+  WithoutArMaExpansion(const WithoutArMaExpansion&) = delete;
+  WithoutArMaExpansion& operator=(const WithoutArMaExpansion&) = delete;
+
+ private:
+  decltype(ParseTimeServices::expandArMaTerms) previous_;
+};
+
 TEST_F(ElementFunctionTest, FunctionsOfEveryElement) {
   struct Case {
     const char* expression;
@@ -152,7 +167,7 @@ TEST_F(ElementFunctionTest, ErrorTermColumns) {
   // The terms are read here as the columns they evaluate to; the parser
   // would write the AR terms of `y = ...` out (and refuse its MA terms),
   // so these expressions are parsed without that expansion.
-  ParseTimeServicesHooks().expandArMaTerms = nullptr;
+  const WithoutArMaExpansion plainTerms;
   Series("x", {{1, 2, 3}}, Years(1990, 1992));
   CurrentPeriod(Years(1990, 1995));
   // Outside a regression: a zero column over the current period.

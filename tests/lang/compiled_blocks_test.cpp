@@ -30,6 +30,7 @@ struct RunResult {
   std::string out, err;
   int status = 0;
   int polls = 0;
+  std::uint64_t stepsCompiled = 0;  // statements the run compiled to steps of their own
 };
 
 struct Case {
@@ -62,12 +63,14 @@ RunResult RunProgram(const Case& c, bool compiled) {
   RunOptions options;
   options.zeroStop = c.zeroStop;
   RunResult run;
+  const std::uint64_t stepsBefore = CompiledStepsMade();
   CSymbolHouse project;
   if (c.projectScalar) project.CreateVariable("s", tok::SCALAR_NAME)->SetScalar(5.0);
   run.status = CompileAndRunText(c.program, "/p/compiled.txt", &project, options);
   run.out = out.str();
   run.err = err.str();
   run.polls = host.polls;
+  run.stepsCompiled = CompiledStepsMade() - stepsBefore;
   return run;
 }
 
@@ -139,6 +142,10 @@ TEST_P(CompiledBlocks, RunAsTheNodeWalkRuns) {
   EXPECT_EQ(compiled.err, walked.err);
   EXPECT_EQ(compiled.status, walked.status);
   EXPECT_EQ(compiled.polls, walked.polls);
+  // Every program has a loop or a Sub: the compiled run must have taken the
+  // compiled path, the walked one never.
+  EXPECT_GT(compiled.stepsCompiled, 0u);
+  EXPECT_EQ(walked.stepsCompiled, 0u);
   EXPECT_NE((walked.out + walked.err).find(c.expected), std::string::npos) << walked.out << walked.err;
   EXPECT_EQ(walked.err.find("missing code"), std::string::npos) << walked.err;
 }
