@@ -14,7 +14,7 @@
 #include "lang/LanguageScanner.h"
 #include "lang/ParseErrors.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "lang/grammar.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

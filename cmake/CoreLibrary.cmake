@@ -1,6 +1,7 @@
 # The computing core, free of Qt, in two static libraries:
-#   cb_base   - host seam, matrices/variables/tables and the GUI-free helpers of app/common
-#   cb_interp - the language, evaluation, estimation and data files, built on cb_base
+#   cb_base   - the host seam, the shared helpers of util/ and matrices/variables/tables
+#   cb_interp - the language, evaluation, estimation, data files and the
+#               workbench's services over them, built on cb_base
 # cbcore links both. Sources are collected per folder, so new files need no edit here.
 function(cb_collect out)
   set(result)
@@ -11,7 +12,7 @@ function(cb_collect out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-cb_collect(CB_BASE_SOURCES host matrix app/common)
+cb_collect(CB_BASE_SOURCES host util matrix)
 
 # The string table is compiled into the core, so executables need no data files.
 set(CB_STRING_TABLE_CPP "${CMAKE_BINARY_DIR}/generated/EmbeddedStringTable.cpp")
@@ -37,7 +38,7 @@ set(CB_GENERATED_SOURCES)
 if(EXISTS "${CMAKE_SOURCE_DIR}/lang/Generate.cmake")
   include("${CMAKE_SOURCE_DIR}/lang/Generate.cmake")
 endif()
-cb_collect(CB_INTERP_SOURCES lang eval estim datafile app/services)
+cb_collect(CB_INTERP_SOURCES lang eval estim datafile services)
 list(APPEND CB_INTERP_SOURCES ${CB_GENERATED_SOURCES})
 if(CB_INTERP_SOURCES)
   add_library(cb_interp STATIC ${CB_INTERP_SOURCES})
@@ -69,3 +70,11 @@ endif()
 # Workbooks are read through freexl (Debian libfreexl-dev).
 find_library(FREEXL_LIBRARY freexl REQUIRED)
 target_link_libraries(cb_interp PUBLIC ${FREEXL_LIBRARY})
+
+# The workbench's logic that needs no Qt (options and their records, the
+# profile, recent lists, file-dialog and layout rules): part of the
+# workbench, not of the core, but built without Qt so that its tests need no
+# display.
+file(GLOB_RECURSE CB_APPLOGIC_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/logic/*.cpp")
+add_library(cb_applogic STATIC ${CB_APPLOGIC_SOURCES})
+target_link_libraries(cb_applogic PUBLIC cbcore)

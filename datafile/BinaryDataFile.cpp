@@ -4,9 +4,9 @@
 #include <iterator>
 #include <memory>
 
-#include "app/common/PathNames.h"
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/PathNames.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"

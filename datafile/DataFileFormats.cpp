@@ -1,6 +1,6 @@
 // The readers and writers of this system's own data files, by file kind.
 #include "datafile/BinaryDataFile.h"
-#include "app/common/DocumentKind.h"
+#include "util/DocumentKind.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/TextDataFile.h"
 

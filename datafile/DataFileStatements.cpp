@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "app/common/PathNames.h"
-#include "app/common/DocumentKind.h"
+#include "util/PathNames.h"
+#include "util/DocumentKind.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/OnDemandVariables.h"
 #include "eval/OperationSubtypes.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/common/PathNames.h"
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/PathNames.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/RemoveVariables.h"
 #include "host/Host.h"
 #include "host/StringTable.h"

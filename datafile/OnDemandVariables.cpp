@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"

@@ -2,7 +2,7 @@
 
 #include "datafile/InsertVariables.h"
 #include "host/Host.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table4D.h"
 #include "matrix/TableSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Which variables of a save list the data-file writers write.
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
 // A variable with something to write. A scalar always has its number, zero

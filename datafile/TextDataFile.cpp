@@ -12,9 +12,9 @@
 #include <optional>
 #include <set>
 
-#include "app/common/PathNames.h"
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
+#include "util/PathNames.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"

@@ -1,7 +1,7 @@
 #include "estim/EquationMatrices.h"
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
 #include "eval/PeriodHelpers.h"
 #include "matrix/MatrixLabels.h"
 

@@ -10,7 +10,7 @@
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/SymbolHouse.h"

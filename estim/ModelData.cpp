@@ -14,7 +14,7 @@
 #include "lang/ModelSeriesMarks.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/TimePointText.h"
+#include "matrix/TimePointText.h"
 #include "estim/EquationMatrices.h"
 #include "estim/LeastSquaresCore.h"
 #include "estim/NonlinearSteps.h"

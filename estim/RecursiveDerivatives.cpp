@@ -8,7 +8,7 @@
 #include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

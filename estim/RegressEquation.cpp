@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "estim/CovarianceCorrelation.h"
 #include "estim/EquationMatrices.h"
 #include "host/StringTable.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Variable.h"
 

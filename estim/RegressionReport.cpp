@@ -10,7 +10,7 @@
 #include <ctime>
 #include <cstring>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "estim/CovarianceCorrelation.h"
 #include "estim/EquationMatrices.h"
 #include "estim/NonlinearSteps.h"

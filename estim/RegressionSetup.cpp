@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
 #include "estim/EquationMatrices.h"
 #include "eval/MatrixExpress.h"
 #include "eval/MatrixJoin.h"

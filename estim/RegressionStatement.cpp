@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
 #include "estim/EquationMatrices.h"
 #include "estim/ModelRegressionSetup.h"
 #include "estim/RegressEquation.h"
@@ -27,7 +27,7 @@
 #include "lang/OutputLines.h"
 #include "lang/ScalarExpressions.h"
 #include "lang/StatementRunner.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "eval/DistributionBuiltins.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Variable.h"
 

@@ -16,7 +16,7 @@
 #include "lang/NodeKinds.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Variable.h"

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
 #include "host/Utf8Cut.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/SymbolHouse.h"

@@ -10,7 +10,7 @@
 #include "lang/Environment.h"
 #include "lang/KeyWords.h"
 #include "lang/NodeKinds.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

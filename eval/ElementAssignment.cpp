@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/KeptLookups.h"
 #include "eval/NumberText.h"
 #include "eval/OperationSubtypes.h"
@@ -17,7 +17,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarExpressions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

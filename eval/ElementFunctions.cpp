@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/BuiltinScalarFunctions.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/Lags.h"
 #include "eval/MatrixExpress.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/PrintStatement.h"
 #include "host/Host.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/common/TimePointText.h"
+#include "matrix/TimePointText.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/MatrixExpress.h"
 #include "eval/NumberText.h"

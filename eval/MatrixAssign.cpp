@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/ElementAssignment.h"
 #include "eval/KeptLookups.h"
 #include "eval/MatrixAssignRecursive.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixChains.h"
 #include "eval/MatrixExpress.h"
 #include "eval/MatrixJoin.h"

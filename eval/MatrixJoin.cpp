@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/TimeAccess.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixExpress.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"
 #include "eval/MatrixChains.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/common/ReportFormat.h"
-#include "app/common/StringArrayFields.h"
+#include "matrix/ReportFormat.h"
+#include "util/StringArrayFields.h"
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TimePointText.h"
+#include "util/StringArrayFields.h"
+#include "matrix/TimePointText.h"
 #include "host/ProcessState.h"
 #include "matrix/Matrix.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "eval/BuiltinScalarFunctions.h"
 #include "eval/OperationSubtypes.h"
 #include "eval/TimeAccess.h"

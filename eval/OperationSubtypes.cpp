@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "lang/KeyWords.h"
 #include "lang/NodeKinds.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ProgramNode.h"

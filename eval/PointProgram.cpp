@@ -6,7 +6,7 @@
 
 #include <Eigen/Core>
 
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "eval/OnePointEvaluation.h"
 #include "eval/TimeAccess.h"
 #include "lang/Dispatcher.h"

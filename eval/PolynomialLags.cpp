@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/Lags.h"
 #include "eval/MatrixExpress.h"
 #include "eval/NumberText.h"

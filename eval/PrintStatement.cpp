@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/GraphStatement.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/NumberText.h"
@@ -12,7 +12,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/OutputLines.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Table2D.h"

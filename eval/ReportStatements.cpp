@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/ReportFormat.h"
+#include "matrix/ReportFormat.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/NumberText.h"
 #include "eval/PrintStatement.h"
@@ -16,7 +16,7 @@
 #include "lang/ModelRecord.h"
 #include "lang/NodeKinds.h"
 #include "lang/OutputLines.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

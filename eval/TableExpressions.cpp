@@ -8,14 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/common/NamesAndFlags.h"
+#include "util/NamesAndFlags.h"
 #include "eval/ElementAssignment.h"
 #include "eval/MatrixEvaluation.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarOperators.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table4D.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/ElementAssignment.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/TableExpressions.h"
@@ -12,7 +12,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/StatementRunner.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

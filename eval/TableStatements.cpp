@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "eval/MatrixEvaluation.h"
 #include "eval/MatrixExpress.h"
 #include "eval/TableExpressions.h"
@@ -15,7 +15,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarOperators.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/PeriodHelpers.h"
 #include "lang/Environment.h"
 #include "matrix/Matrix.h"

@@ -69,14 +69,6 @@ std::string RecordingHost::Address(const void* object) {
   return buffer;
 }
 
-// --- application
-
-bool RecordingHost::GetMainFramePeriod(TimePeriod& period) {
-  if (!mainFramePeriod) return false;
-  period = *mainFramePeriod;
-  return true;
-}
-
 // --- messages
 
 void RecordingHost::AppendOutputText(HostHandle view, std::string_view text) {

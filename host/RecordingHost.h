@@ -5,13 +5,11 @@
 // Answers of questions, cancels and stop commands are set beforehand.
 #include <deque>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/IHost.h"
-#include "matrix/TimePeriod.h"
 
 class RecordingHost : public IHost {
  public:
@@ -33,7 +31,6 @@ class RecordingHost : public IHost {
   ReportSheetState sheet;             // the one report sheet, kept as a grid would keep it
   CSymbolHouse* projectDataHouse = nullptr;
   CEnvironmentCore* resultWindowEnvironment = nullptr;
-  std::optional<TimePeriod> mainFramePeriod;
   struct View {
     std::string path;
     std::string title;
@@ -45,7 +42,6 @@ class RecordingHost : public IHost {
   // IAppHost
   CSymbolHouse* ProjectDataHouse() override { return projectDataHouse; }
   CEnvironmentCore* ResultWindowEnvironment() override { return resultWindowEnvironment; }
-  bool GetMainFramePeriod(TimePeriod& period) override;
 
   // IMessageHost
   void AppendOutputText(HostHandle view, std::string_view text) override;

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <type_traits>
 
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "matrix/RaiseError.h"
 

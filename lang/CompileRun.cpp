@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/common/NamesAndFlags.h"
-#include "app/common/PathNames.h"
-#include "app/common/ReportFormat.h"
+#include "util/NamesAndFlags.h"
+#include "util/PathNames.h"
+#include "matrix/ReportFormat.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"

@@ -9,7 +9,7 @@
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/StackGuard.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -1,5 +1,5 @@
 // Construction and destruction of run environments and their bookkeeping.
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "lang/Environment.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "host/ProcessState.h"
 #include "lang/ProgramNode.h"
 #include "lang/SourceLocation.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/TimePeriod.h"
 
 class CSymbolHouse;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lang/BuiltinFunctions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

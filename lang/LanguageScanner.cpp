@@ -5,13 +5,13 @@
 #include <istream>
 #include <limits>
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/KeyWords.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -1,12 +1,12 @@
 #include "lang/ModelLoading.h"
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
-#include "app/common/NamesAndFlags.h"
-#include "app/common/PathNames.h"
+#include "util/NamesAndFlags.h"
+#include "util/PathNames.h"
 #include "host/Host.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"

@@ -1,6 +1,6 @@
 // Source text of program nodes: the span of program text a node was made
 // from, or the notation rebuilt around it for nodes the system generated.
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "lang/NodeSourceText.h"
 
 #include <cstddef>

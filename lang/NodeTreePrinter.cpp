@@ -10,7 +10,7 @@
 #include "lang/Environment.h"
 #include "lang/ParseValue.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -375,7 +375,7 @@ constexpr NodeKindName kSubtypeNames[] = {
 };
 // END generated from lang/NodeKinds.h
 
-// BEGIN generated from lang/TokenCodes.h
+// BEGIN generated from matrix/TokenCodes.h
 constexpr const char* kTokenNames[] = {
     "DOUBLE",
     "MATRIX",
@@ -543,7 +543,7 @@ constexpr const char* kTokenNames[] = {
     "MINUSMINUS",
     "PLUSPLUS",
 };
-// END generated from lang/TokenCodes.h
+// END generated from matrix/TokenCodes.h
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";

@@ -20,7 +20,7 @@ const char* NodeTypeName(int type);
 // The subtype's name within its type's group (a few numbers are shared by
 // two groups); null when the pair has none.
 const char* NodeSubtypeName(int type, int subtype);
-// Enumerator name of a token code of lang/TokenCodes.h (a variable's kind);
+// Enumerator name of a token code of matrix/TokenCodes.h (a variable's kind);
 // null outside the named tokens.
 const char* TokenCodeName(int code);
 

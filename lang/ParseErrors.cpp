@@ -1,5 +1,5 @@
 #include "lang/ParseErrors.h"
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
 namespace {

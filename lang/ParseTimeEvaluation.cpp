@@ -1,6 +1,6 @@
 #include "lang/ParseTimeEvaluation.h"
-#include "app/common/NamesAndFlags.h"
-#include "app/common/TextCase.h"
+#include "util/NamesAndFlags.h"
+#include "util/TextCase.h"
 
 #include <cmath>
 #include <filesystem>

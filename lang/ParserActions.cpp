@@ -1,5 +1,5 @@
 #include "lang/ParserActions.h"
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "lang/NumberBuffer.h"
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "host/Host.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

@@ -16,7 +16,7 @@
 #include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarOperators.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

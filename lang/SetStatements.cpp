@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"

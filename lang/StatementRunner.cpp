@@ -18,7 +18,7 @@
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
 #include "lang/ScalarExpressions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/StackGuard.h"

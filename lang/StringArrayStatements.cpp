@@ -9,7 +9,7 @@
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
 #include "lang/ParserActions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

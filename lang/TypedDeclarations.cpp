@@ -3,7 +3,7 @@
 #include "lang/TypedDeclarations.h"
 
 #include "lang/Environment.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

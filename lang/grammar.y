@@ -39,7 +39,7 @@ const char* GrammarTokenName(int tokenCode);
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
 #include "lang/ParserActions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 
 // The grammar's tokens carry the codes of the language's token table.
 static_assert(int(DOUBLE) == int(tok::DOUBLE));

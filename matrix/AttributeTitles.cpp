@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include "host/Host.h"
 #include "host/HostTypes.h"
 #include "host/StringTable.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <limits>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SizeLimits.h"

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "host/Utf8Cut.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "host/ProcessState.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

@@ -1,6 +1,6 @@
 #include "matrix/Table4D.h"
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "host/StringTable.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TableSupport.h"

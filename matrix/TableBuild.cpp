@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "host/Host.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"

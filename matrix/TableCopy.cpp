@@ -2,7 +2,7 @@
 // tables in a symbol house.
 #include <memory>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixViews.h"
 #include "matrix/RaiseError.h"

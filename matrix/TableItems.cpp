@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/StringArrayFields.h"
+#include "util/WhiteSpaceTrim.h"
 #include "host/Host.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

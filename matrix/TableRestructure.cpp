@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"

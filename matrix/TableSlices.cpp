@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixViews.h"

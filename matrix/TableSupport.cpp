@@ -1,5 +1,5 @@
 #include "matrix/TableSupport.h"
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 #include <cstdarg>
 #include <cstdio>

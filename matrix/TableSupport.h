@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the table operations.
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 #include <string>
 #include <string_view>
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "host/HostTypes.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/DataSource.h"
 #include "matrix/TimePeriod.h"
 

@@ -5,7 +5,7 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
-#include "app/services/UiEvaluation.h"
+#include "services/UiEvaluation.h"
 #include "app/ui/CRecentProjectsDlg.h"
 
 void CCorbellineApp::LoadMRUTextList(int n) { m_mruTextLists.LoadMRUTextList(profile(), n); }

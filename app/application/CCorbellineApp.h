@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
-#include "app/common/AppOptionsStore.h"
-#include "app/common/LengthUnits.h"
-#include "app/common/MruTextLists.h"
-#include "app/common/Profile.h"
-#include "app/common/RecentFileList.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/logic/LengthUnits.h"
+#include "app/logic/MruTextLists.h"
+#include "app/logic/Profile.h"
+#include "app/logic/RecentFileList.h"
 #include "app/docs/DocumentManager.h"
 
 class AppInputRules;

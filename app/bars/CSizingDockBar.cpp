@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/commands/CommandTarget.h"
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/ui/MessageBox.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/common/SizingEdges.h"
+#include "app/logic/SizingEdges.h"
 
 class Profile;
 class QRubberBand;

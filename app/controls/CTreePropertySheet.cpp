@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/controls/CPropertyPage.h"
 #include "app/ui/Str.h"
 

@@ -6,17 +6,17 @@
 #include <QFileInfo>
 
 #include "app/application/CCorbellineApp.h"
-#include "app/common/DocumentKind.h"
-#include "app/common/PathNames.h"
-#include "app/common/ReportFormat.h"
+#include "util/DocumentKind.h"
+#include "util/PathNames.h"
+#include "matrix/ReportFormat.h"
 #include "app/frame/CMainFrame.h"
-#include "app/services/CrossReference.h"
-#include "app/services/NumbrookImport.h"
+#include "services/CrossReference.h"
+#include "services/NumbrookImport.h"
 #include "app/commands/CommandRouter.h"
 #include "matrix/RaiseError.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include "app/services/ProjectFiles.h"
+#include "services/ProjectFiles.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"

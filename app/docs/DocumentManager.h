@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/common/DocumentRouting.h"
+#include "app/logic/DocumentRouting.h"
 
 class Document;
 struct SameNameFlags;

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/CopiedCells.h"
-#include "app/common/StringArrayFields.h"
-#include "app/common/TimePointText.h"
+#include "app/logic/CopiedCells.h"
+#include "util/StringArrayFields.h"
+#include "matrix/TimePointText.h"
 #include "app/ui/Str.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/Variable.h"

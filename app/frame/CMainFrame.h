@@ -20,7 +20,7 @@
 
 #include "app/commands/CommandRouter.h"
 #include "app/commands/CommandTarget.h"
-#include "app/common/FrameLayoutRules.h"
+#include "app/logic/FrameLayoutRules.h"
 
 class CAddressBar;
 class CCorbellineApp;

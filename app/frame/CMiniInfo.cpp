@@ -8,14 +8,14 @@
 #include <QWidget>
 
 #include "app/application/CCorbellineApp.h"
-#include "app/common/CopiedCells.h"
+#include "app/logic/CopiedCells.h"
 #include "app/frame/CInfoFrame.h"
 #include "app/frame/InfoTipSource.h"
 #include "app/frame/NameAtCursor.h"
-#include "app/services/UiEvaluation.h"
+#include "services/UiEvaluation.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/common/DefinitionLine.h"
+#include "util/DefinitionLine.h"
 
 namespace {
 

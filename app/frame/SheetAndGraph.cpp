@@ -5,7 +5,7 @@
 #include "app/frame/CMainFrame.h"
 #include "app/ui/WaitCursor.h"
 #include "host/HostTypes.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
 namespace {

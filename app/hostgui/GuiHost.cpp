@@ -11,7 +11,7 @@
 #include "app/docs/CSetDoc.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/Document.h"
-#include "app/services/CrossReference.h"
+#include "services/CrossReference.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
 #include "app/ui/CSameNameDlg.h"

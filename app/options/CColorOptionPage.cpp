@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/options/OptionPageTools.h"
 #include "app/ui/Str.h"
 

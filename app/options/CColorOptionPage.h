@@ -4,7 +4,7 @@
 // and mini chart tips.
 #include <functional>
 
-#include "app/common/OptionRecords.h"
+#include "app/logic/OptionRecords.h"
 #include "app/controls/CPropertyPage.h"
 
 struct CAppOptions;

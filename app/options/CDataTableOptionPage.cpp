@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <cstdlib>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/options/OptionPageTools.h"
 #include "app/ui/Str.h"
 

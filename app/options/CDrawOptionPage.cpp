@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/options/FontDescription.h"
 #include "app/ui/Str.h"
 

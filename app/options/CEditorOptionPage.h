@@ -1,7 +1,7 @@
 #pragma once
 // Options page of the rich-text views (11003): kind 1 program windows
 // ("MathView", caption 211), kind 0 result windows ("ResultView", 212).
-#include "app/common/OptionRecords.h"
+#include "app/logic/OptionRecords.h"
 #include "app/controls/CPropertyPage.h"
 
 struct CAppOptions;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/ui/Str.h"
 
 CFontOptionPage::CFontOptionPage(CAppOptions& options, QWidget* parent)

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/ui/Str.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/options/OptionPageTools.h"
 #include "app/ui/Str.h"
 

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "app/common/ReportFormat.h"
+#include "matrix/ReportFormat.h"
 #include "app/ui/Str.h"
 #include "host/ProcessState.h"
 

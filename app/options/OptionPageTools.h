@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/common/OptionRecords.h"
+#include "app/logic/OptionRecords.h"
 
 class QCheckBox;
 class QComboBox;

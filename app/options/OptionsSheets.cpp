@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/common/AppOptionsStore.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/controls/CPropertyPage.h"
 #include "app/controls/CTreePropertySheet.h"
 #include "app/options/CColorOptionPage.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/common/OptionRecords.h"
+#include "app/logic/OptionRecords.h"
 
 struct CAppOptions;
 class CTreePropertySheet;

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/common/FileDialogRules.h"
-#include "app/services/WorkbookSheetProbe.h"
+#include "app/logic/FileDialogRules.h"
+#include "services/WorkbookSheetProbe.h"
 #include "app/ui/Str.h"
 
 CDataFileDlg::CDataFileDlg(bool openDialog, bool transpose, bool chart, bool chartAllowed,

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <array>
 
-#include "app/common/FileDialogRules.h"
+#include "app/logic/FileDialogRules.h"
 
 class QRadioButton;
 

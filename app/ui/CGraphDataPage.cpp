@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/common/ReportFormat.h"
+#include "matrix/ReportFormat.h"
 #include "app/ui/MessageBox.h"
 #include "host/HostTypes.h"
 #include "host/ProcessState.h"

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "app/common/DocumentRouting.h"
+#include "app/logic/DocumentRouting.h"
 #include "app/controls/CPictureButton.h"
 #include "app/docs/DocumentManager.h"
 #include "app/ui/Str.h"

@@ -4,7 +4,7 @@
 // the application's current length unit.
 #include <QDialog>
 
-#include "app/common/LengthUnits.h"
+#include "app/logic/LengthUnits.h"
 
 class QLineEdit;
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/common/Profile.h"
-#include "app/common/RecentFileList.h"
-#include "app/common/RecentProjectEntries.h"
+#include "app/logic/Profile.h"
+#include "app/logic/RecentFileList.h"
+#include "app/logic/RecentProjectEntries.h"
 
 CRecentProjectsDlg::CRecentProjectsDlg(const CRecentFileList& recentProjects, Profile& profile,
                                        QWidget* parent)

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/controls/CPictureButton.h"
 #include "host/HostTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "app/common/DocumentKind.h"
+#include "util/DocumentKind.h"
 
 QString FilePromptFilter(const QString& text, const QString& pattern) {
   if (text.endsWith("(" + pattern + ")")) return text;

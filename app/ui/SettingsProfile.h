@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <memory>
 
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 
 class SettingsProfile : public Profile {
  public:

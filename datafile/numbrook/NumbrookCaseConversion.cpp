@@ -1,8 +1,8 @@
 // A case file of Numbrook: one setting per line, "kind,
 // variable, from, to, value[, more values]" after a line number, "'" before
 // the kind for a setting that is switched off.
-#include "app/common/TextCase.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/TextCase.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/numbrook/NumbrookConversion.h"
 #include "datafile/numbrook/NumbrookText.h"
 

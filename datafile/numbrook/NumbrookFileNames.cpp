@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 namespace {
 

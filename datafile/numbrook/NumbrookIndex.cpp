@@ -1,6 +1,6 @@
 #include "datafile/numbrook/NumbrookIndex.h"
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/numbrook/NumbrookText.h"
 
 bool ParseNumbrookIndex(std::string_view text, NumbrookIndex& index) {

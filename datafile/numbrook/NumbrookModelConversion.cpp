@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/numbrook/NumbrookConversion.h"
 #include "datafile/numbrook/NumbrookText.h"
 #include "lang/KeyWords.h"

@@ -2,7 +2,7 @@
 // pairs, then title, table and ratio lines. A tab after "fmt" marks a format
 // call that the next line completes: a ratio line as "fmt, 1", a title line
 // or the end of the file as "fmt".
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/numbrook/NumbrookConversion.h"
 #include "datafile/numbrook/NumbrookText.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/PathNames.h"
+#include "util/PathNames.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/numbrook/NumbrookDataReader.h"
 #include "datafile/numbrook/NumbrookFileNames.h"

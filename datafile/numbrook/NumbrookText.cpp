@@ -3,7 +3,7 @@
 #include <climits>
 #include <fstream>
 
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/TextEncoding.h"
 
 void ReplaceAllText(std::string& text, std::string_view what, std::string_view with) {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
-#include "app/common/TextCase.h"
-#include "app/common/TimePointText.h"
+#include "util/StringArrayFields.h"
+#include "util/TextCase.h"
+#include "matrix/TimePointText.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "host/ProcessState.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/common/TextCase.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/TextCase.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "host/Host.h"

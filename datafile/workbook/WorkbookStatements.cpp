@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "app/common/DocumentKind.h"
+#include "util/DocumentKind.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/workbook/WorkbookReader.h"
 #include "datafile/workbook/WorkbookWriters.h"
-#include "app/common/PathNames.h"
+#include "util/PathNames.h"
 #include "eval/StringExpressions.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

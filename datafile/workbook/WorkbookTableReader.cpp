@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/common/TextCase.h"
-#include "app/common/WhiteSpaceTrim.h"
+#include "util/TextCase.h"
+#include "util/WhiteSpaceTrim.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookWriters.h"
 #include "host/Host.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/Table2D.h"

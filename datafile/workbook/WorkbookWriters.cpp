@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/StringTable.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/DefinitionLine.h"
-#include "app/common/LengthUnits.h"
+#include "util/DefinitionLine.h"
+#include "app/logic/LengthUnits.h"
 
 namespace {
 

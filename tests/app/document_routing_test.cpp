@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/common/DocumentKind.h"
-#include "app/common/DocumentRouting.h"
-#include "app/common/FileTypeTable.h"
-#include "app/common/FrameLayoutRules.h"
+#include "util/DocumentKind.h"
+#include "app/logic/DocumentRouting.h"
+#include "app/logic/FileTypeTable.h"
+#include "app/logic/FrameLayoutRules.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // file kinds and the recent-projects entries.
 #include <gtest/gtest.h>
 
-#include "app/common/FileDialogRules.h"
-#include "app/common/RecentProjectEntries.h"
+#include "app/logic/FileDialogRules.h"
+#include "app/logic/RecentProjectEntries.h"
 
 namespace {
 

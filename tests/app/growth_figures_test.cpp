@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/common/GrowthFigures.h"
+#include "util/GrowthFigures.h"
 #include "host/StringTable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/common/NamesAndFlags.h"
+#include "util/NamesAndFlags.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/common/AppOptionsStore.h"
-#include "app/common/Profile.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/logic/Profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/common/PathNames.h"
+#include "util/PathNames.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/Profile.h"
-#include "app/common/RecentFileList.h"
+#include "app/logic/Profile.h"
+#include "app/logic/RecentFileList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/ReportFormat.h"
+#include "matrix/ReportFormat.h"
 
 namespace {
 

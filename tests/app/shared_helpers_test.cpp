@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/common/DefinitionLine.h"
-#include "app/common/MruTextLists.h"
-#include "app/common/Profile.h"
-#include "app/common/SharedHelpers.h"
+#include "util/DefinitionLine.h"
+#include "app/logic/MruTextLists.h"
+#include "app/logic/Profile.h"
+#include "app/logic/SharedHelpers.h"
 
 TEST(NodeTypeForOption, MapsTheFourOptionGroups) {
   struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/Profile.h"
-#include "app/common/SizingEdges.h"
+#include "app/logic/Profile.h"
+#include "app/logic/SizingEdges.h"
 
 TEST(SizingEdges, HitZonesOfTheTwoBars) {
   struct Case {
@@ -70,7 +70,7 @@ TEST(SizingEdges, FloatingFramePresses) {
   EXPECT_EQ(corner.edge, SizingEdge::None);
 }
 
-#include "app/common/CopiedCells.h"
+#include "app/logic/CopiedCells.h"
 
 TEST(CopiedCells, NumbersWithTheirLabels) {
   CopiedCells plain = ReadCopiedCells("1\t2\r\n3\t4.5\r\n");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/TimePointText.h"
+#include "matrix/TimePointText.h"
 
 namespace {
 

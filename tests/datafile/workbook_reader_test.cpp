@@ -2,8 +2,8 @@
 // more_data directives and the walk over sheets.
 #include <gtest/gtest.h>
 
-#include "app/common/StringArrayFields.h"
-#include "lang/TokenCodes.h"
+#include "util/StringArrayFields.h"
+#include "matrix/TokenCodes.h"
 #include "tests/datafile/workbook_fixture.h"
 
 namespace {

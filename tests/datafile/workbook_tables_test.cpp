@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "datafile/workbook/WorkbookWriters.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Table2D.h"
 #include "matrix/Table3D.h"
 #include "matrix/Table4D.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "datafile/workbook/WorkbookWriters.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "tests/datafile/workbook_fixture.h"
 
 namespace {

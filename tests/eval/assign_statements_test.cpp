@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/ElementAssignment.h"
 #include "print_run_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixAssign.h"
 #include "eval/TimeAccess.h"
 #include "matrix/Table2D.h"

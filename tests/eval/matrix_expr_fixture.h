@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../lang/scalar_run_fixture.h"
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixTextTable.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

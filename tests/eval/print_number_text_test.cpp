@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/NumberText.h"
 #include "host/ProcessState.h"
 #include "matrix/Matrix.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/ReportFormat.h"
+#include "matrix/ReportFormat.h"
 #include "lang/ModelRecord.h"
 #include "print_run_fixture.h"
 

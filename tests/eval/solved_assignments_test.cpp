@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../lang/scalar_run_fixture.h"
-#include "app/common/TextCase.h"
+#include "util/TextCase.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "eval/TableExpressions.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table4D.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/MatrixJoin.h"
 #include "host/ProcessState.h"
 #include "matrix/RaiseError.h"

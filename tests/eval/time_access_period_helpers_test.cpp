@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../lang/scalar_run_fixture.h"
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/PeriodHelpers.h"
 #include "eval/Weighting.h"
 #include "matrix/Matrix.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "eval/TimeAccess.h"
 #include "host/ProcessState.h"
 #include "print_run_fixture.h"

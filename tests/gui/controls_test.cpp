@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "app/commands/CommandTarget.h"
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/controls/CPictureButton.h"
 #include "app/controls/CSelectionEdit.h"
 #include "app/controls/CSubclassComboBox.h"

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "app/common/AppOptionsStore.h"
-#include "app/common/Profile.h"
-#include "app/common/RecentFileList.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/logic/Profile.h"
+#include "app/logic/RecentFileList.h"
 #include "app/controls/CTreePropertySheet.h"
 #include "app/options/OptionsSheets.h"
 #include "app/ui/CDataFileDlg.h"

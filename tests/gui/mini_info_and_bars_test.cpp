@@ -15,10 +15,10 @@
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CInfoFrame.h"
 #include "app/frame/CMiniInfo.h"
-#include "app/services/UiEvaluation.h"
+#include "services/UiEvaluation.h"
 #include "gui_fixture.h"
 #include "host/HostTypes.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

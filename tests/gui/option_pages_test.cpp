@@ -15,9 +15,9 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "app/common/AppOptionsStore.h"
-#include "app/common/Profile.h"
-#include "app/common/ReportFormat.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/logic/Profile.h"
+#include "matrix/ReportFormat.h"
 #include "app/controls/CTreePropertySheet.h"
 #include "app/options/CColorOptionPage.h"
 #include "app/options/CDataTableOptionPage.h"

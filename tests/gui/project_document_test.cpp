@@ -13,10 +13,10 @@
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/BinaryDataFile.h"
 #include "host/ProcessState.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
-#include "app/services/ProjectFiles.h"
+#include "services/ProjectFiles.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/docs/CSetDoc.h"
 #include "app/ui/CSameNameDlg.h"
 #include "datafile/InsertVariables.h"

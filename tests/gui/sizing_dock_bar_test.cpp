@@ -8,7 +8,7 @@
 
 #include "app/bars/CSizingDockBar.h"
 #include "app/commands/CommandTarget.h"
-#include "app/common/Profile.h"
+#include "app/logic/Profile.h"
 #include "app/ui/MessageBox.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/common/LengthUnits.h"
-#include "app/common/Profile.h"
-#include "app/common/RecentFileList.h"
+#include "app/logic/LengthUnits.h"
+#include "app/logic/Profile.h"
+#include "app/logic/RecentFileList.h"
 #include "app/ui/CGraphDataPage.h"
 #include "app/ui/CPageMarginsDlg.h"
 #include "app/ui/CRecentProjectsDlg.h"

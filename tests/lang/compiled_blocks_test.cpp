@@ -12,7 +12,7 @@
 #include "host/ProcessState.h"
 #include "lang/CompileRun.h"
 #include "lang/CompiledBlocks.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 

@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "lang/grammar.h"
 
 TEST(GrammarTables, AutomatonSizes) {

@@ -9,7 +9,7 @@
 #include "host/ProcessState.h"
 #include "lang/BuiltinFunctions.h"
 #include "lang/KeyWords.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

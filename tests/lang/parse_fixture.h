@@ -19,7 +19,7 @@
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
 #include "lang/ProgramNode.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "lang/grammar.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -12,7 +12,7 @@
 #include "host/RecordingHost.h"
 #include "lang/Environment.h"
 #include "lang/NodeTreePrinter.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 
@@ -51,7 +51,7 @@ TEST(NodeTreeNames, MatchTheNodeKindAndTokenHeaders) {
   }
   EXPECT_GT(checked, 300);
 
-  const std::string tokens = ReadFile(std::filesystem::path(CB_SOURCE_DIR) / "lang/TokenCodes.h");
+  const std::string tokens = ReadFile(std::filesystem::path(CB_SOURCE_DIR) / "matrix/TokenCodes.h");
   std::istringstream tokenLines(tokens);
   int tokenCount = 0;
   while (std::getline(tokenLines, line)) {

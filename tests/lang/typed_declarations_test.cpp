@@ -2,7 +2,7 @@
 
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "lang/TypedDeclarations.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/StringArrayFields.h"
+#include "util/StringArrayFields.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/RecordingHost.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/CrossReference.h"
+#include "services/CrossReference.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/RecordingHost.h"

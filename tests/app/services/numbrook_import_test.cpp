@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/NumbrookImport.h"
+#include "services/NumbrookImport.h"
 #include "datafile/InsertVariables.h"
 #include "matrix/SymbolHouse.h"
 

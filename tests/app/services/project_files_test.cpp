@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/services/ProjectFiles.h"
+#include "services/ProjectFiles.h"
 
 namespace {
 

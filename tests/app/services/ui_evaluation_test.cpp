@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/services/UiEvaluation.h"
+#include "services/UiEvaluation.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/RecordingHost.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
-#include "lang/TokenCodes.h"
+#include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"

@@ -1,7 +1,7 @@
 // The sheet probe of the data save dialog, over books kept in memory.
 #include <gtest/gtest.h>
 
-#include "app/services/WorkbookSheetProbe.h"
+#include "services/WorkbookSheetProbe.h"
 #include "datafile/workbook/WorkbookKit.h"
 
 #include <unistd.h>
