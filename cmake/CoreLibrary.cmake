@@ -71,10 +71,11 @@ endif()
 find_library(FREEXL_LIBRARY freexl REQUIRED)
 target_link_libraries(cb_interp PUBLIC ${FREEXL_LIBRARY})
 
-# The workbench's logic that needs no Qt (options and their records, the
-# profile, recent lists, file-dialog and layout rules): part of the
-# workbench, not of the core, but built without Qt so that its tests need no
-# display.
-file(GLOB_RECURSE CB_APPLOGIC_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/logic/*.cpp")
+# The workbench's logic that needs no Qt: app/logic (options and their
+# records, the profile, recent lists, file-dialog and layout rules) and the
+# logic/ folder of each window folder (scanners, codecs, layouts, text
+# builders, search engines). Part of the workbench, not of the core, but
+# built without Qt, so that its tests and fuzz targets need no display.
+cb_collect(CB_APPLOGIC_SOURCES app/logic panes/logic editor/logic windows/logic draw/logic)
 add_library(cb_applogic STATIC ${CB_APPLOGIC_SOURCES})
 target_link_libraries(cb_applogic PUBLIC cbcore)

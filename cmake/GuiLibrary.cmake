@@ -1,8 +1,8 @@
 # The workbench on Qt 6 Widgets: every Qt folder of the application in one
 # library (cbgui) that the thin executable cb and the GUI tests link.
-# Sources are collected per folder; the workbench's Qt-free logic (app/logic)
-# is a library of its own that tests link without Qt, and the executable's
-# own folder app/cb stays out of the library.
+# Sources are collected per folder; the workbench's Qt-free logic (the
+# logic/ folders) is a library of its own that tests and fuzz targets link
+# without Qt, and the executable's own folder app/cb stays out of the library.
 find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets PrintSupport Test)
 # zlib unpacks the text of .docx documents (a zip package).
 find_package(ZLIB REQUIRED)
@@ -13,11 +13,16 @@ foreach(dir IN ITEMS app panes editor windows draw)
        "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
   list(APPEND CB_GUI_SOURCES ${dir_sources})
 endforeach()
-list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/(logic|cb)/")
+list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/cb/|/(app|panes|editor|windows|draw)/logic/")
 
-add_library(cbgui STATIC ${CB_GUI_SOURCES})
-set_target_properties(cbgui PROPERTIES AUTOMOC ON)
-target_link_libraries(cbgui PUBLIC cb_applogic cbcore Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
+add_library(cb_gui STATIC ${CB_GUI_SOURCES})
+set_target_properties(cb_gui PROPERTIES AUTOMOC ON)
+target_link_libraries(cb_gui PUBLIC cb_applogic cbcore Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
+# Window families join the workbench from static installers that nothing
+# else references (app/shell/WindowInstaller.h), so every object is linked.
+add_library(cbgui INTERFACE)
+target_link_libraries(cbgui INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cb_gui>" cb_applogic cbcore
+                      Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)

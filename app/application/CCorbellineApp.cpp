@@ -31,6 +31,8 @@
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
 #include "app/hostgui/GuiHost.h"
+#include "app/shell/AppWorkbench.h"
+#include "app/shell/WindowInstaller.h"
 #include "services/UiEvaluation.h"
 #include "app/ui/CAboutBoxDlg.h"
 #include "app/ui/MessageBox.h"
@@ -185,6 +187,12 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   m_pInputRules = new AppInputRules(*this);
   qApp->installEventFilter(m_pInputRules);
   log("frame");
+  // The window families join: templates get their factories, panes their
+  // factories, the core's calls about windows their answers.
+  m_pWorkbench = std::make_unique<AppWorkbench>(*this);
+  m_pWorkbenchScope = std::make_unique<ScopedWorkbench>(*m_pWorkbench);
+  WindowInstaller::InstallAll(*m_pWorkbench, *m_pDocManager);
+  log("windows");
   // 23. Show the frame.
   {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -248,7 +256,12 @@ int CCorbellineApp::ExitInstance() {
     CMainFrame* frame = m_pMainFrame;
     m_pMainFrame = nullptr;
     SetHost(nullptr);
+    m_pHost->SetViewDelegate(nullptr);
+    m_pHost->SetResultDelegate(nullptr);
+    m_pHost->SetPaneDelegate(nullptr);
     delete frame;
+    m_pWorkbenchScope.reset();
+    m_pWorkbench.reset();
   }
   delete m_pSelectionVariable;
   m_pSelectionVariable = nullptr;

@@ -25,6 +25,8 @@
 #include "app/docs/DocumentManager.h"
 
 class AppInputRules;
+class AppWorkbench;
+class ScopedWorkbench;
 struct SameNameFlags;
 class CDocTemplate;
 class CMainFrame;
@@ -217,6 +219,10 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   std::unique_ptr<CDocManager> m_pDocManager;
   std::unique_ptr<CSetDoc> m_pProjectDoc;
   std::unique_ptr<GuiHost> m_pHost;
+  // What the windows see of the application, installed while the frame
+  // exists.
+  std::unique_ptr<AppWorkbench> m_pWorkbench;
+  std::unique_ptr<ScopedWorkbench> m_pWorkbenchScope;
   std::unique_ptr<CUiEvaluation> m_pUiEvaluation;
   CMainFrame* m_pMainFrame = nullptr;
   class AppInputRules* m_pInputRules = nullptr;

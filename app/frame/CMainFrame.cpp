@@ -435,6 +435,18 @@ void CMainFrame::LoadBarState() {
 void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(text); }
 QString CMainFrame::StatusPaneText() const { return m_pStatusMessage->text(); }
 
+void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
+  if (index < 0 || index >= 3 || !edit) return;
+  QPlainTextEdit*& slot = m_pOutputEdits[static_cast<std::size_t>(index)];
+  int tab = m_pOutputTabs->indexOf(slot);
+  QString caption = m_pOutputTabs->tabText(tab);
+  edit->setObjectName(slot->objectName());
+  m_pOutputTabs->removeTab(tab);
+  delete slot;
+  slot = edit;
+  m_pOutputTabs->insertTab(tab, edit, caption);
+}
+
 QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
   return index >= 0 && index < 3 ? m_pOutputEdits[static_cast<std::size_t>(index)] : nullptr;
 }

@@ -94,6 +94,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMdiSubWindow* FindChildFrame(const QString& name, bool activate);
   QMdiArea* mdiArea() const { return m_pMdiArea; }
   QPlainTextEdit* OutputEdit(int index) const;  // 0 debug output, 1 and 2 find windows
+  // Puts edit in place of output edit index (same tab, caption and object
+  // name); the old edit is deleted.
+  void ReplaceOutputEdit(int index, QPlainTextEdit* edit);
   QTabWidget* leftTabs() const { return m_pLeftTabs; }
   QTabWidget* outputTabs() const { return m_pOutputTabs; }
 

@@ -245,3 +245,300 @@ void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
   // Until the chooser dialog is there, the definition collected last opens.
   JumpToDefinitionLine(lines, 0);
 }
+
+// ---------------------------------------------------------------- calls the window families answer
+
+void GuiHost::AppendMatrixText(HostHandle view, const Matrix& matrix, int precision) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->AppendMatrixText(view, matrix, precision);
+    return;
+  }
+  IViewHost::AppendMatrixText(view, matrix, precision);
+}
+
+void GuiHost::InsertBookmarkHeading(HostHandle view, int stringId, int number, std::string_view text) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->InsertBookmarkHeading(view, stringId, number, text);
+    return;
+  }
+  IViewHost::InsertBookmarkHeading(view, stringId, number, text);
+}
+
+HostHandle GuiHost::InsertMatrixChart(HostHandle view, const Matrix& matrix, const OutputOptions& options,
+                                    std::string_view title, bool lineBreak) {
+  if (m_pViewDelegate) {
+    return m_pViewDelegate->InsertMatrixChart(view, matrix, options, title, lineBreak);
+  }
+  return IViewHost::InsertMatrixChart(view, matrix, options, title, lineBreak);
+}
+
+void GuiHost::InsertPageBreak(HostHandle view) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->InsertPageBreak(view);
+    return;
+  }
+  IViewHost::InsertPageBreak(view);
+}
+
+void GuiHost::DrawMarginMarks(HostHandle view) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->DrawMarginMarks(view);
+    return;
+  }
+  IViewHost::DrawMarginMarks(view);
+}
+
+void GuiHost::ShowCharPosition(HostHandle view, int position) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->ShowCharPosition(view, position);
+    return;
+  }
+  IViewHost::ShowCharPosition(view, position);
+}
+
+bool GuiHost::IsRegressionView(HostHandle view) {
+  if (m_pViewDelegate) {
+    return m_pViewDelegate->IsRegressionView(view);
+  }
+  return IViewHost::IsRegressionView(view);
+}
+
+HostHandle GuiHost::OpenProgramFile(std::string_view path) {
+  if (m_pViewDelegate) {
+    return m_pViewDelegate->OpenProgramFile(path);
+  }
+  return IViewHost::OpenProgramFile(path);
+}
+
+std::string GuiHost::ResultWindowTitle(HostHandle resultWindow) {
+  if (m_pResultDelegate) {
+    return m_pResultDelegate->ResultWindowTitle(resultWindow);
+  }
+  return IResultHost::ResultWindowTitle(resultWindow);
+}
+
+void GuiHost::SetResultWindowTitle(HostHandle resultWindow, std::string_view title) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->SetResultWindowTitle(resultWindow, title);
+    return;
+  }
+  IResultHost::SetResultWindowTitle(resultWindow, title);
+}
+
+void GuiHost::FillVariableLists(HostHandle resultWindow) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->FillVariableLists(resultWindow);
+    return;
+  }
+  IResultHost::FillVariableLists(resultWindow);
+}
+
+HostHandle GuiHost::ReportFrame(HostHandle resultWindow) {
+  if (m_pResultDelegate) {
+    return m_pResultDelegate->ReportFrame(resultWindow);
+  }
+  return IResultHost::ReportFrame(resultWindow);
+}
+
+HostHandle GuiHost::ReportList(HostHandle reportFrame) {
+  if (m_pResultDelegate) {
+    return m_pResultDelegate->ReportList(reportFrame);
+  }
+  return IResultHost::ReportList(reportFrame);
+}
+
+ReportSheetState GuiHost::GetReportSheetState(HostHandle reportFrame) {
+  if (m_pResultDelegate) {
+    return m_pResultDelegate->GetReportSheetState(reportFrame);
+  }
+  return IResultHost::GetReportSheetState(reportFrame);
+}
+
+void GuiHost::SetReportSheetCursor(HostHandle reportFrame, int outputRow, int outputColumn) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->SetReportSheetCursor(reportFrame, outputRow, outputColumn);
+    return;
+  }
+  IResultHost::SetReportSheetCursor(reportFrame, outputRow, outputColumn);
+}
+
+void GuiHost::PutOutputNumber(HostHandle reportFrame, double value) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->PutOutputNumber(reportFrame, value);
+    return;
+  }
+  IResultHost::PutOutputNumber(reportFrame, value);
+}
+
+void GuiHost::PutOutputText(HostHandle reportFrame, std::string_view text) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->PutOutputText(reportFrame, text);
+    return;
+  }
+  IResultHost::PutOutputText(reportFrame, text);
+}
+
+void GuiHost::ResetSheet(HostHandle reportFrame) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->ResetSheet(reportFrame);
+    return;
+  }
+  IResultHost::ResetSheet(reportFrame);
+}
+
+void GuiHost::ShowMatrix(HostHandle reportFrame, const Matrix& matrix, const CSymbolHouse* house,
+                       std::string_view format, int share) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->ShowMatrix(reportFrame, matrix, house, format, share);
+    return;
+  }
+  IResultHost::ShowMatrix(reportFrame, matrix, house, format, share);
+}
+
+void GuiHost::ShowTable(HostHandle reportFrame, const C2DTable& table) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->ShowTable(reportFrame, table);
+    return;
+  }
+  IResultHost::ShowTable(reportFrame, table);
+}
+
+void GuiHost::SetReportLastWriter(HostHandle reportFrame, CEnvironmentCore* environment,
+                                  CSymbolHouse* house) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->SetReportLastWriter(reportFrame, environment, house);
+    return;
+  }
+  IResultHost::SetReportLastWriter(reportFrame, environment, house);
+}
+
+int GuiHost::SaveReportToExcel(HostHandle reportFrame, std::string_view path, bool transposed,
+                               int sheetIndex) {
+  if (m_pResultDelegate) {
+    return m_pResultDelegate->SaveReportToExcel(reportFrame, path, transposed, sheetIndex);
+  }
+  return IResultHost::SaveReportToExcel(reportFrame, path, transposed, sheetIndex);
+}
+
+void GuiHost::ShowRegressionResult(HostHandle regressFrame, const CRegressEquation& equation) {
+  if (m_pResultDelegate) {
+    m_pResultDelegate->ShowRegressionResult(regressFrame, equation);
+    return;
+  }
+  IResultHost::ShowRegressionResult(regressFrame, equation);
+}
+
+HostHandle GuiHost::TreeInsertVariableItem(HostHandle parentNode, CVariable& variable, HostHandle& tree) {
+  if (m_pPaneDelegate) {
+    return m_pPaneDelegate->TreeInsertVariableItem(parentNode, variable, tree);
+  }
+  return IPaneHost::TreeInsertVariableItem(parentNode, variable, tree);
+}
+
+void GuiHost::TreeDeleteItemAndEmptyParents(HostHandle node) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->TreeDeleteItemAndEmptyParents(node);
+    return;
+  }
+  IPaneHost::TreeDeleteItemAndEmptyParents(node);
+}
+
+HostHandle GuiHost::TreeInsertFileItem(std::string_view path, int category) {
+  if (m_pPaneDelegate) {
+    return m_pPaneDelegate->TreeInsertFileItem(path, category);
+  }
+  return IPaneHost::TreeInsertFileItem(path, category);
+}
+
+HostHandle GuiHost::TreeFindFileItem(std::string_view path) {
+  if (m_pPaneDelegate) {
+    return m_pPaneDelegate->TreeFindFileItem(path);
+  }
+  return IPaneHost::TreeFindFileItem(path);
+}
+
+int GuiHost::ListInsertVariableItem(CVariable& variable, int flag, HostHandle& list) {
+  if (m_pPaneDelegate) {
+    return m_pPaneDelegate->ListInsertVariableItem(variable, flag, list);
+  }
+  return IPaneHost::ListInsertVariableItem(variable, flag, list);
+}
+
+bool GuiHost::ListRemoveVariableItem(CVariable& variable) {
+  if (m_pPaneDelegate) {
+    return m_pPaneDelegate->ListRemoveVariableItem(variable);
+  }
+  return IPaneHost::ListRemoveVariableItem(variable);
+}
+
+void GuiHost::ListAddAttributeColumn(std::string_view title, int index) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->ListAddAttributeColumn(title, index);
+    return;
+  }
+  IPaneHost::ListAddAttributeColumn(title, index);
+}
+
+void GuiHost::ListInsertNamedItem(HostHandle list, std::string_view name, int number, int kind) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->ListInsertNamedItem(list, name, number, kind);
+    return;
+  }
+  IPaneHost::ListInsertNamedItem(list, name, number, kind);
+}
+
+void GuiHost::ListDeleteAllItems(HostHandle list) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->ListDeleteAllItems(list);
+    return;
+  }
+  IPaneHost::ListDeleteAllItems(list);
+}
+
+void GuiHost::SecondListInsertVariable(CVariable& variable) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->SecondListInsertVariable(variable);
+    return;
+  }
+  IPaneHost::SecondListInsertVariable(variable);
+}
+
+void GuiHost::SecondListRemoveVariable(CVariable& variable) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->SecondListRemoveVariable(variable);
+    return;
+  }
+  IPaneHost::SecondListRemoveVariable(variable);
+}
+
+void GuiHost::ClearCurrentVariable() {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->ClearCurrentVariable();
+    return;
+  }
+  IPaneHost::ClearCurrentVariable();
+}
+
+void GuiHost::TableSelectorAddTable(CVariable& table) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->TableSelectorAddTable(table);
+    return;
+  }
+  IPaneHost::TableSelectorAddTable(table);
+}
+
+void GuiHost::TableSelectorRemoveTable(std::string_view name) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->TableSelectorRemoveTable(name);
+    return;
+  }
+  IPaneHost::TableSelectorRemoveTable(name);
+}
+
+void GuiHost::TableSelectorDeleteComboEntry(std::string_view text) {
+  if (m_pPaneDelegate) {
+    m_pPaneDelegate->TableSelectorDeleteComboEntry(text);
+    return;
+  }
+  IPaneHost::TableSelectorDeleteComboEntry(text);
+}

@@ -54,6 +54,66 @@ class GuiHost : public IHost {
   void PushCurrentLocation() override;
   void ChooseDefinitionLine(const std::vector<std::string>& lines) override;
 
+  // The calls about windows that the window families answer: each goes to
+  // the family installed for it (IWorkbench::Install...Host), else it gets
+  // the interface's default answer.
+  void SetViewDelegate(IViewHost* host) { m_pViewDelegate = host; }
+  void SetResultDelegate(IResultHost* host) { m_pResultDelegate = host; }
+  void SetPaneDelegate(IPaneHost* host) { m_pPaneDelegate = host; }
+
+  // IViewHost, rich-text views (editor)
+  void AppendMatrixText(HostHandle view, const Matrix& matrix, int precision) override;
+  void InsertBookmarkHeading(HostHandle view, int stringId, int number,
+                             std::string_view text) override;
+  HostHandle InsertMatrixChart(HostHandle view, const Matrix& matrix, const OutputOptions& options,
+                               std::string_view title, bool lineBreak) override;
+  void InsertPageBreak(HostHandle view) override;
+  void DrawMarginMarks(HostHandle view) override;
+  void ShowCharPosition(HostHandle view, int position) override;
+  bool IsRegressionView(HostHandle view) override;
+  HostHandle OpenProgramFile(std::string_view path) override;
+
+  // IResultHost (windows)
+  std::string ResultWindowTitle(HostHandle resultWindow) override;
+  void SetResultWindowTitle(HostHandle resultWindow, std::string_view title) override;
+  void FillVariableLists(HostHandle resultWindow) override;
+  HostHandle ReportFrame(HostHandle resultWindow) override;
+  HostHandle ReportList(HostHandle reportFrame) override;
+  ReportSheetState GetReportSheetState(HostHandle reportFrame) override;
+  void SetReportSheetCursor(HostHandle reportFrame, int outputRow, int outputColumn) override;
+  void PutOutputNumber(HostHandle reportFrame, double value) override;
+  void PutOutputText(HostHandle reportFrame, std::string_view text) override;
+  void ResetSheet(HostHandle reportFrame) override;
+  void ShowMatrix(HostHandle reportFrame, const Matrix& matrix, const CSymbolHouse* house,
+                  std::string_view format, int share) override;
+  void ShowTable(HostHandle reportFrame, const C2DTable& table) override;
+  void SetReportLastWriter(HostHandle reportFrame, CEnvironmentCore* environment,
+                           CSymbolHouse* house) override;
+  int SaveReportToExcel(HostHandle reportFrame, std::string_view path, bool transposed,
+                        int sheetIndex) override;
+  void ShowRegressionResult(HostHandle regressFrame, const CRegressEquation& equation) override;
+
+  // IPaneHost, the panes (panes)
+  HostHandle TreeInsertVariableItem(HostHandle parentNode, CVariable& variable,
+                                    HostHandle& tree) override;
+  void TreeDeleteItemAndEmptyParents(HostHandle node) override;
+  HostHandle TreeInsertFileItem(std::string_view path, int category) override;
+  HostHandle TreeFindFileItem(std::string_view path) override;
+  int ListInsertVariableItem(CVariable& variable, int flag, HostHandle& list) override;
+  bool ListRemoveVariableItem(CVariable& variable) override;
+  void ListAddAttributeColumn(std::string_view title, int index) override;
+  void ListInsertNamedItem(HostHandle list, std::string_view name, int number, int kind) override;
+  void ListDeleteAllItems(HostHandle list) override;
+  void SecondListInsertVariable(CVariable& variable) override;
+  void SecondListRemoveVariable(CVariable& variable) override;
+  void ClearCurrentVariable() override;
+  void TableSelectorAddTable(CVariable& table) override;
+  void TableSelectorRemoveTable(std::string_view name) override;
+  void TableSelectorDeleteComboEntry(std::string_view text) override;
+
  private:
   CCorbellineApp& m_app;
+  IViewHost* m_pViewDelegate = nullptr;
+  IResultHost* m_pResultDelegate = nullptr;
+  IPaneHost* m_pPaneDelegate = nullptr;
 };

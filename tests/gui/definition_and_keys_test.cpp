@@ -8,7 +8,7 @@
 
 #include "app/application/AppInputRules.h"
 #include "app/frame/NameAtCursor.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
 
 namespace {

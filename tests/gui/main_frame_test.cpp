@@ -16,7 +16,7 @@
 #include "app/docs/Document.h"
 #include "app/docs/DocumentManager.h"
 #include "app/docs/CSetDoc.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/frame/CInfoFrame.h"
 #include "app/frame/CMiniInfo.h"
 #include "services/UiEvaluation.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/HostTypes.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"

@@ -9,7 +9,7 @@
 #include "app/docs/Document.h"
 #include "app/docs/DocumentManager.h"
 #include "app/ui/CNewDocumentDlg.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/docs/CSetDoc.h"
 #include "datafile/InsertVariables.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/controls/CTreePropertySheet.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
 
 namespace {

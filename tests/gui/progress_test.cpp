@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "app/frame/ProgressService.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
 #include "lang/CompileRun.h"
 

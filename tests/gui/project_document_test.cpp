@@ -17,7 +17,7 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "services/ProjectFiles.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

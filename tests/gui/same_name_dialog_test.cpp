@@ -13,7 +13,7 @@
 #include "app/docs/CSetDoc.h"
 #include "app/ui/CSameNameDlg.h"
 #include "datafile/InsertVariables.h"
-#include "gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "host/HostTypes.h"
 #include "matrix/SymbolHouse.h"
 

@@ -28,7 +28,7 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheFrame) {
   CCorbellineApp app(&profile);
   ASSERT_TRUE(app.InitInstance(TestStart()));
   std::vector<std::string> expected = {"state",  "profile", "project",      "keywords",
-                                       "recent", "options", "frame",        "show",
+                                       "recent", "options", "frame",        "windows", "show",
                                        "command-line", "templates", "selection"};
   EXPECT_EQ(app.StartupLog(), expected);
   CMainFrame* frame = app.GetMainFrame();

@@ -1,0 +1,106 @@
+#include "app/shell/AppWorkbench.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "app/application/CCorbellineApp.h"
+#include "app/docs/CSetDoc.h"
+#include "app/frame/CMainFrame.h"
+#include "app/hostgui/GuiHost.h"
+
+CAppOptions& AppWorkbench::Options() { return m_app; }
+
+Profile& AppWorkbench::Settings() { return m_app.profile(); }
+
+QWidget* AppWorkbench::MainWindow() { return m_app.GetMainFrame(); }
+
+bool AppWorkbench::IsCalculationRunning() { return m_app.IsCalculationRunning(); }
+
+void AppWorkbench::PublishCoreOptions() { m_app.PublishCoreOptions(); }
+
+QWidget* AppWorkbench::GetPane(int kind) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? frame->GetPane(kind) : nullptr;
+}
+
+QWidget* AppWorkbench::GetOrOpenPane(int kind) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? frame->GetOrOpenPane(kind) : nullptr;
+}
+
+void AppWorkbench::SetPaneFactory(int kind, PaneFactory factory) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->SetPaneFactory(kind, std::move(factory));
+}
+
+QMdiSubWindow* AppWorkbench::AddChildFrame(QWidget* widget) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame || !widget) return nullptr;
+  QMdiSubWindow* child = frame->mdiArea()->addSubWindow(widget);
+  child->setAttribute(Qt::WA_DeleteOnClose);
+  if (frame->m_bChildMaximized)
+    child->showMaximized();
+  else
+    child->show();
+  return child;
+}
+
+QWidget* AppWorkbench::ActiveChildFrame() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  QMdiSubWindow* child = frame ? frame->mdiArea()->activeSubWindow() : nullptr;
+  return child ? child->widget() : nullptr;
+}
+
+QAction* AppWorkbench::Action(int id) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? frame->action(id) : nullptr;
+}
+
+bool AppWorkbench::SendCommand(int id) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame && frame->SendCommand(id);
+}
+
+QPlainTextEdit* AppWorkbench::OutputEdit(int index) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? frame->OutputEdit(index) : nullptr;
+}
+
+void AppWorkbench::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->ReplaceOutputEdit(index, edit);
+}
+
+void AppWorkbench::AppendOutput(int index, const QString& text) {
+  IWorkbench::AppendOutput(index, text);
+  CMainFrame* frame = m_app.GetMainFrame();
+  QPlainTextEdit* edit = frame ? frame->OutputEdit(index) : nullptr;
+  if (!edit) return;
+  if (frame->m_wndOutputBar) frame->m_wndOutputBar->show();
+  frame->outputTabs()->setCurrentWidget(edit);
+}
+
+void AppWorkbench::SetStatusText(const QString& text) { m_app.SetStatusText(text); }
+
+ProgressService* AppWorkbench::Progress() {
+  CMainFrame* frame = m_app.GetMainFrame();
+  return frame ? &frame->progress() : nullptr;
+}
+
+CDocManager* AppWorkbench::Documents() { return &m_app.docManager(); }
+
+CSetDoc* AppWorkbench::Project() { return m_app.GetProjectDoc(); }
+
+CSymbolHouse* AppWorkbench::ProjectData() {
+  CSetDoc* project = m_app.GetProjectDoc();
+  return project ? &project->GetDataHouse() : nullptr;
+}
+
+Document* AppWorkbench::OpenFile(const QString& path) { return m_app.OpenDocumentFile(path); }
+
+void AppWorkbench::InstallViewHost(IViewHost* host) { m_app.host().SetViewDelegate(host); }
+
+void AppWorkbench::InstallResultHost(IResultHost* host) { m_app.host().SetResultDelegate(host); }
+
+void AppWorkbench::InstallPaneHost(IPaneHost* host) { m_app.host().SetPaneDelegate(host); }

@@ -1,0 +1,44 @@
+#pragma once
+// The workbench that the windows see, over the application and its main
+// frame: installed at start-up once the frame exists.
+#include "app/shell/Workbench.h"
+
+class CCorbellineApp;
+
+class AppWorkbench : public IWorkbench {
+ public:
+  explicit AppWorkbench(CCorbellineApp& app) : m_app(app) {}
+
+  CAppOptions& Options() override;
+  Profile& Settings() override;
+  QWidget* MainWindow() override;
+  bool IsCalculationRunning() override;
+  void PublishCoreOptions() override;
+
+  QWidget* GetPane(int kind) override;
+  QWidget* GetOrOpenPane(int kind) override;
+  void SetPaneFactory(int kind, PaneFactory factory) override;
+  QMdiSubWindow* AddChildFrame(QWidget* frame) override;
+  QWidget* ActiveChildFrame() override;
+  QAction* Action(int id) override;
+  bool SendCommand(int id) override;
+
+  QPlainTextEdit* OutputEdit(int index) override;
+  void ReplaceOutputEdit(int index, QPlainTextEdit* edit) override;
+  void AppendOutput(int index, const QString& text) override;
+  void SetStatusText(const QString& text) override;
+
+  ProgressService* Progress() override;
+
+  CDocManager* Documents() override;
+  CSetDoc* Project() override;
+  CSymbolHouse* ProjectData() override;
+  Document* OpenFile(const QString& path) override;
+
+  void InstallViewHost(IViewHost* host) override;
+  void InstallResultHost(IResultHost* host) override;
+  void InstallPaneHost(IPaneHost* host) override;
+
+ private:
+  CCorbellineApp& m_app;
+};

@@ -1,0 +1,111 @@
+#pragma once
+// What a window of panes/, editor/, windows/ or draw/ asks of the workbench,
+// as one narrow interface. The main frame and the application implement it
+// (AppWorkbench); a window's test installs a fake (ScopedWorkbench) and builds
+// the window without the main window. Windows never include the main frame's
+// or the application's header.
+//
+// Every call has a harmless default, so a fake overrides only what its test
+// looks at. The sections below belong to the window families; a family adds
+// what it needs in its own section.
+#include <QString>
+#include <functional>
+
+struct CAppOptions;
+class CDocManager;
+class CSetDoc;
+class Document;
+class CSymbolHouse;
+class Profile;
+class ProgressService;
+class QAction;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QWidget;
+class IPaneHost;
+class IResultHost;
+class IViewHost;
+
+class IWorkbench {
+ public:
+  virtual ~IWorkbench() = default;
+
+  // --- application state
+  // The options the option pages edit (loaded at start, saved at exit).
+  virtual CAppOptions& Options();
+  // Where windows keep their own settings (placements, histories).
+  virtual Profile& Settings();
+  // The main window, as the parent of dialogs; null in window tests.
+  virtual QWidget* MainWindow() { return nullptr; }
+  // True while a program is compiled or run, or waits at a stop point.
+  virtual bool IsCalculationRunning() { return false; }
+  // Publishes the options that the core reads after a window changed them.
+  virtual void PublishCoreOptions() {}
+
+  // --- windows and panes
+  // The pane or window of a pane kind (host/HostTypes.h and the window
+  // families' kinds), or null; GetOrOpenPane creates it through the factory
+  // registered for its kind.
+  virtual QWidget* GetPane(int kind) { return nullptr; }
+  virtual QWidget* GetOrOpenPane(int kind) { return nullptr; }
+  using PaneFactory = std::function<QWidget*()>;
+  virtual void SetPaneFactory(int kind, PaneFactory factory) {}
+  // Puts a child frame into the main window's MDI area and shows it; null
+  // when there is no MDI area (window tests show the frame on its own).
+  virtual QMdiSubWindow* AddChildFrame(QWidget* frame) { return nullptr; }
+  // The active child frame's widget, or null.
+  virtual QWidget* ActiveChildFrame() { return nullptr; }
+  // The one action of a command id (its text, shortcut and status tip).
+  virtual QAction* Action(int id) { return nullptr; }
+  // Runs a command along the routing chain, as a menu pick does.
+  virtual bool SendCommand(int id) { return false; }
+
+  // --- output bar and status bar
+  // Output edit n of the bottom bar: 0 the debug output, 1 and 2 the find
+  // panes; null when there is none.
+  virtual QPlainTextEdit* OutputEdit(int index) { return nullptr; }
+  // Puts an edit of the window family's own class in place of output edit
+  // n (the edit is reparented into the bar; the old one is deleted).
+  virtual void ReplaceOutputEdit(int index, QPlainTextEdit* edit) {}
+  // Appends text to output edit n and shows its tab.
+  virtual void AppendOutput(int index, const QString& text);
+  // Pane 0 of the status bar (the message area); an empty text clears it.
+  virtual void SetStatusText(const QString& text) {}
+
+  // --- progress service of long work on the user-interface thread
+  virtual ProgressService* Progress() { return nullptr; }
+
+  // --- documents and the project
+  virtual CDocManager* Documents() { return nullptr; }
+  virtual CSetDoc* Project() { return nullptr; }
+  // The symbol house of the project's data.
+  virtual CSymbolHouse* ProjectData() { return nullptr; }
+  // Opens a file where its kind sends it, as File Open does: the document
+  // of the window it opened, null when none opened (a data file loads into
+  // the project without a window).
+  virtual Document* OpenFile(const QString& path) { return nullptr; }
+
+  // --- the core's calls into the windows
+  // The core's host (GuiHost) passes the calls of these interfaces to the
+  // window family that installed itself for them; null uninstalls.
+  virtual void InstallViewHost(IViewHost* host) {}
+  virtual void InstallResultHost(IResultHost* host) {}
+  virtual void InstallPaneHost(IPaneHost* host) {}
+};
+
+// The workbench of this process: the application's once it started, else a
+// default one whose calls do nothing.
+IWorkbench& Workbench();
+
+// Installs a workbench for the life of the scope (the application at start,
+// a fake in a window test); the one before comes back at the end.
+class ScopedWorkbench {
+ public:
+  explicit ScopedWorkbench(IWorkbench& workbench);
+  ~ScopedWorkbench();
+  ScopedWorkbench(const ScopedWorkbench&) = delete;
+  ScopedWorkbench& operator=(const ScopedWorkbench&) = delete;
+
+ private:
+  IWorkbench* m_pPrevious;
+};
