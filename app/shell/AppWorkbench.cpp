@@ -53,6 +53,16 @@ QWidget* AppWorkbench::ActiveChildFrame() {
   return child ? child->widget() : nullptr;
 }
 
+void AppWorkbench::SetCurrentFrame(int kind, QMdiSubWindow* frame) {
+  switch (kind) {
+    case 5: m_app.m_pDataFrame = frame; break;
+    case 8: m_app.m_pProgramFrame = frame; break;
+    case 10: m_app.m_pResultFrame = frame; break;
+    case 17: m_app.m_pRegressFrame = frame; break;
+    default: break;
+  }
+}
+
 QAction* AppWorkbench::Action(int id) {
   CMainFrame* frame = m_app.GetMainFrame();
   return frame ? frame->action(id) : nullptr;

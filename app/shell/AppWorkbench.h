@@ -20,6 +20,7 @@ class AppWorkbench : public IWorkbench {
   void SetPaneFactory(int kind, PaneFactory factory) override;
   QMdiSubWindow* AddChildFrame(QWidget* frame) override;
   QWidget* ActiveChildFrame() override;
+  void SetCurrentFrame(int kind, QMdiSubWindow* frame) override;
   QAction* Action(int id) override;
   bool SendCommand(int id) override;
 

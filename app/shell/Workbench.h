@@ -55,6 +55,10 @@ class IWorkbench {
   virtual QMdiSubWindow* AddChildFrame(QWidget* frame) { return nullptr; }
   // The active child frame's widget, or null.
   virtual QWidget* ActiveChildFrame() { return nullptr; }
+  // The current frame of a window kind, as its frame sets it on activation
+  // and clears it (null) when it closes: pane kind 5 data-file, 8 program,
+  // 10 result, 17 regression window. GetPane answers those kinds from it.
+  virtual void SetCurrentFrame(int kind, QMdiSubWindow* frame) {}
   // The one action of a command id (its text, shortcut and status tip).
   virtual QAction* Action(int id) { return nullptr; }
   // Runs a command along the routing chain, as a menu pick does.
