@@ -39,6 +39,32 @@ TEST_F(EstimatorBehaviourTest, WeightsScaleEveryColumnByTheirMeanOneForm) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(wls->m_pB->data()[i], manual->m_pB->data()[i], 1e-9) << i;
 }
 
+// Weighted least squares against statsmodels' WLS (weights the squares of
+// the system's normalised weight multipliers): the fit statistics are taken
+// about the weighted mean of the dependent variable.
+TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean) {
+  Run("LOADDATA y x w\n[1990]\n"
+      "3.1 1 1.0\n4.0 2 0.5\n4.4 3 2.0\n5.9 4 1.5\n6.1 5 0.8\n7.7 6 1.2\n"
+      "8.0 7 0.6\n9.6 8 2.2\n9.9 9 1.0\n11.8 10 0.4\n12.1 11 1.8\n13.9 12 0.9\n"
+      "[2001]\nEND LOADDATA;\nRUN wls OLS y(WEIGHT = w) = x;\n");
+  const CRegressEquation* wls = Equation("wls");
+  ASSERT_NE(wls, nullptr);
+  struct Expected {
+    const char* what;
+    double value, reference;
+  };
+  const Expected table[] = {
+      {"b const", wls->m_pB->data()[0], 1.79170213},
+      {"b x", wls->m_pB->data()[1], 0.95595161},
+      {"R2", wls->m_dR2, 0.9910020707829872},
+      {"adjusted R2", wls->m_dR2Adj, 0.9901022778612859},
+      {"F", wls->m_dF, 1101.3668221675405},
+      {"weighted mean", wls->m_dMeanY, 8.082141070535268},
+      {"S.D. of dependent", std::sqrt(wls->m_dTSS / 11), 3.616627633555407},
+  };
+  for (const Expected& e : table) EXPECT_NEAR(e.value, e.reference, 1e-7 * std::fabs(e.reference)) << e.what;
+}
+
 TEST_F(EstimatorBehaviourTest, PdlTermsAddTheirEndPointRestrictions) {
   Run(YearlyData() + "RUN eq OLS y = x, PDL(x, 4, 2, 3);\n");
   const CRegressEquation* eq = Equation("eq");
