@@ -146,17 +146,9 @@ void CRegressEquation::FreeMatrices() {
 }
 
 // Appends a column of ones to the copy of the instruments unless one of
-// their columns already is the constant: named "Const", or all its values
-// equal and not zero. (Equal mean, first and last values alone would take
-// columns such as 1, 0, 2, 1 for a constant.)
+// their columns already is the constant.
 static void AddInstrumentConstant(MatrixPtr& z) {
-  if (!z) return;
-  for (int c = 0; c < z->cols(); ++c) {
-    if (IsConstantName(ColumnName(*z, c))) return;
-    const double* column = z->data() + static_cast<std::ptrdiff_t>(c) * z->rows();
-    const double first = column[0];
-    if (first != 0 && std::all_of(column, column + z->rows(), [&](double v) { return v == first; })) return;
-  }
+  if (!z || HasConstantInstrument(*z)) return;
   auto grown = std::make_unique<Matrix>(z->rows(), z->cols() + 1, kUnsetElements);
   std::copy(z->data(), z->data() + z->element_count(), grown->data());
   std::fill(grown->data() + z->element_count(), grown->data() + grown->element_count(), 1.0);
