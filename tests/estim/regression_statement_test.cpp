@@ -87,8 +87,8 @@ TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
       {"TSLS y = x1;", "Need instrument variables (use the keyword 'INST=' followed by instrument list)"},
       {"OLS y = x1 INST = z;", "Expect TSLS ,GLS or LSQ regress method if instrument list is used"},
       {"ML y = x1;", "Encounted surplus term after a likelihood expression, x1"},
-      {"TSLS y = x1, x2 INST = z;",
-       "Number of instrument variables (curr=1) must be at least as large as explanantory variables (curr=3)"},
+      {"TSLS y = x1, x2 INST = z;",  // z and the constant it gets against Const, x1, x2
+       "Number of instrument variables (curr=2) must be at least as large as explanantory variables (curr=3)"},
       {"OLS y = x1 FOR R3 = r1;",
        "Columns (3) of Left matrix (R3) of restriction equation not equals to the number (2) of regressors"},
       {"OLS y = x1 FOR R2 = r1;", "Number of rows of restricted equation are not equal, Left=1 , Right=2"},
