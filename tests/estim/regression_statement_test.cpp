@@ -112,6 +112,28 @@ TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
   }
 }
 
+// Data that leave nothing to estimate say what is wrong with them, instead
+// of a result of infinite errors or a singular matrix.
+TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
+  struct Case {
+    const char* statement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RUN eq OLS y = x, z;", "No degrees of freedom left: 3 observations for 3 coefficients"},
+      {"RUN eq OLS y = x, z, v;", "Too few observations: 3 observations for 4 coefficients"},
+      {"lz = Log(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
+      {"iy = y * Exp(1000 * (x - 4));\nRUN eq OLS iy = z;", "Dependent variable iy holds an invalid value (INF) at [1992]"},
+  };
+  const std::string data = "LOADDATA y x z v\n[1990]\n1 2 3 1\n2 3 1 0\n4 5 -2 1\n[1992]\nEND LOADDATA;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    EXPECT_EQ(RunError(data + c.statement + "\n"), c.message);
+    TearDown();
+  }
+}
+
 TEST_F(RegressionStatementTest, ResultSelectors) {
   Run(std::string(kData) +
       "RUN eq OLS y = x1, x2;\n"
