@@ -100,9 +100,6 @@ class CRegressEquation {
                         const Matrix* restrictRight, bool iterate, const Matrix* instruments);
   void EstimateCochraneOrcutt(bool iterate);
   void EstimateMLAR1();
-  // True when every element of fresh lies within the tolerance of old;
-  // otherwise copies fresh into old and returns false.
-  static bool IsConverged(Matrix& old, const Matrix& fresh);
 
   // ---- non-linear least squares and maximum likelihood
   // The model (or likelihood) expression is evaluated through the
