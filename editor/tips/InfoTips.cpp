@@ -106,12 +106,45 @@ void InfoTips::Hover(QWidget* owner, CVariable* variable, const QPoint& globalPo
   m_pOwner = owner;
   m_resolve = std::move(resolve);
   m_strVariableName = variable->GetName();
+  m_strPendingDefinition.clear();
   m_ptPending = globalPos;
   m_delay.start(m_nTipDelaySeconds * 1000);
 }
 
+void InfoTips::HoverDefinition(QWidget* owner, const QString& name, const QPoint& globalPos) {
+  if (name.isEmpty()) {
+    m_delay.stop();
+    return;
+  }
+  if (IsShowing() && name.compare(m_strLastTipName, Qt::CaseInsensitive) == 0) return;
+  if (IsShowing()) Hide();
+  m_pOwner = owner;
+  m_strPendingDefinition = name;
+  m_ptPending = globalPos;
+  m_delay.start(m_nTipDelaySeconds * 1000);
+}
+
+void InfoTips::ShowDefinitionNow(QWidget* owner, const QString& name, const QPoint& globalPos) {
+  m_delay.stop();
+  m_pOwner = owner;
+  m_bTipProduced = false;
+  ShowDefinitionTip(name, globalPos);
+}
+
+bool InfoTips::ShowDefinitionTip(const QString& name, const QPoint& globalPos) {
+  m_strLastTipName = name;
+  const QString text = name.isEmpty() ? QString() : Workbench().DefinitionText(name);
+  if (text.isEmpty()) return false;
+  ChartTip()->Pop();
+  TextTip()->ShowTipText(text, globalPos, false, false);
+  m_bTipProduced = true;
+  WatchInput(true);
+  return true;
+}
+
 void InfoTips::ShowNow(QWidget* owner, CVariable* variable, const QPoint& globalPos, Resolver resolve) {
   m_delay.stop();
+  m_strPendingDefinition.clear();
   m_pOwner = owner;
   m_resolve = std::move(resolve);
   m_strVariableName = variable ? variable->GetName() : std::string();
@@ -121,6 +154,11 @@ void InfoTips::ShowNow(QWidget* owner, CVariable* variable, const QPoint& global
 }
 
 void InfoTips::ShowPending() {
+  if (!m_strPendingDefinition.isEmpty()) {
+    if (m_pOwner && Settings().tipsOn) ShowDefinitionTip(m_strPendingDefinition, m_ptPending);
+    m_strPendingDefinition.clear();
+    return;
+  }
   CVariable* variable = TipVariable();
   if (!variable) return;
   if (!Settings().tipsOn) return;
@@ -134,12 +172,7 @@ void InfoTips::ShowVariableTip(CVariable* variable, const QPoint& globalPos) {
   m_strLastTipName = QString::fromStdString(variable->GetName());
   m_bTipProduced = false;
   if (settings.tipDefine) {
-    QString text = Workbench().DefinitionText(m_strLastTipName);
-    if (text.isEmpty()) return;
-    ChartTip()->Pop();
-    TextTip()->ShowTipText(text, globalPos, false, false);
-    m_bTipProduced = true;
-    WatchInput(true);
+    ShowDefinitionTip(m_strLastTipName, globalPos);
     return;
   }
   // F7 to F9 and hovering in data or chart mode; with every mode off the

@@ -36,6 +36,10 @@ class InfoTips : public QObject {
   void Hover(QWidget* owner, CVariable* variable, const QPoint& globalPos, Resolver resolve = {});
   void ShowNow(QWidget* owner, CVariable* variable, const QPoint& globalPos, Resolver resolve = {});
   void ShowText(QWidget* owner, const QString& text, const QPoint& globalPos);
+  // Definition tips (F9 mode): the project's definition lines of a name,
+  // after the delay or at once; nothing when the name has none.
+  void HoverDefinition(QWidget* owner, const QString& name, const QPoint& globalPos);
+  void ShowDefinitionNow(QWidget* owner, const QString& name, const QPoint& globalPos);
   // Hides both tips and forgets a pending one.
   void Hide();
   bool IsShowing() const;
@@ -80,6 +84,7 @@ class InfoTips : public QObject {
   InfoTips();
   void ShowPending();
   void ShowVariableTip(CVariable* variable, const QPoint& globalPos);
+  bool ShowDefinitionTip(const QString& name, const QPoint& globalPos);
   void WatchInput(bool on);
 
   QPointer<CInfoTipCtrl> m_pTextTip;
@@ -88,6 +93,8 @@ class InfoTips : public QObject {
   QPointer<QWidget> m_pOwner;
   Resolver m_resolve;
   std::string m_strVariableName;
+  // A pending definition tip names a text rather than a variable.
+  QString m_strPendingDefinition;
   QPoint m_ptPending;
   QString m_strLastTipName;
   bool m_bTipProduced = false;
