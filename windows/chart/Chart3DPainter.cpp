@@ -85,6 +85,7 @@ void PaintXLabels(const ChartModel& model, const Chart3DLayout& layout, QPainter
   double lastEnd = -1e9;
   auto place = [&](double position, const QString& text) {
     const QPointF p = Map(layout.map1, position, layout.scales.y.min);
+    if (p.x() < lastEnd + 4) return;  // its middle falls on the label before
     const double extent = rotated ? fm.height() : fm.horizontalAdvance(text);
     if (p.x() - extent / 2 < lastEnd + 4) return;  // would overlap the label before
     lastEnd = p.x() + extent / 2;
@@ -99,7 +100,10 @@ void PaintXLabels(const ChartModel& model, const Chart3DLayout& layout, QPainter
     }
   };
   if (!axis.valueLabels.empty() && axis.annotationMethod == 2) {
-    for (const AxisValueLabel& l : axis.valueLabels) place(l.position, ChartText(l.text));
+    for (const AxisValueLabel& l : axis.valueLabels) {
+      if (Map(layout.map1, l.position, layout.scales.y.min).x() < lastEnd + 4) continue;
+      place(l.position, ChartText(l.text));
+    }
   } else {
     const AxisScale& x = layout.scales.x;
     const double step = x.step > 0 ? x.step : 1;
@@ -134,19 +138,32 @@ void PaintLineLane(const ChartSeries& series, const SeriesStyle& style, const Pl
                    QPainter& painter, double plotWidth) {
   const QColor color = ChartQColor(style.lineColor);
   const std::vector<std::vector<ReducedPoint>> runs = ReduceSeriesRuns(series, map.x.min, map.x.max, plotWidth);
-  painter.setPen(QPen(color.darker(140), 0.8));
-  painter.setBrush(color);
   for (const auto& run : runs) {
-    for (std::size_t i = 1; i < run.size(); ++i) {
-      const QPointF a = Map(map, run[i - 1].x, run[i - 1].y);
-      const QPointF b = Map(map, run[i].x, run[i].y);
-      painter.setBrush(b.y() < a.y() ? Shade(color, 125) : color);
-      painter.drawPolygon(QPolygonF({a + lane.front, b + lane.front, b + lane.back, a + lane.back}));
-    }
     if (run.size() == 1) {
       const QPointF a = Map(map, run[0].x, run[0].y);
+      painter.setPen(QPen(color.darker(140), 1.5));
       painter.drawLine(a + lane.front, a + lane.back);
+      continue;
     }
+    // The ribbon: its front edge, then its back edge the other way.
+    QPolygonF front, ribbon;
+    front.reserve(static_cast<qsizetype>(run.size()));
+    for (const ReducedPoint& p : run) front << Map(map, p.x, p.y);
+    ribbon.reserve(2 * front.size());
+    for (const QPointF& p : front) ribbon << p + lane.back;
+    for (auto it = front.crbegin(); it != front.crend(); ++it) ribbon << *it + lane.front;
+    // Dense ribbons fill fast without antialiasing; their edges are drawn
+    // smoothly on top.
+    const bool dense = front.size() >= 500;
+    painter.setRenderHint(QPainter::Antialiasing, !dense);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Shade(color, 125));
+    painter.drawPolygon(ribbon, Qt::WindingFill);
+    painter.setPen(QPen(color.darker(140), dense ? 0 : 1.2));
+    painter.drawPolyline(front.translated(lane.front));
+    painter.setPen(QPen(color, dense ? 0 : 1));
+    painter.drawPolyline(front.translated(lane.back));
+    painter.setRenderHint(QPainter::Antialiasing, true);
   }
 }
 
@@ -156,23 +173,28 @@ void PaintAreaLane(const ChartSeries& series, const SeriesStyle& style, const Pl
   const auto runs = ReduceSeriesRuns(series, map.x.min, map.x.max, plotWidth);
   for (const auto& run : runs) {
     if (run.empty()) continue;
-    QPolygonF front;
-    front << Map(map, run.front().x, base) + lane.front;
-    for (const ReducedPoint& p : run) front << Map(map, p.x, p.y) + lane.front;
-    front << Map(map, run.back().x, base) + lane.front;
-    painter.setPen(QPen(color.darker(150), 0.8));
+    QPolygonF edge;
+    for (const ReducedPoint& p : run) edge << Map(map, p.x, p.y);
+    // The top of the slab, its right end, then its front face.
+    QPolygonF top;
+    for (const QPointF& p : edge) top << p + lane.back;
+    for (auto it = edge.crbegin(); it != edge.crend(); ++it) top << *it + lane.front;
+    painter.setRenderHint(QPainter::Antialiasing, edge.size() < 500);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(Shade(color, 125));
-    for (std::size_t i = 1; i < run.size(); ++i) {
-      const QPointF a = Map(map, run[i - 1].x, run[i - 1].y);
-      const QPointF b = Map(map, run[i].x, run[i].y);
-      painter.drawPolygon(QPolygonF({a + lane.front, b + lane.front, b + lane.back, a + lane.back}));
-    }
-    const QPointF top = Map(map, run.back().x, run.back().y);
+    painter.drawPolygon(top, Qt::WindingFill);
+    const QPointF last = edge.back();
     const QPointF bottom = Map(map, run.back().x, base);
+    painter.setPen(QPen(color.darker(150), 0.8));
     painter.setBrush(color.darker(125));
-    painter.drawPolygon(QPolygonF({top + lane.front, top + lane.back, bottom + lane.back, bottom + lane.front}));
+    painter.drawPolygon(QPolygonF({last + lane.front, last + lane.back, bottom + lane.back, bottom + lane.front}));
+    QPolygonF front;
+    front << Map(map, run.front().x, base);
+    front += edge;
+    front << bottom;
     painter.setBrush(color);
-    painter.drawPolygon(front);
+    painter.drawPolygon(front.translated(lane.front));
+    painter.setRenderHint(QPainter::Antialiasing, true);
   }
 }
 

@@ -251,10 +251,10 @@ void ChartPicture::BuildFlat(const ChartModel& model) {
     }
   }
 
-  // The plot width is known once the chart is laid out: then the X labels
-  // that fit without overlapping go in.
-  if (m_pChart->layout()) m_pChart->layout()->activate();
-  const QRectF plot = m_pChart->plotArea();
+  // The X labels that fit without overlapping go in. The plot is narrower
+  // than the chart by its axes and margins; judging the spacing on a width
+  // a little below the plot's keeps neighbours apart.
+  const double plotWidth = std::max(m_size.width() * 0.85 - 60, 10.0);
   const QFontMetricsF fm(axisX->labelsFont());
   const bool rotated = model.XAxis().labelRotation == 2;
   std::unordered_set<std::u16string> used;
@@ -262,8 +262,10 @@ void ChartPicture::BuildFlat(const ChartModel& model) {
   if (model.XAxis().annotationMethod == 2 && !model.XAxis().valueLabels.empty()) {
     double lastEnd = -1e9;
     for (const AxisValueLabel& l : model.XAxis().valueLabels) {
+      const double px = (l.position - scales.x.min) / span * plotWidth;
+      // A label whose middle falls on the one before cannot fit.
+      if (px < lastEnd + 4) continue;
       const QString text = ChartText(l.text);
-      const double px = plot.left() + (l.position - scales.x.min) / span * plot.width();
       const double extent = rotated ? fm.height() : fm.horizontalAdvance(text);
       if (px - extent / 2 < lastEnd + 4) continue;
       lastEnd = px + extent / 2;
