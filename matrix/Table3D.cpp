@@ -82,22 +82,22 @@ std::string C3DTable::GetInfoText() const {
   const int k = std::max(n, m);
   std::string text;
   if (n != m)
-    text = TableFormat("%s: %s [Unconsistent number (%d <> %d ) of %s]", own.c_str(),
+    text = FormatText("%s: %s [Unconsistent number (%d <> %d ) of %s]", own.c_str(),
                        bookText.c_str(), n, m, childText.c_str());
   else if (m_pParentVariable)
-    text = TableFormat("%s: %s [%d %s, %s%s]\n", own.c_str(), bookText.c_str(), k,
+    text = FormatText("%s: %s [%d %s, %s%s]\n", own.c_str(), bookText.c_str(), k,
                        childText.c_str(), LoadResourceString(5314).c_str(),
                        m_pParentVariable->GetName().c_str());
   else
-    text = TableFormat("%s: %s [%d %s]\n", own.c_str(), bookText.c_str(), k, childText.c_str());
+    text = FormatText("%s: %s [%d %s]\n", own.c_str(), bookText.c_str(), k, childText.c_str());
   for (int i = 0; i < k; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[2], i));
     CVariable* variable = FindChildVariable(key);
     if (variable && variable->HasValue())
-      text += TableFormat("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
+      text += FormatText("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
                           variable->GetName().c_str());
     else
-      text += TableFormat("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
+      text += FormatText("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
   }
   return text;
 }

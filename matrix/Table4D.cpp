@@ -57,18 +57,18 @@ std::string C4DTable::GetInfoText() const {
   const int m = static_cast<int>(m_aItems[3].size());
   std::string text;
   if (n == m)
-    text = TableFormat("%s: %s [%d %s]", own.c_str(), groupText.c_str(), n, childText.c_str());
+    text = FormatText("%s: %s [%d %s]", own.c_str(), groupText.c_str(), n, childText.c_str());
   else
-    text = TableFormat("%s: %s [unconsistent number (%d <> %d) of %s]", own.c_str(),
+    text = FormatText("%s: %s [unconsistent number (%d <> %d) of %s]", own.c_str(),
                        groupText.c_str(), n, m, childText.c_str());
   for (int i = 0; i < n; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[3], i));
     CVariable* variable = FindChildVariable(key);
     if (variable && variable->HasValue())
-      text += TableFormat("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
+      text += FormatText("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
                           variable->GetName().c_str());
     else
-      text += TableFormat("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
+      text += FormatText("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
   }
   return text;
 }
