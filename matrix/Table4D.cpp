@@ -6,38 +6,18 @@
 #include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
-namespace {
-
-// Registered again by every constructor, so that the hooks stand whenever a
-// variable can come to hold a table of this class.
-void RegisterHooks() {
-  RegisterVariableValueHooks(
-      tok::C4DTABLE_NAME,
-      {[](void* value) { delete static_cast<C4DTable*>(value); },
-       [](void* value, CVariable* variable) { static_cast<C4DTable*>(value)->m_pOwnVariable = variable; }});
-}
-
-}  // namespace
-
 std::string& C4DTable::SpareName() {
   static std::string spare;
   return spare;
 }
 
-C4DTable::C4DTable(CSymbolHouse* owningHouse)
-    : m_strName(NextTableName(2)), m_pOwningHouse(owningHouse) {
-  RegisterHooks();
+C4DTable::C4DTable(CSymbolHouse* owningHouse) : TableOfChildren(2, owningHouse) {
+  RegisterTableHooks<C4DTable>(tok::C4DTABLE_NAME);
 }
 
 C4DTable::~C4DTable() {
   // A book that detaches itself on destruction changes nothing here.
   DeleteChildren(m_mapSlices);
-}
-
-int C4DTable::GetAxisIndex(std::string_view name) const {
-  for (int i = 0; i < 4; ++i)
-    if (TableNamesEqual(name, m_strAxisNames[static_cast<std::size_t>(i)])) return i;
-  return 0;
 }
 
 void C4DTable::SetAxisName(int axis, std::string_view text) {
