@@ -278,6 +278,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
   };
 
   std::vector<double> start(K), step(K);
+  LimitDistance limit;
   LsqResiduals current = residuals();
   if (!current.target) return;
   double rss = SumOfSquares(*current.target);
@@ -308,6 +309,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
         break;
       }
     }
+    const double taken = scale;
     if (!lowered) {
       // No part of the step lowers the sum: the parameters stay at the
       // best point found, which the Gauss-Newton direction cannot improve.
@@ -319,10 +321,10 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     current = std::move(trial);
     ++m_nIterations;
     if (m_nIterations > begun.maxIterations) break;
-    for (int i = 0; i < K; ++i) step[i] = delta[i];
+    for (int i = 0; i < K; ++i) step[i] = taken * delta[i];
     std::vector<double> values(K);
     for (int i = 0; i < K; ++i) values[i] = engine.GetParameterValue(i);
-    if (IsStepConverged(step, values, begun.tolerance)) break;
+    if (limit.Converged(step, values, begun.tolerance)) break;
   }
 
   // Results over the sample of the last evaluation. The covariance comes

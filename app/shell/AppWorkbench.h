@@ -40,6 +40,16 @@ class AppWorkbench : public IWorkbench {
   void InstallResultHost(IResultHost* host) override;
   void InstallPaneHost(IPaneHost* host) override;
 
+  bool CommonTimePeriod(TimePeriod& period) override;
+  int PriorityData() override;
+  bool TipsOn() override;
+  CUiEvaluation* Evaluation() override;
+  QString DefinitionText(const QString& name) override;
+  bool JumpToDefinition(const QString& name, int block) override;
+  void SetStatusPane1Text(const QString& text) override;
+  void ShowOptionsSheet(int page) override;
+  void SetInfoTips(QWidget* textTip, QWidget* chartTip) override;
+
  private:
   CCorbellineApp& m_app;
 };
