@@ -65,18 +65,29 @@ MatrixPtr InstrumentsOver(const Matrix* z, const TimePeriod& t, int observations
 }
 
 
-}  // namespace
-
-bool CRegressEquation::IsConverged(Matrix& old, const Matrix& fresh) {
-  const double tolerance = Options().m_dOlsTolerance;
-  for (int i = 0; i < old.element_count(); ++i) {
-    if (std::abs(old.data()[i] - fresh.data()[i]) > tolerance) {
-      std::copy(fresh.data(), fresh.data() + old.element_count(), old.data());
-      return false;
-    }
-  }
-  return true;
+// The values an AR iteration moves: the autoregressive coefficients and
+// the regression coefficients estimated with them.
+std::vector<double> IterationValues(const Matrix& rho, const Matrix* b) {
+  std::vector<double> values(rho.data(), rho.data() + rho.element_count());
+  if (b) values.insert(values.end(), b->data(), b->data() + b->element_count());
+  return values;
 }
+
+// Whether the iteration has come within the tolerance of its limit, from
+// the change of its values since the pass before (kept in previous).
+bool AtLimit(LimitDistance& limit, std::vector<double>& previous, const std::vector<double>& values,
+             double tolerance) {
+  if (previous.size() != values.size()) {
+    previous = values;
+    return false;
+  }
+  std::vector<double> step(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) step[i] = values[i] - previous[i];
+  previous = values;
+  return limit.Converged(step, values, tolerance);
+}
+
+}  // namespace
 
 void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* restrictLeft,
                                         const Matrix* restrictRight, bool iterate, const Matrix* instruments) {
@@ -85,7 +96,8 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
   m_nMaxARLag = m_arARLags.empty() ? 0 : *std::max_element(m_arARLags.begin(), m_arARLags.end());
   const int p = m_nARTerms, L = m_nMaxARLag, N = m_nObs, K = m_nRegressors;
   const TimePeriod T = StartLater(m_period, L);
-  Matrix rhoOld(std::max(p, 1), 1);
+  LimitDistance limit;
+  std::vector<double> previous;
   const std::int32_t innerMethod = methodToken == method::TSLS ? method::TSLS : method::OLS;
   MatrixPtr zc = InstrumentsOver(instruments, T, N, L);
   if (instruments && !zc) {
@@ -139,7 +151,7 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
     }
     ++m_nIterations;
     if (m_nIterations > Options().m_iOlsMaxIter || !iterate) break;
-    if (IsConverged(rhoOld, *rho)) break;
+    if (AtLimit(limit, previous, IterationValues(*rho, m_pB.get()), Options().m_dOlsTolerance)) break;
   }
 
   residualEquation->ComputeStatistics();
@@ -170,11 +182,13 @@ void CRegressEquation::EstimateMLAR1() {
   std::unique_ptr<CRegressEquation> inner;
   const double tolerance = Options().m_dOlsTolerance;
   const int maxIterations = Options().m_iOlsMaxIter;
+  LimitDistance limit;
+  std::vector<double> previous;
   // At least one pass (with rho 0, ordinary least squares) always runs, so
   // that B and its errors exist whatever tolerance and limit are set.
   bool firstPass = true;
   while (firstPass || maxIterations >= 1) {
-    if (!firstPass && (std::isnan(rho) || std::abs(rhoPrevious - rho) <= tolerance)) break;
+    if (!firstPass && std::isnan(rho)) break;
     firstPass = false;
     rhoPrevious = rho;
     Matrix d(N, K + 1, kUnsetElements);
@@ -192,6 +206,11 @@ void CRegressEquation::EstimateMLAR1() {
                                                method::OLS, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!inner->m_pB) return;
     m_pB = CopyOf(inner->m_pB.get());
+    // rho and the coefficients estimated with it are the pair the
+    // iteration moves; it ends with a consistent pair within the tolerance.
+    Matrix rhoUsed(1, 1);
+    rhoUsed.data()[0] = rho;
+    if (AtLimit(limit, previous, IterationValues(rhoUsed, m_pB.get()), tolerance)) break;
     std::vector<double> e(m_pY->data(), m_pY->data() + N);
     if (m_pX) {
       const Eigen::VectorXd fit = AsEigen(*m_pX) * AsEigen(*m_pB).col(0);

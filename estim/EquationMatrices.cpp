@@ -1,5 +1,7 @@
 #include "estim/EquationMatrices.h"
 
+#include <algorithm>
+
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
 #include "eval/PeriodHelpers.h"
@@ -55,5 +57,15 @@ int RowOffset(const Matrix& m, const TimePeriod& p) {
 }
 
 bool IsConstantName(std::string_view name) { return EqualIgnoringCase(name, "Const"); }
+
+bool HasConstantInstrument(const Matrix& z) {
+  for (int c = 0; c < z.cols(); ++c) {
+    if (IsConstantName(ColumnName(z, c))) return true;
+    const double* column = z.data() + static_cast<std::ptrdiff_t>(c) * z.rows();
+    const double first = column[0];
+    if (first != 0 && std::all_of(column, column + z.rows(), [&](double v) { return v == first; })) return true;
+  }
+  return false;
+}
 
 bool CheckedSize(int rows, int cols) { return CheckMatrixSize(rows, cols); }

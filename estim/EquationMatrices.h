@@ -31,6 +31,11 @@ void CopyColumnText(const Matrix& from, int fromColumn, Matrix& to, int toColumn
 int RowOffset(const Matrix& m, const TimePeriod& p);
 // Whether a column name is the constant's ("Const", any case).
 bool IsConstantName(std::string_view name);
+// Whether one of the instruments' columns is the constant already: named
+// "Const", or all its values equal and not zero (equal mean, first and last
+// values alone would take columns such as 1, 0, 2, 1 for a constant). Two-
+// stage estimation adds a column of ones to instruments without one.
+bool HasConstantInstrument(const Matrix& z);
 // Raises "Rows and cols should be greater than 0, ..." when a count is
 // below 1; true when both are at least 1.
 bool CheckedSize(int rows, int cols);

@@ -133,12 +133,32 @@ void CRegressEquation::ComputeResidualStatistics() {
   const int s = RowOffset(*m_pY, PeriodOf(*m_pE));
   const double* y = m_pY->data();
   const int count = m_pY->rows() - s;
-  double sum = 0;
-  for (int t = s; t < m_pY->rows(); ++t) sum += y[t];
-  m_dMeanY = sum / count;
-  double tss = 0;
-  for (int t = s; t < m_pY->rows(); ++t) tss += (y[t] - m_dMeanY) * (y[t] - m_dMeanY);
-  m_dTSS = tss;
+  const double* w = m_pWeights && m_pWeights->rows() == m_pY->rows() ? m_pWeights->data() : nullptr;
+  if (w) {
+    // Weighted data: Y holds w y, and the constant column is w itself, so
+    // the fit explains Y about w times the weighted mean of y (sum of
+    // w^2 y over sum of w^2). Taken about the plain mean of w y, the total
+    // sum of squares would measure how far the weights vary, not y.
+    double wy = 0, ww = 0;
+    for (int t = s; t < m_pY->rows(); ++t) {
+      wy += w[t] * y[t];
+      ww += w[t] * w[t];
+    }
+    m_dMeanY = wy / ww;
+    double tss = 0;
+    for (int t = s; t < m_pY->rows(); ++t) {
+      const double d = y[t] - w[t] * m_dMeanY;
+      tss += d * d;
+    }
+    m_dTSS = tss;
+  } else {
+    double sum = 0;
+    for (int t = s; t < m_pY->rows(); ++t) sum += y[t];
+    m_dMeanY = sum / count;
+    double tss = 0;
+    for (int t = s; t < m_pY->rows(); ++t) tss += (y[t] - m_dMeanY) * (y[t] - m_dMeanY);
+    m_dTSS = tss;
+  }
   m_dESS = m_dTSS - rss;
   m_dR2 = 1.0 - rss / m_dTSS;
   m_dR2Adj = N == K ? m_dR2 : m_dR2 - double(K - 1) / double(N - K) * (1 - m_dR2);

@@ -92,8 +92,11 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
   m_nRegressors = K;
 
   // One trial: the Newton step at P divided by d (no step for d = 0), and
-  // the likelihood where it leads. converged is the step test of the trial.
+  // the likelihood where it leads. converged: the Newton step at the best
+  // point so far, whose distance to the maximum it estimates, says that
+  // point is within the tolerance (judged on the first trial from a point).
   bool converged = false;
+  LimitDistance limit;
   auto tryStep = [&](const std::vector<double>& P, int d) -> double {
     SetParameters(engine, P);
     RefreshDefinitions(likelihood, env);
@@ -106,7 +109,7 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
         moved[i] = P[i] + s[i] / d;
       }
       SetParameters(engine, moved);
-      converged = IsStepConverged(step, moved, tolerance, true);
+      if (d == 1) converged = limit.Converged(step, P, tolerance, true);
       RefreshDefinitions(likelihood, env);
     }
     return LikelihoodValue(env, likelihood, period);

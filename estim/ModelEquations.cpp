@@ -97,13 +97,19 @@ void RegisterMatrixEquation(CEnvironment& env, ModelRecord& model, ProgramNode* 
   own->m_Period = labels.m_TimePeriod;
 }
 
-void CheckMatrixEquation(CEnvironment& env, CVariable* left, ProgramNode* right) {
+// The right side evaluated over the whole period, its value discarded. A
+// left series still missing is given to the model's copy, never to the
+// program's variable: a series invented there would stay among the
+// program's variables after the run, and the next run's "fix endogenous
+// values with actual data" would take its zeros for actual data.
+void CheckMatrixEquation(CEnvironment& env, ModelRecord& model, CVariable* left, ProgramNode* right) {
   env.m_EvaluationTimePoint = env.m_CurrentModelTimePoint;
   if (!right) return;
   const TimePeriod& period = env.m_CurrentModelTimePoint;
   right->evaluationPoint = {period.startYear, period.startSub, period.endYear, period.endSub, period.frequency};
   if (env.m_bTrackLocation && right->location.line != kGeneratedNodeLine) env.m_CurrentLocation = right->location;
-  if (!left->GetMatrix()) GiveSeriesOverPeriod(left, period);
+  CVariable* own = model.m_pHouse ? model.m_pHouse->GetVariable(left->GetName()) : nullptr;
+  if (own && !own->GetMatrix()) GiveSeriesOverPeriod(own, period);
   RunNode(env, right);
 }
 
@@ -197,7 +203,7 @@ RunValue RunMatrixModelEquation(CEnvironment& env, ProgramNode* node) {
   ProgramNode* right = node->child2.node();
   switch (env.m_iRunMode) {
     case kRegisterPass: RegisterMatrixEquation(env, *model, node, left); break;
-    case kCheckPass: CheckMatrixEquation(env, left, right); break;
+    case kCheckPass: CheckMatrixEquation(env, *model, left, right); break;
     case kSolvePass: SolveMatrixEquation(env, *model, left, right); break;
     default: break;  // a plain assignment of a case Sub changes nothing
   }

@@ -46,6 +46,11 @@ bool AdjustsConstantOf(CEnvironment& env, ModelRecord& model, ProgramNode* equat
   CVariable* found = env.m_pHouse ? env.m_pHouse->FindVariable(name) : nullptr;
   if (!found) return false;
   if (found != left) return true;
+  // The equation's own left variable holds actual data when the program
+  // gave it a series (a model run never does: its values live in the
+  // model's copy).
+  if ((left->m_nKind == tok::MATRIX_NAME || left->m_nKind == tok::PARAM_MATRIX_NAME) && left->GetMatrix())
+    return true;
   CSymbolHouse* project = env.m_pHouse->m_pParent;
   return project && project->GetVariable(name);
 }

@@ -280,6 +280,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
   };
 
   std::vector<double> start(K), step(K);
+  LimitDistance limit;
   LsqResiduals current = residuals();
   if (!current.target) return;
   double rss = SumOfSquares(*current.target);
@@ -310,6 +311,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
         break;
       }
     }
+    const double taken = scale;
     if (!lowered) {
       // No part of the step lowers the sum: the parameters stay at the
       // best point found, which the Gauss-Newton direction cannot improve.
@@ -321,10 +323,10 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     current = std::move(trial);
     ++m_nIterations;
     if (m_nIterations > maxIterations) break;
-    for (int i = 0; i < K; ++i) step[i] = delta[i];
+    for (int i = 0; i < K; ++i) step[i] = taken * delta[i];
     std::vector<double> values(K);
     for (int i = 0; i < K; ++i) values[i] = engine.GetParameterValue(i);
-    if (IsStepConverged(step, values, tolerance)) break;
+    if (limit.Converged(step, values, tolerance)) break;
   }
 
   // Results over the sample of the last evaluation. The covariance comes

@@ -1,5 +1,6 @@
 #include "estim/NonlinearSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/Host.h"
@@ -15,16 +16,41 @@ int EffectiveMaxIterations(const OlsOptions& options) {
   return options.m_iOlsMaxIter > 0 ? options.m_iOlsMaxIter : OlsOptions{}.m_iOlsMaxIter;
 }
 
-bool IsStepConverged(const std::vector<double>& step, const std::vector<double>& values, double tolerance,
-                     bool strict) {
+namespace {
+
+// A step that does not shrink ends the iteration only when it is this share
+// of the tolerance or less: such a step is rounding noise at the limit. A
+// larger share would let a slowly wandering iteration stop early again; a
+// smaller one might never be met in double precision for a tolerance near
+// 1e-12.
+constexpr double kNoiseShareOfTolerance = 1e-3;
+
+// The largest component of the step relative to its value (absolute where
+// the value is 0); components that are not numbers are passed over.
+double RelativeStepSize(const std::vector<double>& step, const std::vector<double>& values) {
+  double largest = 0;
   for (std::size_t i = 0; i < step.size(); ++i) {
-    const double size = i < values.size() ? std::abs(values[i]) : 0.0;
-    const double bound = size > 0 ? tolerance * size : tolerance;
     const double s = std::abs(step[i]);
     if (std::isnan(s)) continue;
-    if (strict ? !(s < bound) : !(s <= bound)) return false;
+    const double size = i < values.size() ? std::abs(values[i]) : 0.0;
+    largest = std::max(largest, size > 0 ? s / size : s);
   }
-  return true;
+  return largest;
+}
+
+}  // namespace
+
+bool LimitDistance::Converged(const std::vector<double>& step, const std::vector<double>& values,
+                              double tolerance, bool strict) {
+  const double size = RelativeStepSize(step, values);
+  const double before = previous_;
+  previous_ = size;
+  auto within = [&](double distance) { return strict ? distance < tolerance : distance <= tolerance; };
+  if (size == 0) return true;
+  if (!std::isfinite(size) || before <= 0) return false;
+  const double q = size / before;
+  if (q >= 1) return size <= kNoiseShareOfTolerance * tolerance;
+  return within(size / (1 - q));
 }
 
 void PollNonlinearIteration(const std::string& equation, int iteration) {

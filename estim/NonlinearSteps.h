@@ -15,14 +15,32 @@ class CEnvironment;
 double EffectiveTolerance(const OlsOptions& options);
 int EffectiveMaxIterations(const OlsOptions& options);
 
-// A step has converged when every component is within tolerance of its
-// parameter's size, |step_i| <= tolerance * |value_i| (absolute where the
-// value is 0). An absolute test would stop at once for any parameter below
-// the tolerance itself (a rate of 5e-4 with the default 0.001). A component
-// that is not a number counts as within the tolerance; strict makes the
-// test '<' (the likelihood's) instead of '<='.
-bool IsStepConverged(const std::vector<double>& step, const std::vector<double>& values, double tolerance,
-                     bool strict = false);
+
+// When an iteration is close enough to its limit. A step within the
+// tolerance is not enough: an iteration that contracts slowly (each step
+// 0.99 times the one before) makes steps of a thousandth while it is still a
+// tenth away. The distance is estimated from the ratio q of the last two
+// steps, each measured relative to the size of its values (the largest
+// |step_i| / |value_i|, absolute where a value is 0): from where a step s of
+// a linearly converging iteration starts, about s / (1 - q) is left. That
+// estimate, which bounds the distance of the values the step leads to as
+// well, must be within the tolerance; it is never below s itself, so a
+// quadratically converging iteration (q near 0) stops when its step is
+// within the tolerance, as a plain step test does. The first step has
+// nothing to compare with, so at least two are taken; while the steps do not
+// shrink (q >= 1) only a step far below the tolerance (rounding noise) ends
+// the iteration.
+class LimitDistance {
+ public:
+  // A step and the values it leads to (or starts from). True when the
+  // estimated distance to the limit is within tolerance; strict makes the
+  // test '<' (the likelihood's) instead of '<='.
+  bool Converged(const std::vector<double>& step, const std::vector<double>& values, double tolerance,
+                 bool strict = false);
+
+ private:
+  double previous_ = -1;  // the relative size of the step before; -1 before the first
+};
 
 // Polls for Cancel (unless the run is fast) and shows
 // "Regressing... <equation> [<iteration>]".

@@ -9,6 +9,7 @@
 #include "host/StringTable.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
+#include "matrix/TimePointText.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -146,17 +147,9 @@ void CRegressEquation::FreeMatrices() {
 }
 
 // Appends a column of ones to the copy of the instruments unless one of
-// their columns already is the constant: named "Const", or all its values
-// equal and not zero. (Equal mean, first and last values alone would take
-// columns such as 1, 0, 2, 1 for a constant.)
+// their columns already is the constant.
 static void AddInstrumentConstant(MatrixPtr& z) {
-  if (!z) return;
-  for (int c = 0; c < z->cols(); ++c) {
-    if (IsConstantName(ColumnName(*z, c))) return;
-    const double* column = z->data() + static_cast<std::ptrdiff_t>(c) * z->rows();
-    const double first = column[0];
-    if (first != 0 && std::all_of(column, column + z->rows(), [&](double v) { return v == first; })) return;
-  }
+  if (!z || HasConstantInstrument(*z)) return;
   auto grown = std::make_unique<Matrix>(z->rows(), z->cols() + 1, kUnsetElements);
   std::copy(z->data(), z->data() + z->element_count(), grown->data());
   std::fill(grown->data() + z->element_count(), grown->data() + grown->element_count(), 1.0);
@@ -251,6 +244,7 @@ void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variab
     SetColumnName(*m_pY, 0, ColumnName(*m_pY, 0) + "(" + LoadResourceString(kActualValueText) + ")");
     SetPeriod(*m_pY, m_period);
   }
+  if (!m_bInner && !CheckEstimable()) return;
   switch (methodToken) {
     case method::OLS:
       if (m_pRestrictLeft && m_pRestrictRight)
@@ -278,6 +272,39 @@ void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variab
       break;
     }
   }
+}
+
+bool CRegressEquation::CheckEstimable() {
+  // Every value of Y and the regressors must be a number: a Log of a
+  // negative value, say, would otherwise end in a singular-matrix message
+  // that names neither the column nor the point.
+  if (m_pYX) {
+    const int rows = m_pYX->rows();
+    for (int c = 0; c < m_pYX->cols(); ++c) {
+      const double* column = m_pYX->data() + static_cast<std::ptrdiff_t>(c) * rows;
+      for (int t = 0; t < rows; ++t) {
+        if (std::isfinite(column[t])) continue;
+        const std::string value = std::isnan(column[t]) ? "NAN" : column[t] > 0 ? "INF" : "-INF";
+        RaiseError("%s %s holds an invalid value (%s) at [%s]", c == 0 ? "Dependent variable" : "Regressor",
+                   ColumnName(*m_pYX, c).c_str(), value.c_str(), FormatTimePoint(m_period, t + 1).c_str());
+        return false;
+      }
+    }
+  }
+  // Observations against coefficients: the residual variance divides by
+  // their difference, so it must leave at least one degree of freedom.
+  const int observations = m_nObs - m_nMaxARLag;
+  const int restrictions = m_pRestrictLeft && m_pRestrictRight ? m_pRestrictLeft->rows() : 0;
+  const int coefficients = m_nRegressors + m_nARTerms - restrictions;
+  if (observations < coefficients) {
+    RaiseError("Too few observations: %d observations for %d coefficients", observations, coefficients);
+    return false;
+  }
+  if (observations == coefficients) {
+    RaiseError("No degrees of freedom left: %d observations for %d coefficients", observations, coefficients);
+    return false;
+  }
+  return true;
 }
 
 std::string CRegressEquation::MethodName(std::int32_t methodToken) {

@@ -79,6 +79,9 @@ class CRegressEquation {
   // ---- lifecycle
   void Reset();          // nulls every owned pointer without freeing (constructors only)
   void ClearResults();   // frees the results before an estimate; keeps Y, X, YX, weights, engine
+  // Raises what keeps the data from an estimate (a value that is not a
+  // number, too few observations, no degrees of freedom); true when none.
+  bool CheckEstimable();
   void FreeMatrices();   // frees every owned matrix, the covariance record and the second stage
   // Deep copy of another equation's data, results and report texts (not its
   // engine, node, iteration count, weights, instruments or restrictions).
@@ -97,9 +100,6 @@ class CRegressEquation {
                         const Matrix* restrictRight, bool iterate, const Matrix* instruments);
   void EstimateCochraneOrcutt(bool iterate);
   void EstimateMLAR1();
-  // True when every element of fresh lies within the tolerance of old;
-  // otherwise copies fresh into old and returns false.
-  static bool IsConverged(Matrix& old, const Matrix& fresh);
 
   // ---- non-linear least squares and maximum likelihood
   // The model (or likelihood) expression is evaluated through the

@@ -88,11 +88,16 @@ void PrepareLinearRegression(CEnvironment& env, ProgramNode* statement, const st
     data = env.AddTempMatrix(std::move(d));
   }
 
+  // The instruments are counted with the column of ones the estimation
+  // adds to them, as the regressors are with theirs: an exactly identified
+  // equation has as many of each.
   const int regressors = data->cols() - 1;
-  if (out.instruments && out.instruments->cols() < regressors) {
+  const int instruments =
+      out.instruments ? out.instruments->cols() + (HasConstantInstrument(*out.instruments) ? 0 : 1) : 0;
+  if (out.instruments && instruments < regressors) {
     RaiseError(
         "Number of instrument variables (curr=%d) must be at least as large as explanantory variables (curr=%d)",
-        out.instruments->cols(), regressors);
+        instruments, regressors);
     return;
   }
 

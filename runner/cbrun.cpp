@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/logic/AppOptionsStore.h"
+#include "app/logic/IniFileProfile.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
 #include "lang/CompileRun.h"
@@ -25,7 +27,8 @@ constexpr int kExitUsage = 2;
 constexpr HostHandle kMessageWindow = 1;
 
 const char kHelp[] =
-    "Usage: cbrun [--zero-stop] [--same-name=replace|join|keep|cancel] FILE\n"
+    "Usage: cbrun [--zero-stop] [--same-name=replace|join|keep|cancel]\n"
+    "             [--options=SETTINGS | --default-options] FILE\n"
     "       cbrun --tree FILE\n"
     "       cbrun --help\n"
     "\n"
@@ -41,6 +44,16 @@ const char kHelp[] =
     "               How LOADDATA settles a loaded variable whose name exists\n"
     "               already: replace it (the default), join the new data onto it,\n"
     "               keep the old one, or cancel the load.\n"
+    "  --options=SETTINGS\n"
+    "               Take the options (report lines, automatic constant, the\n"
+    "               tolerance and iteration limits, the simulation settings, the\n"
+    "               digits of printed numbers) from the settings file SETTINGS, a\n"
+    "               file of the form the workbench writes. By default they come\n"
+    "               from the workbench's own settings file,\n"
+    "               ~/.config/Corbelline/CorbellineXLSSettings30.ini, so that what\n"
+    "               the user set in the workbench applies headless too.\n"
+    "  --default-options\n"
+    "               Ignore the settings file: every option has its built-in default.\n"
     "  --tree FILE  Compile the program FILE (UTF-8 text) and print its program-node\n"
     "               tree on the standard output: one node per line, indented by\n"
     "               depth, with its type/subtype names, its value and operands and\n"
@@ -97,6 +110,22 @@ int SameNameAnswerOf(std::string_view word) {
   return 0;
 }
 
+// Reads the options of a settings file and gives them to the core. A
+// missing default file leaves the defaults; false when a file cannot be read.
+bool ApplySettingsFile(const std::string& path) {
+  IniFileProfile profile;
+  std::string error;
+  if (!profile.Load(path, error)) {
+    std::cerr << "cbrun: cannot read the settings file \"" << path << "\": " << error << "\n";
+    return false;
+  }
+  CAppOptions options;
+  // The frame's rectangle is of no concern headless: any screen will do.
+  options.LoadOptions(profile, 1 << 20, 1 << 20, false);
+  options.PublishCoreOptions();
+  return true;
+}
+
 int RunFile(const std::string& path, const RunOptions& options, int sameNameAnswer) {
   HeadlessHost::Answers answers;
   answers.sameName = sameNameAnswer;
@@ -123,6 +152,8 @@ int main(int argc, char** argv) {
   RunOptions options;
   int sameName = kSameNameReplace;
   std::string file;
+  std::string settings = UserSettingsFilePath();
+  bool explicitSettings = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--zero-stop") {
@@ -130,6 +161,13 @@ int main(int argc, char** argv) {
     } else if (argument.rfind("--same-name=", 0) == 0) {
       sameName = SameNameAnswerOf(argument.substr(12));
       if (!sameName) return Usage("unknown answer in \"" + std::string(argument) + "\"");
+    } else if (argument.rfind("--options=", 0) == 0) {
+      settings = std::string(argument.substr(10));
+      explicitSettings = true;
+      if (settings.empty()) return Usage("--options= needs a settings file");
+    } else if (argument == "--default-options") {
+      settings.clear();
+      explicitSettings = false;
     } else if (argument.rfind("-", 0) == 0) {
       return Usage("unknown option \"" + std::string(argument) + "\"");
     } else if (!file.empty()) {
@@ -139,5 +177,8 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty()) return Usage("no program FILE given");
+  if (explicitSettings && !std::filesystem::is_regular_file(settings))
+    return Usage("no settings file \"" + settings + "\"");
+  if (!settings.empty() && !ApplySettingsFile(settings)) return kExitUsage;
   return RunFile(file, options, sameName);
 }

@@ -286,15 +286,7 @@ void CCorbellineApp::LoadOptions() {
   PublishCoreOptions();
 }
 
-void CCorbellineApp::PublishCoreOptions() {
-  ProcessState& process = Process();
-  process.options.floatDigits = m_nFloatNum;
-  process.options.fastCalculation = m_nCalcSpeed;
-  process.options.calcErrorStrict = m_bCalcErrorStrict;
-  process.options.loadZeroMatrix = m_bLoadZeroMatrix;
-  process.options.optionModel = m_modelOptions;
-  process.options.olsOptions = m_olsOptions;
-}
+void CCorbellineApp::PublishCoreOptions() { CAppOptions::PublishCoreOptions(); }
 
 void CCorbellineApp::SaveOptions() {
   m_strLastDir = QDir::currentPath().toStdString();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/logic/Profile.h"
+#include "host/ProcessState.h"
 
 namespace {
 
@@ -166,4 +167,14 @@ void CAppOptions::SaveOptions(Profile& p) const {
   p.WriteProfileInt("FindFile", "m_iFindWhere", m_iFindWhere);
   p.WriteProfileInt("FindFile", "m_bSubFolder", m_bSubFolder);
   p.WriteProfileInt("Calculation", "Speed", m_nCalcSpeed);
+}
+
+void CAppOptions::PublishCoreOptions() const {
+  ProcessState& process = Process();
+  process.options.floatDigits = m_nFloatNum;
+  process.options.fastCalculation = m_nCalcSpeed;
+  process.options.calcErrorStrict = m_bCalcErrorStrict;
+  process.options.loadZeroMatrix = m_bLoadZeroMatrix;
+  process.options.optionModel = m_modelOptions;
+  process.options.olsOptions = m_olsOptions;
 }

@@ -76,4 +76,9 @@ struct CAppOptions {
   // The record of a rich-text document type (4 is "RTF"; others the
   // unstored sixth record).
   CDocOptions& GetDocOptions(int documentType);
+
+  // Gives the core the settings it reads (digits, division by zero, the
+  // simulation and regression records): the workbench after loading and
+  // after the options dialog, the headless runner after reading the profile.
+  void PublishCoreOptions() const;
 };

@@ -39,6 +39,73 @@ TEST_F(EstimatorBehaviourTest, WeightsScaleEveryColumnByTheirMeanOneForm) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(wls->m_pB->data()[i], manual->m_pB->data()[i], 1e-9) << i;
 }
 
+// Weighted least squares against statsmodels' WLS (weights the squares of
+// the system's normalised weight multipliers): the fit statistics are taken
+// about the weighted mean of the dependent variable.
+TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean) {
+  Run("LOADDATA y x w\n[1990]\n"
+      "3.1 1 1.0\n4.0 2 0.5\n4.4 3 2.0\n5.9 4 1.5\n6.1 5 0.8\n7.7 6 1.2\n"
+      "8.0 7 0.6\n9.6 8 2.2\n9.9 9 1.0\n11.8 10 0.4\n12.1 11 1.8\n13.9 12 0.9\n"
+      "[2001]\nEND LOADDATA;\nRUN wls OLS y(WEIGHT = w) = x;\n");
+  const CRegressEquation* wls = Equation("wls");
+  ASSERT_NE(wls, nullptr);
+  struct Expected {
+    const char* what;
+    double value, reference;
+  };
+  const Expected table[] = {
+      {"b const", wls->m_pB->data()[0], 1.79170213},
+      {"b x", wls->m_pB->data()[1], 0.95595161},
+      {"R2", wls->m_dR2, 0.9910020707829872},
+      {"adjusted R2", wls->m_dR2Adj, 0.9901022778612859},
+      {"F", wls->m_dF, 1101.3668221675405},
+      {"weighted mean", wls->m_dMeanY, 8.082141070535268},
+      {"S.D. of dependent", std::sqrt(wls->m_dTSS / 11), 3.616627633555407},
+  };
+  for (const Expected& e : table) EXPECT_NEAR(e.value, e.reference, 1e-7 * std::fabs(e.reference)) << e.what;
+}
+
+// A supply equation with as many instruments as regressors once the
+// instruments get their constant: the instrumental-variables estimate
+// (Z'X)^-1 Z'y, with V = s^2 (Z'X)^-1 Z'Z (X'Z)^-1 (computed apart with
+// numpy on the same data).
+TEST_F(EstimatorBehaviourTest, AnExactlyIdentifiedEquationIsEstimatedByTwoStages) {
+  Run("LOADDATA q p d f a\n[1981]\n"
+      "59.049 65.668 100.01 75.27 1\n"
+      "62.94 67.729 102.99 88.12 2\n"
+      "56.385 64.984 97.26 79.86 3\n"
+      "62.196 60.417 91.09 92.17 4\n"
+      "67.16 64.237 95.45 91.25 5\n"
+      "57.329 62.151 90.08 88.5 6\n"
+      "61.537 66.97 100.6 69.87 7\n"
+      "66.563 77.274 113.4 85.69 8\n"
+      "60.725 61.491 95.08 89.61 9\n"
+      "69.538 62.698 93.8 90.91 10\n"
+      "64.91 69.943 104.9 77.76 11\n"
+      "59.26 63.044 103.57 86.18 12\n"
+      "63.037 65.569 101.05 82.17 13\n"
+      "63.942 61.764 90.7 83.53 14\n"
+      "69.053 73.324 99.71 98.49 15\n"
+      "67.809 72.251 106.95 83.54 16\n"
+      "63.709 60.246 86.56 89.74 17\n"
+      "69.678 66.02 95.42 97.08 18\n"
+      "66.491 56.81 80.99 85.33 19\n"
+      "64.033 65.943 87.1 89.11 20\n"
+      "[2000]\nEND LOADDATA;\nRUN supply TSLS q = Const, p, f, a INST = d, f, a;\n");
+  const CRegressEquation* supply = Equation("supply");
+  ASSERT_NE(supply, nullptr);
+  const double b[] = {23.69659426, 0.29159614, 0.20773558, 0.29369247};
+  const double se[] = {14.07323154, 0.16015463, 0.10324114, 0.12144221};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(supply->m_pB->data()[i], b[i], 1e-7 * std::fabs(b[i])) << i;
+    EXPECT_NEAR(supply->m_pStdErr->data()[i], se[i], 1e-7 * se[i]) << i;
+  }
+  EXPECT_NEAR(supply->m_dRSS, 140.61925070862392, 1e-8);
+  // One instrument fewer is still refused, counted with its constant.
+  EXPECT_EQ(RunError("RUN short TSLS q = Const, p, f, a INST = d, f;\n"),
+            "Number of instrument variables (curr=3) must be at least as large as explanantory variables (curr=4)");
+}
+
 TEST_F(EstimatorBehaviourTest, PdlTermsAddTheirEndPointRestrictions) {
   Run(YearlyData() + "RUN eq OLS y = x, PDL(x, 4, 2, 3);\n");
   const CRegressEquation* eq = Equation("eq");

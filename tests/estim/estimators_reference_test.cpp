@@ -123,23 +123,52 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
   }
 }
 
-TEST_F(EstimatorReferenceTest, CochraneOrcuttOnIceCream) {
+// The AR(1) iterations on the ice-cream data against values iterated to
+// their limit: Cochrane-Orcutt to 1e-13, and the exact maximum likelihood
+// (its global maximum, rho 0.732). With the default tolerance (0.001) every
+// value must lie within about that share of its size; with a tight one the
+// iterations meet the reference to many digits. The income coefficient is
+// small and moves with rho: it is the one that a stop on the size of a
+// single step left 12% off.
+TEST_F(EstimatorReferenceTest, AutoregressiveIterationsReachTheirLimitOnIceCream) {
   CsvTable ice = ReadCsv(Reference("icecream.csv"));
   // The file's first column is the month text, read as 1951 ... by stod;
   // the series are dated yearly here (30 consecutive periods).
   ice.names.erase(ice.names.begin());
   ice.columns.erase(ice.columns.begin());
-  Run(DataBlock(ice, "[1951]", "[1980]") + "RUN eq AR1CORC demand = price, income, temp;\n");
-  const CRegressEquation* eq = Equation("eq");
-  ASSERT_NE(eq, nullptr);
   const std::string json = ReadWholeFile(Reference("icecream_ar1.json"));
-  ASSERT_NE(eq->m_pRho, nullptr);
-  // The iteration stops once rho moves by at most the tolerance (0.001).
-  EXPECT_NEAR(eq->m_pRho->data()[0], JsonValue(json, "corc", "rho"), 0.005);
-  const std::vector<double> coef = JsonArray(json, "corc", "coef");
-  for (std::size_t i = 0; i < coef.size(); ++i) EXPECT_NEAR(eq->m_pB->data()[i], coef[i], 0.02 * std::abs(coef[i]) + 1e-5) << i;
-  EXPECT_EQ(eq->m_period.Format(), "[1952 To 1980]");
-  EXPECT_GE(eq->m_nIterations, 2);
+  struct Case {
+    const char* method;
+    double rho;
+    std::vector<double> coef;
+    const char* period;
+    double tightShare;  // how close a tight tolerance comes: the reference's own precision
+  };
+  std::vector<double> ml = JsonArray(json, "exact_ml_arima", "coef");  // ar1, const, price, income, temp
+  const Case cases[] = {
+      {"AR1CORC", JsonValue(json, "corc", "rho"), JsonArray(json, "corc", "coef"), "[1952 To 1980]", 1e-8},
+      // The maximum likelihood reference comes from a general optimiser,
+      // good to about five digits (the small income coefficient, four).
+      {"AR1", ml[0], {ml[1], ml[2], ml[3], ml[4]}, "[1951 To 1980]", 1e-4},
+  };
+  for (const Case& c : cases) {
+    for (double tolerance : {0.001, 1e-10}) {
+      SCOPED_TRACE(std::string(c.method) + " tolerance " + std::to_string(tolerance));
+      SetUp();
+      Process().options.olsOptions.m_dOlsTolerance = tolerance;
+      Run(DataBlock(ice, "[1951]", "[1980]") + "RUN eq " + c.method + " demand = price, income, temp;\n");
+      const CRegressEquation* eq = Equation("eq");
+      ASSERT_NE(eq, nullptr);
+      ASSERT_NE(eq->m_pRho, nullptr);
+      const double share = tolerance > 1e-6 ? 2 * tolerance : c.tightShare;
+      EXPECT_NEAR(eq->m_pRho->data()[0], c.rho, share * std::abs(c.rho));
+      for (std::size_t i = 0; i < c.coef.size(); ++i)
+        EXPECT_NEAR(eq->m_pB->data()[i], c.coef[i], share * std::abs(c.coef[i])) << i;
+      EXPECT_EQ(eq->m_period.Format(), c.period);
+      EXPECT_GE(eq->m_nIterations, 3);
+      TearDown();
+    }
+  }
 }
 
 }  // namespace

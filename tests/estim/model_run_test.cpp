@@ -145,6 +145,58 @@ TEST_F(SmallModelTest, ADerivativeModelLengthMustBeAWholeNumber) {
   }
 }
 
+// Series read and computed by the program itself (LOADDATA), not the
+// project's: the runs must solve from them every time.
+class ProgramDataModelTest : public ModelRunTest {
+ protected:
+  // The value of a series in the record of a case at a year: the record's
+  // own copy (after the run a plain look-up joins the records' copies).
+  double CaseValue(const std::string& caseName, const std::string& name, int year) const {
+    for (const auto& model : env_->m_aModels) {
+      if (model->m_strCaseName != caseName) continue;
+      CVariable* v = model->m_pHouse->FindVariable(name);
+      const Matrix* m = v ? v->GetMatrix() : nullptr;
+      if (!m || !m->labels()) return std::nan("");
+      const int row = year - m->labels()->m_TimePeriod.startYear;
+      return row >= 0 && row < m->rows() ? m->data()[row] : std::nan("");
+    }
+    return std::nan("");
+  }
+};
+
+TEST_F(ProgramDataModelTest, EveryRunOfAModelSolvesFromTheProgramsActualData) {
+  const std::string program =
+      "LOADDATA X\n[2000]\n5 5 5 5 5 5\n[2005]\nEND LOADDATA;\n"
+      "MODEL M\n  Y = 2 * X;\nEND MODEL;\n"
+      "SUB C2\n  CONST + [2003 To 2004] Y = 1.5;\nEND SUB;\n"
+      "SUB C3\nEND SUB;\n"
+      "RUN M([2001 To 2005]);\n"
+      "RUN M([2001 To 2005], C2);\n"
+      "RUN M([2001 To 2005], C3);\n";
+  ASSERT_TRUE(RunModelProgram(program)) << error_;
+  for (int year = 2001; year <= 2005; ++year) {
+    SCOPED_TRACE(year);
+    EXPECT_DOUBLE_EQ(CaseValue("Untitled", "Y", year), 10);
+    EXPECT_DOUBLE_EQ(CaseValue("C2", "Y", year), year == 2003 || year == 2004 ? 11.5 : 10);
+    EXPECT_DOUBLE_EQ(CaseValue("C3", "Y", year), 10);
+  }
+  // The runs left no series of their own among the program's variables.
+  CVariable* y = env_->m_pHouse->GetVariable("Y");
+  EXPECT_TRUE(!y || !y->GetMatrix()) << "the program holds a series Y after the runs";
+}
+
+TEST_F(ProgramDataModelTest, TheConstantAdjustmentMeetsTheLastActualPointOfProgramData) {
+  // Computed at 2005: 10 + 0.6 * 70 + 0.5 * 110 = 107 against 118 read.
+  const std::string program =
+      "LOADDATA C\n[2003]\n100 110 118\n[2005]\nEND LOADDATA;\n"
+      "LOADDATA G\n[2003]\n50 60 70 80\n[2006]\nEND LOADDATA;\n"
+      "MODEL M\n  C = 10 + 0.6 * G + 0.5 * C(-1);\nEND MODEL;\n";
+  ASSERT_TRUE(RunModelProgram(program + "RUN M([2006 To 2006], CBS_FORECAST + CBS_AUTO_CONST);")) << error_;
+  EXPECT_NEAR(CaseValue("Untitled", "C", 2006), 10 + 0.6 * 80 + 0.5 * 118 + (118 - 107), 1e-9);
+  ASSERT_TRUE(RunModelProgram(program + "RUN M([2006 To 2006], CBS_FORECAST - CBS_AUTO_CONST);")) << error_;
+  EXPECT_NEAR(CaseValue("Untitled", "C", 2006), 10 + 0.6 * 80 + 0.5 * 118, 1e-9);
+}
+
 TEST(RelativeChange, ComparesWithTheOldValueOrTheNewOneWhenOldIsZero) {
   struct Case {
     double oldValue, newValue, change;

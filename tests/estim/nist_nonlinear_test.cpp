@@ -89,23 +89,30 @@ const NistNonlinearRun kRuns[] = {
 };
 
 constexpr double kTolerance = 1e-8;
+// Runs that reach 4 digits with the default tolerance (estimates and
+// standard errors, both starts): the floor of the second test.
+constexpr int kDefaultToleranceFourDigitRuns = 40;
 
-class NistNonlinearTest : public RegressionRunTest {};
+// The digits of one run: the estimates' and the standard errors' (0 when
+// the run failed); printed as a line of the table.
+struct Digits {
+  double estimates = 0, errors = 0;
+};
 
-TEST_F(NistNonlinearTest, CertifiedValuesFromBothStarts) {
-  int reached[2] = {0, 0};
-  for (const NistNonlinearRun& run : kRuns) {
+class NistNonlinearTest : public RegressionRunTest {
+ protected:
+  Digits RunSet(const NistNonlinearRun& run, int start, double tolerance);
+};
+
+Digits NistNonlinearTest::RunSet(const NistNonlinearRun& run, int start, double tolerance) {
     const std::string folder = std::string(CB_STRD_DIR) + "/nonlinear/" + run.name + "/";
     const std::string certified = ReadWholeFile(folder + "certified.json");
     const std::vector<std::string> names = ParameterNames(certified);
     const std::vector<double> estimates = JsonNumbers(certified, "estimate");
     const std::vector<double> errors = JsonNumbers(certified, "std_error");
-    for (int start = 1; start <= 2; ++start) {
-      SCOPED_TRACE(std::string(run.name) + " start " + std::to_string(start));
+    {
       SetUp();
-      // The default step tolerance (0.001 of each parameter) stops at 4 to 7
-      // digits, as the option means it to; the table measures the fit.
-      Process().options.olsOptions.m_dOlsTolerance = kTolerance;
+      Process().options.olsOptions.m_dOlsTolerance = tolerance;
       const std::vector<double> starts = JsonNumbers(certified, "start" + std::to_string(start));
       std::ostringstream program;
       program.precision(17);
@@ -118,29 +125,57 @@ TEST_F(NistNonlinearTest, CertifiedValuesFromBothStarts) {
       program << "RUN e LSQ " << response << " = " << LanguageModel(JsonText(certified, "expr")) << ";\n";
       const bool ran = RunProgram(program.str());
       const CRegressEquation* eq = ran ? Equation("e") : nullptr;
-      double digits = 0, seDigits = 0;
+      Digits d;
       if (eq && eq->m_pB && eq->m_pStdErr && eq->m_pB->rows() == static_cast<int>(estimates.size())) {
-        digits = 15, seDigits = 15;
+        d.estimates = 15, d.errors = 15;
         // The engine numbers the parameters in the order it meets them in
         // the model (b5 before b4 in ENSO): match them by name.
         for (int i = 0; i < eq->m_pB->rows(); ++i) {
           const std::string name = eq->m_pDeriv->GetParameterName(i);
           const std::size_t k = std::find(names.begin(), names.end(), name) - names.begin();
-          ASSERT_LT(k, names.size()) << name;
-          digits = std::min(digits, Lre(eq->m_pB->data()[i], estimates[k]));
-          seDigits = std::min(seDigits, Lre(eq->m_pStdErr->data()[i], errors[k]));
+          if (k >= names.size()) return Digits{};
+          d.estimates = std::min(d.estimates, Lre(eq->m_pB->data()[i], estimates[k]));
+          d.errors = std::min(d.errors, Lre(eq->m_pStdErr->data()[i], errors[k]));
         }
       }
-      std::printf("%-9s start %d: estimates %5.1f digits, std errors %5.1f digits, iterations %3d%s\n", run.name,
-                  start, digits, seDigits, eq ? eq->m_nIterations : 0, ran ? "" : (" (" + error_ + ")").c_str());
-      if (std::min(digits, seDigits) >= 4) ++reached[start - 1];
-      const bool* held = start == 1 ? run.first : run.second;
-      if (held[0]) EXPECT_GE(digits, 4);
-      if (held[1]) EXPECT_GE(seDigits, 4);
+      std::printf("%-9s start %d, tolerance %g: estimates %5.1f digits, std errors %5.1f digits, iterations %3d%s\n",
+                  run.name, start, tolerance, d.estimates, d.errors, eq ? eq->m_nIterations : 0,
+                  ran ? "" : (" (" + error_ + ")").c_str());
       TearDown();
+      return d;
+    }
+}
+
+TEST_F(NistNonlinearTest, CertifiedValuesFromBothStarts) {
+  int reached[2] = {0, 0};
+  for (const NistNonlinearRun& run : kRuns) {
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE(std::string(run.name) + " start " + std::to_string(start));
+      const Digits d = RunSet(run, start, kTolerance);
+      if (std::min(d.estimates, d.errors) >= 4) ++reached[start - 1];
+      const bool* held = start == 1 ? run.first : run.second;
+      if (held[0]) EXPECT_GE(d.estimates, 4);
+      if (held[1]) EXPECT_GE(d.errors, 4);
     }
   }
   std::printf("4 digits or more: %d of 27 from the first start, %d of 27 from the second\n", reached[0], reached[1]);
 }
 
+
+// With the default tolerance (0.001 of each value) an estimate stops once
+// its estimated distance to the limit is within that share: the estimates
+// keep about three digits at least, most of the runs four and more. The
+// counts are printed for the record; the floor guards the stopping rule.
+TEST_F(NistNonlinearTest, TheDefaultToleranceStopsNearTheLimit) {
+  int four[2] = {0, 0}, six[2] = {0, 0};
+  for (const NistNonlinearRun& run : kRuns)
+    for (int start = 1; start <= 2; ++start) {
+      const Digits d = RunSet(run, start, OlsOptions{}.m_dOlsTolerance);
+      if (std::min(d.estimates, d.errors) >= 4) ++four[start - 1];
+      if (std::min(d.estimates, d.errors) >= 6) ++six[start - 1];
+    }
+  std::printf("default tolerance: 4 digits or more %d + %d of 54, 6 digits or more %d + %d of 54\n", four[0],
+              four[1], six[0], six[1]);
+  EXPECT_GE(four[0] + four[1], kDefaultToleranceFourDigitRuns);
+}
 }  // namespace

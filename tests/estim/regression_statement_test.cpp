@@ -87,8 +87,8 @@ TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
       {"TSLS y = x1;", "Need instrument variables (use the keyword 'INST=' followed by instrument list)"},
       {"OLS y = x1 INST = z;", "Expect TSLS ,GLS or LSQ regress method if instrument list is used"},
       {"ML y = x1;", "Encounted surplus term after a likelihood expression, x1"},
-      {"TSLS y = x1, x2 INST = z;",
-       "Number of instrument variables (curr=1) must be at least as large as explanantory variables (curr=3)"},
+      {"TSLS y = x1, x2 INST = z;",  // z and the constant it gets against Const, x1, x2
+       "Number of instrument variables (curr=2) must be at least as large as explanantory variables (curr=3)"},
       {"OLS y = x1 FOR R3 = r1;",
        "Columns (3) of Left matrix (R3) of restriction equation not equals to the number (2) of regressors"},
       {"OLS y = x1 FOR R2 = r1;", "Number of rows of restricted equation are not equal, Left=1 , Right=2"},
@@ -108,6 +108,28 @@ TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
     SCOPED_TRACE(c.statement);
     SetUp();
     EXPECT_EQ(RunError(setup + c.statement + "\n"), c.message);
+    TearDown();
+  }
+}
+
+// Data that leave nothing to estimate say what is wrong with them, instead
+// of a result of infinite errors or a singular matrix.
+TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
+  struct Case {
+    const char* statement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RUN eq OLS y = x, z;", "No degrees of freedom left: 3 observations for 3 coefficients"},
+      {"RUN eq OLS y = x, z, v;", "Too few observations: 3 observations for 4 coefficients"},
+      {"lz = Log(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
+      {"iy = y * Exp(1000 * (x - 4));\nRUN eq OLS iy = z;", "Dependent variable iy holds an invalid value (INF) at [1992]"},
+  };
+  const std::string data = "LOADDATA y x z v\n[1990]\n1 2 3 1\n2 3 1 0\n4 5 -2 1\n[1992]\nEND LOADDATA;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    EXPECT_EQ(RunError(data + c.statement + "\n"), c.message);
     TearDown();
   }
 }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# cbrun takes its options from the workbench's settings file, another one
+# named by --options, or none with --default-options.
+set -euo pipefail
+cbrun="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+printf 'PRINT 3.14159265;\n' >"$scratch/pi.txt"
+printf '[FloatNum]\nFloatNum=3\n' >"$scratch/three.ini"
+mkdir -p "$scratch/config/Corbelline"
+printf '[FloatNum]\nFloatNum=4\n' >"$scratch/config/Corbelline/CorbellineXLSSettings30.ini"
+fail() { echo "options_test: $*" >&2; exit 1; }
+expect() {  # expect WANTED ARGS...: the printed number
+  local wanted="$1"; shift
+  local got
+  got="$(XDG_CONFIG_HOME="$scratch/config" "$cbrun" "$@" "$scratch/pi.txt" 2>/dev/null | tr -d '[:space:]')"
+  [[ "$got" == "$wanted" ]] || fail "cbrun $* printed '$got', wanted '$wanted'"
+}
+expect 3.142                            # the user's settings file (4 digits)
+expect 3.14 --options="$scratch/three.ini"
+expect 3.14159 --default-options        # the built-in 6 digits
+status=0
+"$cbrun" --options="$scratch/none.ini" "$scratch/pi.txt" >/dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "a missing --options file gave status $status, wanted 2"
+echo "options_test: passed"
