@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "estim/RegressEquation.h"
+#include "estim/NonlinearSteps.h"
 #include "estim/RegressionReport.h"
 #include "eval/Deriv.h"
+#include "eval/TimeAccess.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -92,6 +94,19 @@ double CRegressEquation::GetParamNodeValue(const ProgramNode* node) const {
 }
 
 void CRegressEquation::RefreshDefinitions(ProgramNode* node, CEnvironment& env) {
+  // The definitions run as assignment statements inside the estimation,
+  // and an assignment frees the environment's temporary matrices when it
+  // ends: among them the estimation's own data (a dependent series cut to
+  // the program's period is one). They are kept while the definitions run;
+  // what the definitions leave behind goes when the refresh ends.
+  struct KeepOuterTemporaries {
+    CEnvironment& env;
+    int kept = KeepTemporaryMatrices(env);
+    explicit KeepOuterTemporaries(CEnvironment& e) : env(e) { KeepTemporaryMatrices(env) = 1; }
+    ~KeepOuterTemporaries() { KeepTemporaryMatrices(env) = kept; }
+  };
+  TemporaryMatrixScope own(env);
+  KeepOuterTemporaries keep(env);
   std::unordered_set<const CVariable*> done;
   std::vector<const CVariable*> path;
   Refresh(node, env, done, path);

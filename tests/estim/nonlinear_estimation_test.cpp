@@ -219,6 +219,31 @@ TEST_F(NonlinearEstimationTest, SeriesLikelihoodSumsOverItsPeriod) {
   EXPECT_NEAR(Equation("a")->m_pStdErr->data()[0], std::sqrt(1.0 / 10), 1e-12);
 }
 
+// An undated dependent series longer than the program's period is cut to
+// it, and that cut copy is a temporary of the statement; the definitions the
+// estimators run again at every step (x here) are assignments, which freed
+// the statement's temporaries, the dependent series among them, and the
+// next step read freed memory. The fit of y = 1..10 against x = 1..10.
+TEST_F(NonlinearEstimationTest, DefinitionsRunDuringAnEstimateKeepItsData) {
+  const std::string data =
+      "Option Time = [1990 To 1999];\nx = Time - 1989;\n"
+      "LOADDATA y\n1 2 3 4 5 6 7 8 9 10 11\nEND LOADDATA;\nPARAM b1, b2;\nb1 = 1;\nb2 = 0.5;\n";
+  const char* const statements[] = {
+      "RUN e LSQ y = b1 + b2 * x;",
+      "RUN e ML -Sum((y - b1 - b2 * x)^2);",
+  };
+  for (const char* statement : statements) {
+    SCOPED_TRACE(statement);
+    SetUp();
+    Run(data + statement + "\n");
+    const CRegressEquation* e = Equation("e");
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(e->m_pB->data()[0], 0, 1e-6);
+    EXPECT_NEAR(e->m_pB->data()[1], 1, 1e-6);
+    TearDown();
+  }
+}
+
 TEST_F(NonlinearEstimationTest, RunErrorsOfTheEstimators) {
   struct Case {
     const char* program;
