@@ -3,7 +3,8 @@
 # Sources are collected per folder; the workbench's Qt-free logic (the
 # logic/ folders) is a library of its own that tests and fuzz targets link
 # without Qt, and the executable's own folder app/cb stays out of the library.
-find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets PrintSupport Test)
+# Qt Charts draws the flat charts of the chart windows and embedded charts.
+find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets PrintSupport Test Charts)
 # zlib unpacks the text of .docx documents (a zip package).
 find_package(ZLIB REQUIRED)
 
@@ -17,12 +18,12 @@ list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/cb/|/(app|panes|editor|windows|dr
 
 add_library(cb_gui STATIC ${CB_GUI_SOURCES})
 set_target_properties(cb_gui PROPERTIES AUTOMOC ON)
-target_link_libraries(cb_gui PUBLIC cb_applogic cbcore Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
+target_link_libraries(cb_gui PUBLIC cb_applogic cbcore Qt6::Widgets Qt6::PrintSupport Qt6::Charts ZLIB::ZLIB)
 # Window families join the workbench from static installers that nothing
 # else references (app/shell/WindowInstaller.h), so every object is linked.
 add_library(cbgui INTERFACE)
 target_link_libraries(cbgui INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cb_gui>" cb_applogic cbcore
-                      Qt6::Widgets Qt6::PrintSupport ZLIB::ZLIB)
+                      Qt6::Widgets Qt6::PrintSupport Qt6::Charts ZLIB::ZLIB)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)

@@ -1,6 +1,7 @@
 #include "app/shell/AppWorkbench.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
+
+#include "matrix/TimePeriod.h"
 
 CAppOptions& AppWorkbench::Options() { return m_app; }
 
@@ -176,3 +179,46 @@ QStringList AppWorkbench::TextHistory(int list) {
 }
 
 void AppWorkbench::AddTextHistory(int list, const QString& text) { m_app.AddMRUText(list, text); }
+
+// --- charts, graph forms and information tips
+
+bool AppWorkbench::CommonTimePeriod(TimePeriod& period) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame || !frame->m_bTimeEnable) return false;
+  const auto& t = frame->m_Time;
+  period = TimePeriod(t[0], t[1], t[2], t[3], t[4]);
+  return true;
+}
+
+int AppWorkbench::PriorityData() { return m_app.m_nPriorityData; }
+
+bool AppWorkbench::TipsOn() { return m_app.m_bTipsOn; }
+
+CUiEvaluation* AppWorkbench::Evaluation() { return &m_app.uiEvaluation(); }
+
+QString AppWorkbench::DefinitionText(const QString& name) {
+  CSetDoc* project = m_app.GetProjectDoc();
+  return project ? project->GetDefinitionText(name) : QString();
+}
+
+bool AppWorkbench::JumpToDefinition(const QString& name, int block) {
+  CSetDoc* project = m_app.GetProjectDoc();
+  return project && project->JumpToDefinition(name, block);
+}
+
+void AppWorkbench::SetStatusPane1Text(const QString& text) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  if (auto* pane = frame->findChild<QLabel*>(QStringLiteral("statusPane1"))) pane->setText(text);
+}
+
+void AppWorkbench::ShowOptionsSheet(int page) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowOptionsSheet(page);
+}
+
+void AppWorkbench::SetInfoTips(QWidget* textTip, QWidget* chartTip) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  frame->m_pTip1 = textTip;
+  frame->m_pTip2 = chartTip;
+}

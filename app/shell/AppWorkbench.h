@@ -59,6 +59,16 @@ class AppWorkbench : public IWorkbench {
   QStringList TextHistory(int list) override;
   void AddTextHistory(int list, const QString& text) override;
 
+  bool CommonTimePeriod(TimePeriod& period) override;
+  int PriorityData() override;
+  bool TipsOn() override;
+  CUiEvaluation* Evaluation() override;
+  QString DefinitionText(const QString& name) override;
+  bool JumpToDefinition(const QString& name, int block) override;
+  void SetStatusPane1Text(const QString& text) override;
+  void ShowOptionsSheet(int page) override;
+  void SetInfoTips(QWidget* textTip, QWidget* chartTip) override;
+
  private:
   CCorbellineApp& m_app;
   QPointer<QWidget> m_pLastFocusedView;

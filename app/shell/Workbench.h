@@ -19,7 +19,10 @@ class CDocManager;
 class CSetDoc;
 class Document;
 class CSymbolHouse;
+class CUiEvaluation;
+class CVariable;
 class Profile;
+struct TimePeriod;
 class ProgressService;
 class QAction;
 class QMdiSubWindow;
@@ -137,6 +140,28 @@ class IWorkbench {
   // The application's find options (match case, whole word).
   virtual void FindOptions(bool& matchCase, bool& wholeWord);
   virtual void SetFindOptions(bool matchCase, bool wholeWord);
+
+  // --- charts, graph forms and information tips (windows/chart,
+  // windows/forms, editor/tips)
+  // The main frame's common time period; false while its switch is off.
+  virtual bool CommonTimePeriod(TimePeriod& period) { return false; }
+  // The data kind that tips and look-ups try first: 0 project, 1 result, 2 model.
+  virtual int PriorityData() { return 0; }
+  // The application's tips-on switch (off for a moment while keys are typed).
+  virtual bool TipsOn() { return true; }
+  // Look-ups of names (and, on an explicit command, evaluation of typed
+  // text) in the data houses; null without an application.
+  virtual CUiEvaluation* Evaluation() { return nullptr; }
+  // The project's definition lines of a name, and the jump to block n.
+  virtual QString DefinitionText(const QString& name) { return {}; }
+  virtual bool JumpToDefinition(const QString& name, int block) { return false; }
+  // Pane 1 of the main window's status bar.
+  virtual void SetStatusPane1Text(const QString& text) {}
+  // The options sheet opened at a page (10: the report settings).
+  virtual void ShowOptionsSheet(int page) {}
+  // The two information tip windows of the main window (text and chart),
+  // made by the tips' installer; the frame tints and places them.
+  virtual void SetInfoTips(QWidget* textTip, QWidget* chartTip) {}
 };
 
 // The workbench of this process: the application's once it started, else a

@@ -1,0 +1,13 @@
+#pragma once
+// The chart's context menu (menu 183): the ordinary chart, a chart of a
+// regression output, and the small chart of the information tip; and the
+// chart items the rich-text views offer for a selected embedded chart.
+#include <vector>
+
+#include "windows/chart/CommandMenu.h"
+
+std::vector<CommandMenuItem> ChartContextMenu(int submenu);
+// Chart types, 3-D, Y from 0, titles, legend, labels and legend place.
+std::vector<CommandMenuItem> ChartItemCommands();
+// The text of a regression output command (32980-32988).
+const char* RegressionOutputText(int command);
