@@ -157,7 +157,7 @@ void RegisterTable(CSymbolHouse& house, CVariable* holder, Table* table) {
   try {
     table->RegisterInSymbolHouse(&house, holder);
   } catch (const CalcError&) {
-    RemoveVariable(house, holder->m_hTreeItem, holder);
+    house.RemoveVariable(holder, holder->m_hTreeItem);
     throw;
   }
   table->m_bTemporary = 0;
@@ -185,36 +185,6 @@ int InsertGroupOfBook(CSymbolHouse& house, const DataSource& source, HostHandle 
   group->AddChild(book.release());
   const std::string groupName = group->m_strName;
   return InsertTable(house, source, tree, flags, groupName, std::move(group), tok::C4DTABLE_NAME);
-}
-
-// A sheet of a book that is already in the house: an older sheet of its
-// name goes, the new one joins the book.
-bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::unique_ptr<C2DTable> sheet,
-                         const DataSource& source) {
-  C3DTable* book = bookVariable->GetValueAs<C3DTable>();
-  if (!book) return false;
-  const std::string full = book->GetFullName() + "." + sheet->m_strName;
-  if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
-  CVariable* variable = house.CreateVariable(full, tok::C2DTABLE_NAME);
-  const std::string key = TableChildKey(sheet->m_strName);
-  const bool listed = [&] {
-    for (int i = 0; i < static_cast<int>(book->m_aItems[2].size()); ++i)
-      if (TableChildKey(ItemName(book->m_aItems[2], i)) == key) return true;
-    return false;
-  }();
-  sheet->m_strBookName = book->m_strName;
-  sheet->m_strGroupName = book->m_strGroupName;
-  C2DTable* raw = sheet.release();
-  book->TakeLayoutFrom2DTable(raw);
-  book->m_mapChildVariables[key] = variable;
-  if (!listed) book->m_aItems[2].push_back(raw->m_strName + "\n");
-  SetTableVariableValue(variable, raw);
-  raw->m_pParentVariable = bookVariable;
-  raw->m_pOwnVariable = variable;
-  raw->m_pOwningHouse = &house;
-  raw->m_bTemporary = 0;
-  variable->m_Source = source;
-  return true;
 }
 
 // Whether a variable holds a group. A name of the file may already stand

@@ -9,7 +9,6 @@
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
-#include "datafile/RemoveVariables.h"
 #include "host/Host.h"
 #include "host/StringTable.h"
 #include "lang/CurrentEnvironment.h"
@@ -34,9 +33,6 @@ constexpr int kQuestionPlain = 7043;
 constexpr double kPlaceholderValue = -999.0;
 
 bool IsMatrixKind(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }
-bool IsTableKind(int kind) {
-  return kind == tok::C2DTABLE_NAME || kind == tok::C3DTABLE_NAME || kind == tok::C4DTABLE_NAME;
-}
 
 std::string WithoutNewLines(std::string_view name) {
   std::string out;
@@ -68,52 +64,8 @@ bool CollectingEnvironmentIsClear() {
 
 Matrix* MatrixOf(void* value) { return static_cast<Matrix*>(value); }
 
-// The table a table-kind value is, as the variable value word stores it.
-void StoreTableValue(CVariable* variable, int kind, void* value) {
-  switch (kind) {
-    case tok::C2DTABLE_NAME: SetTableVariableValue(variable, static_cast<C2DTable*>(value)); break;
-    case tok::C3DTABLE_NAME: SetTableVariableValue(variable, static_cast<C3DTable*>(value)); break;
-    case tok::C4DTABLE_NAME: SetTableVariableValue(variable, static_cast<C4DTable*>(value)); break;
-    default: variable->StoreValue(VariableValue(value)); break;
-  }
-}
-
-// Detaches the old value of a variable before a new one is stored, and
-// frees it after.
-void TakeNewValue(CSymbolHouse& house, CVariable* variable, void* newValue) {
-  const int kind = variable->m_nKind;
-  void* old = variable->IsValueLent() ? nullptr : variable->GetValuePointer();
-  variable->StoreValue(VariableValue());
-  if (IsMatrixKind(kind)) {
-    Matrix* matrix = MatrixOf(newValue);
-    variable->StoreValue(VariableValue(matrix));
-    if (matrix && matrix->labels()) {
-      variable->m_Period = matrix->labels()->m_TimePeriod;
-      MergeTimePeriod(house.m_tpCommon, matrix->labels()->m_TimePeriod);
-    }
-  } else if (IsTableKind(kind)) {
-    StoreTableValue(variable, kind, newValue);
-  } else {
-    variable->StoreValue(VariableValue(newValue));
-  }
-  if (old && old != newValue) FreeLoadedValue(kind, old);
-}
-
 // Matrices and parameter matrices hold the same kind of value.
 bool SameValueClass(int a, int b) { return a == b || (IsMatrixKind(a) && IsMatrixKind(b)); }
-
-// Before a value of another kind replaces the variable's: the old value is
-// freed and the panes forget the variable, which then takes the new kind.
-void ChangeKindForReplace(CVariable* variable, int kind) {
-  if (SameValueClass(variable->m_nKind, kind)) return;
-  IHost& host = Host();
-  if (variable->m_hTreeItem) host.TreeDeleteItemAndEmptyParents(variable->m_hTreeItem);
-  variable->m_hTreeItem = 0;
-  host.ListRemoveVariableItem(*variable);
-  host.SecondListRemoveVariable(*variable);
-  variable->FreeValue();
-  variable->m_nKind = kind;
-}
 
 }  // namespace
 
@@ -127,202 +79,9 @@ bool IsPlaceholderMatrix(const Matrix* matrix) {
          matrix->data()[0] == kPlaceholderValue;
 }
 
-void FreeLoadedValue(int kind, void* value) {
-  if (!value) return;
-  if (IsMatrixKind(kind)) {
-    delete MatrixOf(value);
-    return;
-  }
-  if (IsTableKind(kind))
-    if (const VariableValueHooks* hooks = FindVariableValueHooks(kind); hooks && hooks->destroy)
-      hooks->destroy(value);
-}
-
 void AppendOutputBarNote(int stringId, std::string_view name) {
   std::string line = "\r\n\t" + std::string(name) + ": " + LoadResourceString(stringId);
   WriteOutputBarLine(line);
-}
-
-int RegisterLoadedVariable(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
-                           CVariable* variable) {
-  if (!variable) return 1;
-  IHost& host = Host();
-  host.GetOrOpenPane(kPaneProjectTree);
-  host.GetOrOpenPane(kPaneVariableList);
-  HostHandle tree = 0;
-  HostHandle list = 0;
-  switch (variable->m_nKind) {
-    case tok::MATRIX_NAME:
-    case tok::SCALAR_NAME:
-    case tok::PARAM_MATRIX_NAME:
-      variable->m_hTreeItem = host.TreeInsertVariableItem(treeParent, *variable, tree);
-      variable->m_hTreeWindow = tree;
-      variable->m_iListItem = host.ListInsertVariableItem(*variable, 0, list);
-      variable->m_hListWindow = list;
-      host.SecondListInsertVariable(*variable);
-      host.ClearCurrentVariable();
-      break;
-    case tok::C4DTABLE_NAME:
-      variable->m_hTreeItem = host.TreeInsertVariableItem(treeParent, *variable, tree);
-      variable->m_hTreeWindow = tree;
-      host.TableSelectorAddTable(*variable);
-      variable->m_iListItem = host.ListInsertVariableItem(*variable, 0, list);
-      variable->m_hListWindow = list;
-      break;
-    case tok::C3DTABLE_NAME: {
-      variable->m_hTreeItem = host.TreeInsertVariableItem(treeParent, *variable, tree);
-      variable->m_hTreeWindow = tree;
-      variable->m_iListItem = host.ListInsertVariableItem(*variable, 0, list);
-      variable->m_hListWindow = list;
-      auto* book = variable->GetValueAs<C3DTable>();
-      if (book && !book->m_pParentVariable) host.TableSelectorAddTable(*variable);
-      break;
-    }
-    case tok::C2DTABLE_NAME: {
-      variable->m_hTreeItem = host.TreeInsertVariableItem(treeParent, *variable, tree);
-      variable->m_hTreeWindow = tree;
-      host.ClearCurrentVariable();
-      variable->m_iListItem = host.ListInsertVariableItem(*variable, 0, list);
-      variable->m_hListWindow = list;
-      auto* sheet = variable->GetValueAs<C2DTable>();
-      if (sheet && !sheet->m_pParentVariable) host.TableSelectorAddTable(*variable);
-      break;
-    }
-    default:
-      break;
-  }
-  variable->m_Source = source;
-  return 1;
-}
-
-int ReplaceVariableValue(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
-                         CVariable** variableSlot, void* newValue) {
-  CVariable* variable = *variableSlot;
-  IHost& host = Host();
-  if (house.m_pParent == nullptr) {
-    switch (variable->m_nKind) {
-      case tok::MATRIX_NAME:
-      case tok::PARAM_MATRIX_NAME:
-        if (variable->m_hTreeItem) host.TreeDeleteItemAndEmptyParents(variable->m_hTreeItem);
-        variable->m_hTreeItem = 0;
-        host.ListRemoveVariableItem(*variable);
-        TakeNewValue(house, variable, newValue);
-        RegisterLoadedVariable(house, source, treeParent, variable);
-        return 1;
-      case tok::SCALAR_NAME:
-        return 1;
-      case tok::C4DTABLE_NAME:
-        host.TableSelectorRemoveTable(VariableKey(variable->GetName()));
-        TakeNewValue(house, variable, newValue);
-        RegisterLoadedVariable(house, source, treeParent, variable);
-        return 1;
-      case tok::C3DTABLE_NAME: {
-        auto* old = variable->GetValueAs<C3DTable>();
-        CVariable* group = old ? old->m_pParentVariable : nullptr;
-        if (!group) host.TableSelectorRemoveTable(VariableKey(variable->GetName()));
-        if (variable->m_hTreeItem) host.TreeDeleteItemAndEmptyParents(variable->m_hTreeItem);
-        variable->m_hTreeItem = 0;
-        host.ListRemoveVariableItem(*variable);
-        TakeNewValue(house, variable, newValue);
-        if (auto* book = variable->GetValueAs<C3DTable>()) book->m_pParentVariable = group;
-        RegisterLoadedVariable(house, source, treeParent, variable);
-        return 1;
-      }
-      case tok::C2DTABLE_NAME: {
-        auto* old = variable->GetValueAs<C2DTable>();
-        CVariable* book = old ? old->m_pParentVariable : nullptr;
-        const std::string name = variable->GetName();
-        DiscardReplacedVariable(house, variable);
-        CVariable* fresh = house.GetVariable(name);
-        if (!fresh) fresh = house.CreateVariable(name, tok::C2DTABLE_NAME);
-        house.DeclareVariable(name, tok::C2DTABLE_NAME, VariableValue(newValue));
-        if (auto* sheet = fresh->GetValueAs<C2DTable>()) sheet->m_pParentVariable = book;
-        if (treeParent) RegisterLoadedVariable(house, source, treeParent, fresh);
-        *variableSlot = fresh;
-        return 1;
-      }
-      default:
-        RegisterLoadedVariable(house, source, treeParent, variable);
-        return 1;
-    }
-  }
-  if (variable->m_nKind == tok::SCALAR_NAME) return 1;
-  TakeNewValue(house, variable, newValue);
-  return 1;
-}
-
-int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s) {
-  Matrix* t = variable->GetMatrix();
-  if (!t) {
-    variable->StoreValue(VariableValue(new Matrix(s)));
-    if (variable->GetMatrix()->labels()) variable->m_Period = variable->GetMatrix()->labels()->m_TimePeriod;
-    return 1;
-  }
-  const TimePeriod oldPeriod = t->labels() ? t->labels()->m_TimePeriod : TimePeriod();
-  const TimePeriod sPeriod = s.labels() ? s.labels()->m_TimePeriod : TimePeriod();
-  TimePeriod merged = oldPeriod;
-  MergeTimePeriod(merged, sPeriod);
-  MergeTimePeriod(house.m_tpCommon, sPeriod);
-  const std::int64_t f = std::max(1, merged.frequency);
-  // Sub-periods by which the merge moved the start earlier.
-  const std::int64_t shift = (static_cast<std::int64_t>(oldPeriod.startYear) - merged.startYear) * f +
-                             oldPeriod.startSub - merged.startSub;
-  const std::int64_t first = (static_cast<std::int64_t>(sPeriod.startYear) - merged.startYear) * f -
-                             merged.startSub + sPeriod.startSub + 1;
-  const std::int64_t last = first + sPeriod.GetPointCount64() - 1;
-  const std::int64_t newRows = merged.GetPointCount64();
-  const std::int32_t newCols = std::max(t->cols(), s.cols());
-  const std::int32_t oldRows = t->rows();
-  const std::int64_t rows = std::max<std::int64_t>({newRows, oldRows + std::max<std::int64_t>(shift, 0), 1});
-  // A merge that would need far more rows than both matrices hold is a
-  // damaged period, not data: the old matrix stays as it is.
-  if (rows > static_cast<std::int64_t>(oldRows) + s.rows() + 1000000) return 1;
-  if (rows != oldRows || newCols != t->cols()) t->resize(static_cast<std::int32_t>(rows), newCols);
-  const std::int32_t nrows = t->rows();
-  double* data = t->data();
-  if (shift > 0) {
-    for (std::int32_t c = 0; c < t->cols(); ++c) {
-      double* column = data + static_cast<std::int64_t>(c) * nrows;
-      for (std::int64_t r = oldRows - 1; r >= 0; --r)
-        if (r + shift < nrows) column[r + shift] = column[r];
-      for (std::int64_t r = 0; r < shift && r < nrows; ++r) column[r] = 0.0;
-    }
-  }
-  if (first >= 1 && last <= nrows && first <= last) {
-    const std::int32_t srows = s.rows();
-    for (std::int32_t c = 0; c < s.cols(); ++c)
-      for (std::int64_t r = first; r <= last && r - first < srows; ++r)
-        data[static_cast<std::int64_t>(c) * nrows + (r - 1)] =
-            s.data()[static_cast<std::int64_t>(c) * srows + (r - first)];
-  }
-  if (t->labels()) {
-    t->labels()->m_TimePeriod = merged;
-    t->labels()->m_LastWrittenPeriod = sPeriod;
-  }
-  variable->m_Period = merged;
-  return 1;
-}
-
-int ConcatenateVariableValue(CSymbolHouse& house, const DataSource&, HostHandle, CVariable* variable,
-                             void* newValue) {
-  switch (variable->m_nKind) {
-    case tok::MATRIX_NAME:
-    case tok::PARAM_MATRIX_NAME: {
-      std::unique_ptr<Matrix> incoming(MatrixOf(newValue));
-      if (incoming) CombineMatrixInto(house, variable, *incoming);
-      return 1;
-    }
-    case tok::C2DTABLE_NAME: {
-      auto* sheet = variable->GetValueAs<C2DTable>();
-      auto* incoming = static_cast<C2DTable*>(newValue);
-      const int result = sheet && incoming ? sheet->AppendColumns(incoming) : 0;
-      FreeLoadedValue(tok::C2DTABLE_NAME, incoming);
-      return result;
-    }
-    default:
-      Host().MessageBox("Only matrix and c2dtable can be combined.", kBoxOk, 0);
-      return 0;
-  }
 }
 
 int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
@@ -342,10 +101,18 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     if (cancelledByProgress) RaiseResourceError(kNoteCancelled);
     return outcome;
   };
-  auto taken = [&](CVariable* variable) {
-    if (holder) *holder = variable;
+  // The house enters the value under the rule; true when a variable took it.
+  auto enter = [&](SameNameRule rule) {
+    void* loaded = value;
     value = nullptr;
-    return 1;
+    CVariable* entered = house.InsertLoadedVariable(name, kind, loaded, source, treeParent, rule);
+    if (holder) *holder = entered;
+    return entered != nullptr;
+  };
+  auto noteReplaced = [&] { AppendOutputBarNote(kNoteReplaced, name); };
+  auto joinedOrNot = [&] {
+    if (enter(SameNameRule::kJoin) && kind != tok::SCALAR_NAME) AppendOutputBarNote(kNoteJoined, name);
+    return finish(1);
   };
 
   if (!Process().options.fastCalculation && host.CheckCancel()) {
@@ -364,20 +131,14 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
 
   CVariable* existing = house.GetVariable(name);
   if (!existing) {
-    CVariable* created = house.CreateVariable(name, kind);
+    // A program's own house takes a new name as the program's load of an
+    // empty variable, which the rule below replaces.
     if (house.m_pParent != nullptr && CollectingEnvironmentIsClear()) {
-      existing = created;
-    } else {
-      CVariable* declared = house.DeclareVariable(name, kind, kind == tok::SCALAR_NAME ? VariableValue() : VariableValue(value));
-      if (IsTableKind(kind)) StoreTableValue(declared, kind, value);
-      if (treeParent) RegisterLoadedVariable(house, source, treeParent, declared);
-      declared->m_Source = source;
-      if (IsMatrixKind(kind) && value && MatrixOf(value)->labels()) {
-        declared->m_Period = MatrixOf(value)->labels()->m_TimePeriod;
-        MergeTimePeriod(house.m_tpCommon, MatrixOf(value)->labels()->m_TimePeriod);
-      }
-      return taken(declared);
+      flags.replaceAll = flags.ignoreAll = 1;
+      flags.joinAll = 0;
     }
+    enter(SameNameRule::kReplace);
+    return finish(1);
   }
 
   bool decide = false;
@@ -396,8 +157,8 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     if (IsPlaceholderMatrix(old)) {
       if (incoming && incoming->labels() && old->labels())
         incoming->labels()->m_ColumnTexts = old->labels()->m_ColumnTexts;
-      ReplaceVariableValue(house, source, treeParent, &existing, value);
-      return taken(existing);
+      enter(SameNameRule::kReplace);
+      return finish(1);
     }
     if (IsPlaceholderMatrix(incoming)) {
       if (incoming->labels() && old->labels()) old->labels()->m_ColumnTexts = incoming->labels()->m_ColumnTexts;
@@ -426,25 +187,21 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     host.RedrawMainWindow();
     switch (answer) {
       case kSameNameReplace:
-        ChangeKindForReplace(existing, kind);
-        ReplaceVariableValue(house, source, treeParent, &existing, kind == tok::SCALAR_NAME ? nullptr : value);
-        if (existing->m_nKind != tok::C2DTABLE_NAME) AppendOutputBarNote(kNoteReplaced, name);
-        if (reopenProgress) host.ShowProgressDialog();
-        return taken(existing);
+        // A sheet is noted as it goes, before its replacement is shown.
+        if (kind == tok::C2DTABLE_NAME) noteReplaced();
+        enter(SameNameRule::kReplace);
+        if (kind != tok::C2DTABLE_NAME) noteReplaced();
+        return finish(1);
       case kSameNameReplaceAll:
         flags.replaceAll = 1;
         break;
-      case kSameNameJoin: {
-        if (!SameValueClass(existing->m_nKind, kind)) {
+      case kSameNameJoin:
+        // Asked for one scalar, joining refuses as for kinds that differ.
+        if (!SameValueClass(existing->m_nKind, kind) || kind == tok::SCALAR_NAME) {
           host.MessageBox("Only matrix and c2dtable can be combined.", kBoxOk, 0);
           return finish(1);
         }
-        const int joined = ConcatenateVariableValue(house, source, treeParent, existing, value);
-        if (!joined) return finish(1);
-        AppendOutputBarNote(kNoteJoined, name);
-        if (reopenProgress) host.ShowProgressDialog();
-        return taken(existing);
-      }
+        return joinedOrNot();
       case kSameNameJoinAll:
         flags.joinAll = 1;
         break;
@@ -466,32 +223,24 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
   }
 
   if (flags.replaceAll) {
-    ChangeKindForReplace(existing, kind);
-    ReplaceVariableValue(house, source, treeParent, &existing, kind == tok::SCALAR_NAME ? nullptr : value);
-    if (reopenProgress) host.ShowProgressDialog();
-    return taken(existing);
-  }
-  if (flags.joinAll) {
-    if (!SameValueClass(existing->m_nKind, kind)) {
-      host.MessageBox("Only matrix and c2dtable can be combined.", kBoxOk, 0);
-      return finish(1);
-    }
-    if (kind == tok::SCALAR_NAME) {
-      // A scalar joins by taking the new number.
-      if (reopenProgress) host.ShowProgressDialog();
-      return taken(existing);
-    }
-    const int joined = ConcatenateVariableValue(house, source, treeParent, existing, value);
-    if (!joined) return finish(1);
-    AppendOutputBarNote(kNoteJoined, name);
-    if (reopenProgress) host.ShowProgressDialog();
-    return taken(existing);
-  }
-  if (flags.ignoreAll) {
-    AppendOutputBarNote(kNoteIgnored, name);
+    // Standing replacements are not noted, but for a sheet of a top house,
+    // which goes whole.
+    if (kind == tok::C2DTABLE_NAME && house.m_pParent == nullptr) noteReplaced();
+    enter(SameNameRule::kReplace);
     return finish(1);
   }
+  if (flags.joinAll) return joinedOrNot();
+  if (flags.ignoreAll) AppendOutputBarNote(kNoteIgnored, name);
   return finish(1);
+}
+
+bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::unique_ptr<C2DTable> sheet,
+                         const DataSource& source) {
+  C3DTable* book = bookVariable ? bookVariable->GetValueAs<C3DTable>() : nullptr;
+  if (!book || !sheet) return false;
+  const std::string full = book->GetFullName() + "." + TrimWhiteSpace(sheet->m_strName);
+  if (CVariable* old = house.GetVariable(full)) AppendOutputBarNote(kNoteReplaced, old->GetName());
+  return house.AddLoadedSheetToBook(bookVariable, std::move(sheet), source) != nullptr;
 }
 
 void AddBookToGroup(C4DTable& group, std::unique_ptr<C3DTable> book) {

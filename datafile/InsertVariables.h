@@ -1,9 +1,10 @@
 #pragma once
 // Entering variables that a reader has loaded into a symbol house: key
-// words are refused, new names are declared, and a name that exists is
-// replaced, joined or kept, silently or by asking the same-name question
-// through the host. Every reader of data files calls InsertVariables once
-// per variable it has read.
+// words are refused, and for a name that exists the same-name rule is
+// decided, silently or by asking the same-name question through the host;
+// the house then enters the variable under that rule
+// (CSymbolHouse::InsertLoadedVariable). Every reader of data files calls
+// InsertVariables once per variable it has read.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "host/HostTypes.h"
 #include "matrix/DataSource.h"
 
+class C2DTable;
 class C3DTable;
 class C4DTable;
 class CSymbolHouse;
@@ -37,28 +39,17 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
                     SameNameFlags& flags, std::string_view name, void*& value, int kind,
                     CVariable** holder = nullptr);
 
-// Shows a newly loaded variable in the panes and gives it its source.
-int RegisterLoadedVariable(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
-                           CVariable* variable);
-// The variable's value becomes the new one; *variable may be replaced by a
-// new variable (a sheet is replaced whole). Takes over newValue.
-int ReplaceVariableValue(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
-                         CVariable** variable, void* newValue);
-// Joins the new value onto the variable's: matrices by date, sheets by
-// columns. 0 for other kinds, whose new value is then not taken.
-int ConcatenateVariableValue(CSymbolHouse& house, const DataSource& source, HostHandle treeParent,
-                             CVariable* variable, void* newValue);
-// Puts matrix s into the variable's matrix at s's dates, growing it.
-int CombineMatrixInto(CSymbolHouse& house, CVariable* variable, const Matrix& s);
-
 // Appends text to the first page of the output bar, bringing it forward.
 void WriteOutputBarLine(std::string_view text);
 
 // "\r\n\t%s: %s" with the name and string id, on the message page.
 void AppendOutputBarNote(int stringId, std::string_view name);
 
-// Frees a loaded value of a kind that no variable took.
-void FreeLoadedValue(int kind, void* value);
+// A loaded sheet joins a book the house holds (CSymbolHouse::
+// AddLoadedSheetToBook); an older variable of the sheet's full name is
+// noted as replaced as it goes. False when bookVariable holds no book.
+bool AddSheetToHouseBook(CSymbolHouse& house, CVariable* bookVariable, std::unique_ptr<C2DTable> sheet,
+                         const DataSource& source);
 
 // Makes a loaded book a child of group, which owns it from then on. A group
 // that still holds a book of that name keeps its own, as a group record

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "util/FormatText.h"
 #include "util/PathNames.h"
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
@@ -74,22 +75,16 @@ std::int64_t BlockRows(const Matrix& first) {
 }
 
 std::string RowPoint(const TimePeriod& p, std::int64_t r) {
-  char buffer[64];
-  if (p.frequency == 0) {
-    std::snprintf(buffer, sizeof buffer, "[%lld]", static_cast<long long>(r));
-  } else if (p.frequency <= 1) {
-    std::snprintf(buffer, sizeof buffer, "[%lld]", static_cast<long long>(p.startYear + r));
-  } else {
-    const std::int64_t t = p.startSub + r;
-    std::int64_t year = p.startYear + t / p.frequency;
-    std::int64_t sub = t % p.frequency;
-    if (sub == 0) {
-      sub = p.frequency;
-      --year;
-    }
-    std::snprintf(buffer, sizeof buffer, "[%lld.%lld]", static_cast<long long>(year), static_cast<long long>(sub));
+  if (p.frequency == 0) return FormatText("[%lld]", static_cast<long long>(r));
+  if (p.frequency <= 1) return FormatText("[%lld]", static_cast<long long>(p.startYear + r));
+  const std::int64_t t = p.startSub + r;
+  std::int64_t year = p.startYear + t / p.frequency;
+  std::int64_t sub = t % p.frequency;
+  if (sub == 0) {
+    sub = p.frequency;
+    --year;
   }
-  return buffer;
+  return FormatText("[%lld.%lld]", static_cast<long long>(year), static_cast<long long>(sub));
 }
 
 // The description of a series: its column text after the name line, lines
@@ -495,10 +490,9 @@ bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>
 }  // namespace
 
 std::string DataNumberText(double value) {
+  const std::string fixed = FormatText("%f", value);
+  if (!std::isfinite(value) || std::strtod(fixed.c_str(), nullptr) == value) return fixed;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  if (std::isfinite(value) && std::strtod(buffer, nullptr) == value) return buffer;
-  if (!std::isfinite(value)) return buffer;
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }

@@ -79,13 +79,10 @@ bool NewtonStep(CEnvironment& env, CDeriv& engine, const TimePeriod* period, Eig
 void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::string equationText,
                                   CEnvironment* envPointer, const TimePeriod* period, ProgramNode* likelihood,
                                   std::unique_ptr<CDeriv> deriv) {
-  const IterationLimits limits =
-      BeginNonlinearEstimate(method::ML, node, variable, likelihood, std::move(equationText), envPointer);
-  const double tolerance = limits.tolerance;
-  const int maxIterations = limits.maxIterations;
-  CEnvironment& env = *envPointer;
-
-  CDeriv& engine = TakeDerivativeEngine(std::move(deriv));
+  const NonlinearStart start = BeginNonlinearEstimate(
+      method::ML, node, variable, likelihood, std::move(equationText), envPointer, std::move(deriv));
+  CEnvironment& env = start.env;
+  CDeriv& engine = start.engine;
   if (!engine.CalcGradient(likelihood)) return;
   if (!engine.CalcHessian()) return;
   const int K = static_cast<int>(engine.m_arParams.size());
@@ -109,7 +106,7 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
         moved[i] = P[i] + s[i] / d;
       }
       SetParameters(engine, moved);
-      if (d == 1) converged = limit.Converged(step, P, tolerance, true);
+      if (d == 1) converged = limit.Converged(step, P, start.tolerance, true);
       RefreshDefinitions(likelihood, env);
     }
     return LikelihoodValue(env, likelihood, period);
@@ -136,7 +133,7 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
       }
     }
     ++m_nIterations;
-    if (m_nIterations > maxIterations || converged) break;
+    if (m_nIterations > start.maxIterations || converged) break;
   }
 
   // Results at the best point P, the one whose likelihood is L0: the last
@@ -158,9 +155,8 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
     m_period = TimePeriod(1, 1, 1, 1, 1);
   }
   m_nObs = m_period.GetPointCount();
+  StoreEstimates(engine);
   const std::vector<double> estimates = GetParameters(engine);
-  m_pB = std::make_unique<Matrix>(K, 1);
-  for (int i = 0; i < K; ++i) m_pB->data()[i] = estimates[i];
   m_pStdErr = std::make_unique<Matrix>(K, 1);
   m_pTStat = std::make_unique<Matrix>(K, 1);
   {

@@ -187,11 +187,10 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
                                    std::string equationText, const Matrix& y, CEnvironment* envPointer,
                                    const Matrix* instruments, const Matrix* weights, ProgramNode* model,
                                    std::unique_ptr<CDeriv> deriv) {
-  const IterationLimits limits =
-      BeginNonlinearEstimate(method::LSQ, node, variable, model, std::move(equationText), envPointer);
-  const double tolerance = limits.tolerance;
-  const int maxIterations = limits.maxIterations;
-  CEnvironment& env = *envPointer;
+  const NonlinearStart begun = BeginNonlinearEstimate(
+      method::LSQ, node, variable, model, std::move(equationText), envPointer, std::move(deriv));
+  CEnvironment& env = begun.env;
+  CDeriv& engine = begun.engine;
 
   // Set-up: weights normalised to mean 1, the instruments weighted once.
   if (weights) {
@@ -212,7 +211,6 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     if (!IsDatedSeries(*zw) && zw->rows() == y.rows()) SetPeriod(*zw, PeriodOf(y));
     if (m_pWeights && !ApplyWeights(*zw, *m_pWeights)) return;
   }
-  CDeriv& engine = TakeDerivativeEngine(std::move(deriv));
   engine.DeriveByEachParameter();
   const int K = static_cast<int>(engine.m_arParams.size());
   if (K < 1) {
@@ -322,11 +320,11 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     }
     current = std::move(trial);
     ++m_nIterations;
-    if (m_nIterations > maxIterations) break;
+    if (m_nIterations > begun.maxIterations) break;
     for (int i = 0; i < K; ++i) step[i] = taken * delta[i];
     std::vector<double> values(K);
     for (int i = 0; i < K; ++i) values[i] = engine.GetParameterValue(i);
-    if (limit.Converged(step, values, tolerance)) break;
+    if (limit.Converged(step, values, begun.tolerance)) break;
   }
 
   // Results over the sample of the last evaluation. The covariance comes
@@ -370,7 +368,6 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     if (!qr.ok()) return;
     m_pXtXInv = MatrixFrom(qr.InverseMoments());
   }
-  m_pB = std::make_unique<Matrix>(K, 1);
-  for (int i = 0; i < K; ++i) m_pB->data()[i] = engine.GetParameterValue(i);
+  StoreEstimates(engine);
   ComputeResidualStatistics();
 }

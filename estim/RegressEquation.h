@@ -190,18 +190,23 @@ class CRegressEquation {
              const Matrix* restrictRight, CDeriv* deriv);
   void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
 
-  // The convergence tolerance and iteration limit of a non-linear estimate.
-  struct IterationLimits {
+  // What a non-linear estimate starts from: the convergence tolerance and
+  // iteration limit of the regression options, the environment it runs
+  // in and the derivative engine, which the equation holds from then on.
+  struct NonlinearStart {
     double tolerance = 0;
     int maxIterations = 0;
+    CEnvironment& env;
+    CDeriv& engine;
   };
   // The start LSQ and ML share: the results cleared, the method and the
-  // statement's node, variable, model and text recorded, and the limits
-  // taken from the regression options.
-  IterationLimits BeginNonlinearEstimate(std::int32_t methodToken, ProgramNode* node, CVariable* variable,
-                                         ProgramNode* model, std::string equationText, CEnvironment* env);
-  // The equation takes the derivative engine over and deletes it at its end.
-  CDeriv& TakeDerivativeEngine(std::unique_ptr<CDeriv> deriv);
+  // statement's node, variable, model and text recorded, the engine taken
+  // over.
+  NonlinearStart BeginNonlinearEstimate(std::int32_t methodToken, ProgramNode* node, CVariable* variable,
+                                        ProgramNode* model, std::string equationText, CEnvironment* env,
+                                        std::unique_ptr<CDeriv> deriv);
+  // The estimates: the engine's parameter values as a column.
+  void StoreEstimates(CDeriv& engine);
 };
 
 // Deletes an equation held by a variable of kind REGRESS_EQ_NAME.

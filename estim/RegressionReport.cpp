@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <cstring>
 
+#include "util/FormatText.h"
 #include "util/StringArrayFields.h"
 #include "estim/CovarianceCorrelation.h"
 #include "estim/EquationMatrices.h"
@@ -75,16 +75,6 @@ std::string Blanks(long n) { return std::string(n > 0 ? static_cast<std::size_t>
 
 std::string Rule(char c) { return std::string(80, c); }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  char buffer[2048];
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 std::string WithoutBlanks(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   return text;
@@ -146,14 +136,14 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   // Header of the classic table.
   if (options.m_bOlsClassicTable) {
     const std::string name = m_pVariable ? m_pVariable->GetName() : std::string("Untitled");
-    m_strHeader = Printf(
+    m_strHeader = FormatText(
         "%s\nEquation Name: %s\nDependent Variable: %s\nMethod: %s\nDate: %s   Time: %s\n"
         "Actual Sample Period: %s\nSample Size (Number of Observations): %d\n%s\n"
         "Variable                  Coefficient    Std. Error   t-Statistic        p-value\n%s\n",
         Rule('=').c_str(), name.c_str(), dependent.c_str(), GetMethodName().c_str(), Today("%B %d, %Y").c_str(),
         Today("%H:%M:%S").c_str(), m_period.Format().c_str(), nPer, Rule('=').c_str(), Rule('-').c_str());
     std::string inserted;
-    if (m_nIterations >= 1) inserted += Printf("Convergence Iterations: %d\n", m_nIterations);
+    if (m_nIterations >= 1) inserted += FormatText("Convergence Iterations: %d\n", m_nIterations);
     if (m_pZ && m_pNode && m_pEnv)
       inserted += "Instrument List: " + m_pEnv->GetNodeSourceText(m_pNode->value.node()) + "\n";
     if (m_pWeights) {
@@ -226,7 +216,7 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     m_strTLine += "(" + FormatNumberText(t) + ")";
     m_strProbLine += "(" + FormatProbabilityText(prob) + ")";
     if (options.m_bOlsClassicTable)
-      m_arTableRows[firstRow + i - 1] += Printf("%14.7G%14.7G%14.7G%15.7f", b, s, t, prob);
+      m_arTableRows[firstRow + i - 1] += FormatText("%14.7G%14.7G%14.7G%15.7f", b, s, t, prob);
     const std::size_t width =
         1 + std::max({TextWidth(m_strFittedEquation), TextWidth(m_strTLine), TextWidth(m_strStdLine),
                       TextWidth(m_strProbLine)});
@@ -244,9 +234,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
 
   // Statistics block.
   if (options.m_bOlsClassicTable && m_nMethod == method::ML) {
-    m_strStatistics = Printf("Log Likelihood          %13.7G\n", m_dLogL);
+    m_strStatistics = FormatText("Log Likelihood          %13.7G\n", m_dLogL);
   } else if (options.m_bOlsClassicTable) {
-    m_strStatistics = Printf(
+    m_strStatistics = FormatText(
         "R-Squared               %13.7G     Mean of Dependent Var    %13.7G\n"
         "Adjusted R-Squared      %13.7G     S.D. of Dependent Var    %13.7G\n"
         "Std Error of Regression %13.7G     Akaike Info Criterion    %13.7G\n"
@@ -260,17 +250,17 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   // Summary, restriction test and autoregressive terms.
   const std::string arSource = m_strFittedEquation;
   if (!m_pRho && m_nMethod == method::ML) {
-    m_strSummary = Printf("%s %s Log Likelihood=%s ", GetMethodName().c_str(), m_period.Format().c_str(),
+    m_strSummary = FormatText("%s %s Log Likelihood=%s ", GetMethodName().c_str(), m_period.Format().c_str(),
                           FormatNumberText(m_dLogL).c_str());
   } else if (!m_pRho) {
-    m_strSummary = Printf("%s %s R2=%s R2-Adjusted=%s S.E=%s DW=%s", GetMethodName().c_str(),
+    m_strSummary = FormatText("%s %s R2=%s R2-Adjusted=%s S.E=%s DW=%s", GetMethodName().c_str(),
                           m_period.Format().c_str(), FormatNumberText(m_dR2).c_str(),
                           FormatNumberText(m_dR2Adj).c_str(), FormatNumberText(std::sqrt(m_dS2)).c_str(),
                           FormatNumberText(m_dDW).c_str());
     if (m_pRestrictLeft && m_pRestrictRight) {
       const int q = m_pRestrictLeft->rows();
-      m_strSummary += Printf("\n//Testing of restriction, F[%d, %d]=%f", q, nPer - K, m_dF);
-      if (options.m_bOlsClassicTable) m_strStatistics += Printf("Restriction F[%d, %d] Test    %f\n", q, nPer - K, m_dF);
+      m_strSummary += FormatText("\n//Testing of restriction, F[%d, %d]=%f", q, nPer - K, m_dF);
+      if (options.m_bOlsClassicTable) m_strStatistics += FormatText("Restriction F[%d, %d] Test    %f\n", q, nPer - K, m_dF);
     }
   } else {
     std::string a = m_strFittedEquation;
@@ -291,9 +281,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
       const double prob = PValue(t, df);
       m_strProbLine += "(" + Format("%7f", prob) + ")" + std::string(pad, ' ');
       if (options.m_bOlsClassicTable)
-        m_arTableRows.push_back(Printf("AR(%d)%s%14.7G%14.7G%14.7G%15.7f", lag, Blanks(18).c_str(), rho, s, t, prob));
+        m_arTableRows.push_back(FormatText("AR(%d)%s%14.7G%14.7G%14.7G%15.7f", lag, Blanks(18).c_str(), rho, s, t, prob));
     }
-    m_strSummary = Printf("%s %s R2=%s R2-Adjusted=%s SE=%s DW=%s Iterated=%d", GetMethodName().c_str(),
+    m_strSummary = FormatText("%s %s R2=%s R2-Adjusted=%s SE=%s DW=%s Iterated=%d", GetMethodName().c_str(),
                           m_period.Format().c_str(), FormatNumberText(m_dR2).c_str(),
                           FormatNumberText(m_dR2Adj).c_str(), FormatNumberText(std::sqrt(m_dS2)).c_str(),
                           FormatNumberText(m_dDW).c_str(), m_nIterations);
@@ -348,7 +338,7 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   if (options.m_bOlsClassicTable) {
     std::string table = "/*\n" + m_strHeader;
     for (std::size_t r = firstRow; r < m_arTableRows.size(); ++r) table += m_arTableRows[r] + "\n";
-    table += Rule('-') + Printf("\n%s%s\n", m_strStatistics.c_str(), Rule('=').c_str()) + "*/\n";
+    table += Rule('-') + FormatText("\n%s%s\n", m_strStatistics.c_str(), Rule('=').c_str()) + "*/\n";
     OutputText(env, table);
   }
 }

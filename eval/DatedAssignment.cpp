@@ -150,9 +150,7 @@ bool CountSteps(const TimePeriod& period, std::int64_t& count) {
   const std::int64_t f = period.frequency;
   if (f < 1 || f > 99 || period.startSub < 1 || period.startSub > f || period.endSub < 1 || period.endSub > f)
     return false;
-  const std::int64_t first = std::int64_t{period.startYear} * f + period.startSub - 1;
-  const std::int64_t last = std::int64_t{period.endYear} * f + period.endSub - 1;
-  count = std::max<std::int64_t>(0, last - first + 1);
+  count = std::max<std::int64_t>(0, period.GetPointCount64());
   return true;
 }
 

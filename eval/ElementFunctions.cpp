@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "util/StringArrayFields.h"
-#include "eval/BuiltinScalarFunctions.h"
+#include "lang/BuiltinFunctionCalls.h"
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"
 #include "eval/MatrixExpress.h"

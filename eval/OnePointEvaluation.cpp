@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "util/TextCase.h"
-#include "eval/BuiltinScalarFunctions.h"
+#include "lang/BuiltinFunctionCalls.h"
 #include "eval/OperationSubtypes.h"
 #include "eval/TimeAccess.h"
 #include "host/ProcessState.h"

@@ -3,19 +3,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "util/StringArrayFields.h"
-#include "eval/BuiltinScalarFunctions.h"
+#include "lang/BuiltinFunctionCalls.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeFrame.h"
 #include "lang/NodeKinds.h"
 #include "lang/ScalarOperators.h"
+#include "lang/WorkbookCellRead.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
@@ -26,8 +25,6 @@ namespace {
 // The largest text that Str( text , n ) builds; beyond it the request is
 // refused as memory not enough.
 constexpr std::size_t kLargestRepeatedText = std::size_t{1} << 30;
-
-WorkbookCellReader g_cellReader = nullptr;
 
 const char* NameOf(const CVariable* variable) { return variable ? variable->GetName().c_str() : ""; }
 
@@ -213,12 +210,6 @@ const char* StringOfNode(CEnvironment& env, ProgramNode* node) {
   }
 }
 
-std::string CurrentFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
-
 }  // namespace
 
 RunValue RunStringExpress(CEnvironment& env, ProgramNode* node) {
@@ -227,30 +218,6 @@ RunValue RunStringExpress(CEnvironment& env, ProgramNode* node) {
   result.text = StringOfNode(env, node);
   if (!result.text) RaiseErrorText("String has no value.");
   return result;
-}
-
-void SetWorkbookCellReader(WorkbookCellReader reader) { g_cellReader = reader; }
-
-bool ReadWorkbookCellFromProgram(CEnvironment& env, const std::string& path, int sheet, int row,
-                                 int column, bool asNumber, double& number, std::string& text) {
-  if (env.m_bSilent) {
-    RaiseErrorText("don't load data while silent");
-    return false;
-  }
-  env.m_szMessage[0] = '\0';
-  const bool read = g_cellReader && env.m_pHouse &&
-                    g_cellReader(*env.m_pHouse, path, sheet - 1, row - 1, column - 1, asNumber,
-                                 number, text);
-  if (read) return true;
-  if (env.m_szMessage[0] == '\0') {
-    const std::string folder = CurrentFolder();
-    RaiseError("failed in loading data file [%s]. Current Path is [%s].", path.c_str(), folder.c_str());
-  } else {
-    // The reader's reason, raised as it stands (never as a format).
-    const std::string reason(env.m_szMessage.data());
-    RaiseErrorText(reason);
-  }
-  return false;
 }
 
 namespace {

@@ -109,9 +109,7 @@ void RunTimeOption(CEnvironment& env, ProgramNode* node) {
       if (!period || !env.m_pHouse) break;  // a computed period waits for the run
       env.m_pHouse->m_tpCommon = *period;
       env.m_bTimeChecked = 1;
-      const int frequency = period->frequency < 1 ? 1 : period->frequency;
-      env.m_nCommonPeriodPoints =
-          (period->endYear - period->startYear) * frequency - period->startSub + period->endSub + 1;
+      env.m_nCommonPeriodPoints = period->GetPointCount();
       break;
     }
     default:

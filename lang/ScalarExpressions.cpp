@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "eval/BuiltinScalarFunctions.h"
-#include "eval/StringExpressions.h"
+#include "lang/BuiltinFunctionCalls.h"
+#include "lang/WorkbookCellRead.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "lang/NodeFrame.h"

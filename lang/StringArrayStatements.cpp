@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "eval/ElementAssignment.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -84,7 +83,7 @@ CVariable* TableVariableOfName(CEnvironment& env, CVariable* symbol) {
   if (kind != tok::ARRAY_C2DTABLE_NAME && kind != tok::ARRAY_C3DTABLE_NAME && kind != tok::ARRAY_C4DTABLE_NAME)
     return symbol;
   std::vector<std::string> names;
-  GetSetElementNames(symbol, names);
+  if (HouseServices().setElementNames) HouseServices().setElementNames(symbol, names);
   if (names.size() != 1) {
     RaiseError("%s must be looping...", symbol->GetName().c_str());
     return nullptr;

@@ -14,9 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/HostTypes.h"
+#include "matrix/DataSource.h"
 #include "matrix/TimePeriod.h"
 #include "matrix/Variable.h"
 
+class C2DTable;
 class CEnvironmentCore;
 class ModelRecord;
 class Matrix;
@@ -50,6 +53,14 @@ SymbolHouseServices& HouseServices();
 
 // The house of the run paused at a stop point, or null.
 CSymbolHouse* PausedRunHouse();
+
+// What a loaded value does to a variable of its name that the house holds
+// already: takes its place, joins its value, or is dropped.
+enum class SameNameRule { kReplace, kJoin, kKeep };
+
+// Frees a loaded value of a kind (a Matrix*, C2DTable*, C3DTable* or
+// C4DTable*) that no variable took; other kinds hold nothing to free.
+void FreeLoadedValue(int kind, void* value);
 
 class CSymbolHouse {
  public:
@@ -107,6 +118,52 @@ class CSymbolHouse {
   // Makes sure the note and unit titles exist.
   void AddNoteAndUnitColumns();
 
+  // --- loaded variables (SymbolHouseLoading.cpp) ---
+  // A loaded value enters the house under name: value is a Matrix*,
+  // C2DTable*, C3DTable* or C4DTable* by kind, null for a scalar (whose
+  // number the caller stores into the variable returned); the house takes
+  // it over in every case. A new name is declared with it and shown in the
+  // panes under treeParent (0: in none); a name the house holds follows
+  // rule. Returns the variable that holds the value; null when the old
+  // variable was kept or could not join it.
+  CVariable* InsertLoadedVariable(std::string_view name, int kind, void* value, const DataSource& source,
+                                  HostHandle treeParent, SameNameRule rule);
+  // The variable takes the loaded value, and its kind when that differs;
+  // its old value is freed and the panes show it afresh (in a top house).
+  // Returns the variable now holding the value: a sheet is replaced whole,
+  // by a new variable of its name in the old sheet's book.
+  CVariable* ReplaceLoadedValue(CVariable* variable, int kind, void* value, const DataSource& source,
+                                HostHandle treeParent);
+  // Joins the loaded value onto the variable's: a matrix at its dates
+  // (CombineMatrixInto), a sheet's columns after the old ones; a scalar
+  // takes the new number, which the caller stores. Other kinds, and kinds
+  // that differ, are refused with a message box and the old value stays.
+  // Takes the value over; false when nothing was joined.
+  bool JoinLoadedValue(CVariable* variable, int kind, void* value);
+  // Puts matrix s into the variable's matrix at s's dates, growing it; the
+  // common period takes s's period in.
+  void CombineMatrixInto(CVariable* variable, const Matrix& s);
+  // A loaded sheet joins the book of bookVariable under the full name of
+  // book and sheet, listed among the book's sheets; a variable the house
+  // holds under that name goes first. Returns the sheet's variable (null
+  // when bookVariable holds no book).
+  CVariable* AddLoadedSheetToBook(CVariable* bookVariable, std::unique_ptr<C2DTable> sheet,
+                                  const DataSource& source);
+  // Shows a loaded variable in the panes under treeParent by its kind and
+  // gives it its source.
+  void ShowLoadedVariable(CVariable* variable, const DataSource& source, HostHandle treeParent);
+
+  // --- removing variables (SymbolHouseRemoval.cpp) ---
+  // Removes the variable from the house and from the panes, a group or
+  // book with its children's pane entries; a sheet leaves its book, and
+  // the last sheet of a temporary book takes the book along. treeItem, the
+  // variable's tree node, goes for tables; that of a matrix or scalar is
+  // left to the caller. Kinds the panes do not show stay in the house.
+  void RemoveVariable(CVariable* variable, HostHandle treeItem);
+  // Removes the variable as RemoveVariable does, with its own tree node,
+  // and a variable of any other kind all the same.
+  void DeleteVariableWithPanes(CVariable* variable);
+
   // Called by a variable of this house as it is destroyed: its entry, when
   // the entry still holds it, becomes null (the key stays).
   void ForgetVariable(const CVariable* variable);
@@ -141,6 +198,13 @@ class CSymbolHouse {
 
  private:
   std::uint64_t m_nNameGeneration = 0;
+  void TakeLoadedValue(CVariable* variable, void* newValue);
+  void RemoveGroupVariable(CVariable* variable, HostHandle treeItem);
+  void RemoveBookVariable(CVariable* variable, HostHandle treeItem);
+  void RemoveSheetVariable(CVariable* variable, HostHandle treeItem);
+  // Erases key when its entry is null or still names gone (a variable just
+  // deleted or kept by a group).
+  void DropKey(const std::string& key, const CVariable* gone);
   // A new variable of this house stored under key.
   CVariable* StoreNewVariable(const std::string& key, std::string_view name, int kind);
   void DeclareArrayElements(CVariable* arrayVariable, int elementKind);

@@ -11,20 +11,6 @@
 #include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
-namespace {
-
-// A variable of kind 288 owns its sheet and names it as its own variable.
-// Registered again by every constructor, so that the hooks stand whenever a
-// variable can come to hold a table of this class.
-void RegisterHooks() {
-  RegisterVariableValueHooks(
-      tok::C2DTABLE_NAME,
-      {[](void* value) { delete static_cast<C2DTable*>(value); },
-       [](void* value, CVariable* variable) { static_cast<C2DTable*>(value)->m_pOwnVariable = variable; }});
-}
-
-}  // namespace
-
 std::string TableChildKey(std::string_view name) { return TrimmedVariableKey(name); }
 
 int CountNewlines(std::string_view text) {
@@ -35,9 +21,8 @@ std::string ItemName(const CStringArray& items, int i) { return GetArrayField(it
 
 C2DTable::C2DTable() : C2DTable(nullptr) {}
 
-C2DTable::C2DTable(CSymbolHouse* owningHouse)
-    : m_strName(NextTableName(0)), m_pOwningHouse(owningHouse) {
-  RegisterHooks();
+C2DTable::C2DTable(CSymbolHouse* owningHouse) : TableCommon<3>(0, owningHouse) {
+  RegisterTableHooks<C2DTable>(tok::C2DTABLE_NAME);
 }
 
 C2DTable::~C2DTable() {

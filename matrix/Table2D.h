@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "matrix/MatrixLabels.h"
+#include "matrix/TableCommon.h"
 
 class C3DTable;
 class CBinaryFile;
@@ -30,7 +31,7 @@ struct ProgramNode;
 // 3 "/=", 4 "=".
 enum TableOperator : int { kTableAdd = 0, kTableSubtract = 1, kTableMultiply = 2, kTableDivide = 3, kTableAssign = 4 };
 
-class C2DTable {
+class C2DTable : public TableCommon<3> {
  public:
   // Defaults: temporary, named "Sheet%d" with the next sheet number.
   C2DTable();
@@ -39,14 +40,10 @@ class C2DTable {
   C2DTable(const C2DTable&) = delete;
   C2DTable& operator=(const C2DTable&) = delete;
 
-  // ---- fields
-  std::int32_t m_bTemporary = 1;       // temporary result of an expression
+  // ---- fields (and those of TableCommon: flags, name, axis names, the
+  // column, row and sheet items, house and own variable)
   std::int32_t m_bMatrixShared = 0;    // 1: the matrix belongs to someone else
-  std::int32_t m_bStructureOnly = 0;   // a copy takes the layout and zeros
   CVariable* m_pParentVariable = nullptr;  // own variable of the book above
-  std::array<std::string, 4> m_strAxisNames{"Column", "Row", "Sheet", "Book"};
-  std::array<CStringArray, 3> m_aItems;    // column, row and sheet items
-  std::string m_strName;
   std::string m_strBookName;
   std::string m_strGroupName;
   std::string m_strSpareName;
@@ -59,8 +56,6 @@ class C2DTable {
   std::int32_t m_iLastDataCol = 0;
   Matrix* m_pMatrix = nullptr;
   std::unique_ptr<C2DTable> m_pTransposed;  // built on demand
-  CSymbolHouse* m_pOwningHouse = nullptr;
-  CVariable* m_pOwnVariable = nullptr;
 
   // ---- names and small accessors (Table2D.cpp)
   // 0 when name equals axis name 0 ignoring case, else 1.
@@ -128,12 +123,9 @@ class C2DTable {
   void CopyFrom(const C2DTable* source);
   void RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable);
 
-  // Alive while the table lives; handles of derived tables watch it.
-  const std::shared_ptr<const int>& LifeToken() const { return m_pLifeToken; }
 
  private:
   void DetachFromParentBook();
-  std::shared_ptr<const int> m_pLifeToken = std::make_shared<const int>(0);
 };
 
 // The key of a child table: its name trimmed on both sides and upper-cased.

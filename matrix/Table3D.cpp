@@ -10,24 +10,10 @@
 #include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
-namespace {
-
-// Registered again by every constructor, so that the hooks stand whenever a
-// variable can come to hold a table of this class.
-void RegisterHooks() {
-  RegisterVariableValueHooks(
-      tok::C3DTABLE_NAME,
-      {[](void* value) { delete static_cast<C3DTable*>(value); },
-       [](void* value, CVariable* variable) { static_cast<C3DTable*>(value)->m_pOwnVariable = variable; }});
-}
-
-}  // namespace
-
 C3DTable::C3DTable() : C3DTable(nullptr) {}
 
-C3DTable::C3DTable(CSymbolHouse* owningHouse)
-    : m_strName(NextTableName(1)), m_pOwningHouse(owningHouse) {
-  RegisterHooks();
+C3DTable::C3DTable(CSymbolHouse* owningHouse) : TableOfChildren(1, owningHouse) {
+  RegisterTableHooks<C3DTable>(tok::C3DTABLE_NAME);
 }
 
 C3DTable::~C3DTable() {
@@ -44,12 +30,6 @@ C3DTable::~C3DTable() {
 C4DTable* C3DTable::GetParentGroup() const {
   if (!m_pParentVariable || m_pParentVariable->m_nKind != tok::C4DTABLE_NAME) return nullptr;
   return m_pParentVariable->GetValueAs<C4DTable>();
-}
-
-int C3DTable::GetAxisIndex(std::string_view name) const {
-  for (int i = 0; i < 3; ++i)
-    if (TableNamesEqual(name, m_strAxisNames[static_cast<std::size_t>(i)])) return i;
-  return 0;
 }
 
 void C3DTable::SetAxisName(int axis, std::string_view text) {
@@ -82,22 +62,22 @@ std::string C3DTable::GetInfoText() const {
   const int k = std::max(n, m);
   std::string text;
   if (n != m)
-    text = TableFormat("%s: %s [Unconsistent number (%d <> %d ) of %s]", own.c_str(),
+    text = FormatText("%s: %s [Unconsistent number (%d <> %d ) of %s]", own.c_str(),
                        bookText.c_str(), n, m, childText.c_str());
   else if (m_pParentVariable)
-    text = TableFormat("%s: %s [%d %s, %s%s]\n", own.c_str(), bookText.c_str(), k,
+    text = FormatText("%s: %s [%d %s, %s%s]\n", own.c_str(), bookText.c_str(), k,
                        childText.c_str(), LoadResourceString(5314).c_str(),
                        m_pParentVariable->GetName().c_str());
   else
-    text = TableFormat("%s: %s [%d %s]\n", own.c_str(), bookText.c_str(), k, childText.c_str());
+    text = FormatText("%s: %s [%d %s]\n", own.c_str(), bookText.c_str(), k, childText.c_str());
   for (int i = 0; i < k; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[2], i));
     CVariable* variable = FindChildVariable(key);
     if (variable && variable->HasValue())
-      text += TableFormat("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
+      text += FormatText("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
                           variable->GetName().c_str());
     else
-      text += TableFormat("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
+      text += FormatText("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
   }
   return text;
 }

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "matrix/ChildTables.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/Table2D.h"
+#include "matrix/TableOfChildren.h"
 
 class C4DTable;
 
-class C3DTable : public ChildTables<C2DTable> {
+class C3DTable : public TableOfChildren<C3DTable, C2DTable, 2> {
  public:
   // Defaults: temporary, named "Book%d" with the next book number.
   C3DTable();
@@ -29,23 +29,14 @@ class C3DTable : public ChildTables<C2DTable> {
   C3DTable(const C3DTable&) = delete;
   C3DTable& operator=(const C3DTable&) = delete;
 
-  // ---- fields
-  std::int32_t m_bStructureOnly = 0;
-  std::int32_t m_bTemporary = 1;
-  std::array<CStringArray, 3> m_aItems;  // column, row and sheet items
-  std::string m_strName;
+  // ---- fields (and those of TableCommon: flags, name, axis names, the
+  // column, row and sheet items, house and own variable)
   std::string m_strGroupName;
   std::string m_strSpareName;
-  std::array<std::string, 4> m_strAxisNames{"Column", "Row", "Sheet", "Book"};
   std::int32_t m_bStored = 1;
-  std::map<std::string, std::unique_ptr<C2DTable>> m_mapSlices;        // code text -> slice
   CVariable* m_pParentVariable = nullptr;  // own variable of the group above
-  CSymbolHouse* m_pOwningHouse = nullptr;
-  CVariable* m_pOwnVariable = nullptr;
 
   // ---- names and accessors (Table3D.cpp)
-  // First axis 0-2 whose name equals name ignoring case; 0 when none.
-  int GetAxisIndex(std::string_view name) const;
   void SetAxisName(int axis, std::string_view text);
   // Sets the book name of every registered sheet, then the name.
   void SetName(std::string_view name);
@@ -77,35 +68,21 @@ class C3DTable : public ChildTables<C2DTable> {
   // ---- building (TableBuild.cpp)
   void TakeLayoutFrom2DTable(C2DTable* sheet);
 
-  // ---- element statements (TableElements.cpp)
-  void ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env, ProgramNode* at,
-                        ProgramNode* from, int atNumber, int fromNumber, int hasFactor,
-                        double factor);
-  void DropSliceCache();
+  // ---- element statements, arithmetic, grouping, inserting, deleting and
+  // moving items: TableOfChildren
 
-  // ---- arithmetic and joins (TableArithmetic.cpp)
-  void CalculateWithTable(int kind, double value, const Matrix* matrix, const C3DTable* other,
-                          int op);
-  int Combine(int joinKind, const C3DTable* other);
-  void CalculateItem(int axis, int index, double value, int op);
-  void CalculateItemWithItem(int axis, int source, int target, int op);
-
-  // ---- grouping (TableGrouping.cpp)
-  int GroupItems(CVariable* groupVariable, int columns);
-
-  // ---- item names and restructuring (TableItems.cpp, TableRestructure.cpp)
+  // ---- item names (TableItems.cpp)
   void SetItems(int axis, const CStringArray* items, int number, std::string_view text);
   int RenameItem(int axis, int index, std::string_view newName);
-  void InsertItem(int axis, int index, int blank, int after);
-  void DeleteItem(int axis, int index);
-  void MoveItem(int axis, int index, int offset);
 
   // ---- copying and registering (TableCopy.cpp)
   void CopyFrom(const C3DTable* source);
   void RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable);
 
-  const std::shared_ptr<const int>& LifeToken() const { return m_pLifeToken; }
-
  private:
-  std::shared_ptr<const int> m_pLifeToken = std::make_shared<const int>(0);
+  friend class TableOfChildren<C3DTable, C2DTable, 2>;
+  // A copied sheet's name must be free under the book's full name, and the
+  // copy carries the book's name.
+  std::string ChildNamePrefix() { return GetFullName(); }
+  void NameAsParentOf(C2DTable& sheet) const { sheet.m_strBookName = m_strName; }
 };

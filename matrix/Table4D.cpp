@@ -6,38 +6,18 @@
 #include "matrix/TableSupport.h"
 #include "matrix/Variable.h"
 
-namespace {
-
-// Registered again by every constructor, so that the hooks stand whenever a
-// variable can come to hold a table of this class.
-void RegisterHooks() {
-  RegisterVariableValueHooks(
-      tok::C4DTABLE_NAME,
-      {[](void* value) { delete static_cast<C4DTable*>(value); },
-       [](void* value, CVariable* variable) { static_cast<C4DTable*>(value)->m_pOwnVariable = variable; }});
-}
-
-}  // namespace
-
 std::string& C4DTable::SpareName() {
   static std::string spare;
   return spare;
 }
 
-C4DTable::C4DTable(CSymbolHouse* owningHouse)
-    : m_strName(NextTableName(2)), m_pOwningHouse(owningHouse) {
-  RegisterHooks();
+C4DTable::C4DTable(CSymbolHouse* owningHouse) : TableOfChildren(2, owningHouse) {
+  RegisterTableHooks<C4DTable>(tok::C4DTABLE_NAME);
 }
 
 C4DTable::~C4DTable() {
   // A book that detaches itself on destruction changes nothing here.
   DeleteChildren(m_mapSlices);
-}
-
-int C4DTable::GetAxisIndex(std::string_view name) const {
-  for (int i = 0; i < 4; ++i)
-    if (TableNamesEqual(name, m_strAxisNames[static_cast<std::size_t>(i)])) return i;
-  return 0;
 }
 
 void C4DTable::SetAxisName(int axis, std::string_view text) {
@@ -57,18 +37,18 @@ std::string C4DTable::GetInfoText() const {
   const int m = static_cast<int>(m_aItems[3].size());
   std::string text;
   if (n == m)
-    text = TableFormat("%s: %s [%d %s]", own.c_str(), groupText.c_str(), n, childText.c_str());
+    text = FormatText("%s: %s [%d %s]", own.c_str(), groupText.c_str(), n, childText.c_str());
   else
-    text = TableFormat("%s: %s [unconsistent number (%d <> %d) of %s]", own.c_str(),
+    text = FormatText("%s: %s [unconsistent number (%d <> %d) of %s]", own.c_str(),
                        groupText.c_str(), n, m, childText.c_str());
   for (int i = 0; i < n; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[3], i));
     CVariable* variable = FindChildVariable(key);
     if (variable && variable->HasValue())
-      text += TableFormat("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
+      text += FormatText("\n %s: [%s] [%s]", childText.c_str(), key.c_str(),
                           variable->GetName().c_str());
     else
-      text += TableFormat("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
+      text += FormatText("\n %s: [%s] [Not Found (Error!)]", childText.c_str(), key.c_str());
   }
   return text;
 }

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "matrix/ChildTables.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/Table3D.h"
+#include "matrix/TableOfChildren.h"
 
-class C4DTable : public ChildTables<C3DTable> {
+class C4DTable : public TableOfChildren<C4DTable, C3DTable, 3> {
  public:
   // Defaults: temporary, named "Group%d" with the next group number.
   explicit C4DTable(CSymbolHouse* owningHouse = nullptr);
@@ -24,18 +24,10 @@ class C4DTable : public ChildTables<C3DTable> {
   // One spare name shared by every group of the process.
   static std::string& SpareName();
 
-  // ---- fields
-  std::int32_t m_bStructureOnly = 0;
-  std::int32_t m_bTemporary = 1;
-  std::array<CStringArray, 4> m_aItems;  // column, row, sheet and book items
-  std::string m_strName;
-  std::map<std::string, std::unique_ptr<C2DTable>> m_mapSlices;
-  std::array<std::string, 4> m_strAxisNames{"Column", "Row", "Sheet", "Book"};
-  CSymbolHouse* m_pOwningHouse = nullptr;
-  CVariable* m_pOwnVariable = nullptr;
+  // ---- fields: those of TableCommon (flags, name, axis names, the column,
+  // row, sheet and book items, house and own variable)
 
   // ---- names and accessors (Table4D.cpp)
-  int GetAxisIndex(std::string_view name) const;
   void SetAxisName(int axis, std::string_view text);
   std::string GetInfoText() const;
   // The book lookups of ChildTables (FindChildVariable comes from there).
@@ -56,35 +48,21 @@ class C4DTable : public ChildTables<C3DTable> {
   // ---- building (TableBuild.cpp)
   void AddChild(C3DTable* book);
 
-  // ---- element statements (TableElements.cpp)
-  void ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env, ProgramNode* at,
-                        ProgramNode* from, int atNumber, int fromNumber, int hasFactor,
-                        double factor);
-  void DropSliceCache();
+  // ---- element statements, arithmetic, grouping, inserting, deleting and
+  // moving items: TableOfChildren
 
-  // ---- arithmetic and joins (TableArithmetic.cpp)
-  void CalculateWithTable(int kind, double value, const Matrix* matrix, const C4DTable* other,
-                          int op);
-  int Combine(int joinKind, const C4DTable* other);
-  void CalculateItem(int axis, int index, double value, int op);
-  void CalculateItemWithItem(int axis, int source, int target, int op);
-
-  // ---- grouping (TableGrouping.cpp)
-  int GroupItems(CVariable* groupVariable, int columns);
-
-  // ---- item names and restructuring (TableItems.cpp, TableRestructure.cpp)
+  // ---- item names (TableItems.cpp)
   void SetItems(int axis, const CStringArray* items, int number, std::string_view text);
   int RenameItem(int axis, int index, std::string_view newName);
-  void InsertItem(int axis, int index, int blank, int after);
-  void DeleteItem(int axis, int index);
-  void MoveItem(int axis, int index, int offset);
 
   // ---- copying and registering (TableCopy.cpp)
   void CopyFrom(const C4DTable* source);
   void RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable);
 
-  const std::shared_ptr<const int>& LifeToken() const { return m_pLifeToken; }
-
  private:
-  std::shared_ptr<const int> m_pLifeToken = std::make_shared<const int>(0);
+  friend class TableOfChildren<C4DTable, C3DTable, 3>;
+  // A copied book's name must be free under the group's name, and the copy
+  // carries the group's name.
+  std::string ChildNamePrefix() const { return m_strName; }
+  void NameAsParentOf(C3DTable& book) const { book.m_strGroupName = m_strName; }
 };

@@ -186,32 +186,4 @@ void C2DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore
   DropTransposedTwin();
 }
 
-void C3DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
-                                ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
-                                int hasFactor, double factor) {
-  ThenDropCache(*this, [&] {
-    for (C2DTable* sheet : RegisteredSheets())
-      sheet->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  });
-}
-
-void C4DTable::ApplyCalculation(int kind, int op, double value, CEnvironmentCore* env,
-                                ProgramNode* at, ProgramNode* from, int atNumber, int fromNumber,
-                                int hasFactor, double factor) {
-  ThenDropCache(*this, [&] {
-    for (C3DTable* book : RegisteredBooks())
-      book->ApplyCalculation(kind, op, value, env, at, from, atNumber, fromNumber, hasFactor, factor);
-  });
-}
-
 void C2DTable::DropTransposedTwin() { m_pTransposed.reset(); }
-
-void C3DTable::DropSliceCache() {
-  std::map<std::string, std::unique_ptr<C2DTable>> slices;
-  slices.swap(m_mapSlices);
-}
-
-void C4DTable::DropSliceCache() {
-  std::map<std::string, std::unique_ptr<C2DTable>> slices;
-  slices.swap(m_mapSlices);
-}

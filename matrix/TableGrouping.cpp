@@ -77,23 +77,3 @@ int C2DTable::GroupItems(CVariable* groupVariable, int columns) {
   ReplaceMatrix(result.release(), false);
   return 1;
 }
-
-int C3DTable::GroupItems(CVariable* groupVariable, int columns) {
-  ThenDropCache(*this, [&] {
-    for (C2DTable* sheet : AllSheets()) {
-      sheet->GroupItems(groupVariable, columns);
-      m_aItems[columns ? 0 : 1] = sheet->m_aItems[columns ? 0 : 1];
-    }
-  });
-  return 1;
-}
-
-int C4DTable::GroupItems(CVariable* groupVariable, int columns) {
-  ThenDropCache(*this, [&] {
-    for (C3DTable* book : AllBooks()) {
-      book->GroupItems(groupVariable, columns);
-      m_aItems[columns ? 0 : 1] = book->m_aItems[columns ? 0 : 1];
-    }
-  });
-  return 1;
-}

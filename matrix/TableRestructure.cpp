@@ -1,5 +1,6 @@
-// Inserting, deleting and moving the items of tables along one axis, with
-// the matrix columns or rows and the child tables that go with them.
+// Inserting, deleting and moving the items of a sheet along one axis, with
+// the matrix columns or rows that go with them (books and groups pass these
+// to their children: TableOfChildren).
 #include <algorithm>
 #include <memory>
 
@@ -35,16 +36,6 @@ double& LineElement(Matrix& m, int axis, std::int32_t l, std::int32_t p) {
 bool RefuseItemIndex(int index) {
   RaiseError("Item %d is out of the table's items", index + 1);
   return false;
-}
-
-// A name whose full name (prefix + "." + name, or the name alone) is free in
-// house: the prefix is put in front until it is.
-std::string FreeChildName(CSymbolHouse* house, const std::string& parentFullName, std::string name,
-                          const std::string& prefix) {
-  do {
-    name = prefix + name;
-  } while (house && house->GetVariable(parentFullName.empty() ? name : parentFullName + "." + name));
-  return name;
 }
 
 }  // namespace
@@ -138,124 +129,4 @@ void C2DTable::MoveItem(int axis, int index, int offset) {
   if (axis != 2 && m_pMatrix && index < Lines(*m_pMatrix, axis) && p < Lines(*m_pMatrix, axis))
     m_pMatrix->move_row_or_col(axis == 1 ? 1 : 0, index, offset);
   DropTransposedTwin();
-}
-
-// ------------------------------------------------------------------- books
-
-void C3DTable::InsertItem(int axis, int index, int blank, int after) {
-  if (axis == 0 || axis == 1) {
-    C2DTable* last = nullptr;
-    for (C2DTable* sheet : RegisteredSheets()) {
-      sheet->InsertItem(axis, index, blank, after);
-      last = sheet;
-    }
-    if (last) m_aItems[static_cast<std::size_t>(axis)] = last->m_aItems[static_cast<std::size_t>(axis)];
-  } else if (axis == 2) {
-    const C2DTable* source = FindRegisteredSheet(TableChildKey(ItemName(m_aItems[2], index)));
-    if (!source) {
-      RefuseItemIndex(index);
-      DropSliceCache();
-      return;
-    }
-    const std::string name =
-        FreeChildName(m_pOwningHouse, GetFullName(), ItemName(m_aItems[2], index), blank ? kBlankPrefix : kCopyPrefix);
-    auto sheet = std::make_unique<C2DTable>();
-    sheet->m_bStructureOnly = blank ? 1 : 0;
-    sheet->CopyFrom(source);
-    sheet->m_bStructureOnly = 0;
-    sheet->m_strName = name;
-    sheet->m_strBookName = m_strName;
-    sheet->m_pParentVariable = m_pOwnVariable;
-    sheet->RegisterInSymbolHouse(m_pOwningHouse, nullptr);
-    const std::string key = TableChildKey(name);
-    CStringArray& sheets = m_aItems[2];
-    sheets.insert(sheets.begin() + (after ? index + 1 : index), name);
-    AdoptChild(key, std::move(sheet));
-  }
-  DropSliceCache();
-}
-
-void C3DTable::DeleteItem(int axis, int index) {
-  if (axis == 0 || axis == 1) {
-    CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
-    if (HasIndex(list, index)) list.erase(list.begin() + index);
-    for (C2DTable* sheet : RegisteredSheets()) sheet->DeleteItem(axis, index);
-  } else if (axis == 2 && HasIndex(m_aItems[2], index)) {
-    const std::string key = TableChildKey(ItemName(m_aItems[2], index));
-    if (CVariable* variable = FindChildVariable(key)) {
-      // The sheet and its variable stay in the house, no longer in the book.
-      if (C2DTable* sheet = variable->GetValueAs<C2DTable>()) sheet->m_pParentVariable = nullptr;
-      m_mapChildVariables.erase(key);
-    }
-    m_aItems[2].erase(m_aItems[2].begin() + index);
-  }
-  DropSliceCache();
-}
-
-void C3DTable::MoveItem(int axis, int index, int offset) {
-  if (axis >= 0 && axis <= 2) {
-    MoveArrayItem(&m_aItems[static_cast<std::size_t>(axis)], index, offset);
-    for (C2DTable* sheet : RegisteredSheets()) sheet->MoveItem(axis, index, offset);
-  }
-  DropSliceCache();
-}
-
-// ------------------------------------------------------------------ groups
-
-void C4DTable::InsertItem(int axis, int index, int blank, int after) {
-  if (axis >= 0 && axis <= 2) {
-    C3DTable* last = nullptr;
-    for (C3DTable* book : RegisteredBooks()) {
-      book->InsertItem(axis, index, blank, after);
-      last = book;
-    }
-    if (last) m_aItems[static_cast<std::size_t>(axis)] = last->m_aItems[static_cast<std::size_t>(axis)];
-  } else if (axis == 3) {
-    const C3DTable* source = FindRegisteredBook(TableChildKey(ItemName(m_aItems[3], index)));
-    if (!source) {
-      RefuseItemIndex(index);
-      DropSliceCache();
-      return;
-    }
-    const std::string name =
-        FreeChildName(m_pOwningHouse, m_strName, ItemName(m_aItems[3], index), blank ? kBlankPrefix : kCopyPrefix);
-    auto book = std::make_unique<C3DTable>();
-    book->m_bStructureOnly = blank ? 1 : 0;
-    book->CopyFrom(source);
-    book->m_bStructureOnly = 0;
-    book->m_strName = name;
-    book->m_strGroupName = m_strName;
-    book->m_pParentVariable = m_pOwnVariable;
-    book->RegisterInSymbolHouse(m_pOwningHouse, nullptr);
-    const std::string key = TableChildKey(name);
-    CStringArray& books = m_aItems[3];
-    books.insert(books.begin() + (after ? index + 1 : index), name);
-    AdoptChild(key, std::move(book));
-  }
-  DropSliceCache();
-}
-
-void C4DTable::DeleteItem(int axis, int index) {
-  if (axis >= 0 && axis <= 2) {
-    CStringArray& list = m_aItems[static_cast<std::size_t>(axis)];
-    if (HasIndex(list, index)) list.erase(list.begin() + index);
-    for (C3DTable* book : RegisteredBooks()) book->DeleteItem(axis, index);
-  } else if (axis == 3 && HasIndex(m_aItems[3], index)) {
-    const std::string key = TableChildKey(ItemName(m_aItems[3], index));
-    if (CVariable* variable = FindChildVariable(key)) {
-      if (C3DTable* book = variable->GetValueAs<C3DTable>()) book->m_pParentVariable = nullptr;
-      m_mapChildVariables.erase(key);
-    }
-    m_aItems[3].erase(m_aItems[3].begin() + index);
-  }
-  DropSliceCache();
-}
-
-void C4DTable::MoveItem(int axis, int index, int offset) {
-  if (axis >= 0 && axis <= 3) {
-    MoveArrayItem(&m_aItems[static_cast<std::size_t>(axis)], index, offset);
-    if (axis <= 2)
-      for (C3DTable* book : RegisteredBooks()) book->MoveItem(axis, index, offset);
-  }
-  DropSliceCache();
 }

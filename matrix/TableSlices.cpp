@@ -183,7 +183,7 @@ Matrix* C3DTable::GetSheetMatrix(int n) const {
   if (const C2DTable* sheet = key.empty() ? nullptr : FindSheet(key); sheet && sheet->m_pMatrix)
     return sheet->m_pMatrix;
   if (key.empty())
-    RaiseResourceErrorWithText(kSizeMismatchText, TableFormat("Child Table Number %d not found", n + 1));
+    RaiseResourceErrorWithText(kSizeMismatchText, FormatText("Child Table Number %d not found", n + 1));
   else
     RaiseResourceErrorWithText(kSizeMismatchText, key + " not found.");
   return nullptr;
@@ -259,7 +259,7 @@ C2DTable* C4DTable::GetChildByCode(int code) {
 }
 
 C2DTable* C4DTable::GetCrossBookSlice(int asRows, int B, int code3) {
-  const std::string cacheKey = TableFormat("%d.%d", B, code3);
+  const std::string cacheKey = FormatText("%d.%d", B, code3);
   if (auto it = m_mapSlices.find(cacheKey); it != m_mapSlices.end())
     return asRows ? it->second->GetTransposed() : it->second.get();
 

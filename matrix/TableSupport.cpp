@@ -1,33 +1,11 @@
 #include "matrix/TableSupport.h"
-#include "util/TextCase.h"
-
-#include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "host/ProcessState.h"
-
-std::string TableFormat(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (needed > 0) {
-    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    text.assign(buffer.data(), static_cast<std::size_t>(needed));
-  }
-  va_end(args);
-  return text;
-}
 
 std::string NextTableName(int dimensionIndex) {
   static const char* const kPatterns[3] = {"Sheet%d", "Book%d", "Group%d"};
   const int number = ++Process().tableNameCounters[static_cast<std::size_t>(dimensionIndex)];
-  return TableFormat(kPatterns[dimensionIndex], number);
+  return FormatText(kPatterns[dimensionIndex], number);
 }
 
 #include "matrix/SymbolHouse.h"

@@ -1,12 +1,10 @@
 #pragma once
 // Small helpers shared by the table operations.
-#include "util/TextCase.h"
 #include <string>
 #include <string_view>
 
-// printf-style formatting into a string; the format is always a literal of
-// the code, never a name or other outside text.
-[[gnu::format(printf, 1, 2)]] std::string TableFormat(const char* format, ...);
+#include "util/FormatText.h"
+#include "util/TextCase.h"
 
 // A table element e after operator op with operand x: 0 adds, 1 subtracts,
 // 2 multiplies, 3 divides (as the operand's reciprocal times e), 4 assigns;

@@ -1,47 +1,33 @@
 #include "matrix/TimePeriod.h"
 
-#include <cstdio>
 
+#include "util/FormatText.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SizeLimits.h"
 
-namespace {
-
-template <class... Args>
-std::string FormatNumbers(const char* format, Args... args) {
-  char buffer[96];
-  const int length = std::snprintf(buffer, sizeof buffer, format, args...);
-  if (length < 0) return std::string();
-  return std::string(buffer, static_cast<std::size_t>(length) < sizeof buffer
-                                 ? static_cast<std::size_t>(length)
-                                 : sizeof buffer - 1);
-}
-
-}  // namespace
-
 std::string TimePeriod::Format() const {
-  if (frequency == 1) return FormatNumbers("[%d To %d]", startYear, endYear);
-  return FormatNumbers("[%d.%d To %d.%d #%d]", startYear, startSub, endYear, endSub, frequency);
+  if (frequency == 1) return FormatText("[%d To %d]", startYear, endYear);
+  return FormatText("[%d.%d To %d.%d #%d]", startYear, startSub, endYear, endSub, frequency);
 }
 
 std::string TimePeriod::FormatStart() const {
-  if (frequency == 0 || frequency == 1) return FormatNumbers("[%d]", startYear);
-  return FormatNumbers("[%d.%d]", startYear, startSub);
+  if (frequency == 0 || frequency == 1) return FormatText("[%d]", startYear);
+  return FormatText("[%d.%d]", startYear, startSub);
 }
 
 std::string TimePeriod::FormatEnd() const {
-  if (frequency == 1) return FormatNumbers("[%d]", endYear);
-  return FormatNumbers("[%d.%d]", endYear, endSub);
+  if (frequency == 1) return FormatText("[%d]", endYear);
+  return FormatText("[%d.%d]", endYear, endSub);
 }
 
 std::string TimePeriod::FormatStartLabel() const {
-  if (frequency == 0 || frequency == 1) return FormatNumbers("%d", startYear);
-  return FormatNumbers("%d.%d", startYear, startSub);
+  if (frequency == 0 || frequency == 1) return FormatText("%d", startYear);
+  return FormatText("%d.%d", startYear, startSub);
 }
 
 std::string TimePeriod::FormatEndLabel() const {
-  if (frequency == 0 || frequency == 1) return FormatNumbers("%d", endYear);
-  return FormatNumbers("%d.%d", endYear, endSub);
+  if (frequency == 0 || frequency == 1) return FormatText("%d", endYear);
+  return FormatText("%d.%d", endYear, endSub);
 }
 
 std::int64_t TimePeriod::GetPointCount64() const {

@@ -43,7 +43,6 @@
 #include "datafile/InsertVariables.h"
 #include "datafile/TextDataFile.h"
 #include "datafile/DataFileStatements.h"
-#include "datafile/RemoveVariables.h"
 #include "matrix/RaiseError.h"
 #include "app/ui/WaitCursor.h"
 #include "host/Host.h"
@@ -374,7 +373,7 @@ bool CCorbellineApp::OpenDataFile(const QString& path, SameNameFlags& flags) {
 }
 
 void CCorbellineApp::RemoveProjectVariable(CVariable* variable) {
-  if (variable) RemoveVariable(m_pProjectDoc->GetDataHouse(), 0, variable);
+  if (variable) m_pProjectDoc->GetDataHouse().RemoveVariable(variable, 0);
 }
 
 QString CCorbellineApp::PromptForProjectSaveName(const QString& proposal) {

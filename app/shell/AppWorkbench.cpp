@@ -6,11 +6,16 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
 #include "app/hostgui/GuiHost.h"
+#include "app/ui/HelpBinding.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Str.h"
+
 #include "matrix/TimePeriod.h"
 
 CAppOptions& AppWorkbench::Options() { return m_app; }
@@ -116,6 +121,64 @@ void AppWorkbench::InstallViewHost(IViewHost* host) { m_app.host().SetViewDelega
 void AppWorkbench::InstallResultHost(IResultHost* host) { m_app.host().SetResultDelegate(host); }
 
 void AppWorkbench::InstallPaneHost(IPaneHost* host) { m_app.host().SetPaneDelegate(host); }
+
+// ---------------------------------------------------------------- rich-text documents and views
+
+bool AppWorkbench::PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs,
+                                     const QString& proposal, bool replace) {
+  return m_app.PromptForSaveName(doc, type, name, saveAs, proposal, replace);
+}
+
+bool AppWorkbench::OpenNormally() { return m_app.m_bOpenNormally; }
+
+void AppWorkbench::AddToRecentFileList(int list, const QString& path) { m_app.AddToRecentFileList(list, path); }
+
+const LengthUnitTable& AppWorkbench::Units() { return m_app.m_units; }
+
+void AppWorkbench::AddPrinterWindow(QObject* window) { m_app.m_printerWindows.emplace_back(window); }
+
+void AppWorkbench::RemovePrinterWindow(QObject* window) {
+  auto& windows = m_app.m_printerWindows;
+  std::erase_if(windows, [window](const QPointer<QObject>& w) { return !w || w.data() == window; });
+}
+
+void AppWorkbench::NotifyPrinterChanged(bool takeDefaultPrinter) { m_app.NotifyPrinterChanged(takeDefaultPrinter); }
+
+void AppWorkbench::SetLastFocusedView(QWidget* view) { m_pLastFocusedView = view; }
+
+QWidget* AppWorkbench::LastFocusedView() { return m_pLastFocusedView; }
+
+void AppWorkbench::ReplaceToolBar(int id, QToolBar* bar) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame || !bar) return;
+  QToolBar** slot = id == 5069 ? &frame->m_wndFormatBar : nullptr;
+  if (!slot || !*slot) return;
+  QToolBar* old = *slot;
+  const bool visible = !old->isHidden();
+  bar->setObjectName(old->objectName());
+  bar->setWindowTitle(old->windowTitle());
+  frame->insertToolBar(old, bar);
+  frame->removeToolBar(old);
+  old->deleteLater();
+  *slot = bar;
+  bar->setVisible(visible);
+}
+
+void AppWorkbench::ShowContextHelp(int helpContextId) {
+  CMainFrame* frame = m_app.GetMainFrame();
+  const QString folder = frame ? frame->HelpFolder() : QString();
+  const QString topic = QString("%1\\cb.chm::/htm/context.htm#%2>Window").arg(folder).arg(helpContextId);
+  if (!CallHtmlHelp(folder, topic)) ShowMessageBox(Str(64002), kIconInformation, frame);
+}
+
+QStringList AppWorkbench::TextHistory(int list) {
+  QStringList texts;
+  if (list < 0 || list > 3) return texts;
+  for (const std::string& text : m_app.m_mruTextLists.List(list)) texts << QString::fromStdString(text);
+  return texts;
+}
+
+void AppWorkbench::AddTextHistory(int list, const QString& text) { m_app.AddMRUText(list, text); }
 
 // --- charts, graph forms and information tips
 

@@ -3,6 +3,9 @@
 // frame: installed at start-up once the frame exists.
 #include "app/shell/Workbench.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class CCorbellineApp;
 
 class AppWorkbench : public IWorkbench {
@@ -40,6 +43,22 @@ class AppWorkbench : public IWorkbench {
   void InstallResultHost(IResultHost* host) override;
   void InstallPaneHost(IPaneHost* host) override;
 
+  // rich-text documents and views
+  bool PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs,
+                         const QString& proposal, bool replace) override;
+  bool OpenNormally() override;
+  void AddToRecentFileList(int list, const QString& path) override;
+  const LengthUnitTable& Units() override;
+  void AddPrinterWindow(QObject* window) override;
+  void RemovePrinterWindow(QObject* window) override;
+  void NotifyPrinterChanged(bool takeDefaultPrinter) override;
+  void SetLastFocusedView(QWidget* view) override;
+  QWidget* LastFocusedView() override;
+  void ReplaceToolBar(int id, QToolBar* bar) override;
+  void ShowContextHelp(int helpContextId) override;
+  QStringList TextHistory(int list) override;
+  void AddTextHistory(int list, const QString& text) override;
+
   bool CommonTimePeriod(TimePeriod& period) override;
   int PriorityData() override;
   bool TipsOn() override;
@@ -52,4 +71,5 @@ class AppWorkbench : public IWorkbench {
 
  private:
   CCorbellineApp& m_app;
+  QPointer<QWidget> m_pLastFocusedView;
 };

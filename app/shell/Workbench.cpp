@@ -1,6 +1,7 @@
 #include "app/shell/Workbench.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
@@ -29,6 +30,27 @@ CAppOptions& IWorkbench::Options() {
 Profile& IWorkbench::Settings() {
   static MemoryProfile profile;
   return profile;
+}
+
+bool IWorkbench::PromptForSaveName(const Document&, int&, QString& name, bool& saveAs,
+                                   const QString& proposal, bool) {
+  name = proposal;
+  return !saveAs && !name.isEmpty();
+}
+
+const LengthUnitTable& IWorkbench::Units() {
+  static const LengthUnitTable units = LoadUnitNames();
+  return units;
+}
+
+void IWorkbench::FindOptions(bool& matchCase, bool& wholeWord) {
+  matchCase = Options().m_bCase != 0;
+  wholeWord = Options().m_bWord != 0;
+}
+
+void IWorkbench::SetFindOptions(bool matchCase, bool wholeWord) {
+  Options().m_bCase = matchCase ? 1 : 0;
+  Options().m_bWord = wholeWord ? 1 : 0;
 }
 
 void IWorkbench::AppendOutput(int index, const QString& text) {

@@ -9,7 +9,10 @@
 // looks at. The sections below belong to the window families; a family adds
 // what it needs in its own section.
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "app/logic/LengthUnits.h"
 
 struct CAppOptions;
 class CDocManager;
@@ -23,7 +26,9 @@ struct TimePeriod;
 class ProgressService;
 class QAction;
 class QMdiSubWindow;
+class QObject;
 class QPlainTextEdit;
+class QToolBar;
 class QWidget;
 class IPaneHost;
 class IResultHost;
@@ -98,6 +103,43 @@ class IWorkbench {
   virtual void InstallViewHost(IViewHost* host) {}
   virtual void InstallResultHost(IResultHost* host) {}
   virtual void InstallPaneHost(IPaneHost* host) {}
+
+  // --- rich-text documents and views (editor/richtext)
+  // The name to save a document under (the application's save prompt):
+  // type is the file type in and out, saveAs asks for a name; false when
+  // the user cancelled. Without an application a proposal is taken as it
+  // is and no name is asked for.
+  virtual bool PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs,
+                                 const QString& proposal, bool replace);
+  // False while files open for the project's own reopening (they are then
+  // not added to its lists).
+  virtual bool OpenNormally() { return true; }
+  // Recent-file list n: 2 programs, 3 results.
+  virtual void AddToRecentFileList(int list, const QString& path) {}
+  // The length units of measurement fields; the user's unit is
+  // Options().m_nUnits.
+  virtual const LengthUnitTable& Units();
+  // Windows that keep a page layout are told when the printer changes (by
+  // their slot printerChanged()).
+  virtual void AddPrinterWindow(QObject* window) {}
+  virtual void RemovePrinterWindow(QObject* window) {}
+  virtual void NotifyPrinterChanged(bool takeDefaultPrinter) {}
+  // The view or pane whose window had the focus last.
+  virtual void SetLastFocusedView(QWidget* view) {}
+  virtual QWidget* LastFocusedView() { return nullptr; }
+  // Puts bar in place of the frame's tool bar of that id, where it stood
+  // (the format bar replaces the frame's plain bar 5069).
+  virtual void ReplaceToolBar(int id, QToolBar* bar) {}
+  // Help for a dialog control: its help context id; answered as the other
+  // help commands are (a message when help is not installed).
+  virtual void ShowContextHelp(int helpContextId) {}
+  // Text history list n (0 search texts), most recent first, and adding
+  // to its head.
+  virtual QStringList TextHistory(int list) { return {}; }
+  virtual void AddTextHistory(int list, const QString& text) {}
+  // The application's find options (match case, whole word).
+  virtual void FindOptions(bool& matchCase, bool& wholeWord);
+  virtual void SetFindOptions(bool matchCase, bool wholeWord);
 
   // --- charts, graph forms and information tips (windows/chart,
   // windows/forms, editor/tips)

@@ -23,7 +23,7 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
-#include "matrix/TableSupport.h"
+#include "util/FormatText.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   if (head.frequency < 1 || head.frequency != commonFrequency) {
     house.m_tpCommon.frequency = commonFrequency;
     if (commonFrequency != 1)
-      WriteOutputBarLine(TableFormat(
+      WriteOutputBarLine(FormatText(
           "Variable Name %s 's frequency (%d) is not equal to commmon frequency (%d).  Modified to %d!\r\n",
           name.c_str(), head.frequency, commonFrequency, commonFrequency));
   } else {
@@ -125,7 +125,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
   }
   const std::int32_t frequency = house.m_tpCommon.frequency;
   if (head.startYear == 0) {
-    WriteOutputBarLine(TableFormat("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
+    WriteOutputBarLine(FormatText("Variable name %s 's start time is less than 1 (curr=%d). Neglected!\r\n",
                                    name.c_str(), head.startYear));
     return nullptr;
   }
@@ -133,7 +133,7 @@ std::unique_ptr<Matrix> ReadNumbrookRecord(CSymbolHouse& house, const std::uint8
                                          head.endSub < 1 ? frequency : head.endSub, frequency);
   const std::int64_t count = period.GetPointCount64();
   if (count < 1 || count > kNumbrookRecordValues) {
-    WriteOutputBarLine(TableFormat("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
+    WriteOutputBarLine(FormatText("Variable name %s 's period %s counts %lld values; a record holds 1 to %lld. "
                                    "Neglected!\r\n",
                                    name.c_str(), period.Format().c_str(), static_cast<long long>(count),
                                    static_cast<long long>(kNumbrookRecordValues)));

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "datafile/compound/CompoundFile.h"
 #include "datafile/workbook/LittleEndianBytes.h"
 #include "datafile/workbook/Utf16Text.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using Bytes = std::string;
 
-using le::Get32;
 using le::Patch32;
 using le::Put16;
 using le::Put32;
@@ -243,151 +243,24 @@ Bytes WorkbookStream(const WorkbookBook& book) {
   return stream;
 }
 
-// ---- the compound file ------------------------------------------------------
-
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
-constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-constexpr std::size_t kSector = 512;
-constexpr std::size_t kMiniSector = 64;
-constexpr std::size_t kMiniCutoff = 4096;
-constexpr std::size_t kHeaderDifat = 109;
-
-std::size_t Sectors(std::size_t bytes, std::size_t size) { return (bytes + size - 1) / size; }
-
-void DirectoryEntry(Bytes& out, std::u16string_view name, int type, std::uint32_t child,
-                    std::uint32_t start, std::uint32_t size, bool mark) {
-  Bytes e;
-  for (char16_t c : name) Put16(e, c);
-  if (!name.empty()) Put16(e, 0);
-  e.resize(64, '\0');
-  Put16(e, name.empty() ? 0 : static_cast<std::uint32_t>((name.size() + 1) * 2));
-  e.push_back(static_cast<char>(type));
-  e.push_back(static_cast<char>(type == 0 ? 0 : 1));  // black
-  Put32(e, kNoStream);
-  Put32(e, kNoStream);
-  Put32(e, child);
-  if (mark) {
-    e.append(reinterpret_cast<const char*>(kSystemMark), sizeof kSystemMark);
-  } else {
-    e.append(16, '\0');
-  }
-  e.append(4 + 8 + 8, '\0');  // state bits, creation and change times
-  Put32(e, start);
-  Put32(e, size);
-  Put32(e, 0);
-  out += e;
-}
-
-Bytes CompoundFile(const Bytes& stream) {
-  const bool mini = stream.size() < kMiniCutoff;
-  const std::size_t streamSectors = mini ? 0 : Sectors(stream.size(), kSector);
-  const std::size_t miniSectors = mini ? Sectors(stream.size(), kMiniSector) : 0;
-  const std::size_t miniStreamSectors = Sectors(miniSectors * kMiniSector, kSector);
-  const std::size_t miniFatSectors = Sectors(miniSectors * 4, kSector);
-  const std::size_t fixed = streamSectors + miniStreamSectors + miniFatSectors + 1;
-  std::size_t fatSectors = 1, difatSectors = 0;
-  for (;;) {
-    const std::size_t total = fixed + fatSectors + difatSectors;
-    const std::size_t needFat = Sectors(total, kSector / 4);
-    const std::size_t needDifat =
-        needFat > kHeaderDifat ? Sectors(needFat - kHeaderDifat, kSector / 4 - 1) : 0;
-    if (needFat == fatSectors && needDifat == difatSectors) break;
-    fatSectors = needFat;
-    difatSectors = needDifat;
-  }
-  // Sector numbers of each part, in file order.
-  const std::uint32_t firstStream = 0;
-  const std::uint32_t firstMiniStream = static_cast<std::uint32_t>(streamSectors);
-  const std::uint32_t firstMiniFat = firstMiniStream + static_cast<std::uint32_t>(miniStreamSectors);
-  const std::uint32_t directory = firstMiniFat + static_cast<std::uint32_t>(miniFatSectors);
-  const std::uint32_t firstFat = directory + 1;
-  const std::uint32_t firstDifat = firstFat + static_cast<std::uint32_t>(fatSectors);
-
-  std::vector<std::uint32_t> fat(fatSectors * (kSector / 4), kFreeSector);
-  auto chain = [&](std::uint32_t first, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      fat[first + i] = i + 1 == count ? kEndOfChain : first + static_cast<std::uint32_t>(i) + 1;
-    }
-  };
-  chain(firstStream, streamSectors);
-  chain(firstMiniStream, miniStreamSectors);
-  chain(firstMiniFat, miniFatSectors);
-  chain(directory, 1);
-  for (std::size_t i = 0; i < fatSectors; ++i) fat[firstFat + i] = kFatSector;
-  for (std::size_t i = 0; i < difatSectors; ++i) fat[firstDifat + i] = kDifatSector;
-
-  Bytes file;
-  // Header.
-  file.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  file.append(16, '\0');
-  Put16(file, 0x003E);
-  Put16(file, 0x0003);
-  Put16(file, 0xFFFE);
-  Put16(file, 9);
-  Put16(file, 6);
-  file.append(6, '\0');
-  Put32(file, 0);
-  Put32(file, static_cast<std::uint32_t>(fatSectors));
-  Put32(file, directory);
-  Put32(file, 0);
-  Put32(file, static_cast<std::uint32_t>(kMiniCutoff));
-  Put32(file, miniFatSectors ? firstMiniFat : kEndOfChain);
-  Put32(file, static_cast<std::uint32_t>(miniFatSectors));
-  Put32(file, difatSectors ? firstDifat : kEndOfChain);
-  Put32(file, static_cast<std::uint32_t>(difatSectors));
-  for (std::size_t i = 0; i < kHeaderDifat; ++i) {
-    Put32(file, i < fatSectors ? firstFat + static_cast<std::uint32_t>(i) : kFreeSector);
-  }
-
-  auto padToSector = [&]() { file.resize(kSector + Sectors(file.size() - kSector, kSector) * kSector, '\0'); };
-  if (!mini) {
-    file += stream;
-    padToSector();
-  } else {
-    file += stream;
-    file.resize(file.size() + (miniStreamSectors * kSector - stream.size()), '\0');
-    for (std::size_t i = 0; i < miniSectors; ++i) {
-      Put32(file, i + 1 == miniSectors ? kEndOfChain : static_cast<std::uint32_t>(i + 1));
-    }
-    for (std::size_t i = miniSectors; i < miniFatSectors * (kSector / 4); ++i) Put32(file, kFreeSector);
-  }
-  const std::uint32_t size = static_cast<std::uint32_t>(stream.size());
-  DirectoryEntry(file, u"Root Entry", 5, 1, mini ? firstMiniStream : kEndOfChain,
-                 static_cast<std::uint32_t>(miniStreamSectors ? miniSectors * kMiniSector : 0), true);
-  DirectoryEntry(file, u"Workbook", 2, kNoStream, mini ? 0 : firstStream, size, false);
-  DirectoryEntry(file, u"", 0, kNoStream, 0, 0, false);
-  DirectoryEntry(file, u"", 0, kNoStream, 0, 0, false);
-  for (std::uint32_t entry : fat) Put32(file, entry);
-  for (std::size_t d = 0; d < difatSectors; ++d) {
-    for (std::size_t k = 0; k < kSector / 4 - 1; ++k) {
-      const std::size_t fatIndex = kHeaderDifat + d * (kSector / 4 - 1) + k;
-      Put32(file, fatIndex < fatSectors ? firstFat + static_cast<std::uint32_t>(fatIndex) : kFreeSector);
-    }
-    Put32(file, d + 1 < difatSectors ? firstDifat + static_cast<std::uint32_t>(d) + 1 : kEndOfChain);
-  }
-  return file;
+// The stream as the one stream of a compound file, the root marked as
+// written here.
+std::string WorkbookFile(std::string stream, std::u16string_view name) {
+  CompoundEntry root;
+  root.name = u"Root Entry";  // the name readers look the mini stream up by
+  std::copy(std::begin(kSystemMark), std::end(kSystemMark), root.classId.begin());
+  root.SetStream(name, std::move(stream));
+  return EncodeCompoundFile(root);
 }
 
 }  // namespace
 
-std::string EncodeWorkbookFile(const WorkbookBook& book) { return CompoundFile(WorkbookStream(book)); }
+std::string EncodeWorkbookFile(const WorkbookBook& book) { return WorkbookFile(WorkbookStream(book), u"Workbook"); }
 
-std::string EncodeWorkbookStreamFile(const std::string& stream) { return CompoundFile(stream); }
+std::string EncodeWorkbookStreamFile(const std::string& stream, std::u16string_view name) {
+  return WorkbookFile(stream, name);
+}
 
-bool HasSystemWorkbookMark(std::string_view bytes) {
-  if (bytes.size() < kSector || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
-    return false;
-  }
-  const unsigned shift = static_cast<unsigned char>(bytes[30]) | (static_cast<unsigned char>(bytes[31]) << 8);
-  if (shift != 9 && shift != 12) return false;
-  const std::size_t sector = std::size_t{1} << shift;
-  const std::uint32_t directory = Get32(bytes, 48);
-  if (directory >= 0xFFFFFFFA) return false;
-  const std::size_t header = shift == 9 ? kSector : sector;
-  const std::size_t at = header + static_cast<std::size_t>(directory) * sector + 80;
-  if (at + sizeof kSystemMark > bytes.size()) return false;
-  return std::memcmp(bytes.data() + at, kSystemMark, sizeof kSystemMark) == 0;
+bool IsSystemWorkbookMark(const std::array<unsigned char, 16>& rootClassId) {
+  return std::equal(rootClassId.begin(), rootClassId.end(), std::begin(kSystemMark));
 }

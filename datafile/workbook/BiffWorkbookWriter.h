@@ -3,6 +3,8 @@
 // "Workbook" stream of BIFF8 records (globals with fonts, formats, the sheet
 // list and the shared string table, then one substream per sheet with its
 // number and text cells).
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,10 +13,12 @@
 // The whole file's bytes.
 std::string EncodeWorkbookFile(const WorkbookBook& book);
 
-// A compound file holding `stream` as its "Workbook" stream, laid out as
-// EncodeWorkbookFile lays out a book's (in the mini stream when small).
-std::string EncodeWorkbookStreamFile(const std::string& stream);
+// A compound file holding `stream` as its stream of that name, laid out as
+// EncodeWorkbookFile lays out a book's (in the mini stream when smaller
+// than kWorkbookMiniStreamCutoff).
+std::string EncodeWorkbookStreamFile(const std::string& stream, std::u16string_view name = u"Workbook");
+inline constexpr std::size_t kWorkbookMiniStreamCutoff = 4096;
 
-// Whether a file's bytes carry the mark the writer puts into every book it
-// writes (the class id of the compound file's root entry).
-bool HasSystemWorkbookMark(std::string_view fileBytes);
+// Whether a compound file's root class id is the mark the writer puts into
+// every book it writes.
+bool IsSystemWorkbookMark(const std::array<unsigned char, 16>& rootClassId);

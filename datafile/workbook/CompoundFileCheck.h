@@ -1,22 +1,22 @@
 #pragma once
 // A check of a workbook file before the reading library parses it. The
-// library trusts the lengths and sector numbers it finds: it converts each
-// directory entry's name with the length the entry gives, follows sector
-// numbers wherever they point, and copies texts by the lengths their
-// records claim. The check follows the library's way through the file (the
-// same allocation table, directory sector, stream and records) and finds
-// what would make it read past its buffers.
+// library trusts the lengths and sector numbers it finds (it follows sector
+// numbers wherever they point and copies texts by the lengths their records
+// claim), so it is never given a file as it came: a compound file is read
+// by the system's own reader (datafile/compound), which checks every
+// sector, chain and entry, and the library reads a file of the book's
+// stream alone that the system lays out itself; the stream's records are
+// walked first the way the library will read them.
+#include <string>
 #include <string_view>
 
 enum class WorkbookFileDamage {
   kNone,
-  // A directory entry reachable from the header claims a name longer than
-  // its entry, or a sector of the allocation table or of the directory
-  // chain lies outside the file, or that chain runs in a ring.
+  // The compound file's header, allocation table, directory or a stream's
+  // chain lies outside the file, runs in a ring or contradicts itself.
   kDirectory,
-  // The workbook stream cannot be put together from its chain of sectors
-  // (or from the mini stream the library reads it from), or one of its
-  // records claims more bytes than the stream has left.
+  // One of the workbook stream's records claims more bytes than the stream
+  // has left.
   kStream,
   // A record the library parses holds a field past its own bytes (a text
   // longer than its record, a broken shared string table), see
@@ -24,7 +24,16 @@ enum class WorkbookFileDamage {
   kRecords,
 };
 
-// Files that are no compound file and no BIFF2-4 stream, or whose header
-// names a sector size no workbook has, or that hold no workbook stream,
-// give kNone: the library refuses them itself before reading further.
+struct WorkbookFileCheck {
+  WorkbookFileDamage damage = WorkbookFileDamage::kNone;
+  std::string problem;        // the compound-file reader's reason for kDirectory
+  bool compound = false;      // a compound file (else a BIFF2-4 file, read as it is)
+  std::u16string streamName;  // the book's stream: "Workbook" or "Book"; empty when none
+  std::string stream;
+  bool systemMark = false;    // written by this system (EncodeWorkbookFile's mark)
+};
+
+WorkbookFileCheck CheckWorkbookFile(std::string_view bytes);
+
+// CheckWorkbookFile's finding alone.
 WorkbookFileDamage FindWorkbookFileDamage(std::string_view bytes);

@@ -1,9 +1,12 @@
 #include "datafile/workbook/WorkbookFileReader.h"
 
 #include <freexl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -45,6 +48,30 @@ struct Handle {
   }
 };
 
+// A file of the process's own in the temporary folder, removed with it.
+struct ScratchFile {
+  std::string path;
+  bool Write(const std::string& bytes) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cb-workbook-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    path = pattern;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) {
+        ::close(fd);
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+  }
+  ~ScratchFile() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
 bool FileBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -66,10 +93,11 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     book = WorkbookBook();
     return false;
   };
-  switch (FindWorkbookFileDamage(bytes)) {
+  const WorkbookFileCheck check = CheckWorkbookFile(bytes);
+  switch (check.damage) {
     case WorkbookFileDamage::kNone: break;
     case WorkbookFileDamage::kDirectory:
-      reason = "Cannot read workbook " + path + ": its compound file directory is damaged";
+      reason = "Cannot read workbook " + path + ": its compound file is damaged (" + check.problem + ")";
       return false;
     case WorkbookFileDamage::kStream:
       reason = "Cannot read workbook " + path + ": its workbook stream is damaged";
@@ -78,8 +106,16 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
       reason = "Cannot read workbook " + path + ": its workbook records are damaged";
       return false;
   }
+  if (check.compound && check.streamName.empty()) return fail(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+  // The library reads a compound file of the book's stream alone, laid out
+  // here, never the sectors and directory of the file as it came.
+  ScratchFile library;
+  if (check.compound && !library.Write(EncodeWorkbookStreamFile(check.stream, check.streamName))) {
+    reason = "Cannot read workbook " + path + ": no room for a scratch copy of its workbook stream";
+    return false;
+  }
   Handle xls;
-  int code = freexl_open(path.c_str(), &xls.handle);
+  int code = freexl_open(check.compound ? library.path.c_str() : path.c_str(), &xls.handle);
   if (code != FREEXL_OK) return fail(code);
   unsigned int sheets = 0;
   code = freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
@@ -115,6 +151,6 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
       }
     }
   }
-  book.writtenBySystem = HasSystemWorkbookMark(bytes);
+  book.writtenBySystem = check.systemMark;
   return true;
 }

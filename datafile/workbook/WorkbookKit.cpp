@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "util/FormatText.h"
 #include "datafile/workbook/BiffWorkbookWriter.h"
 #include "datafile/workbook/WorkbookFileReader.h"
 #include "datafile/workbook/WorkbookFileWrite.h"
@@ -55,9 +56,7 @@ const bool kHookInstalled = [] {
 }();
 
 std::string NumberText(double value) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  std::string text(buffer);
+  std::string text = FormatText("%f", value);
   if (text.find('.') != std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();

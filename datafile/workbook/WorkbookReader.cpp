@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "util/FormatText.h"
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
 #include "datafile/workbook/WorkbookKit.h"
@@ -27,11 +28,9 @@ constexpr int kDataFileCategory = 4;
 // The text of a directive cell lower-cased, without blanks, returns and line feeds.
 std::string CleanDirective(const std::string& text) {
   std::string clean;
-  for (char c : text) {
-    if (c == ' ' || c == '\r' || c == '\n') continue;
-    clean.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return clean;
+  for (char c : text)
+    if (c != ' ' && c != '\r' && c != '\n') clean.push_back(c);
+  return LowerAscii(std::move(clean));
 }
 
 HostHandle MessageWindow() {
@@ -127,8 +126,7 @@ bool WorkbookLoadState::ResolveDirective(int& s, int& r, int& c, std::string& ty
   bool located = false;
   if (!EqualIgnoringCase(text, "more_data")) {
     if (clean.size() < 11 || clean[9] != '(' || clean.back() != ')') {
-      char where[160];
-      std::snprintf(where, sizeof where, "Sheet=%d, Row=%d, Col=%d", s + 1, r + 1, c + 1);
+      const std::string where = FormatText("Sheet=%d, Row=%d, Col=%d", s + 1, r + 1, c + 1);
       Host().AppendMessageText(MessageWindow(), "\r\nMore_Data syntax error:\r\n\t[File=" + path + ", " + where +
                                                     "],\r\n\t[Value=" + clean + "]");
       Host().SelectOutputTab(0);

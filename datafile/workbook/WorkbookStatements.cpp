@@ -10,7 +10,7 @@
 #include "datafile/workbook/WorkbookReader.h"
 #include "datafile/workbook/WorkbookWriters.h"
 #include "util/PathNames.h"
-#include "eval/StringExpressions.h"
+#include "lang/WorkbookCellRead.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "matrix/TokenCodes.h"

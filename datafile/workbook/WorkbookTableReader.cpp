@@ -10,7 +10,6 @@
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
 #include "datafile/InsertVariables.h"
-#include "datafile/RemoveVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "matrix/TokenCodes.h"
@@ -267,34 +266,6 @@ void SetSource(CSymbolHouse& house, const std::string& name, const DataSource& s
   if (CVariable* v = house.GetVariable(name)) v->m_Source = source;
 }
 
-// A sheet joins a book that is in the house already; an older sheet of its
-// full name is replaced.
-void AddSheetToBook(CSymbolHouse& house, CVariable* bookVariable, std::unique_ptr<C2DTable> sheet,
-                    const DataSource& source) {
-  C3DTable* book = bookVariable->GetValueAs<C3DTable>();
-  sheet->m_strBookName = book->m_strName;
-  sheet->m_strGroupName = book->m_strGroupName;
-  const std::string full = sheet->GetFullName();
-  const std::string key = TableChildKey(sheet->m_strName);
-  if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
-  bool listed = false;
-  for (const std::string& item : book->m_aItems[2]) {
-    std::string name = item.substr(0, item.find('\n'));
-    listed = listed || TableChildKey(name) == key;
-  }
-  CVariable* variable = house.CreateVariable(full, tok::C2DTABLE_NAME);
-  C2DTable* raw = sheet.release();
-  book->TakeLayoutFrom2DTable(raw);
-  if (!listed) book->m_aItems[2].push_back(raw->m_strName + "\n");
-  book->m_mapChildVariables[key] = variable;
-  SetTableVariableValue(variable, raw);
-  raw->m_pParentVariable = bookVariable;
-  raw->m_pOwnVariable = variable;
-  raw->m_pOwningHouse = &house;
-  raw->m_bTemporary = 0;
-  variable->m_Source = source;
-}
-
 int EnterTable(WorkbookLoadState& load, std::unique_ptr<C2DTable> sheet, const DataSource& source) {
   CSymbolHouse& house = *load.target;
   if (sheet->m_strBookName.empty()) {
@@ -314,7 +285,7 @@ int EnterTable(WorkbookLoadState& load, std::unique_ptr<C2DTable> sheet, const D
     return 0;
   }
   if (bookVariable && bookVariable->GetValueAs<C3DTable>()) {
-    AddSheetToBook(house, bookVariable, std::move(sheet), source);
+    AddSheetToHouseBook(house, bookVariable, std::move(sheet), source);
     return 1;
   }
   const std::string sheetName = sheet->m_strName;

@@ -15,7 +15,7 @@
 #include "matrix/Table2D.h"
 #include "matrix/Table3D.h"
 #include "matrix/Table4D.h"
-#include "matrix/TableSupport.h"
+#include "util/FormatText.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -65,7 +65,7 @@ int SaveSheet(C2DTable& table, SheetCursor& cursor, int r0, int c0, int& lastRow
     XlsCloseBook(1);
     return 0;
   }
-  Host().SetStatusText(TableFormat("Sheet No. %d,  Variable %s", cursor.current + 1, table.GetFullName().c_str()));
+  Host().SetStatusText(FormatText("Sheet No. %d,  Variable %s", cursor.current + 1, table.GetFullName().c_str()));
   int fr, fc, lr, lc;
   DataArea(table, fr, fc, lr, lc);
   if (r0 + lr >= kWorkbookRows || c0 + lc - 1 >= kWorkbookColumns) {
@@ -78,13 +78,13 @@ int SaveSheet(C2DTable& table, SheetCursor& cursor, int r0, int c0, int& lastRow
   const auto& axes = table.m_strAxisNames;
   std::string reference;
   if (!book) {
-    reference = TableFormat("Table#%s#%s.%s#R%dC%d-R%dC%d;", table.m_strName.c_str(), axes[1].c_str(), axes[0].c_str(),
+    reference = FormatText("Table#%s#%s.%s#R%dC%d-R%dC%d;", table.m_strName.c_str(), axes[1].c_str(), axes[0].c_str(),
                             fr, fc, lr, lc);
   } else if (!group) {
-    reference = TableFormat("Table#%s.%s#%s.%s.%s#R%dC%d-R%dC%d;", book->m_strName.c_str(), table.m_strName.c_str(),
+    reference = FormatText("Table#%s.%s#%s.%s.%s#R%dC%d-R%dC%d;", book->m_strName.c_str(), table.m_strName.c_str(),
                             axes[2].c_str(), axes[1].c_str(), axes[0].c_str(), fr, fc, lr, lc);
   } else {
-    reference = TableFormat("Table#%s.%s.%s#%s.%s.%s.%s#R%dC%d-R%dC%d;", group->m_strName.c_str(),
+    reference = FormatText("Table#%s.%s.%s#%s.%s.%s.%s#R%dC%d-R%dC%d;", group->m_strName.c_str(),
                             book->m_strName.c_str(), table.m_strName.c_str(), axes[3].c_str(), axes[2].c_str(),
                             axes[1].c_str(), axes[0].c_str(), fr, fc, lr, lc);
   }
@@ -181,7 +181,7 @@ int SaveExcelDataFile(const std::string& path, const std::vector<CVariable*>& va
     for (std::size_t i = 0; i < variables.size(); ++i) {
       CVariable* v = variables[i];
       if (v && v->HasValue()) {
-        Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(),
+        Host().SetStatusText(FormatText("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(),
                                          cursor.current + 1, static_cast<int>(i) + 1,
                                          static_cast<int>(variables.size()), v->GetName().c_str()));
         int go = 1;

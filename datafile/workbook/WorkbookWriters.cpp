@@ -13,7 +13,7 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
-#include "matrix/TableSupport.h"
+#include "util/FormatText.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -125,7 +125,7 @@ void ReportWorkbookFailure(const std::string& text) {
 
 int PrepareWorkbookSheet(const std::string& path, int s, int& bookCount) {
   if (s < 0 || s >= kWorkbookMaxSheets) {
-    ReportWorkbookFailure(TableFormat("Sheet number can not less than < 1 or more than 255. [%d] ", s + 1));
+    ReportWorkbookFailure(FormatText("Sheet number can not less than < 1 or more than 255. [%d] ", s + 1));
     return 0;
   }
   WorkbookStore& store = CurrentWorkbookStore();
@@ -150,7 +150,7 @@ int PrepareWorkbookSheet(const std::string& path, int s, int& bookCount) {
   }
   bookCount = XlsSheetCount();
   XlsSheetNo(s);
-  Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d", path.c_str(), s + 1));
+  Host().SetStatusText(FormatText("Saving...%s, Sheet No. %d", path.c_str(), s + 1));
   return 1;
 }
 
@@ -172,7 +172,7 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
     const TimePeriod& p = variables[i]->GetMatrix()->labels()->m_TimePeriod;
     // One label column dates every series of the sheet.
     if (std::max(1, p.frequency) != frequency) {
-      ReportWorkbookFailure(TableFormat(
+      ReportWorkbookFailure(FormatText(
           "%s has %d periods a year and %s %d: the series of one sheet share one frequency",
           variables[i]->GetName().c_str(), std::max(1, p.frequency), variables[0]->GetName().c_str(), frequency));
       return 0;
@@ -191,19 +191,19 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
   const int points = period.GetPointCount();
   if (rowWise && n + points > 255) {
     ReportWorkbookFailure(
-        TableFormat("When saving data in row-wise, total columns must be less than 256.\r\n\r\n"
+        FormatText("When saving data in row-wise, total columns must be less than 256.\r\n\r\n"
                     "Current: \n\tHead Info= %d\n\ttime period=%d %s",
                     n, points, period.Format().c_str()));
     return 0;
   }
   if (!rowWise && n + points > kWorkbookRows) {
-    ReportWorkbookFailure(TableFormat("The time period %s of %d periods does not fit the 65536 rows of a sheet",
+    ReportWorkbookFailure(FormatText("The time period %s of %d periods does not fit the 65536 rows of a sheet",
                                       period.Format().c_str(), points));
     return 0;
   }
   for (CVariable* v : variables) {
     if (!rowWise && v->GetMatrix()->cols() > 255) {
-      ReportWorkbookFailure(TableFormat("%s has %d columns; a sheet holds 255 series beside its label column",
+      ReportWorkbookFailure(FormatText("%s has %d columns; a sheet holds 255 series beside its label column",
                                         v->GetName().c_str(), v->GetMatrix()->cols()));
       return 0;
     }
@@ -232,7 +232,7 @@ int SaveExcelRowWise(CSymbolHouse& house, const std::string& path, const std::ve
       WriteHeader(lines, house, period);
       nextLine = 1;
     }
-    Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
+    Host().SetStatusText(FormatText("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
                                      static_cast<int>(i) + 1, static_cast<int>(variables.size()),
                                      variables[i]->GetName().c_str()));
     WriteSeriesColumns(lines, nextLine, *variables[i], period, n);
@@ -255,17 +255,17 @@ int SaveExcelColumnWise(const std::string& path, const std::vector<CVariable*>& 
     largestRows = std::max(largestRows, v->GetMatrix()->rows());
     if (!rowWise && v->GetMatrix()->cols() > 256) {
       ReportWorkbookFailure(
-          TableFormat("%s has %d columns; a sheet holds 256", v->GetName().c_str(), v->GetMatrix()->cols()));
+          FormatText("%s has %d columns; a sheet holds 256", v->GetName().c_str(), v->GetMatrix()->cols()));
       return 0;
     }
   }
   if (rowWise && largestRows + 1 > 255) {
     ReportWorkbookFailure(
-        TableFormat("When saving matrices row-wise, rows must be less than 255. Current: %d", largestRows));
+        FormatText("When saving matrices row-wise, rows must be less than 255. Current: %d", largestRows));
     return 0;
   }
   if (!rowWise && largestRows + 1 > kWorkbookRows) {
-    ReportWorkbookFailure(TableFormat("A matrix of %d rows does not fit the 65536 rows of a sheet", largestRows));
+    ReportWorkbookFailure(FormatText("A matrix of %d rows does not fit the 65536 rows of a sheet", largestRows));
     return 0;
   }
   int bookCount = 0;
@@ -282,7 +282,7 @@ int SaveExcelColumnWise(const std::string& path, const std::vector<CVariable*>& 
       }
       nextLine = 0;
     }
-    Host().SetStatusText(TableFormat("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
+    Host().SetStatusText(FormatText("Saving...%s, Sheet No. %d,  %d/%d, Variable %s", path.c_str(), current + 1,
                                      static_cast<int>(i) + 1, static_cast<int>(variables.size()),
                                      variables[i]->GetName().c_str()));
     lines.Text(nextLine, 0, variables[i]->GetName());
@@ -324,14 +324,14 @@ int SaveMatricesToWorkbook(CSymbolHouse& house, const std::string& path) {
   const TimePeriod period = house.m_tpCommon;
   const int n = HeaderCount(house);
   if (n + period.GetPointCount() > kWorkbookRows) {
-    ReportWorkbookFailure(TableFormat("The time period %s does not fit the rows of a sheet", period.Format().c_str()));
+    ReportWorkbookFailure(FormatText("The time period %s does not fit the rows of a sheet", period.Format().c_str()));
     return 0;
   }
   WriteHeader(lines, house, period);
   int current = 0, column = 1, bookCount = 3;
   for (const auto& [key, variable] : house.m_mapVariables) {
     if (!variable || !IsSeriesMatrix(variable) || variable->GetMatrix()->cols() != 1) continue;
-    Host().SetStatusText(TableFormat("saving to sheet No. %d of file %s, No. %d, %s", current + 1,
+    Host().SetStatusText(FormatText("saving to sheet No. %d of file %s, No. %d, %s", current + 1,
                                      FileTitle(path).c_str(), column, variable->GetName().c_str()));
     const Matrix& matrix = *variable->GetMatrix();
     const MatrixLabels* labels = matrix.labels();

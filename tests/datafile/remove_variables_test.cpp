@@ -16,7 +16,7 @@ TEST_F(RemoveVariablesTest, MatricesLeaveHouseAndListsAndOtherKindsStay) {
   CSymbolHouse house;
   CVariable* m = AddMatrix(house, "M", Series({1}, TimePeriod{}, "M"));
   m->m_hTreeItem = 5;
-  EXPECT_EQ(RemoveVariable(house, 5, m), 1);
+  house.RemoveVariable(m, 5);
   EXPECT_EQ(house.GetVariable("M"), nullptr);
   EXPECT_EQ(house.m_mapVariables.count("M"), 0u);
   EXPECT_EQ(host.CallsTo("ListRemoveVariableItem").size(), 1u);
@@ -24,7 +24,7 @@ TEST_F(RemoveVariablesTest, MatricesLeaveHouseAndListsAndOtherKindsStay) {
   EXPECT_TRUE(host.CallsTo("TreeDeleteItemAndEmptyParents").empty());  // the caller's node
 
   CVariable* text = house.CreateVariable("T", tok::STRING_NAME);
-  EXPECT_EQ(RemoveVariable(house, 0, text), 1);
+  house.RemoveVariable(text, 0);
   EXPECT_EQ(house.GetVariable("T"), text);
   EXPECT_EQ(host.CallsTo("ClearCurrentVariable").size(), 2u);
 }
@@ -40,10 +40,10 @@ TEST_F(RemoveVariablesTest, TheLastSheetOfATemporaryBookTakesTheBookAlong) {
   book->GetValueAs<C3DTable>()->m_bTemporary = 1;
   CVariable* s1 = house.GetVariable("B.S1");
   ASSERT_NE(s1, nullptr);
-  EXPECT_EQ(RemoveVariable(house, 0, s1), 1);
+  house.RemoveVariable(s1, 0);
   EXPECT_EQ(house.GetVariable("B.S1"), nullptr);
   EXPECT_EQ(house.GetVariable("B"), book);  // one sheet left
-  EXPECT_EQ(RemoveVariable(house, 0, house.GetVariable("B.S2")), 1);
+  house.RemoveVariable(house.GetVariable("B.S2"), 0);
   EXPECT_EQ(house.GetVariable("B"), nullptr);
 
   // A discarded variable is noted as replaced.

@@ -237,8 +237,10 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
       Bytes(std::string(CB_SOURCE_DIR) + "/tests/fuzz/seeds/workbook/asan-shared-string-header-past-its-record.xls");
   ASSERT_FALSE(sharedStringHeader.empty());
   // A small book (read from the mini stream) whose root entry is no longer
-  // named so: the library would take the mini stream's place from an entry
-  // it never read.
+  // named so, and a slot of the header's allocation table list past its
+  // count that names a sector beyond the file: the reading library would
+  // take the mini stream's place from an entry it never read, or read every
+  // slot not marked free. It never sees the file as it came, so both read.
   WorkbookBook small;
   small.EnsureSheets(1);
   small.sheets[0].PutText(0, 0, "x");
@@ -247,11 +249,9 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
                                                   (static_cast<unsigned char>(smallFile[49]) << 8));
   std::string noRoot = smallFile;
   noRoot[smallDirectory] = 'X';
-  // A workbook stream longer than the mini stream the library reads it from.
+  // A workbook stream longer than the mini stream it is read from.
   std::string pastMiniStream = smallFile;
   pastMiniStream.replace(smallDirectory + 128 + 120, 4, "\x00\x0F\x00\x00", 4);
-  // A slot of the header's allocation table list past its count that names
-  // a sector beyond the file: the library reads every slot not marked free.
   std::string fatSlotPastCount = good;
   fatSlotPastCount.replace(76 + 4 * 100, 4, "\x00\x00\x01\x00", 4);
   // A text over three records: the library reads the rest of a split text
@@ -269,15 +269,13 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
       {"truncated", good.substr(0, good.size() / 2)},
       {"bad sector chain", badChain},
       {"bad first record", badBof},
-      {"directory entry name too long", longEntryName, "its compound file directory is damaged"},
-      {"directory beyond the file", farDirectory, "its compound file directory is damaged"},
+      {"directory entry name too long", longEntryName, "its compound file is damaged (directory entry name too long)"},
+      {"directory beyond the file", farDirectory, "its compound file is damaged (chain leaves the file)"},
       {"odd sector size", oddSectors},
       {"record longer than its stream", longRecord, "its workbook stream is damaged"},
-      {"mini stream record longer than its stream", miniStreamRecord, "its workbook stream is damaged"},
+      {"mini stream record longer than its stream", miniStreamRecord, "its compound file is damaged"},
       {"shared string header past its record", sharedStringHeader, "its workbook records are damaged"},
-      {"mini stream without a root entry", noRoot, "its workbook stream is damaged"},
-      {"workbook stream past the mini stream", pastMiniStream, "its workbook stream is damaged"},
-      {"allocation table slot past the file", fatSlotPastCount, "its compound file directory is damaged"},
+      {"workbook stream past the mini stream", pastMiniStream, "its compound file is damaged (stream larger than the mini stream)"},
   };
   for (const Case& c : cases) {
     const std::string path = Path("damaged.xls");
@@ -289,6 +287,20 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     EXPECT_TRUE(back.sheets.empty()) << c.name;
     EXPECT_EQ(XlsReadBook(path), 0) << c.name;
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string cell;  // the first sheet's first cell
+  } readable[] = {{"mini stream without a root entry", noRoot, "x"}, {"allocation table slot past the file", fatSlotPastCount, ""}};
+  for (const auto& c : readable) {
+    const std::string path = Path("odd.xls");
+    WriteBytes(path, c.bytes);
+    WorkbookBook back;
+    std::string reason;
+    ASSERT_TRUE(ReadWorkbookFile(path, back, reason)) << c.name << ": " << reason;
+    ASSERT_FALSE(back.sheets.empty()) << c.name;
+    EXPECT_EQ(back.sheets[0].Cell(0, 0).text, c.cell) << c.name;
   }
 }
 

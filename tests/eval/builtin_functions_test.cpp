@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../lang/scalar_run_fixture.h"
-#include "eval/BuiltinScalarFunctions.h"
+#include "lang/BuiltinFunctionCalls.h"
 #include "lang/BuiltinFunctions.h"
 #include "lang/KeyWords.h"
 

@@ -8,6 +8,7 @@
 
 #include "../lang/scalar_run_fixture.h"
 #include "eval/StringExpressions.h"
+#include "lang/WorkbookCellRead.h"
 
 namespace {
 

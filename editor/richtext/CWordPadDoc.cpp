@@ -1,0 +1,349 @@
+#include "editor/richtext/CWordPadDoc.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <algorithm>
+#include <cerrno>
+
+#include "app/commands/Cmd.h"
+#include "app/docs/CSetDoc.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/shell/Workbench.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Str.h"
+#include "app/ui/WaitCursor.h"
+#include "datafile/AtomicFileWriter.h"
+#include "editor/logic/rtf/RtfReader.h"
+#include "editor/logic/rtf/RtfWriter.h"
+#include "editor/richtext/CWordPadView.h"
+#include "editor/richtext/FileErrorText.h"
+#include "editor/richtext/RtfTextDocument.h"
+#include "host/HostTypes.h"
+#include "util/DocumentKind.h"
+
+namespace {
+
+// Files are read whole; a program text of any reasonable size fits, and
+// this bounds what a mistaken open of a huge file costs.
+constexpr qint64 kLargestFile = qint64{1} << 31;
+
+bool EndsWithDoc(const QString& path) { return path.right(4).compare(".doc", Qt::CaseInsensitive) == 0; }
+
+QString ReadErrorReason(rtf::ReadError error) {
+  switch (error) {
+    case rtf::ReadError::kNotRtf: return QString::fromUtf8("开头不是 {\\rtf");
+    case rtf::ReadError::kUnbalanced: return QString::fromUtf8("文件不完整，括号没有配对");
+    case rtf::ReadError::kTooDeep: return QString::fromUtf8("组嵌套太深");
+    case rtf::ReadError::kBadControlWord: return QString::fromUtf8("控制字不合格式");
+    case rtf::ReadError::kBadBinary: return QString::fromUtf8("二进制数据的长度不对");
+    case rtf::ReadError::kObjectTooLarge: return QString::fromUtf8("嵌入的对象太大");
+    case rtf::ReadError::kNone: break;
+  }
+  return QString();
+}
+
+}  // namespace
+
+CWordPadDoc::CWordPadDoc(QObject* parent) : Document(parent), m_pText(new QTextDocument(this)) {
+  // The text starts 5 pixels inside the window (a change of the document
+  // margin is an undo step: it is set before there is any history).
+  m_pText->setUndoRedoEnabled(false);
+  m_pText->setDocumentMargin(5);
+  m_pText->setUndoRedoEnabled(true);
+  connect(m_pText, &QTextDocument::modificationChanged, this, [this](bool changed) {
+    if (!m_bLoading) SetModifiedFlag(changed);
+  });
+}
+
+CWordPadDoc::~CWordPadDoc() = default;
+
+// ---------------------------------------------------------------- views
+
+CWordPadView* CWordPadDoc::GetFirstView() const {
+  for (const QPointer<CWordPadView>& view : m_views)
+    if (view) return view;
+  return nullptr;
+}
+
+void CWordPadDoc::AddView(CWordPadView* view) {
+  if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.emplace_back(view);
+}
+
+void CWordPadDoc::RemoveView(CWordPadView* view) {
+  std::erase_if(m_views, [view](const QPointer<CWordPadView>& v) { return !v || v.data() == view; });
+}
+
+// ---------------------------------------------------------------- kinds and options
+
+void CWordPadDoc::SetFileKind(int kind, bool keepOptions) {
+  m_bRTF = kind != kDocPlainText;
+  if (kind == m_nFileKind) return;
+  if (keepOptions) {
+    m_nFileKind = kind;
+    return;
+  }
+  SaveWrapOption(m_nFileKind);
+  m_nFileKind = kind;
+  RestoreWrapOption(kind);
+}
+
+void CWordPadDoc::SaveWrapOption(int kind) {
+  if (kind == -2) kind = m_nFileKind;
+  CWordPadView* view = GetFirstView();
+  if (kind == -1 || !view) return;
+  // One wrap mode serves every rich-text document, whatever its kind.
+  Workbench().Options().GetDocOptions(kDocRichText).m_nWordWrap = view->GetWordWrap();
+}
+
+void CWordPadDoc::RestoreWrapOption(int kind) {
+  CWordPadView* view = GetFirstView();
+  if (kind == -1 || !view) return;
+  const int wrap = Workbench().Options().GetDocOptions(kDocRichText).m_nWordWrap;
+  if (wrap != view->GetWordWrap()) {
+    view->SetWordWrap(wrap);
+    view->WrapChanged();
+  }
+}
+
+void CWordPadDoc::StoreViewMarks(const QString& path) {
+  CSetDoc* project = Workbench().Project();
+  if (!project) return;
+  QVector<quint16>& bookmarks = project->m_mapBookmarks[path];
+  QVector<quint16>& stopLines = project->m_mapStopLines[path];
+  bool changed = false;
+  if (CWordPadView* view = GetFirstView()) {
+    if (const QVector<quint16>* marks = view->LineMarks(CWordPadView::kBookmarks)) {
+      changed = changed || bookmarks != *marks;
+      bookmarks = *marks;
+    }
+    if (const QVector<quint16>* marks = view->LineMarks(CWordPadView::kStopLines)) {
+      changed = changed || stopLines != *marks;
+      stopLines = *marks;
+    }
+  }
+  if (changed) project->SetModifiedFlag(true);
+}
+
+// ---------------------------------------------------------------- reading and writing
+
+bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
+  m_loadNotes.clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    const int code = file.error() == QFileDevice::OpenError && !QFileInfo::exists(path) ? ENOENT
+                     : file.error() == QFileDevice::PermissionsError                   ? EACCES
+                                                                                       : 0;
+    error = FileErrorText(path, code, false, file.errorString());
+    return false;
+  }
+  if (file.size() > kLargestFile) {
+    error = FileErrorText(path, EFBIG, false, QString::fromUtf8("文件太大"));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    error = FileErrorText(path, 0, false, file.errorString());
+    return false;
+  }
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (kind == kDocRichText) {
+    rtf::Document model;
+    const rtf::ReadResult result = rtf::ReadRtf(view, model);
+    if (!result.ok()) {
+      error = DamagedRtfText(path, ReadErrorReason(result.error));
+      return false;
+    }
+    m_loadNotes = model.notes;
+    richtext::FillTextDocument(model, *m_pText);
+    return true;
+  }
+  const PlainTextFile plain = DecodePlainTextFile(view);
+  m_lineEnding = plain.lineEnding;
+  m_bByteOrderMark = plain.byteOrderMark;
+  const bool undo = m_pText->isUndoRedoEnabled();
+  m_pText->setUndoRedoEnabled(false);
+  m_pText->setPlainText(QString::fromStdString(plain.text));
+  m_pText->setUndoRedoEnabled(undo);
+  return true;
+}
+
+bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
+  std::string bytes;
+  if (kind != kDocPlainText) {
+    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(*m_pText));
+  } else {
+    // Plain text keeps what the window shows: separators become line ends,
+    // no-break spaces stay the characters they are.
+    QString text = m_pText->toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    text.remove(QChar::ObjectReplacementCharacter);
+    bytes = EncodePlainTextFile(text.toStdString(), m_lineEnding, m_bByteOrderMark);
+  }
+  AtomicFileWriter writer(QFile::encodeName(path).toStdString());
+  errno = 0;
+  bool ok = writer.Open();
+  int code = ok ? 0 : errno;
+  if (ok) {
+    ok = writer.WriteText(bytes);
+    if (!ok) code = errno;
+  }
+  if (ok) {
+    ok = writer.Commit();
+    if (!ok) code = errno;
+  }
+  if (!ok) error = FileErrorText(path, code, true, QString::fromStdString(writer.Error()));
+  return ok;
+}
+
+void CWordPadDoc::ReportFileError(const QString& message) { ShowMessageBox(message, kIconExclamation); }
+
+// ---------------------------------------------------------------- lifecycle
+
+bool CWordPadDoc::OnNewDocument() {
+  const bool undo = m_pText->isUndoRedoEnabled();
+  m_pText->setUndoRedoEnabled(false);
+  m_pText->clear();
+  m_pText->setUndoRedoEnabled(undo);
+  m_pText->setModified(false);
+  SetModifiedFlag(false);
+  m_nFileKind = kDocRichText;
+  m_nLoadKind = kDocRichText;
+  SetFileKind(kDocRichText, false);
+  return true;
+}
+
+bool CWordPadDoc::OnOpenDocument(const QString& path) {
+  m_bOpening = true;
+  m_nLoadKind = GetDocumentKind(path.toStdString());
+  // Web addresses and pages are not texts of this window.
+  if (m_nLoadKind == kDocWebAddress) {
+    m_bOpening = false;
+    ReportFileError(FileErrorText(path, ENOENT, false, QString()));
+    return false;
+  }
+  m_bLoading = true;
+  if (m_nLoadKind != kDocRichText) m_nLoadKind = kDocPlainText;
+  const int previousKind = m_nFileKind;
+  SetFileKind(m_nLoadKind, false);
+  QString error;
+  const bool read = ReadFile(path, m_nLoadKind, error);
+  m_bLoading = false;
+  if (!read) {
+    SetFileKind(previousKind, false);
+    m_bOpening = false;
+    ReportFileError(error);
+    return false;
+  }
+  m_pText->setModified(false);
+  SetModifiedFlag(false);
+  m_bOpening = false;
+  SetPathName(path);
+  if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, path);
+  if (CSetDoc* project = Workbench().Project(); project && m_nProjectList > 0)
+    project->UpdateFileList(path, m_nProjectList, Workbench().OpenNormally());
+  m_nFileKind = m_nLoadKind;
+
+  if (CWordPadView* view = GetFirstView()) {
+    view->OnDocumentLoaded(m_nFileKind);
+    m_pText->clearUndoRedoStacks();
+    m_pText->setModified(false);
+    SetModifiedFlag(false);
+    // The marks the project keeps for the file come back into the view.
+    if (CSetDoc* project = Workbench().Project()) {
+      if (QVector<quint16>* marks = view->LineMarks(CWordPadView::kBookmarks); marks) {
+        auto it = project->m_mapBookmarks.constFind(path);
+        *marks = it != project->m_mapBookmarks.constEnd() ? *it : QVector<quint16>();
+      }
+      if (QVector<quint16>* marks = view->LineMarks(CWordPadView::kStopLines); marks) {
+        auto it = project->m_mapStopLines.constFind(path);
+        *marks = it != project->m_mapStopLines.constEnd() ? *it : QVector<quint16>();
+      }
+    }
+  }
+  m_pText->clearUndoRedoStacks();
+  emit loaded();
+  return true;
+}
+
+bool CWordPadDoc::DoSave(const QString& path, bool replace) {
+  if (EndsWithDoc(GetPathName())) {
+    ReportFileError(WordDocumentRefusalText(GetPathName()));
+    return false;
+  }
+  WaitCursor wait;
+  int type = m_nFileKind;
+  QString name;
+  bool saveAs = path.isEmpty();
+  if (!Workbench().PromptForSaveName(*this, type, name, saveAs, path, replace)) return false;
+  if (EndsWithDoc(name)) {
+    ReportFileError(WordDocumentRefusalText(name));
+    return false;
+  }
+  if (type != kDocPlainText) type = kDocRichText;
+  QString error;
+  if (!WriteFile(name, type, error)) {
+    ReportFileError(error);
+    return false;
+  }
+  m_bRTF = type != kDocPlainText;
+  SetFileKind(type, true);
+  StoreViewMarks(name);
+  if (replace) {
+    SetPathName(name);
+    if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, name);
+    m_nFileKind = type;
+    m_pText->setModified(false);
+    SetModifiedFlag(false);
+    if (CSetDoc* project = Workbench().Project()) {
+      if (m_nProjectList > 0) project->UpdateFileList(name, m_nProjectList, Workbench().OpenNormally());
+      // The file is the project's own now: no longer watched from outside.
+      project->UpdateFileList(name, 4, false);
+    }
+  }
+  return true;
+}
+
+bool CWordPadDoc::DoFileSave() { return DoSave(GetPathName(), true); }
+
+bool CWordPadDoc::SaveModified() {
+  if (!IsModified()) return true;
+  const QString name = GetTitle().isEmpty() ? Str(61443) : GetTitle();
+  const int answer =
+      ShowMessageBox(QString::fromUtf8("是否保存对 %1 的更改？").arg(name), kBoxYesNoCancel | kIconExclamation);
+  if (answer == kAnswerCancel) return false;
+  if (answer == kAnswerYes) return DoFileSave();
+  return true;
+}
+
+void CWordPadDoc::OnCloseDocument() { SaveWrapOption(); }
+
+// ---------------------------------------------------------------- commands
+
+bool CWordPadDoc::handleCommand(int id) {
+  switch (id) {
+    case 57603:  // save
+      DoFileSave();
+      return true;
+    case 57604:  // save as
+      DoSave(QString(), true);
+      return true;
+    case 57605:  // save a copy as
+      DoSave(QString(), false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CWordPadDoc::updateCommand(int id, CommandState& state) {
+  switch (id) {
+    case 57603:
+    case 57604:
+    case 57605:
+      state.enabled = true;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,169 @@
+// The rich-text document: files open and save by their kind, plain text
+// keeps its encoding choice and line ends, saves are atomic, and failures
+// say what happened and change nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "app/ui/MessageBox.h"
+#include "datafile/AtomicFileWriter.h"
+#include "editor/logic/PlainTextFile.h"
+#include "editor/richtext/CWordPadDoc.h"
+#include "editor/richtext/CWordPadView.h"
+#include "tests/support/FakeWorkbench.h"
+
+namespace {
+
+class WordPadDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    previousHook = SetMessageBoxHook([this](const QString& text, int) {
+      messages << text;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(previousHook);
+    AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray Read(const QString& name) {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  FakeWorkbench workbench;
+  QTemporaryDir dir;
+  QStringList messages;
+  MessageBoxHook previousHook;
+};
+
+}  // namespace
+
+TEST(PlainTextFile, EncodingsAndLineEnds) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    LineEnding ending;
+    bool bom;
+    bool gb;
+  };
+  const Case cases[] = {
+      {"UTF-8, CR LF", "a\r\n\xE4\xB8\xAD\r\nb", "a\n中\nb", LineEnding::kCrLf, false, false},
+      {"UTF-8 with a mark, LF", "\xEF\xBB\xBFx\ny", "x\ny", LineEnding::kLf, true, false},
+      {"GB18030, CR", "\xD6\xD0\r\xCE\xC4", "中\n文", LineEnding::kCr, false, true},
+      {"one line", "PRINT 1;", "PRINT 1;", LineEnding::kCrLf, false, false},
+  };
+  for (const Case& c : cases) {
+    const PlainTextFile file = DecodePlainTextFile(c.bytes);
+    EXPECT_EQ(file.text, c.text) << c.name;
+    EXPECT_EQ(file.lineEnding, c.ending) << c.name;
+    EXPECT_EQ(file.byteOrderMark, c.bom) << c.name;
+    EXPECT_EQ(file.fromGb18030, c.gb) << c.name;
+    if (!c.gb) EXPECT_EQ(EncodePlainTextFile(file.text, file.lineEnding, file.byteOrderMark), c.bytes) << c.name;
+  }
+}
+
+TEST_F(WordPadDocTest, RichTextOpensSavesAndReopensTheSame) {
+  Write("model.rtf",
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+        "\\pard\\qc\\f0\\fs24\\b \\'c4\\'a3\\'d0\\'cd\\b0\\par\\pard\\li720 C = a0;\\par}");
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  ASSERT_TRUE(doc.OnOpenDocument(Path("model.rtf")));
+  EXPECT_EQ(doc.m_nFileKind, 4);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(view.GetPlainText(), QString::fromUtf8("模型\nC = a0;"));
+  EXPECT_EQ(doc.textDocument()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  view.SetSel(0, 0);
+  view.ReplaceSel("* ");
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.DoSave(Path("model.rtf"), true));
+  EXPECT_FALSE(doc.IsModified());
+  const QByteArray saved = Read("model.rtf");
+  EXPECT_TRUE(saved.startsWith("{\\rtf1")) << "rich text stays rich text";
+  EXPECT_TRUE(saved.contains("\\u27169?")) << "Chinese is written as \\uN";
+
+  CWordPadDoc again;
+  CWordPadView againView(&again);
+  ASSERT_TRUE(again.OnOpenDocument(Path("model.rtf")));
+  EXPECT_EQ(againView.GetPlainText(), QString::fromUtf8("* 模型\nC = a0;"));
+  ASSERT_TRUE(again.DoSave(Path("copy.rtf"), false));
+  EXPECT_EQ(Read("copy.rtf"), saved) << "what the system wrote reopens identical";
+  EXPECT_EQ(again.GetPathName(), Path("model.rtf")) << "a copy does not rename the document";
+}
+
+TEST_F(WordPadDocTest, PlainTextKeepsItsLineEndsAndProgramFilesBecomePlainText) {
+  Write("prog.cbm", "x = 1;\nPRINT x;\n");
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  ASSERT_TRUE(doc.OnOpenDocument(Path("prog.cbm")));
+  EXPECT_EQ(doc.m_nFileKind, 5) << "every kind but rich text is held as plain text";
+  EXPECT_EQ(view.GetLineCount(), 3);
+  ASSERT_TRUE(doc.DoSave(Path("prog.cbm"), true));
+  EXPECT_EQ(Read("prog.cbm"), QByteArray("x = 1;\nPRINT x;\n"));
+
+  Write("gb.txt", "\xD6\xD0\xCE\xC4\r\n");
+  CWordPadDoc gb;
+  CWordPadView gbView(&gb);
+  ASSERT_TRUE(gb.OnOpenDocument(Path("gb.txt")));
+  EXPECT_EQ(gbView.GetPlainText(), QString::fromUtf8("中文\n"));
+  ASSERT_TRUE(gb.DoSave(Path("gb.txt"), true));
+  EXPECT_EQ(Read("gb.txt"), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n")) << "saved as UTF-8, CR LF kept";
+}
+
+TEST_F(WordPadDocTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  Write("keep.txt", "old text");
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  ASSERT_TRUE(doc.OnOpenDocument(Path("keep.txt")));
+  view.SetWindowText("new text that is longer than the old one");
+  AtomicFileWriter::SimulateFailureAfterBytes(5);
+  EXPECT_FALSE(doc.DoSave(Path("other.txt"), true));
+  AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  EXPECT_EQ(Read("keep.txt"), QByteArray("old text"));
+  EXPECT_FALSE(QFile::exists(Path("other.txt")));
+  EXPECT_EQ(doc.GetPathName(), Path("keep.txt")) << "a failed save leaves the path";
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("other.txt"));
+}
+
+TEST_F(WordPadDocTest, WordDocumentsAreRefusedWithTheReason) {
+  Write("letter.DOC", "not a word document");
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  ASSERT_TRUE(doc.OnOpenDocument(Path("letter.DOC")));
+  EXPECT_FALSE(doc.DoSave(Path("letter.DOC"), true));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(".doc")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("不写"))) << "it says the system does not write them";
+  EXPECT_EQ(Read("letter.DOC"), QByteArray("not a word document"));
+}
+
+TEST_F(WordPadDocTest, ADamagedRichTextFileOpensNothing) {
+  Write("cut.rtf", "{\\rtf1\\ansi half a file\\par {\\b unfinished");
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  view.SetWindowText("before");
+  EXPECT_FALSE(doc.OnOpenDocument(Path("cut.rtf")));
+  EXPECT_EQ(view.GetPlainText(), "before") << "nothing half read";
+  EXPECT_TRUE(doc.GetPathName().isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("cut.rtf"));
+  messages.clear();
+  EXPECT_FALSE(doc.OnOpenDocument(Path("missing.txt")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("missing.txt"));
+}
