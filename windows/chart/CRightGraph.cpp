@@ -31,6 +31,8 @@
 #include "windows/chart/CChartPropertiesDlg.h"
 #include "windows/chart/ChartMenus.h"
 #include "windows/chart/ChartMime.h"
+#include "windows/chart/ChartObjectKind.h"
+#include "windows/chart/EmbeddedChart.h"
 #include "windows/logic/ChartCommands.h"
 #include "windows/logic/ChartFileCodec.h"
 #include "windows/logic/PointReadout.h"
@@ -476,6 +478,11 @@ void CRightGraph::CopyToClipboard() {
   const std::string bytes = EncodeChartModel(Model());
   data->setData(QString::fromLatin1(kChartMimeType), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   data->setImageData(ToImage(size().isEmpty() ? QSize(600, 400) : size()));
+  // As rich text too: a text view pastes it as an embedded chart.
+  rtf::EmbeddedObject object;
+  const QSizeF extent = ScaledExtent(Workbench().Options().m_resultGraph);
+  if (ChartObjectKind().Write(ChartObjectFormat(Model(), GetHeaderText().section('\n', 0, 0), extent), object))
+    data->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString("{\\rtf1\\ansi " + object.group + "}"));
   QApplication::clipboard()->setMimeData(data);
 }
 

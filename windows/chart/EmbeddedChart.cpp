@@ -61,10 +61,6 @@ ChartModel NewChart(const GraphOptions& options) {
   return model;
 }
 
-QSizeF ScaledSize(const GraphOptions& options) {
-  return QSizeF(static_cast<int>(kChartBaseWidth * options.widthFactor),
-                static_cast<int>(kChartBaseHeight * options.heightFactor));
-}
 
 void MarkModified(QTextEdit* view) {
   if (view && view->document()) view->document()->setModified(true);
@@ -86,6 +82,7 @@ bool UpdateChartData(QTextEdit* view, QTextCursor& cursor, ChartModel& model, QS
   }
   if (!filled) QApplication::beep();
   ReplaceSelectedChart(cursor, model, name);
+  view->setTextCursor(cursor);
   MarkModified(view);
   return filled;
 }
@@ -111,6 +108,11 @@ bool EditChartProperties(QTextEdit* view, QTextCursor& cursor, ChartModel& model
 }
 
 }  // namespace
+
+QSizeF ScaledExtent(const GraphOptions& options) {
+  return QSizeF(static_cast<int>(kChartBaseWidth * options.widthFactor),
+                static_cast<int>(kChartBaseHeight * options.heightFactor));
+}
 
 ChartTextObject* ChartTextObject::Instance() {
   static ChartTextObject* handler = new ChartTextObject();
@@ -165,7 +167,7 @@ bool InsertMatrixChart(QTextEdit* view, const Matrix* m, const GraphOptions& opt
   if (m && !SetChartDataFromMatrix(model, *m, options, title.toStdString(), EmbeddedSettings())) return false;
   RegisterChartObjects(view->document());
   QTextCursor cursor = view->textCursor();
-  cursor.insertText(QString(QChar::ObjectReplacementCharacter), ChartObjectFormat(model, title, ScaledSize(options)));
+  cursor.insertText(QString(QChar::ObjectReplacementCharacter), ChartObjectFormat(model, title, ScaledExtent(options)));
   if (newLine) cursor.insertBlock();
   view->setTextCursor(cursor);
   return true;
@@ -179,7 +181,7 @@ void InsertChartCopy(QTextEdit* view, const ChartModel& model, const QString& na
   copy.mouseEditing = false;
   copy.borderStyle = copy.borderWidth = 0;
   cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                    ChartObjectFormat(copy, name, ScaledSize(Workbench().Options().m_resultGraph)));
+                    ChartObjectFormat(copy, name, ScaledExtent(Workbench().Options().m_resultGraph)));
   view->setTextCursor(cursor);
 }
 
@@ -281,6 +283,8 @@ bool HandleEmbeddedChartCommand(QTextEdit* view, int id) {
       break;
   }
   ReplaceSelectedChart(cursor, model, name);
+  // The chart stays selected for the next command.
+  view->setTextCursor(cursor);
   MarkModified(view);
   return true;
 }

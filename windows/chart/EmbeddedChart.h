@@ -60,6 +60,9 @@ bool InsertMatrixChart(QTextEdit* view, const Matrix* m, const GraphOptions& opt
 // Inserts a copy of a chart at the selection.
 void InsertChartCopy(QTextEdit* view, const ChartModel& model, const QString& name = {});
 
+// The extent of an inserted chart: the natural one scaled by the record.
+QSizeF ScaledExtent(const GraphOptions& options);
+
 // The chart object the view's selection holds (exactly one object
 // character), its cursor selecting it.
 bool GetSelectedChart(QTextEdit* view, QTextCursor& cursor, ChartModel& model, QString& name);

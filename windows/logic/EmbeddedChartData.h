@@ -7,9 +7,6 @@
 
 #include "windows/logic/ChartModel.h"
 
-// The object class under which texts store embedded charts.
-inline constexpr const char* kEmbeddedChartClass = "CorbellineChart";
-
 std::string EncodeEmbeddedChart(const std::string& name, const ChartModel& model);
 // False (outputs untouched, error set) for bytes that are not a whole chart.
 bool DecodeEmbeddedChart(std::string_view bytes, std::string& name, ChartModel& model, std::string& error);
