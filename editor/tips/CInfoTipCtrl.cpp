@@ -156,7 +156,9 @@ void CInfoTipCtrl::paintEvent(QPaintEvent*) {
   }
   // The line above the bar, in the colour of where the variable lives.
   if (m_bBarShown && !settings.tipDefine) {
-    painter.setPen(QPen(QColor(0, 0, 160), 1));
+    static const QColor kPens[] = {QColor(128, 128, 128), QColor(0, 0, 200), QColor(0, 140, 0), QColor(200, 90, 0),
+                                   QColor(60, 60, 60)};
+    painter.setPen(QPen(kPens[std::clamp(m_nHouseKind, 0, 4)], 2));
     const int y = height() - barHeight - (m_pChart && m_pChart->isVisible() ? 3 : 6);
     painter.drawLine(1, y, width() - 2, y);
   }

@@ -43,6 +43,10 @@ class CInfoTipCtrl : public QWidget {
   bool m_bMorePages = false;
   // The tip's colours: the data text's background and the chart's.
   void SetColors(std::uint32_t textBackground, std::uint32_t chartBackground);
+  // Where the tipped variable lives, which the line above the bar tells by
+  // its colour: 0 no house, 1 project data, 2 a program's own data, 3 a
+  // result, 4 any other.
+  int m_nHouseKind = 0;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

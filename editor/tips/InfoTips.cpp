@@ -36,6 +36,18 @@ class TipChart : public TipChartTarget {
   CRightGraph* m_graph;
 };
 
+// Where a variable lives: 1 a house of its own (the project's data), 3 a
+// result (it has a source environment), 2 a house under another (a
+// program's), 4 any other, 0 none.
+int HouseKind(const CVariable* variable) {
+  const CSymbolHouse* house = variable ? variable->m_pOwner : nullptr;
+  if (!house) return 0;
+  if (!house->m_pParent && !house->m_pSourceEnvironment) return 1;
+  if (house->m_pSourceEnvironment) return 3;
+  if (house->m_pParent) return 2;
+  return 4;
+}
+
 const std::vector<std::string>& DefaultAttributeTitles() {
   static const std::vector<std::string> titles = {"变量名", "注释", "单位", "资料来源", "等式", "文件"};
   return titles;
@@ -188,6 +200,7 @@ void InfoTips::ShowVariableTip(CVariable* variable, const QPoint& globalPos) {
     const VariableTipResult result = GetVariableTipText(variable, request, settings, &target);
     if (!result.charted) return;
     TextTip()->Pop();
+    chart->m_nHouseKind = HouseKind(variable);
     chart->ShowTipChart(QString::fromStdString(result.text), globalPos, regression);
     m_bTipProduced = true;
     WatchInput(true);
@@ -200,6 +213,7 @@ void InfoTips::ShowVariableTip(CVariable* variable, const QPoint& globalPos) {
   m_nTipPage2 = result.page;
   const bool withBar = settings.tipData && IsTipChartKind(variable) && variable->m_nKind != tok::SCALAR_NAME;
   ChartTip()->Pop();
+  TextTip()->m_nHouseKind = HouseKind(variable);
   TextTip()->ShowTipText(QString::fromStdString(result.text), globalPos, withBar, result.morePages && !regression);
   m_bTipProduced = true;
   WatchInput(true);

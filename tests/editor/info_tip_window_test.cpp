@@ -21,6 +21,14 @@
 
 namespace {
 
+// Saves what the test shows when CB_SCREENSHOT_DIR is set, for a person
+// to look at.
+void Shot(QWidget* widget, const char* name) {
+  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
+  if (dir.isEmpty() || !widget) return;
+  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
 struct TipBench : FakeWorkbench {
   QString DefinitionText(const QString& name) override { return definitions.value(name); }
   bool JumpToDefinition(const QString& name, int block) override {
@@ -74,6 +82,7 @@ TEST_F(InfoTipTest, ChartModeHandsTheTipToTheChartTip) {
   EXPECT_FALSE(tips().TextTip()->isVisible());
   EXPECT_EQ(tips().ChartTip()->chart()->Model().Group(1).series.at(0).y.size(), 30u);
   EXPECT_EQ(tips().ChartTip()->bar()->button(CTipNavigateDlg::kGraph)->text(), "Data");
+  Shot(tips().ChartTip(), "tip_chart");
 }
 
 TEST_F(InfoTipTest, LongTablesPageWithPrevAndNext) {
@@ -86,6 +95,7 @@ TEST_F(InfoTipTest, LongTablesPageWithPrevAndNext) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(bar->button(CTipNavigateDlg::kPrev)->isEnabled());
   EXPECT_TRUE(text->text().contains("1900"));
+  Shot(text, "tip_text_table");
   bar->button(CTipNavigateDlg::kPrev)->click();
   EXPECT_GT(tips().m_nTipPage2, 0) << "Prev on the first page shows the last";
   EXPECT_TRUE(tips().TextTip()->text().contains("1999"));
