@@ -93,8 +93,9 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& reason) {
+bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record) {
   loaded = LoadedText();
+  record = find_records::CannotOpen(path);
   if (sources.openWindowText && sources.openWindowText(path, loaded.text)) {
     loaded.kind = LoadedText::kWindow;
     return true;
@@ -102,8 +103,11 @@ bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedT
   if (IsWordDocumentPath(path)) {
     loaded.kind = LoadedText::kWordDocument;
     if (!sources.wordDocumentText) return false;
-    std::string text;
-    if (!sources.wordDocumentText(path, text, reason)) return false;
+    std::string text, own;
+    if (!sources.wordDocumentText(path, text, own)) {
+      if (!own.empty()) record = own;
+      return false;
+    }
     loaded.text = NormalizeLineEnds(text);
     return true;
   }
@@ -191,9 +195,9 @@ long long FileSearcher::Search(const std::string& path, const std::string& displ
   if (GetDocumentKind(path) == kDocWorkbook) return SearchWorkbook(path, displayName);
   m_sink.Status("Finding " + path + " ...");
   LoadedText loaded;
-  std::string reason;
-  if (!LoadSearchText(path, m_sources, loaded, reason)) {
-    m_sink.Write(find_records::CannotOpen(path));
+  std::string record;
+  if (!LoadSearchText(path, m_sources, loaded, record)) {
+    m_sink.Write(record);
     m_sink.Status("");
     return 0;
   }
@@ -336,7 +340,7 @@ long long ApplyReplacePlan(const ReplacePlan& plan, const FindQuery& query, Find
     TextSources fileOnly = sources;
     fileOnly.openWindowText = nullptr;
     if (!LoadSearchText(plan.path, fileOnly, loaded, reason)) {
-      sink.Write(find_records::CannotOpen(plan.path));
+      sink.Write(reason);
       return 0;
     }
     if (std::string refusal = ReplaceRefusal(plan.path, loaded); !refusal.empty()) return refuse(refusal);

@@ -37,8 +37,9 @@ struct TextSources {
   // A copy of the text of the open window that shows path (UTF-8, lines
   // separated by '\n'); false when no window shows it.
   std::function<bool(const std::string& path, std::string& text)> openWindowText;
-  // The text of a word-processor document (.doc, .docx).
-  std::function<bool(const std::string& path, std::string& text, std::string& reason)> wordDocumentText;
+  // The text of a word-processor document (.doc, .docx). On failure,
+  // record may hold the line to write in place of "Can't open".
+  std::function<bool(const std::string& path, std::string& text, std::string& record)> wordDocumentText;
   // A workbook read whole.
   std::function<bool(const std::string& path, WorkbookBook& book, std::string& reason)> readWorkbook;
 };
@@ -63,9 +64,10 @@ struct LoadedText {
   bool rtfLosesContent = false;// the rich-text reader could not keep everything
 };
 
-// Reads the text of a file as the search sees it; false with a reason when
-// it cannot be read.
-bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& reason);
+// Reads the text of a file as the search sees it; false when it cannot be
+// read, with the record to write (the "Can't open" record unless a reader
+// gave its own).
+bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record);
 
 class FileSearcher {
  public:
