@@ -10,18 +10,18 @@ namespace drawmsg {
 
 // The string ids (res/strings.txt).
 enum : int {
-  kDroppedProperty = 64320,
-  kTooManyPoints = 64321,
-  kTooManyRows = 64322,
-  kBendOutOfRange = 64323,
-  kTooManySkippedRows = 64324,
-  kUnnamedObject = 64325,
-  kCannotOpen = 64326,
-  kCannotSave = 64327,
-  kKindRectangle = 64330,  // + shape: rectangle, rounded rectangle, ellipse, line, broken line
-  kKindPolygon = 64335,
-  kKindItem = 64336,
-  kKindObject = 64337,
+  kDroppedProperty = 64800,
+  kTooManyPoints = 64801,
+  kTooManyRows = 64802,
+  kBendOutOfRange = 64803,
+  kTooManySkippedRows = 64804,
+  kUnnamedObject = 64805,
+  kCannotOpen = 64806,
+  kCannotSave = 64807,
+  kKindRectangle = 64810,  // + shape: rectangle, rounded rectangle, ellipse, line, broken line
+  kKindPolygon = 64815,
+  kKindItem = 64816,
+  kKindObject = 64817,
 };
 
 template <class... Args>
