@@ -236,6 +236,10 @@ bool GuiHost::OpenFileAtPosition(std::string_view path, int position) {
 void GuiHost::PushCurrentLocation() { m_app.PushNavigationEntry(m_app.m_strCurrentLocation); }
 
 void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->ChooseDefinitionLine(lines);
+    return;
+  }
   if (m_app.chooseDefinitionLine) {
     QStringList texts;
     for (const std::string& line : lines) texts << QString::fromStdString(line);
