@@ -227,9 +227,10 @@ void CMathView::PrepareResultView() {
   env->m_hOutputRichEdit = log->OutputView();
   if (QWidget* window = log->Window()) {
     // Output stops at once when the window goes during the run.
-    connect(window, &QObject::destroyed, this, [this] {
+    disconnect(m_runLogWatch);
+    m_runLogWatch = connect(window, &QObject::destroyed, this, [this] {
       if (m_pEnvironment) m_pEnvironment->m_hOutputRichEdit = 0;
-    }, Qt::UniqueConnection);
+    });
     CRightMathView::SetRunLogView(qobject_cast<CRightMathView*>(reinterpret_cast<QObject*>(log->OutputView())));
   }
   log->BeginRun(this, *env);

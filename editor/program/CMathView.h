@@ -96,6 +96,7 @@ class CMathView : public CRightMathView, public ProgramTextView {
   bool m_bEnvironmentFromRunLog = false;
   IRunLog* m_pRunLog = nullptr;
   QPointer<QWidget> m_pRunLogWindow;  // m_pRunLog is valid while this is
+  QMetaObject::Connection m_runLogWatch;
   bool m_bBusy = false;
   bool m_bCloseAfterRun = false;
   QPointer<QWidget> m_pCloseAfterRun;
