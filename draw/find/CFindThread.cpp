@@ -28,8 +28,9 @@ class BatchingSink : public FindSink {
     if (m_first || m_batch.size() > 256 * 1024 || m_clock.elapsed() >= 50) Flush();
   }
   void Status(std::string_view text) override {
-    // The status line shows a file now and then, not every file.
-    if (!text.empty() && m_statusClock.isValid() && m_statusClock.elapsed() < 100) return;
+    // The status line shows a file now and then, not every file; it is
+    // cleared once, when the search ends.
+    if (text.empty() || (m_statusClock.isValid() && m_statusClock.elapsed() < 100)) return;
     m_statusClock.start();
     emit m_worker.status(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
@@ -107,7 +108,6 @@ void CFindWorker::Run() {
   {
     BatchingSink sink(*this);
     *outcome = RunFolderSearch(m_request, sink, sources, *m_stop);
-    sink.Status("");
   }
   emit status(QString());
   emit finished(outcome);
@@ -168,9 +168,14 @@ void CFindThread::OnFinished(const std::shared_ptr<FolderSearchOutcome>& outcome
 }
 
 bool CFindThread::WaitUntilDone(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (m_running && clock.elapsed() < milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  if (!m_running) return true;
+  // A local loop that sleeps until the search ends or the time is up.
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(this, &CFindThread::searchEnded, &loop, &QEventLoop::quit);
+  timeout.start(milliseconds);
+  loop.exec();
   return !m_running;
 }

@@ -9,7 +9,6 @@
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
 #include "app/docs/Document.h"
-#include "app/shell/SearchableList.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -25,6 +24,8 @@
 #include "draw/logic/find/PlayerExport.h"
 #include "editor/richtext/CWordPadView.h"
 #include "host/HostTypes.h"
+#include "panes/CLeftListCtrl.h"
+#include "panes/logic/ListFind.h"
 
 namespace {
 
@@ -119,9 +120,13 @@ FindStart RunFindRequest(const FindRequest& request, CFindThread& thread) {
   WaitCursor wait;
   if (request.scope == CFindInProjectDlg::kDataNames || request.scope == CFindInProjectDlg::kDataAll) {
     int found = 0;
-    if (auto* list = dynamic_cast<SearchableList*>(Workbench().GetPane(kPaneVariableList)))
-      found = list->FindAllItems(QString::fromStdString(request.query.text), request.query.match.wholeWord,
-                                 request.toPane2, request.scope == CFindInProjectDlg::kDataNames, writer.edit());
+    if (auto* list = qobject_cast<CLeftListCtrl*>(Workbench().GetPane(kPaneVariableList))) {
+      FindOptions options;
+      options.matchCase = request.query.match.matchCase;
+      options.wholeWord = request.query.match.wholeWord;
+      options.namesOnly = request.scope == CFindInProjectDlg::kDataNames;
+      found = list->FindAllItems(QString::fromStdString(request.query.text), options, writer.edit());
+    }
     writer.Write(find_records::Total(found));
     return FindStart::kSearched;
   }

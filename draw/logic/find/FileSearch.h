@@ -62,12 +62,18 @@ struct LoadedText {
   bool fromGb18030 = false;    // decoded from the Chinese code page
   bool hasNul = false;         // the file held a zero byte (the text stops there)
   bool rtfLosesContent = false;// the rich-text reader could not keep everything
+  bool passedOver = false;     // the quick check found none of the terms: text left undecoded
 };
+
+// A quick check on a plain file's bytes before they are checked and
+// decoded: false when the file cannot hold a hit.
+using QuickCheck = bool (*)(std::string_view bytes, const void* context);
 
 // Reads the text of a file as the search sees it; false when it cannot be
 // read, with the record to write (the "Can't open" record unless a reader
 // gave its own).
-bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record);
+bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record,
+                    QuickCheck quickCheck = nullptr, const void* context = nullptr);
 
 class FileSearcher {
  public:
@@ -96,6 +102,9 @@ class FileSearcher {
 
   FindQuery m_query;
   SearchTerms m_terms;
+  // The terms as the quick check looks for them (case-folded unless the
+  // case counts); empty when a term is not ASCII, so every file is read whole.
+  std::vector<std::string> m_quickTerms;
   FindSink& m_sink;
   TextSources m_sources;
   std::vector<ReplacePlan> m_plans;
