@@ -131,6 +131,15 @@ TEST_F(DataStatementsTest, ASaveThatFailsKeepsTheOldFile) {
   AtomicFileWriter::SimulateFailureAfterBytes(-1);
   EXPECT_EQ(ReadBytes(Path("keep.cbd")), binary);
   EXPECT_EQ(ReadBytes(Path("keep.txt")), text);
+  // Each writer's failure gives its reason.
+  for (const char* file : {"keep.cbd", "keep.txt"}) {
+    AtomicFileWriter::SimulateFailureAfterBytes(8);
+    EXPECT_FALSE(Run(std::string("b = |4, 5|;\nSAVEDATA b, \"") + file + "\", CBC_FILE_NEW;\n"));
+    AtomicFileWriter::SimulateFailureAfterBytes(-1);
+    EXPECT_NE(messages_.find("No space left on device"), std::string::npos) << file << messages_;
+    EXPECT_FALSE(Run(std::string("b = |4, 5|;\nSAVEDATA b, \"no/such/") + file + "\", CBC_FILE_NEW;\n"));
+    EXPECT_NE(messages_.find("No such file or directory"), std::string::npos) << file << messages_;
+  }
 }
 
 TEST_F(DataStatementsTest, TheSameNameAnswerOfTheRunSettlesALoadIntoTheProject) {
