@@ -364,7 +364,10 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
         break;
       }
       default:
-        RaiseError("saving unkown data %s not supported.", name.c_str());
+        // Nothing tells how long the payload of an unknown kind is.
+        RaiseError("Loading stopped at the record %s of the data file: its kind %d is unknown, so the file is "
+                   "damaged from there on.",
+                   name.c_str(), static_cast<int>(kind));
         return 0;
     }
     if (!go) return 0;
