@@ -11,6 +11,7 @@
 #include "util/PathNames.h"
 #include "matrix/ReportFormat.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"
 #include "lang/CurrentEnvironment.h"
@@ -174,17 +175,12 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
 
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
-  std::string text;
-  bool readable = !std::filesystem::is_directory(path, error);
-  if (readable) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (file) content << file.rdbuf();
-    readable = file && !file.bad();
-    text = content.str();
-  }
-  if (!readable) {
-    Host().AppendMessageText(kMessageWindow, "Cannot read the program file \"" + path + "\".\r\n");
+  std::string text, reason;
+  // A FIFO or a device would never end the read: only a regular file is a
+  // program file.
+  if (!ReadRegularFile(path, text, &reason)) {
+    Host().AppendMessageText(kMessageWindow,
+                             "Cannot read the program file \"" + path + "\": " + reason + ".\r\n");
     return kExitUnreadable;
   }
   // A UTF-8 byte-order mark is not part of the program text.
