@@ -1,8 +1,11 @@
 #include "panes/logic/OutlineScan.h"
 
+#include "editor/logic/EditScanner.h"
+
 std::vector<OutlineMark> ScanOutlineMarks(const std::string& text) {
-  // The editor scanner (editor/logic) provides the marks; until a program
-  // file has been scanned by it, the tree shows the file without outline.
-  (void)text;
-  return {};
+  const EditScanResult scan = ScanEditTextUtf8(text);
+  std::vector<OutlineMark> marks;
+  marks.reserve(scan.marks.size());
+  for (const EditMark& mark : scan.marks) marks.push_back({mark.m_iLine, mark.m_iKind, mark.m_iStart, mark.m_iEnd, mark.m_strText});
+  return marks;
 }
