@@ -2,11 +2,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "util/FileText.h"
 #include "util/NamesAndFlags.h"
 #include "util/PathNames.h"
 #include "matrix/ReportFormat.h"
@@ -18,6 +17,7 @@
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/OutputLines.h"
+#include "lang/TextViewStream.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -70,7 +70,7 @@ bool CompileProgram(CEnvironment& env) {
   CurrentEnvironmentScope current(&env);
   env.CurrentSourceFileIndex() = env.AddSourceFile(env.m_strCurrentFile);
 
-  std::istringstream input(env.m_strProgramText);
+  TextViewStream input(env.m_strProgramText);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   ResetTokenPosition(1);
@@ -175,15 +175,7 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
   std::string text;
-  bool readable = !std::filesystem::is_directory(path, error);
-  if (readable) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (file) content << file.rdbuf();
-    readable = file && !file.bad();
-    text = content.str();
-  }
-  if (!readable) {
+  if (!ReadFileText(path, text)) {
     Host().AppendMessageText(kMessageWindow, "Cannot read the program file \"" + path + "\".\r\n");
     return kExitUnreadable;
   }

@@ -2,7 +2,6 @@
 #include "util/TextCase.h"
 
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "util/NamesAndFlags.h"
@@ -17,6 +16,7 @@
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
 #include "lang/StatementRunner.h"
+#include "lang/TextViewStream.h"
 
 int yyparse(CLanguageScanner& scanner);
 
@@ -149,7 +149,7 @@ ProgramNode* LoadModelFileAtParse(CEnvironment& env, ProgramNode* fileNameExpres
   AppendMessage(env, "Compiling \"" + GetPathFileTitle(path) + "\" ...\r\n");
 
   ResetTokenPosition(1);
-  std::istringstream input(text);
+  TextViewStream input(text);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   yyparse(scanner);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "host/Host.h"
@@ -14,6 +13,7 @@
 #include "lang/NodeKinds.h"
 #include "lang/ParseErrors.h"
 #include "lang/ProgramNode.h"
+#include "lang/TextViewStream.h"
 #include "matrix/SymbolHouse.h"
 
 int yyparse(CLanguageScanner& scanner);
@@ -239,7 +239,7 @@ ProgramNode* LoadModelFile(CEnvironment& env, ProgramNode* fileNameExpression) {
   env.CurrentSourceFileIndex() = env.AddSourceFile(path);
 
   ResetTokenPosition(1);
-  std::istringstream input(text);
+  TextViewStream input(text);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   yyparse(scanner);

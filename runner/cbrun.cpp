@@ -6,10 +6,8 @@
 //   cbrun --tree FILE          compiles FILE and prints its program-node tree
 //   cbrun --help               explains the commands
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +18,7 @@
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
+#include "util/FileText.h"
 
 namespace {
 
@@ -71,14 +70,7 @@ int Usage(std::string_view problem) {
 // The whole file as bytes; false when it cannot be read. A UTF-8 byte-order
 // mark is not part of the program text.
 bool ReadProgramFile(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return false;
-  text = content.str();
+  if (!ReadFileText(path, text)) return false;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return true;
 }
