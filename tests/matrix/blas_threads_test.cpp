@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <cstdlib>
 
 #include "matrix/Matrix.h"
 
@@ -39,18 +39,15 @@ void SmallKernels() {
 
 }  // namespace
 
-// In a child process, which starts with the forking thread alone (a library
-// that keeps a pool of workers starts it again in the child), whatever
-// larger kernels this test program ran before.
+// In a fresh process (the death test's threadsafe style runs the test
+// program again for it), whatever larger kernels this test program ran
+// before: a library that starts a pool of workers when it loads is caught.
 TEST(BlasThreads, SmallKernelsRunOnTheCallingThreadAlone) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SmallKernels();
-    _exit(ThreadCount() == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "worker threads were running after small kernels only";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SmallKernels();
+        std::exit(ThreadCount() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
