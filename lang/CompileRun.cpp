@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <istream>
 #include <string>
 
 #include "util/FileText.h"
@@ -17,7 +18,7 @@
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/OutputLines.h"
-#include "lang/TextViewStream.h"
+#include "lang/TextViewBuffer.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -70,7 +71,8 @@ bool CompileProgram(CEnvironment& env) {
   CurrentEnvironmentScope current(&env);
   env.CurrentSourceFileIndex() = env.AddSourceFile(env.m_strCurrentFile);
 
-  TextViewStream input(env.m_strProgramText);
+  TextViewBuffer textBuffer(env.m_strProgramText);
+  std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   ResetTokenPosition(1);
