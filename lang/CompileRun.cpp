@@ -6,11 +6,11 @@
 #include <istream>
 #include <string>
 
-#include "util/FileText.h"
 #include "util/NamesAndFlags.h"
 #include "util/PathNames.h"
 #include "matrix/ReportFormat.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"
 #include "lang/CurrentEnvironment.h"
@@ -176,9 +176,12 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
 
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
-  std::string text;
-  if (!ReadFileText(path, text)) {
-    Host().AppendMessageText(kMessageWindow, "Cannot read the program file \"" + path + "\".\r\n");
+  std::string text, reason;
+  // A FIFO or a device would never end the read: only a regular file is a
+  // program file.
+  if (!ReadRegularFile(path, text, &reason)) {
+    Host().AppendMessageText(kMessageWindow,
+                             "Cannot read the program file \"" + path + "\": " + reason + ".\r\n");
     return kExitUnreadable;
   }
   // A UTF-8 byte-order mark is not part of the program text.

@@ -15,10 +15,10 @@
 #include "app/logic/IniFileProfile.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
-#include "util/FileText.h"
 
 namespace {
 
@@ -67,18 +67,19 @@ int Usage(std::string_view problem) {
   return kExitUsage;
 }
 
-// The whole file as bytes; false when it cannot be read. A UTF-8 byte-order
-// mark is not part of the program text.
-bool ReadProgramFile(const std::string& path, std::string& text) {
-  if (!ReadFileText(path, text)) return false;
+// The whole file as bytes; false with the reason when it cannot be read
+// (a folder, a FIFO or a device is no program file). A UTF-8 byte-order mark
+// is not part of the program text.
+bool ReadProgramFile(const std::string& path, std::string& text, std::string& reason) {
+  if (!ReadRegularFile(path, text, &reason)) return false;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return true;
 }
 
 int PrintTree(const std::string& path) {
-  std::string text;
-  if (!ReadProgramFile(path, text)) {
-    std::cerr << "cbrun: cannot read \"" << path << "\"\n";
+  std::string text, reason;
+  if (!ReadProgramFile(path, text, reason)) {
+    std::cerr << "cbrun: cannot read \"" << path << "\": " << reason << "\n";
     return kExitUsage;
   }
   HeadlessHost host;

@@ -18,6 +18,7 @@ using DefinitionTest = WorkbenchTest;
 TEST_F(DefinitionTest, F12IsOfferedForADefinedNameAtTheCaret) {
   auto* edit = new QLineEdit("GDP=X+1", frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   frame->activateWindow();
   edit->setFocus();
   QApplication::setActiveWindow(frame);
@@ -53,6 +54,7 @@ TEST_F(DefinitionTest, AMissingDefinitionAsksAndSearchesAgainOnYes) {
   app->forgetParsedFiles = [&] { ++forgets; };
   auto* edit = new QLineEdit("GDP", frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   edit->setFocus();
   QApplication::setActiveWindow(frame);
   boxAnswer = 6;  // Yes
@@ -120,6 +122,7 @@ TEST_F(KeyRulesTest, F5ContinuesAPausedRunAndShiftF5IsLeftAlone) {
   Process().stopCommand = -1;
   auto* edit = new QLineEdit(frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   QApplication::setActiveWindow(frame);
   edit->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), edit);

@@ -1,0 +1,117 @@
+// The structure diagram of a model: a box per variable, laid out in rows
+// of five, and a link from each equation variable to every variable its
+// right side uses, placed by where the boxes lie.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "../estim/model_run_fixture.h"
+#include "draw/logic/ModelDiagram.h"
+
+namespace {
+
+DrawAttributes Defaults() {
+  DrawAttributes a = AttributesOf(DefaultDrawOptions(134));
+  a.penWidth = 1;
+  return a;
+}
+
+std::vector<std::string> Names(const char* prefix, int n) {
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back(prefix + std::to_string(i));
+  return names;
+}
+
+TEST(ModelDiagram, BoxesFiveToARowInDrawingUnits) {
+  DrawingModel three;
+  LayoutModelVariables(three, Names("x", 3), Names("e", 4), Defaults());
+  ASSERT_EQ(three.Count(), 7u);
+  const auto& boxes = three.Objects();
+  EXPECT_EQ(boxes[0]->m_rcPosition, (DrawRect{0, 0, 102, -27}));
+  EXPECT_EQ(boxes[2]->m_rcPosition.left, 2 * 152);
+  EXPECT_EQ(boxes[0]->m_outlinePen.style, kPenDot) << "exogenous boxes are dotted";
+  EXPECT_EQ(boxes[3]->m_outlinePen.style, kPenInsideFrame);
+  EXPECT_EQ(boxes[3]->m_rcPosition.top, -2 * 32) << "one empty row between the groups";
+  DrawingModel five;
+  LayoutModelVariables(five, Names("x", 5), Names("e", 1), Defaults());
+  EXPECT_EQ(five.Objects()[5]->m_rcPosition.top, -3 * 32);
+  // Many rows take more pages down.
+  DrawingModel many;
+  LayoutModelVariables(many, Names("x", 100), Names("e", 100), Defaults());
+  EXPECT_EQ(many.m_nPagesDown, 32 * 43 / 1100 + 1);
+}
+
+TEST(ModelDiagram, LinksArePlacedByWhereTheBoxesLie) {
+  const DrawRect b(200, -100, 300, -127);
+  struct Case {
+    DrawRect t;
+    LinkPlacement place;
+  } cases[] = {
+      {{400, -200, 500, -227}, {8, 4, 1, 5}},  // below, to the right
+      {{200, -200, 300, -227}, {6, 2, 0, 0}},  // below, same column
+      {{0, -200, 100, -227}, {4, 8, 1, 5}},    // below, to the left
+      {{400, -100, 500, -127}, {4, 8, 1, 0}},  // same row, to the right
+      {{0, -100, 100, -127}, {8, 4, 1, 0}},    // same row, to the left
+      {{400, 0, 500, -27}, {4, 8, 1, 5}},      // above, to the right
+      {{200, 0, 300, -27}, {2, 6, 0, 0}},      // above, same column
+      {{0, 0, 100, -27}, {8, 4, 1, 5}},        // above, to the left
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlaceLink(b, c.t), c.place) << c.t.left << "," << c.t.top;
+}
+
+class KleinDiagramTest : public ModelRunTest {};
+
+TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
+  for (const char* name : {"C", "P", "Wp", "I", "K", "X", "Wg", "G", "T", "A"})
+    ProjectSeries(name, 1920, std::vector<double>(22, 10.0));
+  ASSERT_TRUE(RunModelProgram(
+      "MODEL Klein\n"
+      "  C = 16.5 + 0.017 * P + 0.21 * P(-1) + 0.81 * (Wp + Wg);\n"
+      "  I = 20.2 + 0.15 * p + 0.61 * P(-1) - 0.15 * K(-1);\n"
+      "  Wp = 1.5 + 0.43 * X + 0.14 * X(-1) + 0.13 * A;\n"
+      "  LET X = C + I + G;\n"
+      "  LET P = X - T - Wp;\n"
+      "  LET K = K(-1) + I;\n"
+      "END MODEL;\n"
+      "RUN Klein([1921 To 1941], CBS_FINAL);"))
+      << error_;
+  ModelRecord* model = LastModel();
+  ASSERT_NE(model, nullptr);
+  DrawingModel drawing;
+  DrawModelStructure(drawing, model, Defaults());
+  const std::size_t boxes = model->m_aRightSeries.size() + model->m_aLeftSeries.size();
+  ASSERT_EQ(model->m_aLeftSeries.size(), 6u);
+  // The equations' names, each once whatever its spelling.
+  const std::map<std::string, std::vector<std::string>> uses = {
+      {"C", {"P", "Wp", "Wg"}}, {"I", {"P", "K"}},      {"Wp", {"X", "A"}},
+      {"X", {"C", "I", "G"}},   {"P", {"X", "T", "Wp"}}, {"K", {"K", "I"}},
+  };
+  std::size_t links = 0;
+  for (const auto& [e, used] : uses) links += used.size();
+  ASSERT_EQ(drawing.Count(), boxes + links);
+  std::set<std::string> seen;
+  for (const auto& obj : drawing.Objects()) {
+    if (obj->m_nShapeKind != kShapeBrokenLine) continue;
+    seen.insert(obj->m_strName);
+    EXPECT_EQ(obj->m_bArrowStart, 1) << obj->m_strName;
+    ASSERT_TRUE(obj->m_pFrom && obj->m_pTo) << obj->m_strName;
+    // Each end on the first box of its name, at the handle it follows.
+    const std::string from = obj->m_strName.substr(0, obj->m_strName.find("_To_"));
+    const std::string to = obj->m_strName.substr(obj->m_strName.find("_To_") + 4);
+    EXPECT_EQ(obj->m_pFrom, drawing.FindObjectByName(from)) << obj->m_strName;
+    EXPECT_EQ(obj->m_pTo, drawing.FindObjectByName(to)) << obj->m_strName;
+    EXPECT_EQ(obj->GetHandle(1), obj->m_pFrom->GetHandle(obj->m_nFromHandle));
+    EXPECT_EQ(obj->GetHandle(5), obj->m_pTo->GetHandle(obj->m_nToHandle));
+  }
+  for (const auto& [e, used] : uses)
+    for (const std::string& u : used) EXPECT_TRUE(seen.count(e + "_To_" + u)) << e << " uses " << u;
+  // The links lie under the boxes; moving a box drags its links along.
+  EXPECT_EQ(drawing.Objects().front()->m_nShapeKind, kShapeBrokenLine);
+  CDrawObj* c = drawing.FindObjectByName("C");
+  c->MoveTo(c->m_rcPosition.Offset(500, -700));
+  CDrawObj* link = drawing.FindObjectByName("C_To_P");
+  EXPECT_EQ(link->GetHandle(1), c->GetHandle(link->m_nFromHandle));
+}
+
+}  // namespace
