@@ -6,10 +6,8 @@
 //   cbrun --tree FILE          compiles FILE and prints its program-node tree
 //   cbrun --help               explains the commands
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
