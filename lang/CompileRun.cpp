@@ -2,9 +2,8 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <istream>
 #include <string>
 
 #include "util/NamesAndFlags.h"
@@ -19,6 +18,7 @@
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/OutputLines.h"
+#include "lang/TextViewBuffer.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -71,7 +71,8 @@ bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
   CurrentEnvironmentScope current(&env);
   env.CurrentSourceFileIndex() = env.AddSourceFile(env.m_strCurrentFile);
 
-  std::istringstream input(env.m_strProgramText);
+  TextViewBuffer textBuffer(env.m_strProgramText);
+  std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   ResetTokenPosition(firstLine);
