@@ -101,7 +101,9 @@ std::string GetFrequencyName(const TimePeriod& period) {
 }
 
 std::string ChartPointLabel(const TimePeriod& period, int n) {
-  return ShiftTimePeriod(period, n - 1).FormatStartLabel();
+  // The same text as the grid's time labels, so that a point is named alike
+  // in a grid and in its chart ("1990.03" monthly, "1990.10" of ten).
+  return FormatTimePoint(period, n);
 }
 
 std::string ChartValueLabelText(double value, int decimals) { return FormatDecimalPlaces(value, decimals); }

@@ -58,8 +58,8 @@ inline bool YFromZero(const GraphOptions& o) { return o.w104 != 0; }
 
 // "Year", "Quart", "Month", "" (no frequency), else "%d Multi".
 std::string GetFrequencyName(const TimePeriod& period);
-// The X label of point n (from 1) of a dated period: "%d.%d", or "%d"
-// for yearly points.
+// The X label of point n (from 1) of a dated period, as grids label it:
+// "1990" yearly, "1990.3" up to 10 sub-periods a year, "1990.03" above.
 std::string ChartPointLabel(const TimePeriod& period, int n);
 // The value label of a plotted value (decimals below 1: a whole number).
 std::string ChartValueLabelText(double value, int decimals);
