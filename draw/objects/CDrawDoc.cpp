@@ -61,7 +61,7 @@ void DrawObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 // --- the document
 
 CDrawDoc::CDrawDoc(QObject* parent) : Document(parent), m_pScene(std::make_unique<QGraphicsScene>()) {
-  m_pScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+  m_pScene->setItemIndexMethod(QGraphicsScene::NoIndex);
   m_model.SetObserver(this);
   UpdatePageSize();
   m_pScene->setSceneRect(QRectF(0, 0, GetSize().cx, GetSize().cy));

@@ -217,7 +217,11 @@ void PaintObjectText(QPainter& painter, const CDrawObj& obj, const PaintContext&
   const int h = ObjectFontHeight(obj.m_attr.pointSize, z);
   if (h <= 0 || (obj.m_strName.empty() && obj.m_textRows.empty() && obj.m_strFormat.empty())) return;
   QFont font(QString::fromUtf8(obj.m_attr.faceName, static_cast<int>(strnlen(obj.m_attr.faceName, sizeof obj.m_attr.faceName))));
+  // h is the height of the font's cell, as the drawing file means it:
+  // the pixel size shrinks until a line of text is that high.
   font.setPixelSize(h);
+  if (const int cell = QFontMetrics(font).height(); cell > h)
+    font.setPixelSize(std::max(1, static_cast<int>(static_cast<long long>(h) * h / cell)));
   const QFontMetrics metrics(font);
   ObjectTextInput in;
   in.position = obj.m_rcPosition;
@@ -273,7 +277,9 @@ void PaintDrawObject(QPainter& painter, const CDrawObj& obj, const PaintContext&
         case kShapeBrokenLine: PaintBrokenLine(painter, obj, w); break;
         default: break;
       }
-      PaintObjectText(painter, obj, ctx);
+      // A line's name names the link; written across its bounds it would
+      // only clutter the drawing.
+      if (!obj.IsConnector()) PaintObjectText(painter, obj, ctx);
       break;
     }
     case DrawClass::kPoly: {

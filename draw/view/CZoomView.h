@@ -21,10 +21,14 @@ class CZoomView : public QGraphicsView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  QPointF TopLeftShown() const;
+  void ScrollTopLeftTo(const QPointF& scene);
   void ApplyTransform();
   void ApplyScrollSteps();
 
   float m_fZoom = 1.0f;
   int m_cx = 850;
   int m_cy = 1100;
+  bool m_bShown = false;
 };
