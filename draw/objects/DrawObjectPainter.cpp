@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstring>
 
 #include "draw/logic/DrawMessages.h"
@@ -75,27 +76,38 @@ void PulledEnds(const DrawRect& r, int w, QPointF& start, QPointF& end) {
   end = QPointF(ex, ey);
 }
 
-// The two strokes of an arrow head at tip, pointing along the direction
-// from 'from' to the tip (drawing coordinates, y up).
-void ArrowStrokes(QPainter& p, QPointF tip, QPointF from, double length) {
-  const double dx = tip.x() - from.x(), dy = tip.y() - from.y();
-  if (dx == 0 && dy == 0) return;
-  const double angle = std::atan2(dy, dx);
-  for (double side : {-22.5, 22.5}) {
-    const double a = angle + qDegreesToRadians(side);
-    const QPointF back(tip.x() - length * std::cos(a), tip.y() - length * std::sin(a));
+struct ObjectFont {
+  QFont font;
+  QFontMetrics metrics;
+};
+
+// The font of object texts of a face and cell height h, kept: a drawing
+// paints many texts of few fonts.
+const ObjectFont& ObjectFontOf(const std::string& face, int h) {
+  static std::map<std::pair<std::string, int>, ObjectFont> fonts;
+  auto it = fonts.find({face, h});
+  if (it != fonts.end()) return it->second;
+  if (fonts.size() > 256) fonts.clear();
+  QFont font(QString::fromStdString(face));
+  // h is the height of the font's cell, as the drawing file means it:
+  // the pixel size shrinks until a line of text is that high.
+  font.setPixelSize(h);
+  if (const int cell = QFontMetrics(font).height(); cell > h)
+    font.setPixelSize(std::max(1, static_cast<int>(static_cast<long long>(h) * h / cell)));
+  return fonts.emplace(std::pair{face, h}, ObjectFont{font, QFontMetrics(font)}).first->second;
+}
+
+void ArrowStrokes(QPainter& p, QPointF tip, QPointF from) {
+  for (const QPointF& back : LineArrowHead(tip, from))
     p.drawLine(QPointF(tip.x(), -tip.y()), QPointF(back.x(), -back.y()));
-  }
 }
 
 void PaintLine(QPainter& p, const CDrawObj& obj, int w) {
   QPointF start, end;
   PulledEnds(obj.m_rcPosition, w, start, end);
   p.drawLine(QPointF(start.x(), -start.y()), QPointF(end.x(), -end.y()));
-  // One length for both heads, in drawing units.
-  const double length = std::sqrt(125.0);
-  if (obj.m_bArrowStart) ArrowStrokes(p, start, end, length);
-  if (obj.m_bArrowEnd) ArrowStrokes(p, end, start, length);
+  if (obj.m_bArrowStart) ArrowStrokes(p, start, end);
+  if (obj.m_bArrowEnd) ArrowStrokes(p, end, start);
 }
 
 void PaintBrokenLine(QPainter& p, const CDrawObj& obj, int w) {
@@ -216,13 +228,10 @@ void PaintObjectText(QPainter& painter, const CDrawObj& obj, const PaintContext&
   const double z = ctx.printing ? 1.0 : (ctx.zoom > 0 ? ctx.zoom : 1.0);
   const int h = ObjectFontHeight(obj.m_attr.pointSize, z);
   if (h <= 0 || (obj.m_strName.empty() && obj.m_textRows.empty() && obj.m_strFormat.empty())) return;
-  QFont font(QString::fromUtf8(obj.m_attr.faceName, static_cast<int>(strnlen(obj.m_attr.faceName, sizeof obj.m_attr.faceName))));
-  // h is the height of the font's cell, as the drawing file means it:
-  // the pixel size shrinks until a line of text is that high.
-  font.setPixelSize(h);
-  if (const int cell = QFontMetrics(font).height(); cell > h)
-    font.setPixelSize(std::max(1, static_cast<int>(static_cast<long long>(h) * h / cell)));
-  const QFontMetrics metrics(font);
+  const ObjectFont& objectFont =
+      ObjectFontOf(std::string(obj.m_attr.faceName, strnlen(obj.m_attr.faceName, sizeof obj.m_attr.faceName)), h);
+  const QFont& font = objectFont.font;
+  const QFontMetrics& metrics = objectFont.metrics;
   ObjectTextInput in;
   in.position = obj.m_rcPosition;
   in.penWidth = obj.m_outlinePen.widthX;
@@ -341,4 +350,19 @@ std::string DibOfImage(const QImage& image) {
   image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
   if (bytes.size() <= 14) return {};
   return std::string(bytes.constData() + 14, static_cast<std::size_t>(bytes.size() - 14));
+}
+
+std::vector<QPointF> LineArrowHead(QPointF tip, QPointF from) {
+  const double dx = tip.x() - from.x(), dy = tip.y() - from.y();
+  if (dx == 0 && dy == 0) return {};
+  // One length for both heads, in drawing units: the view's zoom scales
+  // them alike.
+  const double length = std::sqrt(125.0);
+  const double angle = std::atan2(dy, dx);
+  std::vector<QPointF> ends;
+  for (double side : {-22.5, 22.5}) {
+    const double a = angle + qDegreesToRadians(side);
+    ends.emplace_back(tip.x() - length * std::cos(a), tip.y() - length * std::sin(a));
+  }
+  return ends;
 }

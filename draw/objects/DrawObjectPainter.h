@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <memory>
+#include <vector>
 
 #include "draw/logic/DrawObjects.h"
 
@@ -35,6 +36,11 @@ struct ChartPaintCache {
   QSizeF size;
   ChartModel model;  // the chart the picture was built of
 };
+
+// The far ends of the two strokes of a straight line's arrow head at tip,
+// the line coming from 'from' (drawing coordinates, y up); none for a line
+// of no length.
+std::vector<QPointF> LineArrowHead(QPointF tip, QPointF from);
 
 // The area the object paints into (pen, arrow heads and bends included).
 QRectF PaintBounds(const CDrawObj& obj);

@@ -14,7 +14,9 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLineF>
 #include <QTest>
+#include <cmath>
 #include <set>
 
 #include "app/ui/CGraphDataPage.h"
@@ -22,6 +24,7 @@
 #include "draw/logic/DrawingFile.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/objects/CDrawLinePage.h"
+#include "draw/objects/DrawObjectPainter.h"
 #include "draw/view/CDrawView.h"
 #include "draw/view/CSplitFrame.h"
 #include "draw/view/DrawMenus.h"
@@ -90,6 +93,23 @@ class DrawViewTest : public ::testing::Test {
   std::unique_ptr<CDrawDoc> doc;
   std::unique_ptr<CDrawView> view;
 };
+
+TEST(DrawPainter, BothArrowHeadsOfALineHaveOneSize) {
+  // Heads are in drawing units, so the view's zoom scales both alike (the
+  // start head once grew with the square root of the zoom).
+  const QPointF lines[][2] = {{{0, 0}, {100, 0}}, {{0, 0}, {-50, 80}}, {{10, -10}, {10, -200}}, {{5, 5}, {-70, -3}}};
+  for (const auto& line : lines) {
+    for (const auto& [tip, from] : {std::pair{line[0], line[1]}, std::pair{line[1], line[0]}}) {
+      const std::vector<QPointF> head = LineArrowHead(tip, from);
+      ASSERT_EQ(head.size(), 2u);
+      for (const QPointF& end : head) EXPECT_NEAR(QLineF(tip, end).length(), std::sqrt(125.0), 1e-9);
+      // The strokes open toward the line, 22.5 degrees to either side.
+      const double along = QLineF(tip, from).angle();
+      EXPECT_NEAR(std::abs(QLineF(tip, head[0]).angleTo(QLineF(tip, from)) - 180.0), 180.0 - 22.5, 1e-6) << along;
+    }
+  }
+  EXPECT_TRUE(LineArrowHead({3, 3}, {3, 3}).empty());
+}
 
 TEST_F(DrawViewTest, ShapeToolsMakeTheirShapesAndGiveBackTheSelectionTool) {
   struct Case {
