@@ -212,7 +212,10 @@ CSplitFrame* OpenNewDrawingWindow() {
     auto* drawing = qobject_cast<CDrawDoc*>(doc);
     return drawing ? qobject_cast<CSplitFrame*>(drawing->parent()) : nullptr;
   }
-  return nullptr;
+  // Without the application's documents (a window test) the window opens
+  // on its own.
+  CDrawDoc* drawing = OpenDrawingWindow(QString());
+  return drawing ? qobject_cast<CSplitFrame*>(drawing->parent()) : nullptr;
 }
 
 CSplitFrame* OpenModelStructureDrawing(const ModelRecord* model) {

@@ -42,6 +42,11 @@ TEST_F(DrawingWorkbenchTest, DrawingFilesOpenInTheirWindowAndJoinTheProjectOnceO
   const QString good = WriteDrawing(dir, "plan.cbv");
   QMenu* menu = DrawMenu(frame);
   ASSERT_NE(menu, nullptr);
+  // The model structure popup: without a run, one disabled entry.
+  auto* models = frame->findChild<QMenu*>("modelDrawingMenu");
+  ASSERT_NE(models, nullptr);
+  ASSERT_EQ(models->actions().size(), 1);
+  EXPECT_FALSE(models->actions().front()->isEnabled());
 
   Document* doc = app->OpenDocumentFile(good);
   ASSERT_NE(qobject_cast<CDrawDoc*>(doc), nullptr);
