@@ -17,6 +17,7 @@
 #include "app/logic/IniFileProfile.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
@@ -68,25 +69,19 @@ int Usage(std::string_view problem) {
   return kExitUsage;
 }
 
-// The whole file as bytes; false when it cannot be read. A UTF-8 byte-order
-// mark is not part of the program text.
-bool ReadProgramFile(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return false;
-  text = content.str();
+// The whole file as bytes; false with the reason when it cannot be read
+// (a folder, a FIFO or a device is no program file). A UTF-8 byte-order mark
+// is not part of the program text.
+bool ReadProgramFile(const std::string& path, std::string& text, std::string& reason) {
+  if (!ReadRegularFile(path, text, &reason)) return false;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return true;
 }
 
 int PrintTree(const std::string& path) {
-  std::string text;
-  if (!ReadProgramFile(path, text)) {
-    std::cerr << "cbrun: cannot read \"" << path << "\"\n";
+  std::string text, reason;
+  if (!ReadProgramFile(path, text, reason)) {
+    std::cerr << "cbrun: cannot read \"" << path << "\": " << reason << "\n";
     return kExitUsage;
   }
   HeadlessHost host;

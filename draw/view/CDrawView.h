@@ -20,7 +20,7 @@
 #include "app/commands/CommandTarget.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CZoomView.h"
-#include "editor/richtext/FormatBarTarget.h"
+#include "app/bars/FormatBarTarget.h"
 
 class CDrawLinePage;
 class CGraphDataPage;

@@ -237,6 +237,7 @@ TEST_F(MiniInfoTest, TablesGoToSheetAndChartAndTheRecentNames) {
   auto* recent = new FakeRecent;
   frame->SetPaneFactory(6, [&] { return sheet; });
   frame->SetPaneFactory(7, [&] { return chart; });
+  delete frame->GetPane(kPaneVariableList);  // the browser panes' list
   frame->SetPaneFactory(kPaneVariableList, [&] { return recent; });
   frame->GetOrOpenPane(kPaneVariableList);
   chart->resize(0, 0);  // a chart window without a size shows nothing

@@ -38,7 +38,7 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheFrame) {
   EXPECT_EQ(&Host(), static_cast<IHost*>(&app.host()));
   // Menus of child windows (the drawing menu) stay hidden until their window is active.
   const QList<QAction*> menus = frame->menuBar()->actions();
-  EXPECT_EQ(std::count_if(menus.begin(), menus.end(), [](QAction* a) { return a->isVisible(); }), 6);
+  EXPECT_EQ(std::count_if(menus.begin(), menus.end(), [](QAction* a) { return a->isVisible(); }), 7);
   EXPECT_TRUE(frame->m_wndToolBar->isVisible());
   EXPECT_TRUE(frame->m_wndLeftBar->isVisible());
   EXPECT_FALSE(frame->m_wndOutputBar->isVisible());
