@@ -16,6 +16,12 @@ CDrawDoc* OpenDrawingWindow(const QString& path) {
   auto doc = std::make_unique<CDrawDoc>();
   if (path.isEmpty()) {
     doc->OnNewDocument();
+    // A new drawing is called by its kind and a number, as new windows are.
+    static int s_nUntitled = 0;
+    CDocManager* documents = Workbench().Documents();
+    const CDocTemplate* drawings = documents ? documents->GetTemplate(kSlotDrawing) : nullptr;
+    const QString kind = drawings ? drawings->GetDocString(1) : QString();
+    doc->SetTitle((kind.isEmpty() ? QString::fromUtf8("描画文件") : kind) + QString::number(++s_nUntitled));
   } else if (!doc->OnOpenDocument(path)) {
     return nullptr;
   }
