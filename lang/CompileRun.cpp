@@ -63,7 +63,7 @@ void ReportRunError(CEnvironment& env) {
 
 }  // namespace
 
-bool CompileProgram(CEnvironment& env) {
+bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
   RunFlagScope running;
   Host().SetStatusText("Preparing compilation ...");
   env.m_bTrackLocation = 0;
@@ -75,7 +75,8 @@ bool CompileProgram(CEnvironment& env) {
   std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
-  ResetTokenPosition(1);
+  ResetTokenPosition(firstLine);
+  TokenPosition().charPos = firstPosition;
   AppendMessage(env, "Compiling \"" + GetPathFileTitle(env.m_strCurrentFile) + "\" ...\r\n");
   Host().SetStatusText("Compiling ...");
   try {
@@ -99,11 +100,9 @@ bool CompileProgram(CEnvironment& env) {
   return env.m_nCompileErrors == 0;
 }
 
-int RunCompiledProgram(CEnvironment& env) {
+void RunStatements(CEnvironment& env) {
   RunFlagScope running;
   CurrentEnvironmentScope current(&env);
-  const HostHandle resultView = Host().GetOrOpenPane(kResultViewPane);
-  if (resultView) Host().LockWindowUpdate(resultView);
   Host().SetStatusText("Calculating...");
   Host().ShowProgressDialog();
   AppendMessage(env, "Running...\r\n");
@@ -124,6 +123,24 @@ int RunCompiledProgram(CEnvironment& env) {
   } catch (const CalcError&) {
     ReportRunError(env);
   }
+  env.m_bTrackLocation = 0;
+}
+
+void WriteRunSummary(CEnvironment& env) {
+  AppendMessage(env, "\r\n\r\nRunning finished.");
+  AppendMessage(env, "\r\n    Number of running error =" + std::to_string(env.m_nRunErrors) + ", ");
+  AppendMessage(env, "Number of warning =" + std::to_string(env.m_nWarnings));
+  const TimePeriod& period = env.m_pHouse ? env.m_pHouse->m_tpCommon : env.m_DefaultTimePeriod;
+  if (env.m_nRunErrors > 0 && env.m_bTimeChecked && period.frequency >= 1 && period.endYear > 1)
+    AppendMessage(env, "\r\n    (Note: TIME-PERIOD is checked to be " + period.Format() + ")");
+}
+
+int RunCompiledProgram(CEnvironment& env) {
+  RunFlagScope running;
+  CurrentEnvironmentScope current(&env);
+  const HostHandle resultView = Host().GetOrOpenPane(kResultViewPane);
+  if (resultView) Host().LockWindowUpdate(resultView);
+  RunStatements(env);
   if (resultView) {
     Host().UnlockWindowUpdate(resultView);
     if (env.m_nRunErrors == 0) {
@@ -132,15 +149,7 @@ int RunCompiledProgram(CEnvironment& env) {
     }
   }
   if (env.ReportFlag()) OpenResultWindow(env);
-
-  AppendMessage(env, "\r\n\r\nRunning finished.");
-  AppendMessage(env, "\r\n    Number of running error =" + std::to_string(env.m_nRunErrors) + ", ");
-  AppendMessage(env, "Number of warning =" + std::to_string(env.m_nWarnings));
-  const TimePeriod& period = env.m_pHouse ? env.m_pHouse->m_tpCommon : env.m_DefaultTimePeriod;
-  if (env.m_nRunErrors > 0 && env.m_bTimeChecked && period.frequency >= 1 && period.endYear > 1)
-    AppendMessage(env, "\r\n    (Note: TIME-PERIOD is checked to be " + period.Format() + ")");
-
-  env.m_bTrackLocation = 0;
+  WriteRunSummary(env);
   Host().CloseProgressDialog();
   Host().SetStatusText("");
   if (env.m_hSourceView) Host().DrawMarginMarks(env.m_hSourceView);

@@ -15,6 +15,7 @@
 #include "app/logic/IniFileProfile.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
+#include "host/ProcessState.h"
 #include "host/RegularFile.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
@@ -40,9 +41,12 @@ const char kHelp[] =
     "               and a non-positive argument of Log or Sqrt run errors (by\n"
     "               default the calculation goes on with 0).\n"
     "  --same-name=ANSWER\n"
-    "               How LOADDATA settles a loaded variable whose name exists\n"
-    "               already: replace it (the default), join the new data onto it,\n"
-    "               keep the old one, or cancel the load.\n"
+    "               How LOADDATA settles a loaded variable whose name holds a\n"
+    "               value already: replace it, join the new data onto it (by date,\n"
+    "               by row without dates), keep the old one, or cancel the load;\n"
+    "               a note names what was done. Without it, a load follows the\n"
+    "               workbench's rule: a program's variable with a value is joined,\n"
+    "               one without a value replaced.\n"
     "  --options=SETTINGS\n"
     "               Take the options (report lines, automatic constant, the\n"
     "               tolerance and iteration limits, the simulation settings, the\n"
@@ -119,9 +123,11 @@ bool ApplySettingsFile(const std::string& path) {
   return true;
 }
 
+// sameNameAnswer 0: no --same-name was given.
 int RunFile(const std::string& path, const RunOptions& options, int sameNameAnswer) {
   HeadlessHost::Answers answers;
-  answers.sameName = sameNameAnswer;
+  answers.sameName = sameNameAnswer ? sameNameAnswer : kSameNameReplace;
+  Process().sameNameAnswer = sameNameAnswer;
   HeadlessHost host(answers);
   ScopedHost installed(host);
   const int status = RunProgramFile(path, options);
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage("no program FILE given");
   RunOptions options;
-  int sameName = kSameNameReplace;
+  int sameName = 0;
   std::string file;
   std::string settings = UserSettingsFilePath();
   bool explicitSettings = false;

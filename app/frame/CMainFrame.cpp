@@ -498,12 +498,15 @@ void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
   if (index < 0 || index >= 3 || !edit) return;
   QPlainTextEdit*& slot = m_pOutputEdits[static_cast<std::size_t>(index)];
   int tab = m_pOutputTabs->indexOf(slot);
+  const int current = m_pOutputTabs->currentIndex();
   QString caption = m_pOutputTabs->tabText(tab);
   edit->setObjectName(slot->objectName());
   m_pOutputTabs->removeTab(tab);
   delete slot;
   slot = edit;
   m_pOutputTabs->insertTab(tab, edit, caption);
+  // The tab shown before stays shown.
+  m_pOutputTabs->setCurrentIndex(current);
 }
 
 QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
@@ -854,6 +857,15 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::GoToDefinition:
       GoToDefinition();
       return true;
+    case Cmd::NextLocation:
+    case Cmd::PreviousLocation: {
+      // The output edit of the shown tab steps to the next line that names
+      // a place, when its class can (the program editor's output edit).
+      const int tab = m_pOutputTabs->currentIndex();
+      if (QPlainTextEdit* edit = OutputEdit(tab))
+        QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
+      return true;
+    }
     case Cmd::GrowthMenu:
       PopupCommandMenu({33200, 33201, 33202, 33203, 33204, 33205, 33206});
       return true;

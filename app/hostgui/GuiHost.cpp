@@ -1,11 +1,13 @@
 #include "app/hostgui/GuiHost.h"
 
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
@@ -40,6 +42,20 @@ void AppendAtEnd(QPlainTextEdit* edit, std::string_view text) {
   edit->moveCursor(QTextCursor::End);
 }
 
+// The same for a rich-text window (the run log of a result window).
+void AppendAtEnd(QTextEdit* edit, std::string_view text) {
+  QString s = FromUtf8(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  bool undo = edit->isUndoRedoEnabled();
+  edit->setUndoRedoEnabled(false);
+  QTextCursor cursor(edit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(s);
+  edit->setUndoRedoEnabled(undo);
+  edit->moveCursor(QTextCursor::End);
+}
+
 }  // namespace
 
 CSymbolHouse* GuiHost::ProjectDataHouse() {
@@ -60,6 +76,10 @@ void GuiHost::AppendOutputText(HostHandle view, std::string_view text) {
   // the debug output, so nothing printed is lost.
   if (auto* edit = dynamic_cast<QPlainTextEdit*>(reinterpret_cast<QObject*>(view))) {
     AppendAtEnd(edit, text);
+    return;
+  }
+  if (auto* rich = dynamic_cast<QTextEdit*>(reinterpret_cast<QObject*>(view))) {
+    AppendAtEnd(rich, text);
     return;
   }
   if (CMainFrame* frame = m_app.GetMainFrame()) AppendAtEnd(frame->OutputEdit(0), text);
@@ -236,6 +256,10 @@ bool GuiHost::OpenFileAtPosition(std::string_view path, int position) {
 void GuiHost::PushCurrentLocation() { m_app.PushNavigationEntry(m_app.m_strCurrentLocation); }
 
 void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->ChooseDefinitionLine(lines);
+    return;
+  }
   if (m_app.chooseDefinitionLine) {
     QStringList texts;
     for (const std::string& line : lines) texts << QString::fromStdString(line);

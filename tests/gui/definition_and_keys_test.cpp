@@ -115,7 +115,7 @@ TEST_F(KeyRulesTest, KeysSwitchTipsOffAndAMoveASecondLaterOn) {
   EXPECT_TRUE(app->m_bTipsOn);
 }
 
-TEST_F(KeyRulesTest, F5ContinuesAPausedRunAndShiftF5IsLeftAlone) {
+TEST_F(KeyRulesTest, F5ContinuesAPausedRunF6StepsAndShiftF5Stops) {
   int node = 0, environment = 0;
   Process().stoppedNode = reinterpret_cast<ProgramNode*>(&node);
   Process().stoppedEnvironment = reinterpret_cast<CEnvironmentCore*>(&environment);
@@ -126,8 +126,14 @@ TEST_F(KeyRulesTest, F5ContinuesAPausedRunAndShiftF5IsLeftAlone) {
   QApplication::setActiveWindow(frame);
   edit->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), edit);
+  // Shift+F5 and F6 are not the input rule's but the stop-point bar's
+  // shortcuts (Stop and Next step).
   QTest::keyClick(edit, Qt::Key_F5, Qt::ShiftModifier);
-  EXPECT_EQ(Process().stopCommand, -1);
+  EXPECT_EQ(Process().stopCommand, 2);
+  Process().stopCommand = -1;
+  QTest::keyClick(edit, Qt::Key_F6);
+  EXPECT_EQ(Process().stopCommand, 1);
+  Process().stopCommand = -1;
   QTest::keyClick(edit, Qt::Key_F5);
   EXPECT_EQ(Process().stopCommand, 0);
   Process().stoppedNode = nullptr;
