@@ -447,6 +447,11 @@ void CMfcieView::FindNext(const QString& text, int flags, std::function<void(boo
   });
 }
 
+bool CMfcieView::FindNextText(const QString& text) {
+  FindNext(text, FindFlagsFromOptions());
+  return true;
+}
+
 bool CMfcieView::FallbackFindNext(const QString& text, int flags) {
   if (text != m_strLastFind || flags != m_nLastFindFlags) m_nLastFindEnd = -1;
   m_strLastFind = text;

@@ -29,7 +29,11 @@ class QPrinter;
 class QTextBrowser;
 class QWebEngineView;
 
-class CMfcieView : public QWidget, public DocumentView, public CommandTarget, public HtmlNavigationView {
+class CMfcieView : public QWidget,
+                   public DocumentView,
+                   public CommandTarget,
+                   public HtmlNavigationView,
+                   public FindNextTarget {
   Q_OBJECT
  public:
   static constexpr const char* kSearchMarkId = "Corbelline Search";
@@ -70,6 +74,9 @@ class CMfcieView : public QWidget, public DocumentView, public CommandTarget, pu
   // after the last; without any, the not-found message. done gets whether
   // an occurrence was selected.
   void FindNext(const QString& text, int flags, std::function<void(bool)> done = {});
+  // The format bar's find box: the next occurrence with the application's
+  // find options.
+  bool FindNextText(const QString& text) override;
   // The find options of the application as page-search flags.
   static int FindFlagsFromOptions();
 

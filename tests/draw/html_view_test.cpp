@@ -89,6 +89,11 @@ TEST_F(HtmlFallbackTest, TheFallbackSaysWhyAndMarksAndFindsTerms) {
   EXPECT_EQ(browser->textCursor().selectionStart(), first);
   EXPECT_FALSE(FindNext(view, "omega"));
   EXPECT_EQ(workbench.messages.value(0), QString::fromUtf8("数据中没有能够查找到.\n\nomega"));
+  // The format bar's find box steps through the page with the find options.
+  workbench.options.m_bWord = 1;
+  static_cast<FindNextTarget*>(view)->FindNextText("rate");
+  EXPECT_EQ(browser->textCursor().selectedText(), "rate");
+  EXPECT_EQ(browser->textCursor().selectionStart(), browser->toPlainText().indexOf("rate rose"));
 }
 
 TEST_F(HtmlFallbackTest, PageToTextOpensATextWindowWithThePageText) {
