@@ -14,7 +14,7 @@ class CMfcieDoc : public Document {
   void SetView(CMfcieView* view) { m_pView = view; }
   CMfcieView* GetFirstView() const { return m_pView; }
   // Navigates the view to path; false without a view.
-  bool OnOpenDocument(const QString& path);
+  bool OnOpenDocument(const QString& given);
 
  private:
   CMfcieView* m_pView = nullptr;
