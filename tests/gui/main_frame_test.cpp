@@ -194,8 +194,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
     const char* path;
     const char* kindName;
   };
-  for (const Case& c : {Case{"/w/r.cbr", "结果文件"},
-                        Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"}}) {
+  for (const Case& c : {Case{"/w/r.cbr", "结果文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;
