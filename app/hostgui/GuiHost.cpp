@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <chrono>
+#include <mutex>
 
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
@@ -57,6 +59,24 @@ void AppendAtEnd(QTextEdit* edit, std::string_view text) {
 }
 
 }  // namespace
+
+GuiHost::~GuiHost() {
+  if (m_ticker.joinable()) {
+    m_ticker.request_stop();
+    m_tickerWake.notify_all();
+  }
+}
+
+void GuiHost::StartCancelTicker() {
+  m_ticker = std::jthread([this](std::stop_token stop) {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested()) {
+      m_tickerWake.wait_for(lock, stop, std::chrono::milliseconds(kCancelPollMs), [] { return false; });
+      m_bPollDue.store(true, std::memory_order_relaxed);
+    }
+  });
+}
 
 CSymbolHouse* GuiHost::ProjectDataHouse() {
   CSetDoc* doc = m_app.GetProjectDoc();
@@ -128,7 +148,16 @@ bool GuiHost::IsProgressDialogOpen() {
 
 bool GuiHost::CheckCancel() {
   CMainFrame* frame = m_app.GetMainFrame();
-  return frame && frame->CheckCancel();
+  if (!frame) return false;
+  // A run asks before every statement; the user's input is looked at when
+  // the ticker says 20 ms have passed, since handling the events (or only
+  // reading a clock) each time would cost a run of short statements more
+  // than its statements cost.
+  if (!m_ticker.joinable()) StartCancelTicker();
+  // A plain read while nothing is due: no locked instruction per statement.
+  if (!m_bPollDue.load(std::memory_order_relaxed)) return false;
+  m_bPollDue.store(false, std::memory_order_relaxed);
+  return frame->CheckCancel();
 }
 
 bool GuiHost::TakePauseRequest() {

@@ -2,6 +2,11 @@
 // The host of the workbench: what the core asks of the application goes to
 // the main frame's output windows, status bar, progress service and
 // message boxes, so the core runs unchanged under the workbench.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <thread>
+
 #include "host/IHost.h"
 
 class CCorbellineApp;
@@ -9,6 +14,7 @@ class CCorbellineApp;
 class GuiHost : public IHost {
  public:
   explicit GuiHost(CCorbellineApp& app) : m_app(app) {}
+  ~GuiHost() override;
 
   // IAppHost
   CSymbolHouse* ProjectDataHouse() override;
@@ -113,6 +119,12 @@ class GuiHost : public IHost {
 
  private:
   CCorbellineApp& m_app;
+  void StartCancelTicker();
+  // The cancel poll's ticker: a thread that only sets the flag every 20 ms.
+  static constexpr int kCancelPollMs = 20;
+  std::atomic<bool> m_bPollDue{true};
+  std::condition_variable_any m_tickerWake;
+  std::jthread m_ticker;
   IViewHost* m_pViewDelegate = nullptr;
   IResultHost* m_pResultDelegate = nullptr;
   IPaneHost* m_pPaneDelegate = nullptr;

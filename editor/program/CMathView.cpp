@@ -23,6 +23,7 @@
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
 #include "editor/program/CSimuHelpDlg.h"
+#include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "host/ProcessState.h"
 #include "lang/CompileRun.h"
@@ -97,12 +98,15 @@ bool CMathView::IsBusy() const {
 QString CMathView::programText() const { return GetWindowText(); }
 
 void CMathView::setProgramText(const QString& text) {
+  // The whole text is coloured once, after it is in and corrected.
+  Highlighter()->Suspend();
   SetWindowText(text);
   m_nFirstChangedLine = 0;
   m_nLastChangedLine = GetLineCount() - 1;
   m_bForceFormat = true;
   AutoFormat(false, false);
   m_bForceFormat = false;
+  Highlighter()->Resume();
 }
 
 bool CMathView::takeParseAgainMark() {

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
@@ -314,10 +315,12 @@ void CRightMathView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
   const QRect visible = viewport()->rect();
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  const int scroll = verticalScrollBar()->value();
   for (QTextBlock block = cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
-    QTextCursor start(block);
-    if (cursorRect(start).top() > visible.bottom()) break;
+    if (layout->blockBoundingRect(block).top() - scroll > visible.bottom()) break;
     const QString text = block.text();
+    if (!text.contains(QChar(0x0C))) continue;
     for (qsizetype i = text.indexOf(QChar(0x0C)); i >= 0; i = text.indexOf(QChar(0x0C), i + 1)) {
       QTextCursor after(block);
       after.setPosition(block.position() + static_cast<int>(i) + 1);
@@ -482,7 +485,7 @@ void CRightMathView::RunAutoFormat(bool scanOnly, bool boldEndogenous) {
   if (boldEndogenous) m_bBoldEndogenous = true;
   m_bForceFormat = true;
   UpdateHighlighterColors();
-  m_pHighlighter->rehighlight();
+  m_pHighlighter->ColourBlocks(0, std::numeric_limits<int>::max());
   AutoFormat(scanOnly, boldEndogenous);
   m_bForceFormat = false;
 }
@@ -577,16 +580,20 @@ void CRightMathView::ApplySyntaxColors(const EditScanResult& scan, bool boldEndo
     const int scroll = verticalScrollBar()->value();
     const bool formatting = m_bFormatting;
     m_bFormatting = true;
+    // The corrections change no colour: the lines they touch are coloured
+    // again afterwards, not line by line as each is made.
+    m_pHighlighter->Suspend();
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const Correction& c : corrections) {
+      edit.setPosition(c.start + 1);
+      const QTextCharFormat format = edit.charFormat();
       edit.setPosition(c.start);
       edit.setPosition(c.start + static_cast<int>(c.form.size()), QTextCursor::KeepAnchor);
-      QTextCursor first(document());
-      first.setPosition(c.start + 1);
-      edit.insertText(c.form, first.charFormat());
+      edit.insertText(c.form, format);
     }
     edit.endEditBlock();
+    m_pHighlighter->Resume(false);
     m_bFormatting = formatting;
     if (anchorAtStart) {
       SetSel(a, b);
@@ -600,11 +607,22 @@ void CRightMathView::ApplySyntaxColors(const EditScanResult& scan, bool boldEndo
   }
 
   // Blocks from the first line to treat on get the formats computed now.
+  std::vector<QTextBlock> changed;
+  int lastCorrected = -1;
+  for (const Correction& c : corrections) {
+    const QTextBlock block = document()->findBlock(c.start);
+    if (block.blockNumber() != lastCorrected) changed.push_back(block);
+    lastCorrected = block.blockNumber();
+  }
   for (QTextBlock block = document()->findBlockByNumber(std::max(0, firstLine)); block.isValid(); block = block.next()) {
     auto it = overlays.find(block.blockNumber());
-    m_pHighlighter->SetBlockOverlays(block, it != overlays.end() ? std::move(it->second)
-                                                                 : std::vector<ProgramHighlighter::Overlay>());
+    if (m_pHighlighter->SetBlockOverlays(block,
+                                         it != overlays.end() ? std::move(it->second)
+                                                              : std::vector<ProgramHighlighter::Overlay>(),
+                                         false))
+      changed.push_back(block);
   }
+  m_pHighlighter->RecolourBlocks(changed);
   m_formatTimer.stop();
   m_nFirstChangedLine = -1;
   m_nLastChangedLine = -1;

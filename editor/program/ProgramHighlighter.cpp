@@ -2,6 +2,9 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
 
 #include "app/logic/OptionRecords.h"
 #include "editor/richtext/ColorMenu.h"
@@ -55,13 +58,13 @@ void ProgramHighlighter::SetCategoryColors(const std::array<QColor, kEditKindCou
     format.setForeground(m_colors[static_cast<std::size_t>(k)]);
     m_formats[static_cast<std::size_t>(k)] = format;
   }
-  rehighlight();
+  ColourBlocks(0, std::numeric_limits<int>::max());
 }
 
-void ProgramHighlighter::SetBlockOverlays(const QTextBlock& block, std::vector<Overlay> overlays) {
-  if (!block.isValid()) return;
+bool ProgramHighlighter::SetBlockOverlays(const QTextBlock& block, std::vector<Overlay> overlays, bool redraw) {
+  if (!block.isValid()) return false;
   BlockColors* data = ColorsOf(block);
-  if (!data && overlays.empty()) return;
+  if (!data && overlays.empty()) return false;
   if (!data) {
     data = new BlockColors;
     QTextBlock(block).setUserData(data);
@@ -73,10 +76,36 @@ void ProgramHighlighter::SetBlockOverlays(const QTextBlock& block, std::vector<O
       if (a[i].start != b[i].start || a[i].length != b[i].length || a[i].format != b[i].format) return false;
     return true;
   };
-  if (data->overlayText == text && same(data->overlays, overlays)) return;
+  // What the block shows now and what it is to show: only a difference
+  // needs the block coloured again.
+  const bool shownBefore = !data->overlays.empty() && data->overlayText == text;
+  const bool changed = shownBefore != !overlays.empty() || (shownBefore && !same(data->overlays, overlays));
   data->overlays = std::move(overlays);
   data->overlayText = text;
-  rehighlightBlock(block);
+  if (changed && redraw) rehighlightBlock(block);
+  return changed;
+}
+
+void ProgramHighlighter::RecolourBlocks(const std::vector<QTextBlock>& blocks) {
+  if (IsSuspended() || blocks.empty()) return;  // the last Resume colours everything
+  // One pass from the first to the last, which lays the text out once.
+  int first = blocks.front().blockNumber(), last = first;
+  for (const QTextBlock& block : blocks) {
+    first = std::min(first, block.blockNumber());
+    last = std::max(last, block.blockNumber());
+  }
+  ColourBlocks(first, last);
+}
+
+void ProgramHighlighter::Suspend() {
+  if (m_nSuspended++ == 0 && document())
+    QObject::disconnect(document(), SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+}
+
+void ProgramHighlighter::Resume(bool recolour) {
+  if (m_nSuspended == 0 || --m_nSuspended > 0 || !document()) return;
+  QObject::connect(document(), SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int)));
+  if (recolour) ColourBlocks(0, std::numeric_limits<int>::max());
 }
 
 int ProgramHighlighter::KindAt(const QTextBlock& block, int offset) {
@@ -85,45 +114,66 @@ int ProgramHighlighter::KindAt(const QTextBlock& block, int offset) {
   return data->kinds[static_cast<std::size_t>(offset)];
 }
 
-bool ProgramHighlighter::IsLastLineOfText() const {
-  for (QTextBlock b = currentBlock().next(); b.isValid(); b = b.next())
+bool ProgramHighlighter::IsLastLineOfText(const QTextBlock& block) const {
+  // Walked from the end: only the blank lines at the end are looked at.
+  const int current = block.blockNumber();
+  for (QTextBlock b = document()->lastBlock(); b.isValid() && b.blockNumber() > current; b = b.previous())
     if (!b.text().trimmed().isEmpty()) return false;
   return true;
 }
 
-bool ProgramHighlighter::QuoteFollows() const {
-  const QTextBlock next = currentBlock().next();
+bool ProgramHighlighter::QuoteFollows(const QTextBlock& block) const {
+  const QTextBlock next = block.next();
   if (!next.isValid()) return false;
   return !document()->find(QStringLiteral("\""), next.position()).isNull();
 }
 
-void ProgramHighlighter::highlightBlock(const QString& text) {
-  BlockColors* data = ColorsOf(currentBlock());
+int ProgramHighlighter::ColourOf(const QTextBlock& block, int previousState, std::vector<QTextLayout::FormatRange>& ranges) {
+  BlockColors* data = ColorsOf(block);
   if (!data) {
     data = new BlockColors;
-    setCurrentBlockUserData(data);
+    QTextBlock(block).setUserData(data);
   }
+  const QString text = block.text();
   EditLineContext context;
-  context.lastLine = MayNeedLastLine(text) && IsLastLineOfText();
-  context.quoteFollows = [this] { return QuoteFollows(); };
+  context.lastLine = MayNeedLastLine(text) && IsLastLineOfText(block);
+  context.quoteFollows = [this, block] { return QuoteFollows(block); };
   if (m_isDataName) context.isDataName = m_isDataName;
-  const int previous = previousBlockState();
-  const EditLineState start = previous == kLineInBlockComment || previous == kLineInString
-                                  ? static_cast<EditLineState>(previous)
+  const EditLineState start = previousState == kLineInBlockComment || previousState == kLineInString
+                                  ? static_cast<EditLineState>(previousState)
                                   : kLineInCode;
   m_spans.clear();
   const std::u16string_view line(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
   const EditLineState end = ScanEditLine(line, start, context, m_spans);
-  setCurrentBlockState(end);
 
-  // Everything takes the colour of "others", then each record its own.
+  // The gaps between records take the colour of "others".
+  ranges.clear();
   data->kinds.assign(static_cast<std::size_t>(text.size()), -2);
-  if (!text.isEmpty()) setFormat(0, static_cast<int>(text.size()), m_formats[kEditOther]);
+  int covered = 0;  // characters before it have their format
+  const int length = static_cast<int>(text.size());
+  auto add = [&ranges](int from, int count, const QTextCharFormat& format) {
+    QTextLayout::FormatRange range;
+    range.start = from;
+    range.length = count;
+    range.format = format;
+    ranges.push_back(range);
+  };
   for (const EditSpan& span : m_spans) {
-    setFormat(span.start, span.length, m_formats[static_cast<std::size_t>(span.kind)]);
+    if (span.start > covered) add(covered, span.start - covered, m_formats[kEditOther]);
+    add(span.start, span.length, m_formats[static_cast<std::size_t>(span.kind)]);
     std::fill_n(data->kinds.begin() + span.start, span.length, static_cast<signed char>(span.kind));
+    covered = std::max(covered, span.start + span.length);
   }
-  if (!data->overlays.empty() && data->overlayText == text) {
+  if (covered < length) add(covered, length - covered, m_formats[kEditOther]);
+  return end;
+}
+
+void ProgramHighlighter::highlightBlock(const QString& text) {
+  std::vector<QTextLayout::FormatRange> ranges;
+  setCurrentBlockState(ColourOf(currentBlock(), previousBlockState(), ranges));
+  for (const QTextLayout::FormatRange& range : ranges) setFormat(range.start, range.length, range.format);
+  const BlockColors* data = ColorsOf(currentBlock());
+  if (data && !data->overlays.empty() && data->overlayText == text) {
     for (const Overlay& overlay : data->overlays) {
       for (int k = overlay.start; k < overlay.start + overlay.length && k < text.size(); ++k) {
         QTextCharFormat merged = format(k);
@@ -133,3 +183,42 @@ void ProgramHighlighter::highlightBlock(const QString& text) {
     }
   }
 }
+
+void ProgramHighlighter::ColourBlocks(int firstBlock, int lastBlock) {
+  QTextDocument* doc = document();
+  if (!doc || IsSuspended()) return;
+  QTextBlock block = doc->findBlockByNumber(std::max(0, firstBlock));
+  if (!block.isValid()) return;
+  // Only blocks laid out already need laying out again; the others take
+  // their formats when the layout (which goes on lazily in a long text)
+  // reaches them.
+  int from = -1, to = -1;
+  std::vector<QTextLayout::FormatRange> ranges;
+  // The blocks of the range, and after them as long as their start state
+  // changes; the text is laid out once at the end.
+  for (; block.isValid(); block = block.next()) {
+    const QTextBlock previous = block.previous();
+    const int before = block.userState();
+    const int state = ColourOf(block, previous.isValid() ? previous.userState() : -1, ranges);
+    const BlockColors* data = ColorsOf(block);
+    if (data && !data->overlays.empty() && data->overlayText == block.text())
+      for (const Overlay& overlay : data->overlays) {
+        QTextLayout::FormatRange range;
+        range.start = overlay.start;
+        range.length = overlay.length;
+        range.format = overlay.format;
+        ranges.push_back(range);
+      }
+    block.setUserState(state);
+    QTextLayout* layout = block.layout();
+    const bool laidOut = layout->lineCount() > 0;
+    layout->setFormats(QList<QTextLayout::FormatRange>(ranges.begin(), ranges.end()));
+    if (laidOut) {
+      if (from < 0) from = block.position();
+      to = block.position() + block.length();
+    }
+    if (block.blockNumber() >= lastBlock && state == before) break;
+  }
+  if (from >= 0) doc->markContentsDirty(from, to - from);
+}
+

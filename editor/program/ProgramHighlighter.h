@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -38,8 +39,21 @@ class ProgramHighlighter : public QSyntaxHighlighter {
     QTextCharFormat format;
   };
   // The formats the whole-text pass computed for the block (empty: none);
-  // the block is coloured again when they change.
-  void SetBlockOverlays(const QTextBlock& block, std::vector<Overlay> overlays);
+  // true when that changes what the block shows, and then the block is
+  // coloured again unless redraw is false (RecolourBlocks does it later).
+  bool SetBlockOverlays(const QTextBlock& block, std::vector<Overlay> overlays, bool redraw = true);
+  // Colours the blocks again: one by one, or all in one pass when many.
+  void RecolourBlocks(const std::vector<QTextBlock>& blocks);
+  // While a whole text is put in or many edits are made at once, the text
+  // is not coloured edit by edit (each would lay the text out again); the
+  // last Resume colours it in one pass (or, with recolour false, leaves
+  // that to the caller). Nests.
+  void Suspend();
+  // Colours blocks first to last (and the ones after as far as their start
+  // state changes) and lays the text out once.
+  void ColourBlocks(int firstBlock, int lastBlock);
+  void Resume(bool recolour = true);
+  bool IsSuspended() const { return m_nSuspended > 0; }
 
   // The category of each character of a block as last coloured (tests and
   // the screenshots read it).
@@ -52,11 +66,16 @@ class ProgramHighlighter : public QSyntaxHighlighter {
   void highlightBlock(const QString& text) override;
 
  private:
-  bool IsLastLineOfText() const;
-  bool QuoteFollows() const;
+  bool IsLastLineOfText(const QTextBlock& block) const;
+  bool QuoteFollows(const QTextBlock& block) const;
+  // Computes the colours of a block from the state the block before ended
+  // in: its categories (kept in its user data) and format ranges; returns
+  // the state it ends in.
+  int ColourOf(const QTextBlock& block, int previousState, std::vector<QTextLayout::FormatRange>& ranges);
 
   std::array<QColor, kEditKindCount> m_colors;
   std::array<QTextCharFormat, kEditKindCount> m_formats;
   std::function<bool(std::string_view)> m_isDataName;
   std::vector<EditSpan> m_spans;
+  int m_nSuspended = 0;
 };

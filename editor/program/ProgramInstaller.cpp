@@ -21,6 +21,7 @@
 #include "editor/program/CMathFrame.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
+#include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "editor/tips/RichTextLookup.h"
 #include "host/HostTypes.h"
@@ -50,7 +51,10 @@ QString NextUntitledTitle(CDocTemplate& tpl) {
 Document* OpenProgramWindow(CDocTemplate& tpl, const QString& path) {
   auto doc = std::make_unique<CMathDoc>();
   auto* view = new CMathView(doc.get());
+  // A file's text is coloured once it is read, not piece by piece.
+  view->Highlighter()->Suspend();
   const bool opened = path.isEmpty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
+  view->Highlighter()->Resume();
   if (!opened) {
     delete view;
     return nullptr;

@@ -142,8 +142,12 @@ void CWordPadView::SetWindowText(const QString& text) {
   QString plain = text;
   plain.replace("\r\n", "\n").replace('\r', '\n');
   QTextCursor cursor(document());
+  // In one edit the caret's place is not worked out before the end, so a
+  // long text is laid out as it is shown rather than all at once.
+  cursor.beginEditBlock();
   cursor.select(QTextCursor::Document);
   cursor.insertText(plain);
+  cursor.endEditBlock();
 }
 
 QString CWordPadView::GetTextRange(int start, int end) const {

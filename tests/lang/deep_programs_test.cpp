@@ -90,6 +90,19 @@ TEST(DeepPrograms, DeepParenthesesRun) {
 
 // Runs a program on a thread of its own with a small stack, as a worker
 // thread of the workbench may have.
+// The small stack of the nesting test. A sanitised build's frames are
+// several times larger (the parser's alone takes about 150 KB there), so it
+// runs the same program on a stack four times the size.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kSmallStack = 1024 * 1024;
+#else
+constexpr std::size_t kSmallStack = 256 * 1024;
+#endif
+#else
+constexpr std::size_t kSmallStack = 256 * 1024;
+#endif
+
 Ran RunOnSmallStack(const std::string& text, std::size_t stackBytes) {
   struct Job {
     std::string text;
@@ -115,11 +128,11 @@ TEST(DeepPrograms, NestingBeyondTheStackEndsTheRunWithAnError) {
   // is near what the parser accepts (a 256 KB stack runs out near 4600).
   const std::string deep = "x = " + Nested("1", 9000) + "; PRINT 7;";
   // The guard measures the stack of the thread it runs on.
-  const Ran small = RunOnSmallStack(deep, 256 * 1024);
+  const Ran small = RunOnSmallStack(deep, kSmallStack);
   EXPECT_EQ(small.status, 1);
   EXPECT_NE(small.err.find(kNestedTooDeeply), std::string::npos) << small.err.substr(0, 400);
   EXPECT_EQ(small.out.find('7'), std::string::npos);
-  EXPECT_EQ(RunOnSmallStack("x = " + Nested("1", 20) + "; PRINT 7;", 256 * 1024).status, 0);
+  EXPECT_EQ(RunOnSmallStack("x = " + Nested("1", 20) + "; PRINT 7;", kSmallStack).status, 0);
 
   // The test hook narrows the main thread's stack the same way, and the
   // real limit is measured again afterwards.
