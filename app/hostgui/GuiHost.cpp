@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTextCursor>
 
 #include "app/application/CCorbellineApp.h"
@@ -24,9 +25,10 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Appends at the end of a plain-text window without an undo step; "\r\n"
-// line ends become one line break.
-void AppendAtEnd(QPlainTextEdit* edit, std::string_view text) {
+// Appends at the end of a plain-text or rich-text window without an undo
+// step; "\r\n" line ends become one line break.
+template <class Edit>
+void AppendAtEnd(Edit* edit, std::string_view text) {
   if (!edit) return;
   QString s = FromUtf8(text);
   s.replace("\r\n", "\n");
@@ -60,6 +62,10 @@ void GuiHost::AppendOutputText(HostHandle view, std::string_view text) {
   // the debug output, so nothing printed is lost.
   if (auto* edit = dynamic_cast<QPlainTextEdit*>(reinterpret_cast<QObject*>(view))) {
     AppendAtEnd(edit, text);
+    return;
+  }
+  if (auto* rich = dynamic_cast<QTextEdit*>(reinterpret_cast<QObject*>(view))) {
+    AppendAtEnd(rich, text);
     return;
   }
   if (CMainFrame* frame = m_app.GetMainFrame()) AppendAtEnd(frame->OutputEdit(0), text);
@@ -480,6 +486,8 @@ void GuiHost::ListAddAttributeColumn(std::string_view title, int index) {
 }
 
 void GuiHost::ListInsertNamedItem(HostHandle list, std::string_view name, int number, int kind) {
+  // A report list of a result window belongs to the result windows.
+  if (m_pResultDelegate && m_pResultDelegate->ReportListInsertItem(list, name, number, kind)) return;
   if (m_pPaneDelegate) {
     m_pPaneDelegate->ListInsertNamedItem(list, name, number, kind);
     return;
@@ -488,6 +496,7 @@ void GuiHost::ListInsertNamedItem(HostHandle list, std::string_view name, int nu
 }
 
 void GuiHost::ListDeleteAllItems(HostHandle list) {
+  if (m_pResultDelegate && m_pResultDelegate->ReportListClear(list)) return;
   if (m_pPaneDelegate) {
     m_pPaneDelegate->ListDeleteAllItems(list);
     return;
