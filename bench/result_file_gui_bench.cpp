@@ -91,7 +91,8 @@ void ReopenThousandVariables(benchmark::State& state) {
       state.SkipWithError("open failed");
       break;
     }
-    benchmark::DoNotOptimize(doc->ResultView()->Environment());
+    CEnvironment* env = doc->ResultView()->Environment();
+    if (!env || env->m_pHouse->m_mapVariables.size() < 1000) state.SkipWithError("variables missing");
     delete doc->Frame();
   }
 }
