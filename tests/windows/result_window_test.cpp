@@ -415,6 +415,10 @@ TEST_F(ResultWindowTest, AWindowWhoseRunWorksDoesNotCloseAndTheCurrentOneMovesOn
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QString::fromUtf8("请先结束还在运行中的计算..."));
     EXPECT_TRUE(CResultFrame::AllFrames().contains(second));
+    // Nor is it saved while the run writes into it.
+    CommandState save;
+    EXPECT_TRUE(second->updateCommand(57603, save));
+    EXPECT_FALSE(save.enabled);
     // Another result window closes during the run.
     first->MakeCurrent();
     QPointer<CResultFrame> gone = first;

@@ -159,6 +159,21 @@ void CResultFrame::closeEvent(QCloseEvent* event) {
   emit closed();
 }
 
-bool CResultFrame::handleCommand(int id) { return m_pDoc && m_pDoc->handleCommand(id); }
+namespace {
+constexpr int kSaveCommand = 57603;
+constexpr int kSaveAsCommand = 57604;
+}  // namespace
 
-bool CResultFrame::updateCommand(int id, CommandState& state) { return m_pDoc && m_pDoc->updateCommand(id, state); }
+bool CResultFrame::handleCommand(int id) {
+  // A result is not saved while its run still writes into it.
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsRunning()) return true;
+  return m_pDoc && m_pDoc->handleCommand(id);
+}
+
+bool CResultFrame::updateCommand(int id, CommandState& state) {
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsRunning()) {
+    state.enabled = false;
+    return true;
+  }
+  return m_pDoc && m_pDoc->updateCommand(id, state);
+}
