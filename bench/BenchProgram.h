@@ -4,7 +4,7 @@
 // value function, program texts parsed once and statements run as a run
 // runs them.
 #include <memory>
-#include <sstream>
+#include <istream>
 #include <string>
 
 #include "host/ProcessState.h"
@@ -14,6 +14,7 @@
 #include "lang/LanguageScanner.h"
 #include "lang/ParseErrors.h"
 #include "lang/ProgramNode.h"
+#include "lang/TextViewBuffer.h"
 #include "matrix/TokenCodes.h"
 #include "lang/grammar.h"
 #include "matrix/Matrix.h"
@@ -54,7 +55,8 @@ class BenchProgram {
   // null when the text did not compile.
   ProgramNode* Compile(const std::string& text) {
     env_->m_strProgramText = text;
-    std::istringstream in(text);
+    TextViewBuffer textBuffer(env_->m_strProgramText);
+    std::istream in(&textBuffer);
     CLanguageScanner scanner(&in);
     env_->m_pScanner = &scanner;
     ResetTokenPosition(1);

@@ -1,18 +1,30 @@
 #include "datafile/AtomicFileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 std::int64_t g_failAfterBytes = -1;
+
+// Temporary files are named ".NAME.partial-XXXXXX" beside the target NAME;
+// the word keeps them apart from the user's own hidden files.
+constexpr std::string_view kTemporaryTag = ".partial-";
+constexpr std::size_t kUniqueChars = 6;  // the Xs mkstemp fills
+// A leftover written to this recently may be a writer that has just made
+// its file and not yet locked it.
+constexpr std::time_t kStaleAfterSeconds = 5;
 
 std::string SystemError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -44,6 +56,23 @@ mode_t TargetMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TemporaryPrefix(const std::string& realTarget) {
+  return "." + BaseName(realTarget) + std::string(kTemporaryTag);
+}
+
+// Whether a file name is one of the temporaries of the prefix's target.
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kUniqueChars || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 void AtomicFileWriter::SimulateFailureAfterBytes(std::int64_t bytes) { g_failAfterBytes = bytes; }
@@ -66,15 +95,14 @@ bool AtomicFileWriter::Open() {
   struct stat info {};
   if (::stat(realTarget_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Fail("Cannot write " + target_ + ": it is a folder");
-  std::string pattern = FolderOf(realTarget_) + "/.";
-  const std::size_t slash = realTarget_.find_last_of('/');
-  pattern += slash == std::string::npos ? realTarget_ : realTarget_.substr(slash + 1);
-  pattern += ".XXXXXX";
+  std::string pattern = FolderOf(realTarget_) + "/" + TemporaryPrefix(realTarget_) + std::string(kUniqueChars, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return Fail(SystemError("Cannot create a file beside", target_));
   temporary_ = name.data();
+  // Held until the file is closed: a later save sees that this one lives.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   ::fchmod(fd, TargetMode(realTarget_));
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
@@ -143,7 +171,37 @@ bool AtomicFileWriter::Commit() {
   }
   temporary_.clear();
   committed_ = true;
+  RemoveStaleTemporaries();
   return true;
+}
+
+std::vector<std::string> AtomicFileWriter::StaleTemporaries(const std::string& target) {
+  std::vector<std::string> stale;
+  const std::string real = ResolvedTarget(target);
+  const std::string folder = FolderOf(real);
+  const std::string prefix = TemporaryPrefix(real);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return stale;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, prefix)) continue;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    const bool candidate = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                           now - info.st_mtime >= kStaleAfterSeconds;
+    // A living writer holds its lock; a killed one's lock went with it.
+    if (candidate && ::flock(fd, LOCK_EX | LOCK_NB) == 0) stale.push_back(path);
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return stale;
+}
+
+void AtomicFileWriter::RemoveStaleTemporaries() const {
+  for (const std::string& path : StaleTemporaries(target_)) ::unlink(path.c_str());
 }
 
 void AtomicFileWriter::Discard() {

@@ -6,10 +6,15 @@
 //
 // Appending is copying: CopyExistingTarget puts the target's present bytes
 // into the temporary file first, and new records follow them.
+//
+// A writer holds a lock on its temporary file while it lives. A save that
+// was killed leaves its temporary behind, unlocked; the next successful
+// save of the same target removes such leftovers.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "matrix/MatrixRecord.h"
 
@@ -46,12 +51,18 @@ class AtomicFileWriter : public CBinaryFile {
   const std::string& Error() const { return error_; }
   const std::string& TargetPath() const { return target_; }
 
+  // The temporary files of target's earlier saves that no living writer
+  // holds and that were last written more than a few seconds ago. Exposed
+  // for tests.
+  static std::vector<std::string> StaleTemporaries(const std::string& target);
+
   // Tests simulate a full disk: after this many more bytes every writer's
   // Write fails (negative: never). Process-wide, reset by the tests.
   static void SimulateFailureAfterBytes(std::int64_t bytes);
 
  private:
   bool Fail(std::string reason);
+  void RemoveStaleTemporaries() const;
 
   std::string target_;      // the path the caller named
   std::string realTarget_;  // the file a symbolic link points at, else target_

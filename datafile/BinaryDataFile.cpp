@@ -12,6 +12,7 @@
 #include "datafile/SavedValues.h"
 #include "datafile/RemoveVariables.h"
 #include "datafile/TextEncoding.h"
+#include "datafile/WriteFailure.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/StringTable.h"
@@ -56,18 +57,6 @@ int RecordKindOf(int variableKind) {
 
 bool WriteName(CBinaryFile& file, const std::string& name) {
   return file.WriteInt32(static_cast<std::int32_t>(name.size())) && file.WriteBytes(name);
-}
-
-// A file error of the writer: the running program stops with it, else a
-// message box shows it.
-void ReportWriteFailure(const std::string& text) {
-  CEnvironment* env = CurrentEnvironment();
-  const std::string cut = text.substr(0, 260);
-  if (env && !env->m_bSilent) {
-    RaiseErrorText(cut);
-    return;
-  }
-  Host().MessageBox(cut, kBoxOk, 0);
 }
 
 bool RefuseDamaged(const char* what) {
@@ -306,7 +295,7 @@ int SaveBinaryDataFile(const std::string& path, const std::vector<CVariable*>& v
   }
   host.SetStatusText("");
   if (!ok) {
-    if (writer.Failed()) ReportWriteFailure(writer.Error());
+    if (writer.Failed()) ReportDataFileWriteFailure(writer.Error());
     return 0;
   }
   return 1;
@@ -375,7 +364,10 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
         break;
       }
       default:
-        RaiseError("saving unkown data %s not supported.", name.c_str());
+        // Nothing tells how long the payload of an unknown kind is.
+        RaiseError("Loading stopped at the record %s of the data file: its kind %d is unknown, so the file is "
+                   "damaged from there on.",
+                   name.c_str(), static_cast<int>(kind));
         return 0;
     }
     if (!go) return 0;

@@ -64,6 +64,10 @@ bool CollectingEnvironmentIsClear() {
 
 Matrix* MatrixOf(void* value) { return static_cast<Matrix*>(value); }
 
+const Matrix* MatrixOfVariable(const CVariable* variable) {
+  return variable && IsMatrixKind(variable->m_nKind) ? variable->GetMatrix() : nullptr;
+}
+
 // Matrices and parameter matrices hold the same kind of value.
 bool SameValueClass(int a, int b) { return a == b || (IsMatrixKind(a) && IsMatrixKind(b)); }
 
@@ -92,6 +96,7 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
   const std::string name = WithoutNewLines(rawName);
   bool cancelledByProgress = false;
   bool reopenProgress = false;
+  CVariable* existing = nullptr;
 
   // The way out that frees what nobody took.
   auto finish = [&](int outcome) {
@@ -115,6 +120,46 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     return finish(1);
   };
 
+  // One answer of the same-name question: the result of the call, or -1
+  // when a standing flag was set and decides below.
+  auto actOn = [&](int answer) -> int {
+    switch (answer) {
+      case kSameNameReplace:
+        // A sheet is noted as it goes, before its replacement is shown.
+        if (kind == tok::C2DTABLE_NAME) noteReplaced();
+        enter(SameNameRule::kReplace);
+        if (kind != tok::C2DTABLE_NAME) noteReplaced();
+        return finish(1);
+      case kSameNameReplaceAll:
+        flags.replaceAll = 1;
+        return -1;
+      case kSameNameJoin:
+        // Asked for one scalar, joining refuses as for kinds that differ.
+        if (!SameValueClass(existing->m_nKind, kind) || kind == tok::SCALAR_NAME) {
+          host.MessageBox("Only matrix and c2dtable can be combined.", kBoxOk, 0);
+          return finish(1);
+        }
+        return joinedOrNot();
+      case kSameNameJoinAll:
+        flags.joinAll = 1;
+        return -1;
+      case kSameNameKeep:
+        AppendOutputBarNote(kNoteIgnored, name);
+        return finish(1);
+      case kSameNameKeepAll:
+        flags.ignoreAll = 1;
+        AppendOutputBarNote(kNoteIgnored, name);
+        return finish(1);
+      case kSameNameCancel:
+        flags.cancelled = 1;
+        AppendOutputBarNote(kNoteCancelled, name);
+        reopenProgress = false;
+        return finish(0);
+      default:
+        return finish(1);
+    }
+  };
+
   if (!Process().options.fastCalculation && host.CheckCancel()) {
     host.SetStatusText("");
     if (Process().hooks.closeOpenWorkbook) Process().hooks.closeOpenWorkbook();
@@ -129,7 +174,7 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
   }
   host.SetStatusText("Inserting... " + source.m_strFileName + ": " + name);
 
-  CVariable* existing = house.GetVariable(name);
+  existing = house.GetVariable(name);
   if (!existing) {
     // A program's own house takes a new name as the program's load of an
     // empty variable, which the rule below replaces.
@@ -139,6 +184,16 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     }
     enter(SameNameRule::kReplace);
     return finish(1);
+  }
+
+  // A command-line run's answer settles every name that holds a value, in
+  // any house, as the question's answer would; the note says what was done.
+  if (const int standing = Process().sameNameAnswer; standing != 0 && existing->HasValue() &&
+                                                      !IsPlaceholderMatrix(MatrixOfVariable(existing))) {
+    // Joining settles a scalar as the standing join of a program's house
+    // does: it takes the new number.
+    if (standing == kSameNameJoin) return joinedOrNot();
+    if (const int outcome = actOn(standing); outcome >= 0) return outcome;
   }
 
   bool decide = false;
@@ -185,41 +240,7 @@ int InsertVariables(CSymbolHouse& house, const DataSource& source, HostHandle tr
     }
     const int answer = host.AskSameName(question);
     host.RedrawMainWindow();
-    switch (answer) {
-      case kSameNameReplace:
-        // A sheet is noted as it goes, before its replacement is shown.
-        if (kind == tok::C2DTABLE_NAME) noteReplaced();
-        enter(SameNameRule::kReplace);
-        if (kind != tok::C2DTABLE_NAME) noteReplaced();
-        return finish(1);
-      case kSameNameReplaceAll:
-        flags.replaceAll = 1;
-        break;
-      case kSameNameJoin:
-        // Asked for one scalar, joining refuses as for kinds that differ.
-        if (!SameValueClass(existing->m_nKind, kind) || kind == tok::SCALAR_NAME) {
-          host.MessageBox("Only matrix and c2dtable can be combined.", kBoxOk, 0);
-          return finish(1);
-        }
-        return joinedOrNot();
-      case kSameNameJoinAll:
-        flags.joinAll = 1;
-        break;
-      case kSameNameKeep:
-        AppendOutputBarNote(kNoteIgnored, name);
-        return finish(1);
-      case kSameNameKeepAll:
-        flags.ignoreAll = 1;
-        AppendOutputBarNote(kNoteIgnored, name);
-        return finish(1);
-      case kSameNameCancel:
-        flags.cancelled = 1;
-        AppendOutputBarNote(kNoteCancelled, name);
-        reopenProgress = false;
-        return finish(0);
-      default:
-        return finish(1);
-    }
+    if (const int outcome = actOn(answer); outcome >= 0) return outcome;
   }
 
   if (flags.replaceAll) {

@@ -20,6 +20,7 @@
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"
 #include "datafile/TextEncoding.h"
+#include "datafile/WriteFailure.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/StringTable.h"
@@ -125,6 +126,34 @@ void WriteBlock(std::string& out, const std::vector<CVariable*>& block) {
   out += "\nEnd LoadData;\r\n";
 }
 
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "+infinity" : "-infinity";
+}
+
+// A value the language's number text cannot hold (the reader would refuse
+// the whole file for it): the variable is refused, naming where it is.
+std::string NonFiniteRefusal(const std::string& name, const std::string& where, double value) {
+  return name + " cannot be saved to a text data file: its value" + where + " is " + NonFiniteText(value) +
+         ", which a text data file cannot hold (a binary data file keeps it)";
+}
+
+// The row of the first value of a series' block that is not finite, or -1.
+std::int64_t FirstNonFiniteRow(const Matrix& matrix, std::int64_t rows) {
+  for (std::int64_t r = 0; r < rows && r < matrix.rows(); ++r)
+    if (!std::isfinite(matrix.data()[r])) return r;
+  return -1;
+}
+
+// Refuses a series with a value that is not finite; true when refused.
+bool RefuseNonFiniteSeries(const CVariable& variable, const TimePeriod& blockPeriod, std::int64_t rows) {
+  const Matrix& matrix = *variable.GetMatrix();
+  const std::int64_t r = FirstNonFiniteRow(matrix, rows);
+  if (r < 0) return false;
+  RefuseVariable(NonFiniteRefusal(variable.GetName(), " at " + RowPoint(blockPeriod, r), matrix.data()[r]));
+  return true;
+}
+
 bool IsMatrixWithValue(const CVariable* v) {
   return v && v->m_nKind == tok::MATRIX_NAME && v->HasValue() && v->GetMatrix();
 }
@@ -153,10 +182,15 @@ bool WalkVariables(const std::vector<CVariable*>& variables, std::string& out, b
           ++i;
           break;
         }
-        std::vector<CVariable*> block{v};
         const TimePeriod& p = PeriodOf(*m);
+        const std::int64_t rows = BlockRows(*m);
+        std::vector<CVariable*> block;
+        if (!RefuseNonFiniteSeries(*v, p, rows)) block.push_back(v);
         std::size_t j = i + 1;
-        while (j < variables.size() && static_cast<int>(block.size()) < kMaxBlockSeries) {
+        // The block keeps the members the first one's period admits, the
+        // first one included even when it was refused.
+        int members = 1;
+        while (j < variables.size() && members < kMaxBlockSeries) {
           CVariable* next = variables[j];
           if (!IsMatrixWithValue(next)) break;
           const Matrix& nm = *next->GetMatrix();
@@ -167,14 +201,18 @@ bool WalkVariables(const std::vector<CVariable*>& variables, std::string& out, b
             RefuseVariable(OneColumnRefusal(next->GetName(), nm.cols()));
             continue;
           }
-          block.push_back(next);
+          ++members;
+          if (!RefuseNonFiniteSeries(*next, p, rows)) block.push_back(next);
         }
-        WriteBlock(out, block);
+        if (!block.empty()) WriteBlock(out, block);
         i = j;
         break;
       }
       case tok::SCALAR_NAME:
-        out += "\n" + v->GetName() + " = " + DataNumberText(v->GetScalar()) + ";\r\n";
+        if (std::isfinite(v->GetScalar()))
+          out += "\n" + v->GetName() + " = " + DataNumberText(v->GetScalar()) + ";\r\n";
+        else
+          RefuseVariable(NonFiniteRefusal(v->GetName(), "", v->GetScalar()));
         ++i;
         break;
       case tok::C2DTABLE_NAME:
@@ -209,6 +247,7 @@ std::string TextModeBytes(std::string_view text) {
 struct Token {
   enum Kind { kName, kNumber, kString, kPunct, kEnd } kind = kEnd;
   std::string text;
+  std::size_t at = 0;  // offset in the statement's text
 };
 
 bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
@@ -224,7 +263,7 @@ std::vector<Token> Tokens(std::string_view s) {
     } else if (IsNameStart(c)) {
       std::size_t j = i;
       while (j < s.size() && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
-      tokens.push_back({Token::kName, std::string(s.substr(i, j - i))});
+      tokens.push_back({Token::kName, std::string(s.substr(i, j - i)), i});
       i = j;
     } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
       std::size_t j = i;
@@ -237,15 +276,15 @@ std::vector<Token> Tokens(std::string_view s) {
           j = k;
         }
       }
-      tokens.push_back({Token::kNumber, std::string(s.substr(i, j - i))});
+      tokens.push_back({Token::kNumber, std::string(s.substr(i, j - i)), i});
       i = j;
     } else if (c == '"') {
       const std::size_t close = s.find('"', i + 1);
       const std::size_t j = close == std::string_view::npos ? s.size() : close + 1;
-      tokens.push_back({Token::kString, std::string(s.substr(i, j - i))});
+      tokens.push_back({Token::kString, std::string(s.substr(i, j - i)), i});
       i = j;
     } else {
-      tokens.push_back({Token::kPunct, std::string(1, static_cast<char>(c))});
+      tokens.push_back({Token::kPunct, std::string(1, static_cast<char>(c)), i});
       ++i;
     }
   }
@@ -285,11 +324,14 @@ bool IsWord(const std::vector<Token>& t, std::size_t i, std::string_view word) {
   return i < t.size() && t[i].kind == Token::kName && EqualIgnoringCase(t[i].text, word);
 }
 
-// name = [+-]number
-bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement) {
-  if (t.size() < 3 || t[0].kind != Token::kName || !IsPunct(t, 1, "=")) return false;
+// name = [+-]number. On a mismatch, bad is the index of the first token
+// that does not fit (the token count when the statement ends too early).
+bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement, std::size_t& bad) {
+  if (t.empty() || t[0].kind != Token::kName) return (bad = 0), false;
+  if (!IsPunct(t, 1, "=")) return (bad = 1), false;
   std::size_t i = 2;
-  if (!IsNumberToken(t, i) || i != t.size()) return false;
+  if (!IsNumberToken(t, i)) return (bad = 2), false;
+  if (i != t.size()) return (bad = i), false;
   std::string number;
   for (std::size_t k = 2; k < t.size(); ++k) number += t[k].text;
   if (number.front() == '+') number.erase(0, 1);
@@ -298,25 +340,26 @@ bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement)
   return true;
 }
 
-// LOADDATA names [{"text", ...}] ([mark] | number)* END LOADDATA
-bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names) {
-  if (!IsWord(t, 0, "LOADDATA")) return false;
+// LOADDATA names [{"text", ...}] ([mark] | number)* END LOADDATA. On a
+// mismatch, bad is as for ReadScalarAssignment.
+bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names, std::size_t& bad) {
+  if (!IsWord(t, 0, "LOADDATA")) return (bad = 0), false;
   std::size_t i = 1;
   while (i < t.size() && t[i].kind == Token::kName && !IsWord(t, i, "END")) {
     names.push_back(VariableKey(t[i].text));
     ++i;
   }
-  if (names.empty()) return false;
+  if (names.empty()) return (bad = i), false;
   if (IsPunct(t, i, "{")) {
     ++i;
     for (;;) {
-      if (i >= t.size() || t[i].kind != Token::kString) return false;
+      if (i >= t.size() || t[i].kind != Token::kString) return (bad = i), false;
       ++i;
       if (IsPunct(t, i, ",")) {
         ++i;
         continue;
       }
-      if (!IsPunct(t, i, "}")) return false;
+      if (!IsPunct(t, i, "}")) return (bad = i), false;
       ++i;
       break;
     }
@@ -324,15 +367,19 @@ bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names) {
   while (i < t.size() && !IsWord(t, i, "END")) {
     if (IsPunct(t, i, "[")) {
       ++i;
-      if (i >= t.size() || t[i].kind != Token::kNumber) return false;
+      if (i >= t.size() || t[i].kind != Token::kNumber) return (bad = i), false;
       ++i;
-      if (!IsPunct(t, i, "]")) return false;
+      if (!IsPunct(t, i, "]")) return (bad = i), false;
       ++i;
       continue;
     }
-    if (!IsNumberToken(t, i)) return false;
+    const std::size_t before = i;
+    if (!IsNumberToken(t, i)) return (bad = before), false;
   }
-  return IsWord(t, i, "END") && IsWord(t, i + 1, "LOADDATA") && i + 2 == t.size();
+  if (!IsWord(t, i, "END")) return (bad = i), false;
+  if (!IsWord(t, i + 1, "LOADDATA")) return (bad = i + 1), false;
+  if (i + 2 != t.size()) return (bad = i + 2), false;
+  return true;
 }
 
 std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
@@ -346,13 +393,49 @@ std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
   return std::nullopt;
 }
 
+// The word at a token of a statement, as the text has it (up to 40 bytes).
+std::string TokenWord(const std::string& clean, const Token& token) {
+  auto ends = [](char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || std::string_view(";,{}[]()\"=").find(c) != std::string_view::npos;
+  };
+  std::size_t end = token.at + 1;
+  while (end < clean.size() && end - token.at < 40 && !ends(clean[end])) ++end;
+  return clean.substr(token.at, end - token.at);
+}
+
+// Why a statement is no data: "what" names the first word that does not fit
+// (or that the statement ends early), line is that word's line.
+void DescribeMismatch(const std::string& clean, int cleanLine, const std::vector<Token>& tokens, bool ended,
+                      int& line, std::string& what) {
+  std::size_t bad = 0;
+  DataStatement scratch;
+  const bool block = IsWord(tokens, 0, "LOADDATA");
+  const bool fits = block ? IsDataBlock(tokens, scratch.names, bad) : ReadScalarAssignment(tokens, scratch, bad);
+  // A word without '=' after it is a statement of its own: that word is
+  // what is not understood.
+  if (!block && !fits && bad == 1) bad = 0;
+  const std::size_t at = bad < tokens.size() ? bad : tokens.size() - 1;
+  line = cleanLine + static_cast<int>(std::count(clean.begin(), clean.begin() + tokens[at].at, '\n'));
+  if (!fits && bad < tokens.size()) {
+    what = "\"" + TokenWord(clean, tokens[bad]) + "\" is not understood";
+  } else if (!fits && block) {
+    what = "the LoadData block ends before its End LoadData";
+  } else if (!fits) {
+    what = "the assignment has no number";
+  } else {
+    what = "the statement has no ';' at its end";
+  }
+}
+
 // Splits the text into statements and checks that each is data. Returns
-// false with the line of the first statement that is not.
-bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& statements, int& badLine) {
+// false with the line and a description of the first word that is not.
+bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& statements, int& badLine,
+                         std::string& badWhat) {
   std::string clean;  // the statement with its comments blanked
   std::string raw;
   int line = 1;
   int statementLine = 0;
+  int cleanLine = 1;  // the line at which clean begins
   std::optional<TimePeriod> pendingPeriod;
   auto finish = [&](bool ended) {
     const std::vector<Token> tokens = Tokens(clean);
@@ -364,16 +447,17 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     }
     DataStatement statement;
     statement.line = statementLine;
-    if (ended && ReadScalarAssignment(tokens, statement)) {
+    std::size_t bad = 0;
+    if (ended && ReadScalarAssignment(tokens, statement, bad)) {
       statements.push_back(statement);
-    } else if (ended && IsDataBlock(tokens, statement.names)) {
+    } else if (ended && IsDataBlock(tokens, statement.names, bad)) {
       statement.block = true;
       statement.text = raw + ";";
       statement.period = pendingPeriod;
       pendingPeriod.reset();
       statements.push_back(statement);
     } else {
-      badLine = statementLine;
+      DescribeMismatch(clean, cleanLine, tokens, ended, badLine, badWhat);
       return false;
     }
     clean.clear();
@@ -383,6 +467,7 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (clean.empty()) cleanLine = line;
     if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
       const std::size_t end = std::min(text.find('\n', i), text.size());
       if (auto period = ParsePeriodComment(std::string_view(text).substr(i, end - i))) pendingPeriod = period;
@@ -509,6 +594,7 @@ int SaveTextDataFile(const std::string& path, const std::vector<CVariable*>& var
   AtomicFileWriter writer(path);
   if (!writer.Open() || (append && !writer.CopyExistingTarget())) {
     host.SetStatusText("");
+    ReportDataFileWriteFailure(writer.Error());
     return 0;
   }
   host.SetStatusText("Saving to text file " + title +
@@ -524,7 +610,10 @@ int SaveTextDataFile(const std::string& path, const std::vector<CVariable*>& var
   }
   host.SetStatusText("");
   if (!walked) return 0;  // cancelled: the old file stays
-  if (!writer.WriteText(TextModeBytes(text)) || !writer.Commit()) return 0;
+  if (!writer.WriteText(TextModeBytes(text)) || !writer.Commit()) {
+    ReportDataFileWriteFailure(writer.Error());
+    return 0;
+  }
   return 1;
 }
 
@@ -533,9 +622,11 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
   const std::string text = NormalizeLineEnds(FileTextToUtf8(bytes));
   std::vector<DataStatement> statements;
   int badLine = 0;
-  if (!SplitDataStatements(text, statements, badLine)) {
-    RaiseError("%s (Line=%d): a data file holds only number assignments and LoadData blocks; nothing of it was loaded",
-               GetPathFileTitle(path).c_str(), badLine);
+  std::string badWhat;
+  if (!SplitDataStatements(text, statements, badLine, badWhat)) {
+    RaiseError("%s (Line=%d): %s; a data file holds only number assignments and LoadData blocks, so nothing of it "
+               "was loaded",
+               GetPathFileTitle(path).c_str(), badLine, badWhat.c_str());
     return 0;
   }
   house.AddAttributeColumn(LoadResourceString(kNoteTitle));

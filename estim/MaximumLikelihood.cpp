@@ -85,6 +85,7 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
   CDeriv& engine = start.engine;
   if (!engine.CalcGradient(likelihood)) return;
   if (!engine.CalcHessian()) return;
+  if (!StartValuesAreFinite(engine)) return;
   const int K = static_cast<int>(engine.m_arParams.size());
   m_nRegressors = K;
 

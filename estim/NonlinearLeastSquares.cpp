@@ -217,6 +217,7 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     RaiseError("Parameters not found. Use Param to declare parameters or using Param(1), Param(2)...");
     return;
   }
+  if (!StartValuesAreFinite(engine)) return;
   const Matrix& yw = y;
   ProgramNode* expression = !maTerms.empty() && env.m_pMAExpression ? env.m_pMAExpression : model;
   // The definitions follow the model without its MA terms.

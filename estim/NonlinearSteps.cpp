@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eval/Deriv.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
@@ -51,6 +52,17 @@ bool LimitDistance::Converged(const std::vector<double>& step, const std::vector
   const double q = size / before;
   if (q >= 1) return size <= kNoiseShareOfTolerance * tolerance;
   return within(size / (1 - q));
+}
+
+bool StartValuesAreFinite(CDeriv& engine) {
+  for (int i = 0; i < static_cast<int>(engine.m_arParams.size()); ++i) {
+    const double value = engine.GetParameterValue(i);
+    if (std::isfinite(value)) continue;
+    RaiseError("The start value of parameter %s is %s: an estimate starts from finite values",
+               engine.GetParameterName(i).c_str(), std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF");
+    return false;
+  }
+  return true;
 }
 
 void PollNonlinearIteration(const std::string& equation, int iteration) {

@@ -8,6 +8,8 @@
 
 #include "host/AppOptions.h"
 
+class CDeriv;
+
 class CEnvironment;
 
 // The convergence tolerance and the iteration limit of the regression
@@ -41,6 +43,11 @@ class LimitDistance {
  private:
   double previous_ = -1;  // the relative size of the step before; -1 before the first
 };
+
+// True when every parameter of engine starts from a finite value; otherwise
+// raises "The start value of parameter a is INF ..." naming the first that
+// does not (an iteration from it gives infinite estimates and statistics).
+bool StartValuesAreFinite(CDeriv& engine);
 
 // Polls for Cancel (unless the run is fast) and shows
 // "Regressing... <equation> [<iteration>]".

@@ -120,6 +120,9 @@ class CRegressEquation {
   static void RefreshDefinitions(ProgramNode* node, CEnvironment& env);
   // The model as written with the estimates in place of its parameters.
   std::string GetEstimatedEquationText() const;
+  // The lines that say which statistics of the summary could not be
+  // computed and why (empty when all could).
+  std::string UncomputedStatisticsNote() const;
   // The dependent side as written (the likelihood for ML).
   std::string GetDependentText() const;
 

@@ -122,6 +122,16 @@ std::int32_t FloatAsWord(float f) {
 }  // namespace
 
 std::string FormatNumberText(double x) { return NumberWithDigits(x, "%%.%dG"); }
+
+std::string StatisticText(double x) { return std::isfinite(x) ? FormatNumberText(x) : std::string("n/a"); }
+
+std::string CRegressEquation::UncomputedStatisticsNote() const {
+  std::string note;
+  if (!std::isfinite(m_dR2))
+    note += "\n//R2 cannot be computed: the dependent variable does not vary over the period";
+  if (!std::isfinite(m_dDW)) note += "\n//DW cannot be computed: every residual is zero";
+  return note;
+}
 std::string FormatProbabilityText(double p) { return NumberWithDigits(p, "%%#.%dG"); }
 
 void CRegressEquation::WriteReport(std::uintptr_t outputView) {
@@ -236,15 +246,21 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   if (options.m_bOlsClassicTable && m_nMethod == method::ML) {
     m_strStatistics = FormatText("Log Likelihood          %13.7G\n", m_dLogL);
   } else if (options.m_bOlsClassicTable) {
+    // A statistic that cannot be computed (R-squared of a dependent variable
+    // that does not vary, the Durbin-Watson statistic of residuals that are
+    // all zero) reads "n/a", not a NAN or an infinity.
+    auto cell = [](double x) { return std::isfinite(x) ? FormatText("%13.7G", x) : FormatText("%13s", "n/a"); };
     m_strStatistics = FormatText(
-        "R-Squared               %13.7G     Mean of Dependent Var    %13.7G\n"
-        "Adjusted R-Squared      %13.7G     S.D. of Dependent Var    %13.7G\n"
-        "Std Error of Regression %13.7G     Akaike Info Criterion    %13.7G\n"
-        "Sum Squared Residue     %13.7G     Schwarz Criterion        %13.7G\n"
-        "Log Likelihood          %13.7G     F-Statistic [%2d,%4d]    %13.7G\n"
-        "Durbin-Watson Statistic %13.7G     Table F[%2d,%4d] <95%%    %13.7G\n",
-        m_dR2, m_dMeanY, m_dR2Adj, std::sqrt(m_dTSS / (nPer - 1)), std::sqrt(m_dS2), m_dAIC, m_dRSS, m_dSC, m_dLogL,
-        K + p - 1, nPer - K - p, m_dF, m_dDW, K + p - 1, nPer - K - p, m_dFTable);
+        "R-Squared               %s     Mean of Dependent Var    %s\n"
+        "Adjusted R-Squared      %s     S.D. of Dependent Var    %s\n"
+        "Std Error of Regression %s     Akaike Info Criterion    %s\n"
+        "Sum Squared Residue     %s     Schwarz Criterion        %s\n"
+        "Log Likelihood          %s     F-Statistic [%2d,%4d]    %s\n"
+        "Durbin-Watson Statistic %s     Table F[%2d,%4d] <95%%    %s\n",
+        cell(m_dR2).c_str(), cell(m_dMeanY).c_str(), cell(m_dR2Adj).c_str(),
+        cell(std::sqrt(m_dTSS / (nPer - 1))).c_str(), cell(std::sqrt(m_dS2)).c_str(), cell(m_dAIC).c_str(),
+        cell(m_dRSS).c_str(), cell(m_dSC).c_str(), cell(m_dLogL).c_str(), K + p - 1, nPer - K - p,
+        cell(m_dF).c_str(), cell(m_dDW).c_str(), K + p - 1, nPer - K - p, cell(m_dFTable).c_str());
   }
 
   // Summary, restriction test and autoregressive terms.
@@ -254,9 +270,10 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
                           FormatNumberText(m_dLogL).c_str());
   } else if (!m_pRho) {
     m_strSummary = FormatText("%s %s R2=%s R2-Adjusted=%s S.E=%s DW=%s", GetMethodName().c_str(),
-                          m_period.Format().c_str(), FormatNumberText(m_dR2).c_str(),
-                          FormatNumberText(m_dR2Adj).c_str(), FormatNumberText(std::sqrt(m_dS2)).c_str(),
-                          FormatNumberText(m_dDW).c_str());
+                          m_period.Format().c_str(), StatisticText(m_dR2).c_str(),
+                          StatisticText(m_dR2Adj).c_str(), StatisticText(std::sqrt(m_dS2)).c_str(),
+                          StatisticText(m_dDW).c_str());
+    m_strSummary += UncomputedStatisticsNote();
     if (m_pRestrictLeft && m_pRestrictRight) {
       const int q = m_pRestrictLeft->rows();
       m_strSummary += FormatText("\n//Testing of restriction, F[%d, %d]=%f", q, nPer - K, m_dF);
@@ -284,9 +301,10 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
         m_arTableRows.push_back(FormatText("AR(%d)%s%14.7G%14.7G%14.7G%15.7f", lag, Blanks(18).c_str(), rho, s, t, prob));
     }
     m_strSummary = FormatText("%s %s R2=%s R2-Adjusted=%s SE=%s DW=%s Iterated=%d", GetMethodName().c_str(),
-                          m_period.Format().c_str(), FormatNumberText(m_dR2).c_str(),
-                          FormatNumberText(m_dR2Adj).c_str(), FormatNumberText(std::sqrt(m_dS2)).c_str(),
-                          FormatNumberText(m_dDW).c_str(), m_nIterations);
+                          m_period.Format().c_str(), StatisticText(m_dR2).c_str(),
+                          StatisticText(m_dR2Adj).c_str(), StatisticText(std::sqrt(m_dS2)).c_str(),
+                          StatisticText(m_dDW).c_str(), m_nIterations);
+    m_strSummary += UncomputedStatisticsNote();
   }
 
   // Correlation data, without the constant's column.

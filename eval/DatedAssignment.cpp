@@ -19,6 +19,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/Variable.h"
 
 namespace {
@@ -243,6 +244,8 @@ bool FitSeriesToPeriod(CEnvironment& env, Matrix& series, const std::string& nam
     TimePeriod widened = own;
     widened.endYear = period.endYear;
     widened.endSub = period.endSub;
+    // A series grows to the same limit as a period written in a program.
+    if (!CheckPeriodLength(widened)) return false;
     const std::int32_t rows = widened.GetPointCount();
     if (!CheckMatrixSize(rows, series.cols())) return false;
     series.resize(rows, series.cols());  // new rows are 0

@@ -15,6 +15,7 @@
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 
 namespace {
 
@@ -24,6 +25,20 @@ Matrix* OperandMatrix(CEnvironment& env, const RunValue& value, const ProgramNod
   Matrix* matrix = value.GetMatrix();
   if (!matrix) RaiseError("Matrix has not been created %s.", env.GetNodeSourceText(operand).c_str());
   return matrix;
+}
+
+// The lag written at node: a whole number of points. A lag or lead longer
+// than the longest period is refused, since shifting a period by it would
+// carry its years out of 32 bits (x(-2147483647) landed in year -2147481659).
+std::int32_t LagAt(CEnvironment& env, ProgramNode* node) {
+  const double value = RunNode(env, node).value;
+  const std::int32_t lag = TruncateTowardZero(value);
+  if (!(std::fabs(value) <= static_cast<double>(kMaxPeriodPoints))) {
+    RaiseError("Lag out of range: %s, a lag or lead spans at most %lld points",
+               env.GetNodeSourceText(node).c_str(), static_cast<long long>(kMaxPeriodPoints));
+    return 0;
+  }
+  return lag;
 }
 
 const bool registered = RegisterMatrixSubtype(Matrix_Lag_Node, &RunLag) &&
@@ -40,7 +55,7 @@ LagOffsetGuard::~LagOffsetGuard() { env_.m_iLagOffset = saved_; }
 RunValue RunLag(CEnvironment& env, ProgramNode* node) {
   (void)registered;
   RunValue result;
-  const std::int32_t lag = TruncateTowardZero(RunNode(env, node->child2.node()).value);
+  const std::int32_t lag = LagAt(env, node->child2.node());
   RunValue operand;
   {
     LagOffsetGuard offset(env, lag);
@@ -60,8 +75,8 @@ RunValue RunLag(CEnvironment& env, ProgramNode* node) {
 RunValue RunLagWindow(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   RunValue operand = RunMatrixChild(env, node->child1.node());
-  const std::int32_t a = TruncateTowardZero(RunNode(env, node->child2.node()).value);
-  const std::int32_t b = TruncateTowardZero(RunNode(env, node->value.node()).value);
+  const std::int32_t a = LagAt(env, node->child2.node());
+  const std::int32_t b = LagAt(env, node->value.node());
   Matrix* source = OperandMatrix(env, operand, node->child1.node());
   if (!source) return result;
   Matrix* lagged = MakeLaggedColumns(env, *source, std::max(a, b), std::min(a, b), node->child1.node());

@@ -24,6 +24,7 @@
 #include "matrix/MatrixLabels.h"
 #include "matrix/MatrixViews.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table2D.h"
 #include "matrix/Variable.h"
@@ -225,7 +226,12 @@ void AssignScalar(CEnvironment& env, ProgramNode* node) {
       return;
     }
     if (row > m->rows()) {
-      // A write after the end grows the series forward; new rows are 0.
+      // A write after the end grows the series forward; new rows are 0. It
+      // grows to the same limit as a period written in a program.
+      TimePeriod widened = period;
+      widened.endYear = point.endYear;
+      widened.endSub = point.endSub;
+      if (!CheckPeriodLength(widened)) return;
       m->resize(row, m->cols());
       if (m->rows() != row) return;  // the resize was refused with an error
       period.endYear = point.endYear;

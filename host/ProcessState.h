@@ -49,6 +49,11 @@ struct ProcessState {
   CEnvironmentCore* stoppedEnvironment = nullptr;
   int stopCommand = -1;
 
+  // The answer (kSameNameReplace, Join, Keep or Cancel) that a command-line
+  // run gives every name its loads meet with a value, the program's own
+  // houses included, which otherwise decide by their rule; 0: no such answer.
+  int sameNameAnswer = 0;
+
   int currentDataKind = 0;         // data the panes show: 0 project, 1 result, 2 model
   int selectedAttributeLine = 0;   // line of the column texts list views show; 0 none
   AppOptions options;              // the application's settings

@@ -2,15 +2,15 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <istream>
 #include <string>
 
 #include "util/NamesAndFlags.h"
 #include "util/PathNames.h"
 #include "matrix/ReportFormat.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "host/ProcessState.h"
 #include "lang/ControlFlow.h"
 #include "lang/CurrentEnvironment.h"
@@ -18,6 +18,7 @@
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/OutputLines.h"
+#include "lang/TextViewBuffer.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -62,7 +63,7 @@ void ReportRunError(CEnvironment& env) {
 
 }  // namespace
 
-bool CompileProgram(CEnvironment& env) {
+bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
   RunFlagScope running;
   Host().SetStatusText("Preparing compilation ...");
   env.m_bTrackLocation = 0;
@@ -70,10 +71,12 @@ bool CompileProgram(CEnvironment& env) {
   CurrentEnvironmentScope current(&env);
   env.CurrentSourceFileIndex() = env.AddSourceFile(env.m_strCurrentFile);
 
-  std::istringstream input(env.m_strProgramText);
+  TextViewBuffer textBuffer(env.m_strProgramText);
+  std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
-  ResetTokenPosition(1);
+  ResetTokenPosition(firstLine);
+  TokenPosition().charPos = firstPosition;
   AppendMessage(env, "Compiling \"" + GetPathFileTitle(env.m_strCurrentFile) + "\" ...\r\n");
   Host().SetStatusText("Compiling ...");
   try {
@@ -97,11 +100,9 @@ bool CompileProgram(CEnvironment& env) {
   return env.m_nCompileErrors == 0;
 }
 
-int RunCompiledProgram(CEnvironment& env) {
+void RunStatements(CEnvironment& env) {
   RunFlagScope running;
   CurrentEnvironmentScope current(&env);
-  const HostHandle resultView = Host().GetOrOpenPane(kResultViewPane);
-  if (resultView) Host().LockWindowUpdate(resultView);
   Host().SetStatusText("Calculating...");
   Host().ShowProgressDialog();
   AppendMessage(env, "Running...\r\n");
@@ -122,6 +123,24 @@ int RunCompiledProgram(CEnvironment& env) {
   } catch (const CalcError&) {
     ReportRunError(env);
   }
+  env.m_bTrackLocation = 0;
+}
+
+void WriteRunSummary(CEnvironment& env) {
+  AppendMessage(env, "\r\n\r\nRunning finished.");
+  AppendMessage(env, "\r\n    Number of running error =" + std::to_string(env.m_nRunErrors) + ", ");
+  AppendMessage(env, "Number of warning =" + std::to_string(env.m_nWarnings));
+  const TimePeriod& period = env.m_pHouse ? env.m_pHouse->m_tpCommon : env.m_DefaultTimePeriod;
+  if (env.m_nRunErrors > 0 && env.m_bTimeChecked && period.frequency >= 1 && period.endYear > 1)
+    AppendMessage(env, "\r\n    (Note: TIME-PERIOD is checked to be " + period.Format() + ")");
+}
+
+int RunCompiledProgram(CEnvironment& env) {
+  RunFlagScope running;
+  CurrentEnvironmentScope current(&env);
+  const HostHandle resultView = Host().GetOrOpenPane(kResultViewPane);
+  if (resultView) Host().LockWindowUpdate(resultView);
+  RunStatements(env);
   if (resultView) {
     Host().UnlockWindowUpdate(resultView);
     if (env.m_nRunErrors == 0) {
@@ -130,15 +149,7 @@ int RunCompiledProgram(CEnvironment& env) {
     }
   }
   if (env.ReportFlag()) OpenResultWindow(env);
-
-  AppendMessage(env, "\r\n\r\nRunning finished.");
-  AppendMessage(env, "\r\n    Number of running error =" + std::to_string(env.m_nRunErrors) + ", ");
-  AppendMessage(env, "Number of warning =" + std::to_string(env.m_nWarnings));
-  const TimePeriod& period = env.m_pHouse ? env.m_pHouse->m_tpCommon : env.m_DefaultTimePeriod;
-  if (env.m_nRunErrors > 0 && env.m_bTimeChecked && period.frequency >= 1 && period.endYear > 1)
-    AppendMessage(env, "\r\n    (Note: TIME-PERIOD is checked to be " + period.Format() + ")");
-
-  env.m_bTrackLocation = 0;
+  WriteRunSummary(env);
   Host().CloseProgressDialog();
   Host().SetStatusText("");
   if (env.m_hSourceView) Host().DrawMarginMarks(env.m_hSourceView);
@@ -174,17 +185,12 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
 
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
-  std::string text;
-  bool readable = !std::filesystem::is_directory(path, error);
-  if (readable) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (file) content << file.rdbuf();
-    readable = file && !file.bad();
-    text = content.str();
-  }
-  if (!readable) {
-    Host().AppendMessageText(kMessageWindow, "Cannot read the program file \"" + path + "\".\r\n");
+  std::string text, reason;
+  // A FIFO or a device would never end the read: only a regular file is a
+  // program file.
+  if (!ReadRegularFile(path, text, &reason)) {
+    Host().AppendMessageText(kMessageWindow,
+                             "Cannot read the program file \"" + path + "\": " + reason + ".\r\n");
     return kExitUnreadable;
   }
   // A UTF-8 byte-order mark is not part of the program text.

@@ -15,11 +15,23 @@ struct RunOptions {
 };
 
 // Compiles the environment's program text, whose file is its current file.
-// Returns true when the compile counted no error.
-bool CompileProgram(CEnvironment& env);
+// The text starts on line firstLine of its window, at character position
+// firstPosition (a selection of a program window), so that error lines and
+// the program's nodes name the window's own lines and positions. Returns
+// true when the compile counted no error.
+bool CompileProgram(CEnvironment& env, int firstLine = 1, int firstPosition = 0);
 // Runs a compiled program from its newest statement node, with location
-// tracking on. Returns the run-error count.
+// tracking on, and writes the summary lines. Returns the run-error count.
 int RunCompiledProgram(CEnvironment& env);
+
+// The two halves of RunCompiledProgram for a caller that hands the run's
+// output to a window of its own between them (the program editor):
+// RunStatements shows the progress dialog, writes "Running..." and runs the
+// newest statement node, an error that unwinds to it reported and counted;
+// WriteRunSummary writes "Running finished." with the counts (and the
+// checked time period after errors). Neither closes the progress dialog.
+void RunStatements(CEnvironment& env);
+void WriteRunSummary(CEnvironment& env);
 
 // Compiles and runs a program text as the file named fileName, in a new
 // window environment under project (a fresh house when null). The program

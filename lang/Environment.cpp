@@ -111,6 +111,8 @@ CEnvironment::CEnvironment(CSymbolHouse* projectHouse, HostHandle sourceView, Ho
     m_strProgramText = SourceViewText(sourceView);
     ResetTokenPosition(1);
   } else {
+    // Sized once: a program may carry megabytes of data-block numbers.
+    m_strProgramText.reserve(text.size() + 1);
     m_strProgramText.assign(text);
     m_strProgramText += ';';  // a last statement without its semicolon still parses
   }

@@ -40,6 +40,8 @@ CrossRefState& CrossReference() {
 }
 
 namespace {
+// The parser's code of a token it does not know (its "invalid token").
+constexpr int kInvalidToken = 257;
 
 bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -553,7 +555,9 @@ int CLanguageScanner::ScanSingleByte() {
   }
   // A byte outside the language (a stray or malformed UTF-8 byte) comes out as
   // its unsigned value: a negative code would read as the end of the input and
-  // silently drop the rest of the program.
+  // silently drop the rest of the program. A NUL byte is the parser's invalid
+  // token for the same reason (its own value, 0, is the end of the input).
+  if (byte == '\0') return kInvalidToken;
   return static_cast<unsigned char>(byte);
 }
 

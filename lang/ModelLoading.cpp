@@ -2,7 +2,7 @@
 #include "util/TextCase.h"
 
 #include <filesystem>
-#include <sstream>
+#include <istream>
 #include <system_error>
 
 #include "util/NamesAndFlags.h"
@@ -17,6 +17,7 @@
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
 #include "lang/StatementRunner.h"
+#include "lang/TextViewBuffer.h"
 
 int yyparse(CLanguageScanner& scanner);
 
@@ -149,7 +150,8 @@ ProgramNode* LoadModelFileAtParse(CEnvironment& env, ProgramNode* fileNameExpres
   AppendMessage(env, "Compiling \"" + GetPathFileTitle(path) + "\" ...\r\n");
 
   ResetTokenPosition(1);
-  std::istringstream input(text);
+  TextViewBuffer textBuffer(text);
+  std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   yyparse(scanner);

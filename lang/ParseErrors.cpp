@@ -102,6 +102,8 @@ void ReportParseError(std::string_view text) {
 
   const std::string message(text);
   const char* tokenText = env && env->m_pScanner ? env->m_pScanner->YYText() : nullptr;
+  // A NUL byte has no text of its own to show.
+  if (tokenText && env->m_pScanner->YYLeng() == 1 && tokenText[0] == '\0') tokenText = "a NUL byte";
   if (message.find(", expecting ") != std::string::npos) {
     WritePlaced(env, Format("%s before %s", message.c_str(), tokenText ? tokenText : ""));
   } else if (lastIsName && lastVariable) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
+#include <istream>
 #include <string>
 
 #include "host/Host.h"
@@ -14,6 +14,7 @@
 #include "lang/NodeKinds.h"
 #include "lang/ParseErrors.h"
 #include "lang/ProgramNode.h"
+#include "lang/TextViewBuffer.h"
 #include "matrix/SymbolHouse.h"
 
 int yyparse(CLanguageScanner& scanner);
@@ -239,7 +240,8 @@ ProgramNode* LoadModelFile(CEnvironment& env, ProgramNode* fileNameExpression) {
   env.CurrentSourceFileIndex() = env.AddSourceFile(path);
 
   ResetTokenPosition(1);
-  std::istringstream input(text);
+  TextViewBuffer textBuffer(text);
+  std::istream input(&textBuffer);
   CLanguageScanner scanner(&input);
   env.m_pScanner = &scanner;
   yyparse(scanner);

@@ -1,5 +1,6 @@
 #include "lang/SetStatements.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "util/TextCase.h"
@@ -13,20 +14,31 @@
 namespace {
 
 constexpr int kUnreadableValueMessage = 63101;
-// Longest number of a numbered range; longer digit runs are not ranges.
-constexpr std::size_t kMaxRangeDigits = 9;
+// Numbers of a numbered range are read up to this value; a longer digit run
+// stands for a range far past every set size limit, which is refused.
+constexpr std::int64_t kRangeNumberCeiling = 1'000'000'000'000'000'000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // The number that follows the prefix, when the rest of the name is exactly
-// that number in decimal, without sign or leading zeros.
-bool PlainNumberAfter(std::string_view name, std::size_t prefixLength, long& number) {
+// that number in decimal, without sign or leading zeros. Numbers of any
+// length count (X1 TO X99999999999 is a range); past kRangeNumberCeiling
+// the value stays at the ceiling, so that the range's size is refused
+// instead of wrapping in 32 bits.
+bool PlainNumberAfter(std::string_view name, std::size_t prefixLength, std::int64_t& number) {
   const std::string_view digits = name.substr(prefixLength);
-  if (digits.empty() || digits.size() > kMaxRangeDigits) return false;
+  if (digits.empty()) return false;
   for (char c : digits)
     if (!IsDigit(c)) return false;
   if (digits.size() > 1 && digits[0] == '0') return false;
-  number = std::strtol(std::string(digits).c_str(), nullptr, 10);
+  number = 0;
+  for (char c : digits) {
+    number = number * 10 + (c - '0');
+    if (number >= kRangeNumberCeiling) {
+      number = kRangeNumberCeiling;
+      break;
+    }
+  }
   return true;
 }
 
@@ -68,7 +80,7 @@ void ExpandSetRange(std::vector<std::string>& members, std::string_view endName)
     const std::string last = members.back();
     std::size_t prefixLength = 1;
     while (prefixLength < last.size() && !IsDigit(last[prefixLength])) ++prefixLength;
-    long from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     const bool numbered = !last.empty() && !endName.empty() && EqualIgnoringCase(last.substr(0, 1), endName.substr(0, 1)) &&
                           IsLetter(last[0]) && IsDigit(last.back()) && IsDigit(endName.back()) &&
                           endName.size() > prefixLength &&
@@ -76,11 +88,10 @@ void ExpandSetRange(std::vector<std::string>& members, std::string_view endName)
                           PlainNumberAfter(last, prefixLength, from) && PlainNumberAfter(endName, prefixLength, to);
     if (numbered) {
       const std::string prefix = last.substr(0, prefixLength);
-      const long low = from < to ? from : to;
-      const long high = from < to ? to : from;
-      if (!CheckSetSize(static_cast<std::int64_t>(members.size()) + (static_cast<std::int64_t>(high) - low)))
-        return;
-      for (long n = low + 1; n < high; ++n) members.push_back(prefix + std::to_string(n));
+      const std::int64_t low = from < to ? from : to;
+      const std::int64_t high = from < to ? to : from;
+      if (!CheckSetSize(static_cast<std::int64_t>(members.size()) + (high - low))) return;
+      for (std::int64_t n = low + 1; n < high; ++n) members.push_back(prefix + std::to_string(n));
     }
   }
   members.emplace_back(endName);

@@ -141,8 +141,11 @@ class CSymbolHouse {
   // Takes the value over; false when nothing was joined.
   bool JoinLoadedValue(CVariable* variable, int kind, void* value);
   // Puts matrix s into the variable's matrix at s's dates, growing it; the
-  // common period takes s's period in.
+  // common period takes s's period in. When either has no dates, the rows
+  // join by position (JoinByPosition).
   void CombineMatrixInto(CVariable* variable, const Matrix& s);
+  void JoinByPosition(CVariable* variable, Matrix& t, const Matrix& s, const TimePeriod& oldPeriod,
+                      const TimePeriod& sPeriod);
   // A loaded sheet joins the book of bookVariable under the full name of
   // book and sheet, listed among the book's sheets; a variable the house
   // holds under that name goes first. Returns the sheet's variable (null

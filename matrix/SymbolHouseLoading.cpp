@@ -49,7 +49,48 @@ void ChangeKindForReplace(CVariable* variable, int kind) {
   variable->m_nKind = kind;
 }
 
+// Whether a period dates rows (an undated matrix has frequency 0).
+bool IsDated(const TimePeriod& p) {
+  return p.frequency >= 1 && p.startYear >= 1 && p.startSub >= 1 && p.endYear >= 1 && p.endSub >= 1;
+}
+
+// The period p made longer at its end until it counts rows points.
+TimePeriod CoveringRows(TimePeriod p, std::int64_t rows) {
+  const std::int64_t missing = rows - p.GetPointCount64();
+  if (missing <= 0) return p;
+  const std::int64_t f = std::max(1, p.frequency);
+  const std::int64_t last = static_cast<std::int64_t>(p.endYear) * f + (p.endSub - 1) + missing;
+  p.endYear = static_cast<std::int32_t>(last / f);
+  p.endSub = static_cast<std::int32_t>(last % f + 1);
+  return p;
+}
+
 }  // namespace
+
+// Without dates on both sides rows have no common time to meet at: the new
+// rows go over the old ones from the first, the old rows past them stay,
+// and the matrix grows to the larger of the two in rows and in columns.
+// A result with dates (those of the side that has them) covers every row.
+void CSymbolHouse::JoinByPosition(CVariable* variable, Matrix& t, const Matrix& s, const TimePeriod& oldPeriod,
+                                  const TimePeriod& sPeriod) {
+  const std::int32_t rows = std::max(t.rows(), s.rows());
+  const std::int32_t cols = std::max(t.cols(), s.cols());
+  if (rows != t.rows() || cols != t.cols()) t.resize(rows, cols);
+  if (t.rows() != rows || t.cols() != cols) return;  // the resize was refused and raised
+  for (std::int32_t c = 0; c < s.cols(); ++c)
+    std::copy(s.data() + static_cast<std::int64_t>(c) * s.rows(), s.data() + static_cast<std::int64_t>(c + 1) * s.rows(),
+              t.data() + static_cast<std::int64_t>(c) * rows);
+  TimePeriod result = IsDated(oldPeriod) ? oldPeriod : IsDated(sPeriod) ? sPeriod : oldPeriod;
+  if (IsDated(result)) {
+    result = CoveringRows(result, rows);
+    MergeTimePeriod(m_tpCommon, result);
+  }
+  if (t.labels()) {
+    t.labels()->m_TimePeriod = result;
+    t.labels()->m_LastWrittenPeriod = sPeriod;
+  }
+  variable->m_Period = result;
+}
 
 void FreeLoadedValue(int kind, void* value) {
   if (!value) return;
@@ -263,6 +304,10 @@ void CSymbolHouse::CombineMatrixInto(CVariable* variable, const Matrix& s) {
   }
   const TimePeriod oldPeriod = t->labels() ? t->labels()->m_TimePeriod : TimePeriod();
   const TimePeriod sPeriod = s.labels() ? s.labels()->m_TimePeriod : TimePeriod();
+  if (!IsDated(oldPeriod) || !IsDated(sPeriod)) {
+    JoinByPosition(variable, *t, s, oldPeriod, sPeriod);
+    return;
+  }
   TimePeriod merged = oldPeriod;
   MergeTimePeriod(merged, sPeriod);
   MergeTimePeriod(m_tpCommon, sPeriod);

@@ -59,7 +59,9 @@ class C3DTable : public TableOfChildren<C3DTable, C2DTable, 2> {
 
   // ---- binary record (TableRecords.cpp)
   std::string GetRecordName() const;
-  bool WriteBinary(CBinaryFile& file, int sharedHeader) const;
+  // listedName: the name its group lists the book under (the spelling the
+  // record keeps), empty for the book's own name.
+  bool WriteBinary(CBinaryFile& file, int sharedHeader, std::string_view listedName = {}) const;
   // Reads the stored flag, the header (from previous when given), the name
   // and the group and spare names. False (and an error) when damaged.
   bool ReadHeader(CBinaryFile& file, const C3DTable* previous);

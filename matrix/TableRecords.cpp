@@ -69,8 +69,9 @@ bool ReadSheetInto(TableRecordReader& reader, C2DTable& sheet, const C2DTable* p
   return sheet.ReadBinary(reader, previous);
 }
 
-// The sheets of a book payload (count and sheets) into its child-table map.
-bool ReadBookSheets(TableRecordReader& reader, C3DTable& book) {
+// The sheets of a book payload (count and sheets) into its child-table map;
+// names receives the sheets' names in the order of the file.
+bool ReadBookSheets(TableRecordReader& reader, C3DTable& book, CStringArray* names = nullptr) {
   std::int32_t count = 0;
   if (!reader.ReadCount(count, kMinimumSheetBytes)) return false;
   const C2DTable* previous = nullptr;
@@ -81,6 +82,7 @@ bool ReadBookSheets(TableRecordReader& reader, C3DTable& book) {
     if (!ReadSheetInto(reader, *sheet, shared ? previous : nullptr)) return false;
     if (sheet->m_strBookName.empty()) sheet->m_strBookName = book.m_strName;
     const std::string key = TableChildKey(sheet->m_strName);
+    if (names) names->push_back(sheet->m_strName);
     previous = sheet.get();
     book.m_mapChildTables[key] = std::move(sheet);
   }
@@ -94,6 +96,26 @@ struct BookHeader {
   std::string groupName;
   std::string spareName;
 };
+
+// Whether a later sheet of a book may leave its header out: the reader
+// takes that header from the sheet before, so it must be the same in every
+// field the header holds. A book whose sheets differ (another size, other
+// items) is written with every sheet's header.
+bool SameSheetHeader(const C2DTable& a, const C2DTable& b) {
+  return a.m_aSliceAxisOrder == b.m_aSliceAxisOrder && a.m_iFirstDataRow == b.m_iFirstDataRow &&
+         a.m_iFirstDataCol == b.m_iFirstDataCol && a.m_iLastDataRow == b.m_iLastDataRow &&
+         a.m_iLastDataCol == b.m_iLastDataCol && a.m_strAxisNames == b.m_strAxisNames && a.m_aItems == b.m_aItems &&
+         a.m_strBookName == b.m_strBookName && a.m_strGroupName == b.m_strGroupName &&
+         a.m_strSpareName == b.m_strSpareName;
+}
+
+// The same for the later books of a group: their header holds the axis
+// names, the three item lists (the third names the book's sheets) and the
+// group and spare names.
+bool SameBookHeader(const C3DTable& a, const C3DTable& b) {
+  return a.m_strAxisNames == b.m_strAxisNames && a.m_aItems[0] == b.m_aItems[0] && a.m_aItems[1] == b.m_aItems[1] &&
+         a.m_aItems[2] == b.m_aItems[2] && a.m_strGroupName == b.m_strGroupName && a.m_strSpareName == b.m_strSpareName;
+}
 
 }  // namespace
 
@@ -263,25 +285,35 @@ std::string C3DTable::GetRecordName() const {
   return m_strName;
 }
 
-bool C3DTable::WriteBinary(CBinaryFile& file, int sharedHeader) const {
-  bool ok = WriteString(file, GetRecordName()) && file.WriteInt32(m_bStored);
-  if (!sharedHeader) {
-    for (const std::string& axis : m_strAxisNames) ok = ok && WriteString(file, axis);
-    for (const CStringArray& items : m_aItems) ok = ok && WriteList(file, items);
-  }
-  ok = ok && WriteString(file, m_strName);
-  if (!sharedHeader) ok = ok && WriteString(file, m_strGroupName) && WriteString(file, m_strSpareName);
+bool C3DTable::WriteBinary(CBinaryFile& file, int sharedHeader, std::string_view listedName) const {
+  // A book of a group is known there by the name its group lists, in the
+  // spelling given (the book's own name is the upper-cased key).
+  const std::string name = !listedName.empty() && TableChildKey(std::string(listedName)) == TableChildKey(m_strName)
+                               ? std::string(listedName)
+                               : m_strName;
+  const std::string recordName = m_strGroupName.empty() ? name : m_strGroupName + "." + name;
   const std::int32_t count = static_cast<std::int32_t>(m_mapChildVariables.size() + m_mapChildTables.size());
-  ok = ok && file.WriteInt32(count);
-  for (std::int32_t i = 0; ok && i < count; ++i) {
+  std::vector<const C2DTable*> sheets;
+  for (std::int32_t i = 0; i < count; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[2], i));
     const C2DTable* sheet = key.empty() ? nullptr : FindSheet(key);
     if (!sheet) {
       RaiseError("2dtable %s not found", key.c_str());
       return false;
     }
-    ok = sheet->WriteBinary(file, i == 0 ? 0 : 1);
+    sheets.push_back(sheet);
   }
+  bool shareSheets = true;
+  for (std::size_t i = 1; i < sheets.size(); ++i) shareSheets = shareSheets && SameSheetHeader(*sheets[0], *sheets[i]);
+  bool ok = WriteString(file, recordName) && file.WriteInt32(m_bStored);
+  if (!sharedHeader) {
+    for (const std::string& axis : m_strAxisNames) ok = ok && WriteString(file, axis);
+    for (const CStringArray& items : m_aItems) ok = ok && WriteList(file, items);
+  }
+  ok = ok && WriteString(file, name);
+  if (!sharedHeader) ok = ok && WriteString(file, m_strGroupName) && WriteString(file, m_strSpareName);
+  ok = ok && file.WriteInt32(count);
+  for (std::size_t i = 0; ok && i < sheets.size(); ++i) ok = sheets[i]->WriteBinary(file, i > 0 && shareSheets ? 1 : 0);
   return ok;
 }
 
@@ -316,21 +348,26 @@ bool C3DTable::ReadHeader(TableRecordReader& reader, const C3DTable* previous) {
 // ------------------------------------------------------------------ groups
 
 bool C4DTable::WriteBinary(CBinaryFile& file) const {
-  bool ok = true;
-  for (const std::string& axis : m_strAxisNames) ok = ok && WriteString(file, axis);
-  for (int i = 0; i < 3; ++i) ok = ok && WriteList(file, m_aItems[static_cast<std::size_t>(i)]);
-  ok = ok && WriteString(file, m_strName);
   const std::int32_t count = static_cast<std::int32_t>(m_mapChildVariables.size() + m_mapChildTables.size());
-  ok = ok && file.WriteInt32(count);
-  for (std::int32_t i = 0; ok && i < count; ++i) {
+  std::vector<const C3DTable*> books;
+  for (std::int32_t i = 0; i < count; ++i) {
     const std::string key = TableChildKey(ItemName(m_aItems[3], i));
     const C3DTable* book = key.empty() ? nullptr : FindBook(key);
     if (!book) {
       RaiseError("3dtable %s not found", key.c_str());
       return false;
     }
-    ok = book->WriteBinary(file, i == 0 ? 0 : 1);
+    books.push_back(book);
   }
+  bool shareBooks = true;
+  for (std::size_t i = 1; i < books.size(); ++i) shareBooks = shareBooks && SameBookHeader(*books[0], *books[i]);
+  bool ok = true;
+  for (const std::string& axis : m_strAxisNames) ok = ok && WriteString(file, axis);
+  for (int i = 0; i < 3; ++i) ok = ok && WriteList(file, m_aItems[static_cast<std::size_t>(i)]);
+  ok = ok && WriteString(file, m_strName);
+  ok = ok && file.WriteInt32(count);
+  for (std::size_t i = 0; ok && i < books.size(); ++i)
+    ok = books[i]->WriteBinary(file, i > 0 && shareBooks ? 1 : 0, ItemName(m_aItems[3], static_cast<int>(i)));
   return ok;
 }
 
@@ -407,7 +444,18 @@ std::unique_ptr<C4DTable> ReadC4DTableRecord(CBinaryFile& file) {
     } else if (!book->ReadHeader(reader, nullptr)) {
       return nullptr;
     }
-    if (!ReadBookSheets(reader, *book)) return nullptr;
+    CStringArray sheetNames;
+    if (!ReadBookSheets(reader, *book, &sheetNames)) return nullptr;
+    // A book that shared the header of the one before took that book's
+    // sheet list and item lists; its own are those of its sheets. (Files of
+    // earlier writers shared headers also between books that differed.)
+    if (shared) {
+      book->m_aItems[2] = sheetNames;
+      if (const C2DTable* first = sheetNames.empty() ? nullptr : book->FindSheet(TableChildKey(sheetNames[0]))) {
+        book->m_aItems[0] = first->m_aItems[0];
+        book->m_aItems[1] = first->m_aItems[1];
+      }
+    }
     // A book of a group is known by its name: one without a name cannot
     // take its place in a house.
     if (TrimWhiteSpace(book->m_strName).empty()) {

@@ -6,10 +6,8 @@
 //   cbrun --tree FILE          compiles FILE and prints its program-node tree
 //   cbrun --help               explains the commands
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +15,8 @@
 #include "app/logic/IniFileProfile.h"
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
+#include "host/ProcessState.h"
+#include "host/RegularFile.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
@@ -41,9 +41,12 @@ const char kHelp[] =
     "               and a non-positive argument of Log or Sqrt run errors (by\n"
     "               default the calculation goes on with 0).\n"
     "  --same-name=ANSWER\n"
-    "               How LOADDATA settles a loaded variable whose name exists\n"
-    "               already: replace it (the default), join the new data onto it,\n"
-    "               keep the old one, or cancel the load.\n"
+    "               How LOADDATA settles a loaded variable whose name holds a\n"
+    "               value already: replace it, join the new data onto it (by date,\n"
+    "               by row without dates), keep the old one, or cancel the load;\n"
+    "               a note names what was done. Without it, a load follows the\n"
+    "               workbench's rule: a program's variable with a value is joined,\n"
+    "               one without a value replaced.\n"
     "  --options=SETTINGS\n"
     "               Take the options (report lines, automatic constant, the\n"
     "               tolerance and iteration limits, the simulation settings, the\n"
@@ -68,25 +71,19 @@ int Usage(std::string_view problem) {
   return kExitUsage;
 }
 
-// The whole file as bytes; false when it cannot be read. A UTF-8 byte-order
-// mark is not part of the program text.
-bool ReadProgramFile(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return false;
-  text = content.str();
+// The whole file as bytes; false with the reason when it cannot be read
+// (a folder, a FIFO or a device is no program file). A UTF-8 byte-order mark
+// is not part of the program text.
+bool ReadProgramFile(const std::string& path, std::string& text, std::string& reason) {
+  if (!ReadRegularFile(path, text, &reason)) return false;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return true;
 }
 
 int PrintTree(const std::string& path) {
-  std::string text;
-  if (!ReadProgramFile(path, text)) {
-    std::cerr << "cbrun: cannot read \"" << path << "\"\n";
+  std::string text, reason;
+  if (!ReadProgramFile(path, text, reason)) {
+    std::cerr << "cbrun: cannot read \"" << path << "\": " << reason << "\n";
     return kExitUsage;
   }
   HeadlessHost host;
@@ -126,9 +123,11 @@ bool ApplySettingsFile(const std::string& path) {
   return true;
 }
 
+// sameNameAnswer 0: no --same-name was given.
 int RunFile(const std::string& path, const RunOptions& options, int sameNameAnswer) {
   HeadlessHost::Answers answers;
-  answers.sameName = sameNameAnswer;
+  answers.sameName = sameNameAnswer ? sameNameAnswer : kSameNameReplace;
+  Process().sameNameAnswer = sameNameAnswer;
   HeadlessHost host(answers);
   ScopedHost installed(host);
   const int status = RunProgramFile(path, options);
@@ -150,7 +149,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return Usage("no program FILE given");
   RunOptions options;
-  int sameName = kSameNameReplace;
+  int sameName = 0;
   std::string file;
   std::string settings = UserSettingsFilePath();
   bool explicitSettings = false;

@@ -14,6 +14,12 @@
 
 namespace {
 
+// F5 without Shift continues a paused run (F6 and Shift+F5 are the
+// stop-point bar's own shortcuts).
+bool IsContinueKey(const QKeyEvent* key) {
+  return key->key() == Qt::Key_F5 && !(key->modifiers() & Qt::ShiftModifier);
+}
+
 bool Contains(QWidget* outer, QWidget* inner) {
   return outer && inner && (outer == inner || outer->isAncestorOf(inner));
 }
@@ -37,6 +43,16 @@ bool AppInputRules::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       if (now() - m_app.m_dwLastKeyTick > 1000) m_app.m_bTipsOn = true;
       return false;
+    case QEvent::ShortcutOverride: {
+      // While a run waits at a stop point, F5 continues it rather than
+      // being taken by the run command's shortcut.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (m_app.IsRunPaused() && IsContinueKey(key)) {
+        event->accept();
+        return true;
+      }
+      return false;
+    }
     case QEvent::KeyPress:
       if (watched != QApplication::focusWidget() && QApplication::focusWidget()) return false;
       m_app.m_dwLastKeyTick = now();
@@ -49,7 +65,7 @@ bool AppInputRules::eventFilter(QObject* watched, QEvent* event) {
 
 bool AppInputRules::OnKeyPress(QKeyEvent* key) {
   const Qt::KeyboardModifiers mods = key->modifiers();
-  if (m_app.IsRunPaused() && key->key() == Qt::Key_F5 && !(mods & Qt::ShiftModifier)) {
+  if (m_app.IsRunPaused() && IsContinueKey(key)) {
     Process().stopCommand = 0;
     return true;
   }

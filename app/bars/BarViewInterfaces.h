@@ -25,3 +25,28 @@ class ZoomableDrawView {
   // (-4 Enter, -6 Escape).
   virtual void NotifyFromBar(QWidget* bar, int controlId, int code) = 0;
 };
+
+// A window that the format bar's find-next button searches: the text
+// views, the variable list and the HTML view. True when it found the text.
+class FindNextTarget {
+ public:
+  virtual ~FindNextTarget() = default;
+  virtual bool FindNextText(const QString& text) = 0;
+};
+
+// The variable browser's side of the format bar's show-data button: shows
+// a name, or evaluates a typed expression, in the data kind given (0
+// project, 1 result, 2 model). True when something was shown.
+class ShowDataTarget {
+ public:
+  virtual ~ShowDataTarget() = default;
+  virtual bool ShowDataText(const QString& text, bool expression, int priority) = 0;
+};
+
+// A child frame whose charts follow the format bar's time range (data,
+// result and regression windows); the bar asks the active one to redraw.
+class ActiveChartsRefresh {
+ public:
+  virtual ~ActiveChartsRefresh() = default;
+  virtual void RefreshActiveCharts() = 0;
+};

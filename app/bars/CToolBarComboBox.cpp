@@ -1,36 +1,30 @@
 #include "app/bars/CToolBarComboBox.h"
 
-#include <QKeyEvent>
+#include <QFontDatabase>
 #include <QLineEdit>
 
-CToolBarComboBox::CToolBarComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
-  setInsertPolicy(QComboBox::NoInsert);
-}
+#include "app/logic/FormatBarRules.h"
 
-void CToolBarComboBox::showPopup() {
-  emit droppedDown();
-  QComboBox::showPopup();
-}
+CToolBarComboBox::CToolBarComboBox(QWidget* parent) : CBarComboBase(parent) {}
 
-void CToolBarComboBox::hidePopup() {
-  QComboBox::hidePopup();
-  emit closedUp();
-}
-
-void CToolBarComboBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    emit enterPressed();
-    return;
+void CToolBarComboBox::FillSizeList(const QString& faceName) {
+  clear();
+  if (faceName.trimmed().isEmpty()) return;
+  std::vector<SizeEntry> sizes;
+  if (QFontDatabase::isSmoothlyScalable(faceName) || QFontDatabase::isScalable(faceName)) {
+    sizes = StandardSizeList();
+  } else {
+    for (int points : QFontDatabase::pointSizes(faceName)) InsertSize(sizes, points * 20);
   }
-  if (event->key() == Qt::Key_Escape) {
-    emit escapePressed();
-    return;
-  }
-  QComboBox::keyPressEvent(event);
+  for (const SizeEntry& size : sizes) addItem(QString::fromStdString(size.text), size.twips);
+  setCurrentIndex(-1);
 }
 
-void CToolBarComboBox::focusOutEvent(QFocusEvent* event) {
-  QComboBox::focusOutEvent(event);
-  emit focusLost();
+int CToolBarComboBox::GetSizeTwips() const { return SizeTextToTwips(GetCurrentText().toStdString()); }
+
+void CToolBarComboBox::SetSizeTwips(int twips) {
+  if (twips != GetSizeTwips()) SetCurrentText(QString::fromStdString(TwipsToPointString(twips)), true);
+  m_nLastSize = twips;
 }
+
+int CToolBarComboBox::sizeAt(int index) const { return itemData(index).toInt(); }

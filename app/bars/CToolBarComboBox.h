@@ -1,25 +1,28 @@
 #pragma once
-// The combo box of the tool bars (format bar, address bar, zoom bar): its
-// edit part reports Enter and Escape to the bar that holds it.
-#include <QComboBox>
+// The plain combo box of the tool bars (format bar, address bar, zoom
+// bar). In the format bar it is also the point-size list of a face: sizes
+// are shown in points and read and set in twips.
+#include <QString>
 
-class CToolBarComboBox : public QComboBox {
+#include "app/bars/CBarComboBase.h"
+
+class CToolBarComboBox : public CBarComboBase {
   Q_OBJECT
  public:
   explicit CToolBarComboBox(QWidget* parent = nullptr);
 
- signals:
-  void enterPressed();
-  void escapePressed();
-  void droppedDown();
-  void closedUp();
-  void focusLost();
+  // The sizes of a face: a scalable face offers the standard sizes, a
+  // bitmap face the sizes it has, ascending and each once. No face (or
+  // an empty one) leaves the list empty.
+  void FillSizeList(const QString& faceName);
+  // The typed size (SizeTextToTwips): -1 empty, -2 not a number.
+  int GetSizeTwips() const;
+  // Shows a size (-1 none) unless the combo already shows it.
+  void SetSizeTwips(int twips);
+  int lastSizeTwips() const { return m_nLastSize; }
+  // The size entries' twips, in list order (item data).
+  int sizeAt(int index) const;
 
- public:
-  void showPopup() override;
-  void hidePopup() override;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+ private:
+  int m_nLastSize = 0;
 };

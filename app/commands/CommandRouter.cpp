@@ -32,7 +32,17 @@ std::vector<CommandTarget*> CommandRouter::chain() const {
   }
   add(dynamic_cast<CommandTarget*>(m_mainWindow.data()));
   add(m_application);
+  for (CommandTarget* t : m_familyTargets) add(t);
   return targets;
+}
+
+void CommandRouter::AddFamilyTarget(CommandTarget* target) {
+  if (target && std::find(m_familyTargets.begin(), m_familyTargets.end(), target) == m_familyTargets.end())
+    m_familyTargets.push_back(target);
+}
+
+void CommandRouter::RemoveFamilyTarget(CommandTarget* target) {
+  m_familyTargets.erase(std::remove(m_familyTargets.begin(), m_familyTargets.end(), target), m_familyTargets.end());
 }
 
 bool CommandRouter::execute(int id) const {

@@ -60,8 +60,13 @@ class CommandRouter {
   bool execute(int id) const;
   // The state of the command; disabled when no target claims it.
   CommandState query(int id) const;
+  // Targets of window families that answer commands of the main window
+  // (asked after the application); a target removes itself before it goes.
+  void AddFamilyTarget(CommandTarget* target);
+  void RemoveFamilyTarget(CommandTarget* target);
 
  private:
+  std::vector<CommandTarget*> m_familyTargets;
   QPointer<QMdiArea> m_mdiArea;
   QPointer<QWidget> m_mainWindow;
   CommandTarget* m_application;

@@ -91,6 +91,7 @@ void CSetDoc::InitProjectState() {
 
 void CSetDoc::ReleaseProjectData() {
   WriteWorkspace();
+  emit projectReleasing();
   // The cross-reference's parses read the house's variables: they go first.
   m_pCrossReference->ForgetParsedFiles();
   m_pSymbolHouse.reset();

@@ -118,6 +118,8 @@ class CSetDoc : public Document {
  signals:
   void fileListChanged(int list, const QString& path, bool added);
   void projectChanged();
+  // The project's data is about to go: whoever holds its variables lets go.
+  void projectReleasing();
 
  private:
   bool ReadProject(const QString& path);

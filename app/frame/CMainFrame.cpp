@@ -26,6 +26,9 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/bars/BarViewInterfaces.h"
 #include "app/bars/CAddressBar.h"
+#include "app/bars/CDataFormatBar.h"
+#include "app/logic/FormatBarRules.h"
+#include "app/shell/Workbench.h"
 #include "app/bars/CToolBarComboBox.h"
 #include "app/bars/CSizingDockBar.h"
 #include "app/bars/CZoomBar.h"
@@ -170,6 +173,58 @@ void CMainFrame::UpdateToolBars() {
   for (QToolBar* bar : findChildren<QToolBar*>())
     if (!bar->isHidden()) UpdateActions(bar->actions());
   if (m_pZoomBar && !m_pZoomBar->isHidden()) m_pZoomBar->OnUpdateCmdUI();
+  if (auto* format = qobject_cast<CDataFormatBar*>(m_wndFormatBar); format && !format->isHidden())
+    format->OnUpdateCmdUI();
+}
+
+QToolBar* CMainFrame::CreateFormatBar() {
+  FormatBarHost host;
+  host.activeTarget = [this]() -> FormatBarTarget* {
+    QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr;
+    QWidget* frame = child ? child->widget() : nullptr;
+    if (!frame) return nullptr;
+    if (auto* target = dynamic_cast<FormatBarTarget*>(frame)) return target;
+    // The frame's view that had the focus last, else its first view.
+    QWidget* last = Workbench().LastFocusedView();
+    if (last && frame->isAncestorOf(last))
+      if (auto* target = dynamic_cast<FormatBarTarget*>(last)) return target;
+    for (QWidget* widget : frame->findChildren<QWidget*>())
+      if (auto* target = dynamic_cast<FormatBarTarget*>(widget)) return target;
+    return nullptr;
+  };
+  host.timeEnable = &m_bTimeEnable;
+  host.timeRange = &m_Time;
+  host.barCommand = &m_bBarCommand;
+  host.projectPeriod = [this](TimePeriod& period) {
+    CSetDoc* project = m_app.GetProjectDoc();
+    if (!project) return false;
+    // A project without dated data has no period for the bar to follow.
+    period = project->GetDataHouse().m_tpCommon;
+    return period.startYear != -1 && period.frequency >= 1;
+  };
+  host.setProjectFrequency = [this](int frequency) {
+    if (CSetDoc* project = m_app.GetProjectDoc()) project->GetDataHouse().m_tpCommon.frequency = frequency;
+  };
+  host.projectHasVariables = [this] { return ProjectHasVariables(); };
+  host.recentNames = [this] {
+    CSetDoc* project = m_app.GetProjectDoc();
+    return project ? project->m_arrRecentNames : QStringList();
+  };
+  host.searchHistory = [] { return Workbench().TextHistory(0); };
+  host.refreshActiveCharts = [this] {
+    QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr;
+    if (auto* frame = child ? dynamic_cast<ActiveChartsRefresh*>(child->widget()) : nullptr)
+      frame->RefreshActiveCharts();
+  };
+  host.action = [this](int id) { return action(id); };
+  host.sendCommand = [this](int id) { SendCommand(id); };
+  host.priorityData = [this] { return m_app.m_nPriorityData; };
+  auto* bar = new CDataFormatBar(Str(5260), this, std::move(host));
+  connect(&m_app, &CCorbellineApp::mruTextAdded, bar, [bar](int list, const QString& text) {
+    if (list == 0) bar->searchTextAdded(text);
+  });
+  m_app.m_printerWindows.push_back(bar);
+  return bar;
 }
 
 void CMainFrame::NavigateToAddress() {
@@ -291,7 +346,11 @@ void CMainFrame::CreateBars() {
     }
     m_wndToolBar->addAction(shown);
   }
-  m_wndFormatBar = makeBar(5069, 5260);
+  m_wndFormatBar = CreateFormatBar();
+  m_wndFormatBar->setObjectName(BarName(5069));
+  m_wndFormatBar->setMovable(true);
+  m_wndFormatBar->setFloatable(true);
+  addToolBar(Qt::TopToolBarArea, m_wndFormatBar);
   // The drawing tool bar with its zoom box, and the web bar with its
   // address box and busy animation.
   m_pZoomBar = new CZoomBar(LabelOf(CommandMenuText(5068)).remove("(&W)"), this);
@@ -440,12 +499,15 @@ void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
   if (index < 0 || index >= 3 || !edit) return;
   QPlainTextEdit*& slot = m_pOutputEdits[static_cast<std::size_t>(index)];
   int tab = m_pOutputTabs->indexOf(slot);
+  const int current = m_pOutputTabs->currentIndex();
   QString caption = m_pOutputTabs->tabText(tab);
   edit->setObjectName(slot->objectName());
   m_pOutputTabs->removeTab(tab);
   delete slot;
   slot = edit;
   m_pOutputTabs->insertTab(tab, edit, caption);
+  // The tab shown before stays shown.
+  m_pOutputTabs->setCurrentIndex(current);
 }
 
 QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
@@ -704,6 +766,9 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
     case Cmd::PriorityMenu:
       state.enabled = ProjectHasVariables();
       return true;
+    case Cmd::FindNextBox:
+    case Cmd::ShowDataBox:
+      return true;
     case Cmd::PriorityProject:
     case Cmd::PriorityResult:
     case Cmd::PriorityModel:
@@ -803,11 +868,26 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::GoToDefinition:
       GoToDefinition();
       return true;
+    case Cmd::NextLocation:
+    case Cmd::PreviousLocation: {
+      // The output edit of the shown tab steps to the next line that names
+      // a place, when its class can (the program editor's output edit).
+      const int tab = m_pOutputTabs->currentIndex();
+      if (QPlainTextEdit* edit = OutputEdit(tab))
+        QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
+      return true;
+    }
     case Cmd::GrowthMenu:
       PopupCommandMenu({33200, 33201, 33202, 33203, 33204, 33205, 33206});
       return true;
     case Cmd::PriorityMenu:
       PopupCommandMenu({33048, 33049, 33050});
+      return true;
+    case Cmd::FindNextBox:
+      OnFindNextBox();
+      return true;
+    case Cmd::ShowDataBox:
+      OnShowDataBox();
       return true;
     case Cmd::PriorityProject:
     case Cmd::PriorityResult:
@@ -962,4 +1042,50 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (!urls.isEmpty() && urls.first().isLocalFile())
     m_app.OpenDocumentFile(urls.first().toLocalFile());
   event->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------- format bar boxes
+
+void CMainFrame::OnFindNextBox() {
+  auto* bar = qobject_cast<CDataFormatBar*>(m_wndFormatBar);
+  if (!bar) return;
+  const QString text = bar->findBox()->GetCurrentText();
+  if (text.isEmpty()) {
+    SendCommand(CmdId(Cmd::FindInFiles));
+    return;
+  }
+  m_app.AddMRUText(0, text);
+  // The focused window searches, else the view that had the focus last,
+  // else a searchable view of the active window; with none, the search
+  // of the project's files opens.
+  FindNextTarget* target = nullptr;
+  for (QWidget* w = QApplication::focusWidget(); w && !target; w = w->parentWidget())
+    target = dynamic_cast<FindNextTarget*>(w);
+  if (QWidget* last = Workbench().LastFocusedView(); !target && last && last->isVisible())
+    target = dynamic_cast<FindNextTarget*>(last);
+  if (QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr; !target && child)
+    for (QWidget* w : child->findChildren<QWidget*>())
+      if ((target = dynamic_cast<FindNextTarget*>(w))) break;
+  if (!target) {
+    SendCommand(CmdId(Cmd::FindInFiles));
+    return;
+  }
+  target->FindNextText(text);
+  if (m_bBarCommand) bar->findBox()->setFocus();
+  m_bBarCommand = 0;
+}
+
+void CMainFrame::OnShowDataBox() {
+  auto* bar = qobject_cast<CDataFormatBar*>(m_wndFormatBar);
+  if (!bar) return;
+  const QString text = bar->recentNamesBox()->GetCurrentText().trimmed();
+  if (text.isEmpty()) {
+    SendCommand(CmdId(Cmd::ViewSymbFrame));
+    return;
+  }
+  bool shown = false;
+  if (auto* browser = dynamic_cast<ShowDataTarget*>(GetPane(kPaneVariableList)))
+    shown = browser->ShowDataText(text, IsShowDataExpression(text.toStdString()), m_app.m_nPriorityData);
+  if (!shown && m_bBarCommand) bar->recentNamesBox()->setFocus();
+  m_bBarCommand = 0;
 }

@@ -129,6 +129,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   int m_bChildMaximized = 1;
   int m_bTimeEnable = 0;
   std::array<int, 5> m_Time{{-1, 1, -1, 1, 0}};
+  // Set when the format bar's find or show-data box ran its command.
+  int m_bBarCommand = 0;
 
   // Bars (object names are their ids: "bar59392", ...).
   QToolBar* m_wndToolBar = nullptr;     // 59392
@@ -157,6 +159,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  private:
   void CreateBars();
+  QToolBar* CreateFormatBar();
+  void OnFindNextBox();
+  void OnShowDataBox();
   void CreateDockBars();
   void CreateMenus();
   QMenu* BuildMenu(const struct MenuSpec& spec, QWidget* parent);

@@ -9,9 +9,9 @@
 
 #include "app/application/CCorbellineApp.h"
 #include "app/logic/CopiedCells.h"
-#include "app/frame/CInfoFrame.h"
 #include "app/frame/InfoTipSource.h"
 #include "app/frame/NameAtCursor.h"
+#include "app/shell/InfoFrameWindow.h"
 #include "services/UiEvaluation.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -54,7 +54,7 @@ CMiniInfo::CMiniInfo(CCorbellineApp& app, QWidget* mainFrame) : m_app(app), m_pM
 
 CMiniInfo::~CMiniInfo() {
   if (m_bHooked || m_bExcelTableHooked) qApp->removeEventFilter(this);
-  delete m_pInfoFrame;
+  delete m_pInfoWidget;
   delete m_pExcelTableDlg;
 }
 
@@ -246,18 +246,20 @@ void CMiniInfo::ToggleExcelTable() {
 
 void CMiniInfo::ShowMiniInfo(int show, int kind, const QString& text, bool hasText) {
   if (show == 0) {
-    if (m_pInfoFrame) m_pInfoFrame->hide();
+    if (m_pInfoWidget) m_pInfoWidget->hide();
     return;
   }
   if (kind >= 0 && kind <= 2) return;
-  if (!m_pInfoFrame) {
-    m_pInfoFrame = new CInfoFrame(nullptr);
-    m_pInfoFrame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (!m_pInfoWidget) {
+    m_pInfoFrame = InfoFrameWindow::Make();
+    if (!m_pInfoFrame) return;
+    m_pInfoWidget = m_pInfoFrame->Widget();
+    m_pInfoWidget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const OptionRect& r = m_app.m_rectInfoFrame;
-    if (r[2] > r[0] && r[3] > r[1]) m_pInfoFrame->setGeometry(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+    if (r[2] > r[0] && r[3] > r[1]) m_pInfoWidget->setGeometry(r[0], r[1], r[2] - r[0], r[3] - r[1]);
     if (kind == -1) return;
   }
-  if (kind >= 3 && kind <= 5) m_pInfoFrame->SetKind(kind);
+  if (kind >= 3 && kind <= 5) m_pInfoFrame->PrepareKind(kind);
   if (kind >= 3 && kind <= 5 && hasText) {
     const QString name = text.trimmed();
     CVariable* variable =
@@ -268,26 +270,26 @@ void CMiniInfo::ShowMiniInfo(int show, int kind, const QString& text, bool hasTe
     bool shown = false;
     if (variable) shown = m_pInfoFrame->ShowVariable(*variable);
     if (!shown) shown = m_pInfoFrame->ShowCells(ReadCopiedCells(text.toStdString()));
-    if (shown && kind == 5) m_pInfoFrame->SetKind(5, name);
+    if (shown && kind == 5) m_pInfoFrame->ShowDefinitionLine(name);
   }
   PlaceInfoFrame();
 }
 
 void CMiniInfo::PlaceInfoFrame() {
-  if (m_pInfoFrame->isVisible() && m_pInfoFrame->isActiveWindow()) return;
+  if (m_pInfoWidget->isVisible() && m_pInfoWidget->isActiveWindow()) return;
   const QPoint pointer = QCursor::pos();
   QScreen* screen = QGuiApplication::screenAt(pointer);
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   int x = pointer.x();
-  if (x + m_pInfoFrame->width() > area.right()) x = area.right() - m_pInfoFrame->width();
+  if (x + m_pInfoWidget->width() > area.right()) x = area.right() - m_pInfoWidget->width();
   int y = pointer.y();
-  if (y + 20 + m_pInfoFrame->height() > area.bottom()) {
-    y -= m_pInfoFrame->height() + 35;
+  if (y + 20 + m_pInfoWidget->height() > area.bottom()) {
+    y -= m_pInfoWidget->height() + 35;
     if (y <= area.top()) y = area.top();
   } else {
     y += 20;
   }
-  m_pInfoFrame->move(x, y);
-  m_pInfoFrame->show();
-  m_pInfoFrame->raise();
+  m_pInfoWidget->move(x, y);
+  m_pInfoWidget->show();
+  m_pInfoWidget->raise();
 }

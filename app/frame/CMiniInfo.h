@@ -18,7 +18,7 @@
 #include "app/commands/CommandTarget.h"
 
 class CCorbellineApp;
-#include "app/frame/CInfoFrame.h"
+class InfoFrameWindow;
 class QWidget;
 
 class CMiniInfo : public QObject, public CommandTarget {
@@ -42,7 +42,10 @@ class CMiniInfo : public QObject, public CommandTarget {
 
   bool isHooked() const { return m_bHooked; }
   bool isExcelTableHooked() const { return m_bExcelTableHooked; }
-  CInfoFrame* infoFrame() const { return m_pInfoFrame; }
+  // The information frame (made hidden at start-up), null when no window
+  // family made one or it is gone.
+  InfoFrameWindow* infoFrame() const { return m_pInfoWidget ? m_pInfoFrame : nullptr; }
+  QWidget* infoFrameWidget() const { return m_pInfoWidget; }
   QWidget* excelTableDialog() const { return m_pExcelTableDlg; }
   bool tip1Active() const { return m_bTip1Active; }
   bool tip2Active() const { return m_bTip2Active; }
@@ -65,7 +68,8 @@ class CMiniInfo : public QObject, public CommandTarget {
 
   CCorbellineApp& m_app;
   QPointer<QWidget> m_pMainFrame;
-  QPointer<CInfoFrame> m_pInfoFrame;
+  InfoFrameWindow* m_pInfoFrame = nullptr;  // valid while m_pInfoWidget lives
+  QPointer<QWidget> m_pInfoWidget;
   QPointer<QWidget> m_pExcelTableDlg;
   bool m_bHooked = false;
   bool m_bExcelTableHooked = false;

@@ -1,5 +1,6 @@
 #include "app/hostgui/GuiHost.h"
 
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -7,6 +8,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
@@ -30,6 +32,20 @@ QString FromUtf8(std::string_view text) {
 template <class Edit>
 void AppendAtEnd(Edit* edit, std::string_view text) {
   if (!edit) return;
+  QString s = FromUtf8(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  bool undo = edit->isUndoRedoEnabled();
+  edit->setUndoRedoEnabled(false);
+  QTextCursor cursor(edit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(s);
+  edit->setUndoRedoEnabled(undo);
+  edit->moveCursor(QTextCursor::End);
+}
+
+// The same for a rich-text window (the run log of a result window).
+void AppendAtEnd(QTextEdit* edit, std::string_view text) {
   QString s = FromUtf8(text);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
@@ -242,6 +258,10 @@ bool GuiHost::OpenFileAtPosition(std::string_view path, int position) {
 void GuiHost::PushCurrentLocation() { m_app.PushNavigationEntry(m_app.m_strCurrentLocation); }
 
 void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
+  if (m_pViewDelegate) {
+    m_pViewDelegate->ChooseDefinitionLine(lines);
+    return;
+  }
   if (m_app.chooseDefinitionLine) {
     QStringList texts;
     for (const std::string& line : lines) texts << QString::fromStdString(line);

@@ -80,6 +80,14 @@ bool AppWorkbench::SendCommand(int id) {
   return frame && frame->SendCommand(id);
 }
 
+void AppWorkbench::AddCommandTarget(CommandTarget* target) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->router().AddFamilyTarget(target);
+}
+
+void AppWorkbench::RemoveCommandTarget(CommandTarget* target) {
+  if (CMainFrame* frame = m_app.GetMainFrame()) frame->router().RemoveFamilyTarget(target);
+}
+
 QPlainTextEdit* AppWorkbench::OutputEdit(int index) {
   CMainFrame* frame = m_app.GetMainFrame();
   return frame ? frame->OutputEdit(index) : nullptr;

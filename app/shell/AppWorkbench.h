@@ -26,6 +26,8 @@ class AppWorkbench : public IWorkbench {
   void SetCurrentFrame(int kind, QMdiSubWindow* frame) override;
   QAction* Action(int id) override;
   bool SendCommand(int id) override;
+  void AddCommandTarget(CommandTarget* target) override;
+  void RemoveCommandTarget(CommandTarget* target) override;
 
   QPlainTextEdit* OutputEdit(int index) override;
   void ReplaceOutputEdit(int index, QPlainTextEdit* edit) override;

@@ -17,6 +17,7 @@
 struct CAppOptions;
 class CDocManager;
 class CSetDoc;
+class CommandTarget;
 class Document;
 class CSymbolHouse;
 class CUiEvaluation;
@@ -71,6 +72,11 @@ class IWorkbench {
   virtual QAction* Action(int id) { return nullptr; }
   // Runs a command along the routing chain, as a menu pick does.
   virtual bool SendCommand(int id) { return false; }
+  // A window family's target for commands of the main window's menus (its
+  // show or hide command, say), asked after the application; the target
+  // removes itself before it goes.
+  virtual void AddCommandTarget(CommandTarget* target) {}
+  virtual void RemoveCommandTarget(CommandTarget* target) {}
 
   // --- output bar and status bar
   // Output edit n of the bottom bar: 0 the debug output, 1 and 2 the find

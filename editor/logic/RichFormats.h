@@ -7,33 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/logic/CharFormatBits.h"
 #include "app/logic/OptionRecords.h"
-
-// CharFormatRecord (app/logic/OptionRecords.h) masks and effects.
-namespace cfm {
-inline constexpr std::uint32_t kBold = 0x00000001;
-inline constexpr std::uint32_t kItalic = 0x00000002;
-inline constexpr std::uint32_t kUnderline = 0x00000004;
-inline constexpr std::uint32_t kStrikeOut = 0x00000008;
-inline constexpr std::uint32_t kProtected = 0x00000010;
-inline constexpr std::uint32_t kSubscript = 0x00010000;    // mask of both scripts: kSubscript | kSuperscript
-inline constexpr std::uint32_t kSuperscript = 0x00020000;
-inline constexpr std::uint32_t kCharSet = 0x08000000;
-inline constexpr std::uint32_t kOffset = 0x10000000;
-inline constexpr std::uint32_t kFace = 0x20000000;
-inline constexpr std::uint32_t kColor = 0x40000000;
-inline constexpr std::uint32_t kSize = 0x80000000;
-}  // namespace cfm
-
-namespace cfe {
-inline constexpr std::uint32_t kBold = 0x00000001;
-inline constexpr std::uint32_t kItalic = 0x00000002;
-inline constexpr std::uint32_t kUnderline = 0x00000004;
-inline constexpr std::uint32_t kStrikeOut = 0x00000008;
-inline constexpr std::uint32_t kSubscript = 0x00010000;
-inline constexpr std::uint32_t kSuperscript = 0x00020000;
-inline constexpr std::uint32_t kAutoColor = 0x40000000;
-}  // namespace cfe
 
 // A paragraph format: the start indent is where the first line begins,
 // the offset where the other lines begin relative to it.

@@ -20,6 +20,7 @@
 #include "editor/logic/rtf/RtfReader.h"
 #include "editor/logic/rtf/RtfWriter.h"
 #include "editor/richtext/CWordPadDoc.h"
+#include "editor/richtext/CTabRulerBar.h"
 #include "editor/richtext/ColorMenu.h"
 #include "editor/richtext/EmbeddedObjectKinds.h"
 #include "editor/richtext/RichFormatConversion.h"
@@ -542,7 +543,26 @@ void CWordPadView::resizeEvent(QResizeEvent* event) {
 
 void CWordPadView::LayoutMarginArea() {
   const QRect r = contentsRect();
-  m_pMarginArea->setGeometry(r.left(), r.top(), kMarginWidth, r.height());
+  const int top = m_pRuler ? CTabRulerBar::kHeight : 0;
+  if (m_pRuler) m_pRuler->setGeometry(r.left(), r.top(), r.width(), top);
+  m_pMarginArea->setGeometry(r.left(), r.top() + top, kMarginWidth, r.height() - top);
+}
+
+void CWordPadView::ShowRuler(bool show) {
+  if (show == (m_pRuler != nullptr)) return;
+  if (show) {
+    m_pRuler = new CTabRulerBar(this);
+    // The ruler follows the paragraph at the caret, the unit and the page.
+    connect(this, &QTextEdit::cursorPositionChanged, m_pRuler, &CTabRulerBar::SyncFromView);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_pRuler, qOverload<>(&QWidget::update));
+    m_pRuler->SyncFromView();
+    m_pRuler->show();
+  } else {
+    delete m_pRuler;
+    m_pRuler = nullptr;
+  }
+  setViewportMargins(kMarginWidth, show ? CTabRulerBar::kHeight : 0, 0, 0);
+  LayoutMarginArea();
 }
 
 // ---------------------------------------------------------------- clipboard

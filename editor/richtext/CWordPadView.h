@@ -20,8 +20,10 @@
 #include "app/commands/CommandTarget.h"
 #include "app/logic/OptionRecords.h"
 #include "editor/logic/RichFormats.h"
-#include "editor/richtext/FormatBarTarget.h"
+#include "app/bars/BarViewInterfaces.h"
+#include "app/bars/FormatBarTarget.h"
 
+class CTabRulerBar;
 class CWordPadDoc;
 class QPrinter;
 class QPainter;
@@ -33,7 +35,8 @@ class CWordPadView : public QTextEdit,
                      public DocumentView,
                      public CaretPlacement,
                      public SelectionRange,
-                     public FormatBarTarget {
+                     public FormatBarTarget,
+                     public FindNextTarget {
   Q_OBJECT
  public:
   explicit CWordPadView(CWordPadDoc* doc, QWidget* parent = nullptr);
@@ -135,6 +138,9 @@ class CWordPadView : public QTextEdit,
   // Replace all: within the selection when it spans lines, else from the
   // caret... through the whole text. Returns the count replaced.
   int OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord);
+  // The format bar's find next: the text becomes the view's find text and
+  // is found with the application's find options from the caret on.
+  bool FindNextText(const QString& text) override;
   // The message at the end of a search (with the count of a replace all).
   virtual void OnTextNotFound(const QString& find);
   void OnTextNotFoundInSelection(const QString& find, int count);
@@ -182,6 +188,11 @@ class CWordPadView : public QTextEdit,
   // marks in it.
   virtual void PaintMargin(QPainter& painter, const QRect& area) {}
   QWidget* marginArea() const { return m_pMarginArea; }
+  // The ruler above the text (command 5072), shown or hidden; it follows
+  // the paragraph at the caret and its drags set indents and tab stops.
+  void ShowRuler(bool show);
+  bool IsRulerShown() const { return m_pRuler != nullptr; }
+  CTabRulerBar* ruler() const { return m_pRuler; }
 
   // Program editing (block indent with Tab and Shift+Tab, auto indent,
   // undo steps at word boundaries, typing after a superscript back on the
@@ -224,6 +235,7 @@ class CWordPadView : public QTextEdit,
 
   CWordPadDoc* m_pDocument;
   QWidget* m_pMarginArea = nullptr;
+  CTabRulerBar* m_pRuler = nullptr;
   int m_nWordWrap = 1;
   bool m_bStopGroupTyping = false;
   bool m_bSelectionHidden = false;

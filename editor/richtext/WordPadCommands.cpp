@@ -33,6 +33,7 @@ enum : int {
   kDateTime = 5047,
   kPageSetup = 5057,
   kLineNumbers = 5070,
+  kRuler = 5072,
   kCenter = 6001,
   kLeft = 6002,
   kRight = 6003,
@@ -163,6 +164,7 @@ bool CWordPadView::handleCommand(int id) {
     case kDateTime: OnInsertDateTime(); return true;
     case kPageSetup: OnPageSetup(); return true;
     case kLineNumbers: SetLineNumberMode(!m_bLineNumbers); return true;
+    case kRuler: ShowRuler(!IsRulerShown()); return true;
     case kCenter:
     case kLeft:
     case kRight: {
@@ -242,6 +244,10 @@ bool CWordPadView::updateCommand(int id, CommandState& state) {
       state.checkable = true;
       state.checked = m_bLineNumbers;
       state.enabled = editable;
+      return true;
+    case kRuler:
+      state.checkable = true;
+      state.checked = IsRulerShown();
       return true;
     case kNumberedLines:
       state.checkable = true;

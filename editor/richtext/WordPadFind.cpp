@@ -133,3 +133,12 @@ void CWordPadView::OnTextNotFoundInSelection(const QString& find, int count) {
   ShowMessageBox(Str(5283) + "\n\n" + find + QString("\n(Replaced Number= %1)").arg(count), kIconInformation,
                  this);
 }
+
+bool CWordPadView::FindNextText(const QString& text) {
+  m_strFind = text;
+  Workbench().FindOptions(m_bMatchCase, m_bWholeWord);
+  if (FindText(m_strFind, m_bMatchCase, m_bWholeWord)) return true;
+  m_nReplaceCount = -1;
+  OnTextNotFound(m_strFind);
+  return false;
+}

@@ -1,6 +1,12 @@
 // The atomic writer replaces a file whole or not at all.
 #include "datafile/AtomicFileWriter.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "data_file_fixture.h"
 
 namespace {
@@ -87,6 +93,55 @@ TEST_F(AtomicFileWriterTest, ALinkIsFollowedAndTheModeKept) {
   EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
+}
+
+// A save killed half-way leaves its temporary; the next successful save of
+// the same target removes it. Temporaries of other targets, a living
+// writer's, and the user's own hidden files stay.
+TEST_F(AtomicFileWriterTest, ASuccessfulSaveRemovesWhatKilledSavesLeft) {
+  const std::string path = Path("data.cbd");
+  WriteBytes(path, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFileWriter writer(path);
+    if (writer.Open()) writer.WriteText(std::string(100000, 'x'));
+    std::fflush(nullptr);
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(StrayFiles(path), 1);
+  const std::string other = Path(".other.cbd.partial-Ab12Cd");
+  const std::string hidden = Path(".data.cbd.partial-notes1x");
+  WriteBytes(other, "of another file");
+  WriteBytes(hidden, "the user's");
+  AtomicFileWriter living(path);
+  ASSERT_TRUE(living.Open());
+  // Written long enough ago to count as left over.
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    std::filesystem::last_write_time(entry.path(), past);
+  EXPECT_EQ(AtomicFileWriter::StaleTemporaries(path).size(), 1u);
+
+  AtomicFileWriter failing(path);
+  ASSERT_TRUE(failing.Open());
+  failing.Discard();
+  EXPECT_EQ(StrayFiles(path), 4);  // a save that does not succeed removes nothing
+
+  AtomicFileWriter writer(path);
+  ASSERT_TRUE(writer.Open());
+  writer.WriteText("new");
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_TRUE(AtomicFileWriter::StaleTemporaries(path).empty());
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_TRUE(std::filesystem::exists(hidden));
+  EXPECT_EQ(StrayFiles(path), 3);  // other, hidden and the living writer's
+  living.Discard();
+  EXPECT_EQ(StrayFiles(path), 2);
 }
 
 }  // namespace

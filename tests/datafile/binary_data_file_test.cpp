@@ -161,6 +161,23 @@ TEST_F(BinaryDataFileTest, HostileCountsAndKindsAreRefused) {
   }
 }
 
+// A damaged kind stops the load with a message about loading that names the
+// record; what came before it stays loaded.
+TEST_F(BinaryDataFileTest, AnUnknownKindIsReportedAsADamagedRecordOfTheLoad) {
+  const std::string bytes = Int32(1) + "X" + Int32(0) + Double(2.5) + Int32(1) + "Q" + Int32(7) + Double(1);
+  std::ostringstream out, err;
+  HeadlessHost host(out, err);
+  ScopedHost installed(host);
+  CSymbolHouse house;
+  EXPECT_LE(Read(bytes, house), 0);
+  ASSERT_NE(house.GetVariable("X"), nullptr);
+  EXPECT_EQ(house.GetVariable("X")->GetScalar(), 2.5);
+  EXPECT_NE(err.str().find("Loading stopped at the record Q of the data file: its kind 7 is unknown"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find("saving"), std::string::npos) << err.str();
+}
+
 TEST_F(BinaryDataFileTest, SavingReplacesOrAppendsAndAFailureKeepsTheOldFile) {
   CSymbolHouse house;
   CVariable* x = AddScalar(house, "X", 1);

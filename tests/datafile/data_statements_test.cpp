@@ -95,6 +95,31 @@ TEST_F(DataStatementsTest, TablesSavedByOneRunLoadInAnother) {
   EXPECT_NE(printed_.find("7"), std::string::npos) << printed_;
 }
 
+// A group whose books hold other sheets, of other sizes and names in mixed
+// case, loads back as it was saved: every sheet in its place, the second
+// book with its own sheet list and its name as written; what loads back
+// saves and loads again unchanged.
+TEST_F(DataStatementsTest, AGroupOfUnlikeBooksLoadsBackAsSaved) {
+  const char make[] =
+      "m1 = |1, 2|;\nm2 = |3, 4|;\nm3 = |5, 6, 7|;\n"
+      "TABLE3D b1, b2;\nTABLE4D g4;\n"
+      "MAKE b1 = m1 AND m2 (ITEMNAME = \"Xa\");\n"
+      "MAKE b2 = m3;\nMAKE b2 += m1;\n"
+      "MAKE g4 = b1 AND b2 (ITEMNAME = \"Second\");\n";
+  const char print[] = "PRINT <g4[1][1]>; PRINT <g4[1][2]>; PRINT <g4[2][1]>; PRINT <g4[2][2]>;\n";
+  ASSERT_TRUE(Run(std::string(make) + print + "SAVEDATA g4, \"g.cbd\", CBC_FILE_NEW;\n")) << messages_;
+  const std::string made = printed_;
+  ASSERT_TRUE(Run(std::string("LOADDATA \"g.cbd\";\nTABLE4D g4;\n") + print +
+                  "SAVEDATA g4, \"again.cbd\", CBC_FILE_NEW;\n"))
+      << messages_;
+  EXPECT_EQ(printed_, made);
+  const std::string again = ReadBytes(Path("again.cbd"));
+  const std::string secondBook = std::string("\x02\0\0\0M3\x02\0\0\0M1\x06\0\0\0Second", 22);
+  EXPECT_NE(again.find(secondBook), std::string::npos);
+  ASSERT_TRUE(Run("LOADDATA \"again.cbd\";\nTABLE4D g4;\nSAVEDATA g4, \"third.cbd\", CBC_FILE_NEW;\n")) << messages_;
+  EXPECT_EQ(ReadBytes(Path("third.cbd")), again);
+}
+
 TEST_F(DataStatementsTest, FailuresOfTheStatements) {
   EXPECT_FALSE(Run("LOADDATA \"missing.cbd\";\n"));
   EXPECT_NE(messages_.find("failed in loading data file [missing.cbd]. Current Path is ["), std::string::npos)
@@ -131,6 +156,15 @@ TEST_F(DataStatementsTest, ASaveThatFailsKeepsTheOldFile) {
   AtomicFileWriter::SimulateFailureAfterBytes(-1);
   EXPECT_EQ(ReadBytes(Path("keep.cbd")), binary);
   EXPECT_EQ(ReadBytes(Path("keep.txt")), text);
+  // Each writer's failure gives its reason.
+  for (const char* file : {"keep.cbd", "keep.txt"}) {
+    AtomicFileWriter::SimulateFailureAfterBytes(8);
+    EXPECT_FALSE(Run(std::string("b = |4, 5|;\nSAVEDATA b, \"") + file + "\", CBC_FILE_NEW;\n"));
+    AtomicFileWriter::SimulateFailureAfterBytes(-1);
+    EXPECT_NE(messages_.find("No space left on device"), std::string::npos) << file << messages_;
+    EXPECT_FALSE(Run(std::string("b = |4, 5|;\nSAVEDATA b, \"no/such/") + file + "\", CBC_FILE_NEW;\n"));
+    EXPECT_NE(messages_.find("No such file or directory"), std::string::npos) << file << messages_;
+  }
 }
 
 TEST_F(DataStatementsTest, TheSameNameAnswerOfTheRunSettlesALoadIntoTheProject) {

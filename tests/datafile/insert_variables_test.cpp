@@ -57,8 +57,8 @@ TEST_F(InsertVariablesTest, EveryAnswerOfTheQuestionInAProjectHouse) {
       {"replace all", kSameNameReplaceAll, 1, {7, 8, 9}, {1, 0, 0, 0}, ""},
       {"join", kSameNameJoin, 1, {1, 7, 8, 9}, {}, "GDP: \xE8\xA2\xAB\xE8\x81\x94\xE7\xBB\x93\xE4\xBA\x86."},
       {"join all", kSameNameJoinAll, 1, {1, 7, 8, 9}, {0, 1, 0, 0}, "GDP:"},
-      {"keep", kSameNameKeep, 1, {1, 2, 3}, {}, "GDP:"},
-      {"keep all", kSameNameKeepAll, 1, {1, 2, 3}, {0, 0, 1, 0}, "GDP:"},
+      {"keep", kSameNameKeep, 1, {1, 2, 3}, {}, "GDP: \xE8\xA2\xAB\xE5\xBF\xBD\xE7\x95\xA5\xE4\xBA\x86."},
+      {"keep all", kSameNameKeepAll, 1, {1, 2, 3}, {0, 0, 1, 0}, "GDP: \xE8\xA2\xAB\xE5\xBF\xBD\xE7\x95\xA5\xE4\xBA\x86."},
       {"cancel", kSameNameCancel, 0, {1, 2, 3}, {0, 0, 0, 1}, "GDP: \xE8\xA2\xAB\xE5\x8F\x96\xE6\xB6\x88\xE4\xBA\x86."},
   };
   for (const Case& c : cases) {
@@ -100,6 +100,76 @@ TEST_F(InsertVariablesTest, HousesOfProgramsDecideWithoutAsking) {
   EXPECT_EQ(InsertGdp(house, flags, {1, 2, 3}), 1);  // a value: joined at its dates
   EXPECT_EQ(Values(house.GetVariable("GDP")), (std::vector<double>{1, 2, 3}));
   EXPECT_TRUE(host.questions.empty());
+}
+
+// What a program's house holds after a load meets a name with a value:
+// by the house's rule (join), or by the command-line run's answer, which
+// settles it whatever the house. Joining without dates goes by row; a note
+// names what was done.
+TEST_F(InsertVariablesTest, TheRunsAnswerSettlesLoadsIntoAProgramsHouse) {
+  const TimePeriod undated{-1, 1, -1, 1, 0};
+  struct Matrixed {
+    int rows, cols;
+    std::vector<double> data;  // column by column
+    TimePeriod period;
+  };
+  const Matrixed old789{3, 1, {7, 8, 9}, undated}, new123{3, 1, {1, 2, 3}, undated};
+  const Matrixed old5{1, 1, {5}, undated}, new3x2{3, 2, {1, 2, 3, 4, 5, 6}, undated};
+  const Matrixed oldDated{2, 1, {1, 2}, TimePeriod{2000, 1, 2001, 1, 1}};
+  const Matrixed newDated{2, 1, {3, 4}, TimePeriod{2002, 1, 2003, 1, 1}};
+  const Matrixed oldShort{1, 1, {9}, TimePeriod{2000, 1, 2000, 1, 1}};
+  const char* kReplaced = "A: \xE8\xA2\xAB\xE6\x9B\xBF\xE6\x8D\xA2\xE4\xBA\x86.";
+  const char* kJoined = "A: \xE8\xA2\xAB\xE8\x81\x94\xE7\xBB\x93\xE4\xBA\x86.";
+  const char* kKept = "A: \xE8\xA2\xAB\xE5\xBF\xBD\xE7\x95\xA5\xE4\xBA\x86.";
+  struct Case {
+    const char* what;
+    int answer;  // 0: the house's rule
+    Matrixed old, loaded, after;
+    const char* note;
+  } cases[] = {
+      {"rule, undated", 0, old789, new123, new123, kJoined},
+      {"rule, wider", 0, old5, new3x2, new3x2, kJoined},
+      {"rule, dated", 0, oldDated, newDated, {4, 1, {1, 2, 3, 4}, TimePeriod{2000, 1, 2003, 1, 1}}, kJoined},
+      {"rule, undated onto dated", 0, oldShort, new123, {3, 1, {1, 2, 3}, TimePeriod{2000, 1, 2002, 1, 1}}, kJoined},
+      {"replace", kSameNameReplace, old789, new123, new123, kReplaced},
+      {"replace, wider", kSameNameReplace, old5, new3x2, new3x2, kReplaced},
+      {"replace, dated", kSameNameReplace, oldDated, newDated, newDated, kReplaced},
+      {"keep", kSameNameKeep, old789, new123, old789, kKept},
+      {"keep, wider", kSameNameKeep, old5, new3x2, old5, kKept},
+      {"join", kSameNameJoin, old789, new123, new123, kJoined},
+      {"join, longer old", kSameNameJoin, {4, 1, {7, 8, 9, 10}, undated}, new123, {4, 1, {1, 2, 3, 10}, undated}, kJoined},
+      {"join, dated", kSameNameJoin, oldDated, newDated, {4, 1, {1, 2, 3, 4}, TimePeriod{2000, 1, 2003, 1, 1}}, kJoined},
+  };
+  auto make = [](const Matrixed& m) {
+    auto matrix = std::make_unique<Matrix>(m.rows, m.cols);
+    std::copy(m.data.begin(), m.data.end(), matrix->data());
+    matrix->labels()->m_TimePeriod = m.period;
+    matrix->labels()->m_ColumnTexts = {"A\n"};
+    return matrix;
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    AnsweringHost host(kSameNameCancel, out, err);  // never asked
+    ScopedHost installed(host);
+    Process().sameNameAnswer = c.answer;
+    CSymbolHouse project, house;
+    house.m_pParent = &project;
+    AddMatrix(house, "A", make(c.old));
+    SameNameFlags flags;
+    void* value = make(c.loaded).release();
+    DataSource source;
+    source.m_strFileName = "a.cbd";
+    EXPECT_EQ(InsertVariables(house, source, 0, flags, "A", value, tok::MATRIX_NAME), 1) << c.what;
+    const Matrix* a = house.GetVariable("A")->GetMatrix();
+    ASSERT_NE(a, nullptr) << c.what;
+    EXPECT_EQ(a->rows(), c.after.rows) << c.what;
+    EXPECT_EQ(a->cols(), c.after.cols) << c.what;
+    EXPECT_EQ(std::vector<double>(a->data(), a->data() + a->element_count()), c.after.data) << c.what;
+    EXPECT_EQ(a->labels()->m_TimePeriod.Format(), c.after.period.Format()) << c.what;
+    EXPECT_NE(err.str().find(c.note), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_TRUE(host.questions.empty()) << c.what;
+  }
+  Process().sameNameAnswer = 0;
 }
 
 TEST_F(InsertVariablesTest, KeyWordsNewNamesScalarsAndPlaceholders) {

@@ -2,9 +2,13 @@
 // back unchanged, and files that hold anything but data refused unread.
 #include "datafile/TextDataFile.h"
 
+#include <cmath>
+#include <limits>
+
 #include "data_file_fixture.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
+#include "host/HeadlessHost.h"
 #include "matrix/RaiseError.h"
 
 namespace {
@@ -138,6 +142,66 @@ TEST_F(TextDataFileTest, AppendedBlocksLoadInOrderAndTablesAreRefused) {
   EXPECT_EQ(SaveTextDataFile(Path("d.txt"), {a1}, 1), 0);
   AtomicFileWriter::SimulateFailureAfterBytes(-1);
   EXPECT_EQ(ReadBytes(Path("d.txt")), before);
+}
+
+// A value that is not a finite number has no number text the reader reads
+// back: its variable is refused by name and point, the others are written,
+// and the file loads.
+TEST_F(TextDataFileTest, NonFiniteValuesAreRefusedByNameAndTheRestReadsBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CSymbolHouse house;
+  const TimePeriod years{1990, 1, 1992, 1, 1};
+  std::vector<CVariable*> list{
+      AddScalar(house, "GOOD", 1.5),
+      AddScalar(house, "UP", inf),
+      AddScalar(house, "HOLE", nan),
+      AddMatrix(house, "A", Series({1, -inf, 3}, years, "A")),  // first of a block
+      AddMatrix(house, "B", Series({4, 5, 6}, years, "B")),
+      AddMatrix(house, "C", Series({7, 8, nan}, years, "C")),  // member of the block
+  };
+  std::ostringstream out, err;
+  HeadlessHost host(out, err);
+  ScopedHost installed(host);
+  ASSERT_EQ(SaveTextDataFile(Path("d.txt"), list, 0), 1);
+  const char* refused[] = {"UP cannot be saved to a text data file: its value is +infinity",
+                           "HOLE cannot be saved to a text data file: its value is NaN",
+                           "A cannot be saved to a text data file: its value at [1991] is -infinity",
+                           "C cannot be saved to a text data file: its value at [1992] is NaN"};
+  for (const char* line : refused) EXPECT_NE(err.str().find(line), std::string::npos) << err.str();
+  const std::string text = ReadBytes(Path("d.txt"));
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  CSymbolHouse loaded;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadTextDataFile(loaded, Path("d.txt"), flags), 1) << text;
+  EXPECT_EQ(loaded.GetVariable("GOOD")->GetScalar(), 1.5);
+  ASSERT_NE(loaded.GetVariable("B"), nullptr);
+  EXPECT_EQ(loaded.GetVariable("B")->GetMatrix()->data()[2], 6.0);
+  for (const char* gone : {"UP", "HOLE", "A", "C"}) EXPECT_EQ(loaded.GetVariable(gone), nullptr) << gone;
+}
+
+// A refused file says on which line, and which word was not understood.
+TEST_F(TextDataFileTest, ARefusedFileNamesTheLineAndTheWord) {
+  struct Case {
+    const char* text;
+    const char* where;
+  } cases[] = {
+      {"X = 1;\n\nLoadData a\n[1990] 1\n2 inf [1992]\nEnd LoadData;\n", "(Line=5): \"inf\" is not understood"},
+      {"X = 1;\r\nY = -nan;\r\n", "(Line=2): \"-nan\" is not understood"},
+      {"X = 1;\nSAVEDATA gdp, \"stolen.cbd\";\n", "(Line=2): \"SAVEDATA\" is not understood"},
+      {"/* two\nlines */ X = 1 + 2;\n", "(Line=2): \"+\" is not understood"},
+      {"X = 1;\nLoadData a [1990] 1 2\n", "(Line=2): the LoadData block ends before its End LoadData"},
+      {"X = 1", "(Line=1): the statement has no ';' at its end"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    HeadlessHost host(out, err);
+    ScopedHost installed(host);
+    CSymbolHouse house;
+    EXPECT_EQ(Load(c.text, house), 0) << c.text;
+    EXPECT_NE(err.str().find(std::string("d.txt ") + c.where), std::string::npos) << err.str();
+  }
 }
 
 }  // namespace

@@ -134,6 +134,30 @@ TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
   }
 }
 
+// Statistics that cannot be computed read "n/a" with a line that says why,
+// and an estimate from a start value that is not finite is refused instead
+// of reporting infinite estimates as a result.
+TEST_F(RegressionStatementTest, WhatCannotBeComputedIsSaid) {
+  const std::string data = "LOADDATA y x\n3 1\n3 2\n3 4\n3 3\n3 5\nEND LOADDATA;\n";
+  Run(data + "RUN eq OLS y = Const, x;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  EXPECT_NE(eq->m_strSummary.find("R2=n/a R2-Adjusted=n/a"), std::string::npos) << eq->m_strSummary;
+  EXPECT_NE(eq->m_strSummary.find("R2 cannot be computed: the dependent variable does not vary"), std::string::npos)
+      << eq->m_strSummary;
+
+  const std::string ml = "LOADDATA y x\n1 2\n2 3\n3 5\n4 4\n5 6\nEND LOADDATA;\nPARAM a, b;\nb = 1;\n";
+  for (const char* start : {"a = 1E308 * 10;", "a = -1E308 * 10;", "a = 1E308 * 10 - 1E308 * 10;"}) {
+    SCOPED_TRACE(start);
+    SetUp();
+    const std::string error = RunError(ml + start + "\nRUN e ML -0.5*(y - a - b*x)^2;\n");
+    EXPECT_EQ(error.rfind("The start value of parameter a is ", 0), 0u) << "[" << error << "]";
+    SetUp();
+    EXPECT_NE(RunError(ml + start + "\nRUN e LSQ y = a + b * x;\n").find("start value of parameter a"),
+              std::string::npos);
+  }
+}
+
 TEST_F(RegressionStatementTest, ResultSelectors) {
   Run(std::string(kData) +
       "RUN eq OLS y = x1, x2;\n"

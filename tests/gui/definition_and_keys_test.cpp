@@ -18,6 +18,7 @@ using DefinitionTest = WorkbenchTest;
 TEST_F(DefinitionTest, F12IsOfferedForADefinedNameAtTheCaret) {
   auto* edit = new QLineEdit("GDP=X+1", frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   frame->activateWindow();
   edit->setFocus();
   QApplication::setActiveWindow(frame);
@@ -53,6 +54,7 @@ TEST_F(DefinitionTest, AMissingDefinitionAsksAndSearchesAgainOnYes) {
   app->forgetParsedFiles = [&] { ++forgets; };
   auto* edit = new QLineEdit("GDP", frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   edit->setFocus();
   QApplication::setActiveWindow(frame);
   boxAnswer = 6;  // Yes
@@ -113,18 +115,25 @@ TEST_F(KeyRulesTest, KeysSwitchTipsOffAndAMoveASecondLaterOn) {
   EXPECT_TRUE(app->m_bTipsOn);
 }
 
-TEST_F(KeyRulesTest, F5ContinuesAPausedRunAndShiftF5IsLeftAlone) {
+TEST_F(KeyRulesTest, F5ContinuesAPausedRunF6StepsAndShiftF5Stops) {
   int node = 0, environment = 0;
   Process().stoppedNode = reinterpret_cast<ProgramNode*>(&node);
   Process().stoppedEnvironment = reinterpret_cast<CEnvironmentCore*>(&environment);
   Process().stopCommand = -1;
   auto* edit = new QLineEdit(frame->leftTabs());
   frame->leftTabs()->addTab(edit, "edit");
+  frame->leftTabs()->setCurrentWidget(edit);
   QApplication::setActiveWindow(frame);
   edit->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), edit);
+  // Shift+F5 and F6 are not the input rule's but the stop-point bar's
+  // shortcuts (Stop and Next step).
   QTest::keyClick(edit, Qt::Key_F5, Qt::ShiftModifier);
-  EXPECT_EQ(Process().stopCommand, -1);
+  EXPECT_EQ(Process().stopCommand, 2);
+  Process().stopCommand = -1;
+  QTest::keyClick(edit, Qt::Key_F6);
+  EXPECT_EQ(Process().stopCommand, 1);
+  Process().stopCommand = -1;
   QTest::keyClick(edit, Qt::Key_F5);
   EXPECT_EQ(Process().stopCommand, 0);
   Process().stoppedNode = nullptr;

@@ -140,8 +140,12 @@ TEST_F(MainFrameTest, PanesAreFoundByKind) {
   EXPECT_EQ(frame->GetPane(20), frame->outputTabs());
   EXPECT_EQ(frame->GetPane(21), frame->OutputEdit(0));
   EXPECT_EQ(frame->GetPane(23), frame->OutputEdit(2));
-  for (int kind : {1, 4, 5, 8, 16, 17, 18, 24, 25, -1}) EXPECT_EQ(frame->GetPane(kind), nullptr) << kind;
+  for (int kind : {4, 5, 8, 16, 17, 18, 24, 25, -1}) EXPECT_EQ(frame->GetPane(kind), nullptr) << kind;
 
+  // The browser panes made the project tree at start; without it the
+  // factory makes the pane.
+  delete frame->GetPane(1);
+  EXPECT_EQ(frame->GetPane(1), nullptr);
   int made = 0;
   frame->SetPaneFactory(1, [&]() -> QWidget* {
     ++made;
@@ -195,7 +199,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
     const char* path;
     const char* kindName;
   };
-  for (const Case& c : {Case{"/w/p.txt", "程序文件"}, Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"}}) {
+  for (const Case& c : {Case{"/w/v.cbv", "描画文件"}, Case{"/w/page.htm", "HTML文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;

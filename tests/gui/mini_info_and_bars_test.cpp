@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTableWidget>
 #include <QTest>
 
 #include "app/bars/BarViewInterfaces.h"
@@ -13,10 +12,12 @@
 #include "app/bars/CToolBarComboBox.h"
 #include "app/bars/CZoomBar.h"
 #include "app/docs/CSetDoc.h"
-#include "app/frame/CInfoFrame.h"
 #include "app/frame/CMiniInfo.h"
 #include "services/UiEvaluation.h"
 #include "tests/support/gui_fixture.h"
+#include "windows/chart/CRightGraph.h"
+#include "windows/forms/CInfoFrame.h"
+#include "windows/grid/CRightSheet.h"
 #include "host/HostTypes.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/SymbolHouse.h"
@@ -61,12 +62,23 @@ TEST_F(MiniInfoTest, ADataTipOverAnEmptyAreaBeeps) {
   EXPECT_EQ(app->m_bTipGraph, 0);
 }
 
+// Whether the grid holds the number anywhere in its used cells.
+bool GridHolds(const SheetCells& cells, double number) {
+  for (int row = 1; row <= cells.RowCount(); ++row)
+    for (int col = 1; col <= cells.ColumnCount(); ++col) {
+      const CellValue v = cells.Value(col, row);
+      if (v.kind == CellValue::kNumber && v.number == number) return true;
+    }
+  return false;
+}
+
 TEST_F(MiniInfoTest, HookedKeysShowVariablesAndCopiedCells) {
   CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
   house.CreateVariable("GDP", tok::SCALAR_NAME)->SetScalar(42.0);
   CMiniInfo* info = frame->miniInfo();
   ASSERT_NE(info->infoFrame(), nullptr);  // made hidden at start-up
-  EXPECT_FALSE(info->infoFrame()->isVisible());
+  auto* infoFrame = static_cast<CInfoFrame*>(info->infoFrame());
+  EXPECT_FALSE(infoFrame->isVisible());
 
   frame->show();
   frame->SendCommand(33031);  // hook on: explained, frame minimised
@@ -76,30 +88,28 @@ TEST_F(MiniInfoTest, HookedKeysShowVariablesAndCopiedCells) {
 
   QApplication::clipboard()->setText("GDP");
   QTest::keyClick(frame, Qt::Key_F7);
-  QTableWidget* sheet = info->infoFrame()->sheet();
-  ASSERT_EQ(sheet->rowCount(), 1);
-  EXPECT_EQ(sheet->item(0, 0)->text(), "42.0000");
-  EXPECT_TRUE(info->infoFrame()->isVisible());
+  const SheetCells& cells = infoFrame->m_pSheet->Cells();
+  EXPECT_TRUE(GridHolds(cells, 42.0));
+  EXPECT_TRUE(infoFrame->isVisible());
 
   QApplication::clipboard()->setText("\tA\tB\r1990\t1\t2\r1991\t3\t4\r");
   QTest::keyClick(frame, Qt::Key_F8);
-  ASSERT_EQ(sheet->rowCount(), 2);
-  ASSERT_EQ(sheet->columnCount(), 2);
-  EXPECT_EQ(sheet->item(1, 1)->text(), "4.00000");
-  EXPECT_EQ(info->infoFrame()->chart()->seriesCount(), 2);
-  EXPECT_TRUE(info->infoFrame()->chart()->isVisibleTo(info->infoFrame()));
+  EXPECT_TRUE(GridHolds(cells, 4.0));
+  EXPECT_FALSE(GridHolds(cells, 42.0));
+  EXPECT_EQ(infoFrame->m_pGraph->Model().Group(1).SeriesCount(), 2);
+  EXPECT_TRUE(infoFrame->m_pGraph->isVisibleTo(infoFrame));
 
   // A name that is neither a variable nor cells leaves the sheet empty.
   info->OnHookMessage(121, "no such name here");
-  EXPECT_EQ(sheet->rowCount(), 0);
+  EXPECT_FALSE(GridHolds(cells, 4.0));
   // The F7 code itself (kind 0) does nothing.
   info->OnHookMessage(118, "GDP");
-  EXPECT_EQ(sheet->rowCount(), 0);
+  EXPECT_FALSE(GridHolds(cells, 42.0));
 
   frame->SendCommand(33031);
   EXPECT_FALSE(info->isHooked());
   info->ShowMiniInfo(0, 3);
-  EXPECT_FALSE(info->infoFrame()->isVisible());
+  EXPECT_FALSE(infoFrame->isVisible());
 }
 
 TEST_F(MiniInfoTest, QuickExcelTableTogglesByCommandAndByTheHookMessage) {
@@ -237,6 +247,7 @@ TEST_F(MiniInfoTest, TablesGoToSheetAndChartAndTheRecentNames) {
   auto* recent = new FakeRecent;
   frame->SetPaneFactory(6, [&] { return sheet; });
   frame->SetPaneFactory(7, [&] { return chart; });
+  delete frame->GetPane(kPaneVariableList);  // the browser panes' list
   frame->SetPaneFactory(kPaneVariableList, [&] { return recent; });
   frame->GetOrOpenPane(kPaneVariableList);
   chart->resize(0, 0);  // a chart window without a size shows nothing

@@ -35,7 +35,7 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(&Host(), static_cast<IHost*>(&app.host()));
-  EXPECT_EQ(frame->menuBar()->actions().size(), 6);
+  EXPECT_EQ(frame->menuBar()->actions().size(), 7);
   EXPECT_TRUE(frame->m_wndToolBar->isVisible());
   EXPECT_TRUE(frame->m_wndLeftBar->isVisible());
   EXPECT_FALSE(frame->m_wndOutputBar->isVisible());

@@ -147,6 +147,16 @@ TEST(SizeBounds, PeriodsAndMatricesTooLargeAreRefusedBeforeAllocating) {
       {"SET S = Y1 TO Y19901990;", "Set too large: 19901990 members, more than 1000000"},
       {"SET S = X19901990 TO X1;", "Set too large: 19901990 members"},
       {"SET S = X1 TO X600000; SET T = S, S;", "Set too large: 1200000 members"},
+      // Range numbers past 32 bits once wrapped, and the range became a set
+      // of its two ends.
+      {"SET S = X1 TO X99999999999;", "Set too large: 99999999999 members"},
+      {"SET S = X1 TO X123456789012345678901234567890;", "Set too large"},
+      // A point written far past a series' end once widened it to twenty
+      // million points, a period that Option Time refuses.
+      {"LOADDATA X\n[1990]\n1\n2\n[1991]\nEND LOADDATA;\nX [20000000] = -1;", "Time period too long"},
+      // A lag past the longest period carried the years out of 32 bits.
+      {"OPTION TIME = [1990 TO 1999];\nx = TIME;\ny = x(-2147483647);", "Lag out of range: -2147483647"},
+      {"OPTION TIME = [1990 TO 1999];\nx = TIME;\ny = x(10000001);", "Lag out of range"},
   };
   for (const auto& c : cases) {
     const Ran ran = RunProgram(c.program);

@@ -21,10 +21,19 @@ TEST_F(ParseTest, ThreeIndependentErrorsCountThree) {
 }
 
 TEST_F(ParseTest, AStrayByteIsAnErrorNotTheEndOfTheProgram) {
-  // Bytes the language does not know (here a lone 0xFE) must not end the
-  // input silently and drop the statements after them.
-  Parse("PRINT 1;\xFE PRINT 2;");
-  EXPECT_GE(Errors(), 1);
+  // Bytes the language does not know (a lone 0xFE, a control byte, a NUL)
+  // must not end the input silently and drop the statements after them:
+  // each is an error, and the error after it is found too.
+  using namespace std::string_literals;
+  for (const std::string& stray : {"\xFE"s, "\x01"s, "\0"s}) {
+    SetUp();
+    Parse("PRINT 1;\n" + stray + " PRINT 2;\nPRINT 1 +;\n");
+    EXPECT_EQ(Errors(), 2) << int(static_cast<unsigned char>(stray[0]));
+    if (stray == "\0"s) {
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_NE(Messages().front().find("a NUL byte"), std::string::npos) << Messages().front();
+    }
+  }
 }
 
 TEST_F(ParseTest, StatementsBeforeAnErrorInTheSameListAreDropped) {

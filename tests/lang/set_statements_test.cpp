@@ -1,6 +1,7 @@
 // SET declarations (rebuilt at parse time and again at run time), LOOP over
 // a set, and GROUP statements with their ranges.
 #include "tests/lang/model_program_fixture.h"
+#include "matrix/RaiseError.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ TEST(SetRange, AppendsTheNumberedNamesBetweenAndTheEndName) {
       {{"1X1"}, "1X3", {"1X1", "1X3"}},
       {{"AB1"}, "ab3", {"AB1", "AB2", "ab3"}},
       {{"A1B1"}, "A1B3", {"A1B1", "A1B3"}},
-      {{"X1"}, "X1234567890", {"X1", "X1234567890"}},
       {{}, "X3", {"X3"}},
   };
   for (const auto& c : cases) {
@@ -74,6 +74,10 @@ TEST(SetRange, AppendsTheNumberedNamesBetweenAndTheEndName) {
     ExpandSetRange(members, c.end);
     EXPECT_EQ(members, c.after) << (c.before.empty() ? "" : c.before[0]) << " TO " << c.end;
   }
+  // A range number longer than 32 bits is still a range number, so the
+  // range is refused as too large rather than read as its two ends.
+  Members members{"X1"};
+  EXPECT_THROW(ExpandSetRange(members, "X1234567890"), CalcError);
 }
 
 TEST_F(ProgramRunTest, LoopVisitsEveryMemberAndRestoresTheSet) {

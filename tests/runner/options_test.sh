@@ -13,7 +13,8 @@ fail() { echo "options_test: $*" >&2; exit 1; }
 expect() {  # expect WANTED ARGS...: the printed number
   local wanted="$1"; shift
   local got
-  got="$(XDG_CONFIG_HOME="$scratch/config" "$cbrun" "$@" "$scratch/pi.txt" 2>/dev/null | tr -d '[:space:]')"
+  got="$(XDG_CONFIG_HOME="$scratch/config" "$cbrun" "$@" "$scratch/pi.txt" 2>"$scratch/err" | tr -d '[:space:]')" ||
+    fail "cbrun $* failed with status $?: $(cat "$scratch/err")"
   [[ "$got" == "$wanted" ]] || fail "cbrun $* printed '$got', wanted '$wanted'"
 }
 expect 3.142                            # the user's settings file (4 digits)

@@ -4,6 +4,7 @@
 // notifications. The rich-text view implements it; the drawing view and
 // the grid-and-chart form implement it too. The bar finds its target as
 // the active child window's view (or the view a frame names).
+#include "app/logic/CharFormatBits.h"
 #include "app/logic/OptionRecords.h"
 
 class FormatBarTarget {
@@ -16,7 +17,7 @@ class FormatBarTarget {
   static constexpr int kFocusGained = -7;  // a combo of the bar got the focus
   static constexpr int kFocusLost = -8;
 
-  // The format of the selection: dwMask holds the bits (RichFormats.h cfm::)
+  // The format of the selection: dwMask holds the bits (CharFormatBits.h cfm::)
   // of what the whole selection shares.
   virtual CharFormatRecord formatBarGetFormat() = 0;
   // Applies the fields whose mask bits are set to the selection.

@@ -1,0 +1,65 @@
+// The data-file readers through LOADDATA, on files of the sizes users load:
+// a text data file of 399,001 points, a binary data file of 27 million
+// points (27 series of 10^6) and a workbook of 65,000 rows of 10 series.
+// Each file is written once by SAVEDATA, then read into a fresh program's
+// house per iteration; bytes/s is the file's size over the time.
+//
+//   build/bin/data_readers_bench
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "BenchProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Value(int series, int r) { return (r % 997) * 1.25 + series * 0.001 - (series % 3 == 0 ? 400.0 : 0.0); }
+
+// Writes the series s0 .. s{count-1} of rows points to path, once per process.
+const std::string& Written(const std::string& file, int count, int rows) {
+  static std::map<std::string, std::string> written;
+  auto found = written.find(file);
+  if (found != written.end()) return found->second;
+  const std::string path = (fs::temp_directory_path() / ("cb_data_readers_bench_" + file)).string();
+  BenchProgram program;
+  const TimePeriod period(1, 1, rows, 1, 1);
+  std::string list;
+  for (int s = 0; s < count; ++s) {
+    const std::string name = "s" + std::to_string(s);
+    program.Define(name, rows, period, [s](int r) { return Value(s, r); });
+    list += name + ", ";
+  }
+  ProgramNode* save = program.Compile("SAVEDATA " + list + "\"" + path + "\", CBC_FILE_NEW;");
+  if (!save || !program.Run(save)) return written[file] = std::string();
+  return written[file] = path;
+}
+
+void ReadFile(benchmark::State& state, const std::string& path) {
+  if (path.empty()) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    BenchProgram program;
+    ProgramNode* load = program.Compile("LOADDATA \"" + path + "\";");
+    if (!load || !program.Run(load)) {
+      state.SkipWithError("the file did not load");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+void BM_TextDataFile(benchmark::State& state) { ReadFile(state, Written("text.txt", 1, 399001)); }
+void BM_BinaryDataFile(benchmark::State& state) { ReadFile(state, Written("binary.cbd", 27, 1000000)); }
+void BM_Workbook(benchmark::State& state) { ReadFile(state, Written("book.xls", 10, 65000)); }
+
+}  // namespace
+
+BENCHMARK(BM_TextDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,300 @@
+// Program windows in the running workbench: a program opened from its file
+// runs with F5 into a result window (here a fake run log), its run error
+// shows in the debug output and a double-click there puts the caret on the
+// error's line; a stop line pauses the run, F6 steps and F5 goes on; the
+// run commands do nothing while a run is under way; closing a window whose
+// program runs asks and ends the run; the caret's line and column show in
+// the status bar; the conversions open their result in a new window.
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+#include "../support/gui_fixture.h"
+#include "app/commands/CommandRouter.h"
+#include "app/shell/RunResults.h"
+#include "editor/program/CMathFrame.h"
+#include "editor/program/CMathView.h"
+#include "editor/program/COutputEdit.h"
+#include "editor/program/CRunConfirmDlg.h"
+#include "editor/richtext/CWordPadDoc.h"
+#include "host/ProcessState.h"
+#include "lang/Environment.h"
+#include "lang/ProgramNode.h"
+
+namespace {
+
+// The run log of a result window, as far as a run sees it.
+class FakeRunLog : public IRunLog {
+ public:
+  FakeRunLog() : m_window(new QWidget), m_output(new QTextEdit(m_window)) {
+    m_window->setObjectName("fakeResultWindow");
+  }
+  ~FakeRunLog() override { delete m_window.data(); }
+  QWidget* Window() override { return m_window; }
+  QString DocumentName() override { return QString::fromUtf8("结果文件1"); }
+  HostHandle OutputView() override { return reinterpret_cast<HostHandle>(static_cast<QObject*>(m_output)); }
+  CEnvironment* Environment() override { return m_env.get(); }
+  std::unique_ptr<CEnvironment> ReleaseEnvironment() override { return std::move(m_env); }
+  void AdoptEnvironment(std::unique_ptr<CEnvironment> env) override {
+    m_env = std::move(env);
+    ++adopted;
+  }
+  void ClearResults() override { m_output->clear(); }
+  void BeginRun(QWidget*, CEnvironment&) override { m_output->append("== run"); }
+  void EndRun(int errors, int warnings) override {
+    banner = QString("errors=%1 warnings=%2").arg(errors).arg(warnings);
+    m_output->append("== " + banner);
+  }
+  void FillVariableLists() override {}
+  QString Output() const { return m_output->toPlainText(); }
+  void DropEnvironment() { m_env.reset(); }
+
+  QString banner;
+  int adopted = 0;
+
+ private:
+  QPointer<QWidget> m_window;
+  QTextEdit* m_output;
+  std::unique_ptr<CEnvironment> m_env;
+};
+
+class FakeRunResults : public IRunResults {
+ public:
+  IRunLog* LastActivatedRunLog() override { return log.get(); }
+  IRunLog* OpenNewRunLog() override {
+    log = std::make_unique<FakeRunLog>();
+    return log.get();
+  }
+  std::unique_ptr<FakeRunLog> log;
+};
+
+// Saves what the test shows when CB_SCREENSHOT_DIR is set, for a person to look at.
+void SaveShot(QWidget* widget, const char* name) {
+  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
+  if (dir.isEmpty() || !widget) return;
+  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+class ProgramWindowTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    SetRunResults(&results);
+    m_previousHook = CRunConfirmDlg::SetHook([this](CRunConfirmDlg& dialog) {
+      ++confirmations;
+      if (confirmations == 1) {
+        dialog.resize(dialog.sizeHint());
+        SaveShot(&dialog, "program_run_confirmation");
+      }
+      return QDialog::Accepted;
+    });
+    ASSERT_TRUE(folder.isValid());
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    // Environments go before the application's data.
+    if (results.log) results.log->DropEnvironment();
+    results.log.reset();
+    CRunConfirmDlg::SetHook(m_previousHook);
+    SetRunResults(nullptr);
+    WorkbenchTest::TearDown();
+  }
+
+  CMathView* OpenProgram(const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
+    EXPECT_NE(doc, nullptr);
+    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
+    EXPECT_NE(view, nullptr);
+    if (view) view->setFocus();
+    return view;
+  }
+
+  // Runs step(tick) every 10 ms while the test's key press runs the
+  // program (the run's own event processing calls it), until it says done.
+  void WhileRunning(std::function<bool()> step) {
+    auto* timer = new QTimer(frame);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+      if (step()) timer->deleteLater();
+    });
+    timer->start();
+    // A run that waits forever is stopped, so a failing test ends.
+    QTimer::singleShot(20000, frame, [] {
+      if (Process().stoppedEnvironment) Process().stopCommand = 2;
+    });
+  }
+
+  FakeRunResults results;
+  QTemporaryDir folder;
+  int confirmations = 0;
+
+ private:
+  CRunConfirmDlg::Hook m_previousHook;
+};
+
+int LineOfOutput(QPlainTextEdit* edit, const QString& part) {
+  for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+    if (block.text().contains(part)) return block.blockNumber();
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(ProgramWindowTest, ARunErrorLeadsBackToItsLine) {
+  CMathView* view = OpenProgram("error.txt", "x = 1;\r\nPRINT x;\r\nParam(2.5) = 1;\r\nPRINT \"not reached\";\r\n");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->m_nProjectList, 2);
+  QTest::keyClick(view, Qt::Key_F5);
+  EXPECT_EQ(confirmations, 1);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=1 warnings=0");
+  EXPECT_TRUE(results.log->Output().contains("1")) << results.log->Output().toStdString();
+  EXPECT_EQ(results.log->adopted, 1);  // the run log owns the environment now
+  EXPECT_EQ(view->Environment(), nullptr);
+
+  auto* debug = qobject_cast<COutputEdit*>(frame->OutputEdit(0));
+  ASSERT_NE(debug, nullptr);
+  const int line = LineOfOutput(debug, "Error)");
+  ASSERT_GE(line, 0) << debug->toPlainText().toStdString();
+  EXPECT_TRUE(debug->document()->findBlockByNumber(line).text().contains("Pos=16")) << debug->toPlainText().toStdString();
+
+  view->SetSel(0, 0);
+  if (!frame->m_wndOutputBar->isVisible()) frame->SendCommand(10020);  // the output bar, as a user sees it
+  QApplication::setActiveWindow(frame);
+  QTextCursor at(debug->document()->findBlockByNumber(line));
+  debug->setTextCursor(at);
+  const QPoint point = debug->cursorRect(at).center() + QPoint(4, 0);
+  QTest::mouseDClick(debug->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  EXPECT_EQ(view->selectionStart(), 16);
+  EXPECT_EQ(view->LineFromChar(-1), 2);
+  EXPECT_EQ(view->m_nCurrentLinePos, 16);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
+  CMathView* view = OpenProgram("stops.txt", "a = 1;\nb = 2;\nc = 3;\nPRINT a + b + c;\n");
+  ASSERT_NE(view, nullptr);
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  QTest::keyClick(view, Qt::Key_F9, Qt::ControlModifier);  // the stop line
+  ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
+
+  std::vector<int> pausedLines;
+  bool f5Refused = false;
+  WhileRunning([&] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
+    pausedLines.push_back(Process().stoppedNode ? Process().stoppedNode->location.line : -1);
+    if (pausedLines.size() == 1) {
+      // While paused the run and compile commands stay off.
+      CommandState state;
+      view->updateCommand(10075, state);
+      f5Refused = !state.enabled && view->IsBusy();
+      SaveShot(frame, "program_paused_run");
+      QTest::keyClick(view, Qt::Key_F6);
+      return false;
+    }
+    QTest::keyClick(view, Qt::Key_F5);
+    return true;
+  });
+  QTest::keyClick(view, Qt::Key_F5);
+  ASSERT_EQ(pausedLines.size(), 2u);
+  EXPECT_EQ(pausedLines[0], 2);
+  EXPECT_EQ(pausedLines[1], 3);
+  EXPECT_TRUE(f5Refused);
+  EXPECT_EQ(confirmations, 1);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=0 warnings=0");
+  EXPECT_TRUE(results.log->Output().contains("6")) << results.log->Output().toStdString();
+  EXPECT_EQ(Process().stoppedEnvironment, nullptr);
+}
+
+TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
+  CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 200000;\n  n = n + 1;\nNEXT i;\nPRINT n;\n");
+  ASSERT_NE(view, nullptr);
+  QSignalSpy finished(view, &CMathView::runFinished);
+  bool tried = false, enabled = true;
+  WhileRunning([&] {
+    if (!Process().runFlag) return false;
+    // A key press, the command and the view's own handler: none starts a run.
+    QTest::keyClick(view, Qt::Key_F5);
+    frame->SendCommand(10075);
+    view->handleCommand(10075);
+    view->handleCommand(10049);
+    enabled = frame->router().query(10075).enabled || frame->router().query(10049).enabled;
+    tried = true;
+    return true;
+  });
+  QTest::keyClick(view, Qt::Key_F5);
+  EXPECT_TRUE(tried);
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(finished.count(), 1);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=0 warnings=0");
+  EXPECT_TRUE(results.log->Output().contains("200000"));
+}
+
+TEST_F(ProgramWindowTest, ClosingARunningProgramsWindowAsksAndEndsTheRun) {
+  CMathView* view = OpenProgram("close.txt", "a = 1;\nb = 2;\nPRINT a + b;\n");
+  ASSERT_NE(view, nullptr);
+  QPointer<QWidget> window = view->parentWidget();
+  ASSERT_TRUE(qobject_cast<CMathFrame*>(window));
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  view->handleCommand(10215);
+  boxAnswer = kAnswerNo;
+  int asked = 0;
+  WhileRunning([&] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
+    ++asked;
+    window->close();  // No: the window and the run stay
+    if (asked == 1) {
+      EXPECT_TRUE(window);
+      EXPECT_EQ(Process().stopCommand, -1);
+      boxAnswer = kAnswerYes;
+      boxes.clear();
+      window->close();  // Yes: the run stops, the window closes after it
+      EXPECT_FALSE(boxes.isEmpty());
+      EXPECT_EQ(Process().stopCommand, 2);
+    }
+    return true;
+  });
+  QTest::keyClick(view, Qt::Key_F5);
+  EXPECT_EQ(asked, 1);
+  QTest::qWait(20);
+  EXPECT_FALSE(window);
+  EXPECT_EQ(Process().stoppedEnvironment, nullptr);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=1 warnings=0");
+}
+
+TEST_F(ProgramWindowTest, ProgramFilesOpenInProgramWindowsWithTheirTitles) {
+  CMathView* view = OpenProgram("titles.txt", "x = 1;\n");
+  ASSERT_NE(view, nullptr);
+  auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "titles.txt");
+  EXPECT_EQ(frame->GetPane(8), window);
+  QTest::keyClick(view, Qt::Key_Y);
+  EXPECT_EQ(window->windowTitle(), "titles.txt*");
+  // A second open of the file brings its window forward.
+  EXPECT_EQ(app->OpenDocumentFile(folder.filePath("titles.txt")), nullptr);
+  EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+  boxAnswer = kAnswerNo;  // do not save
+  window->close();
+  QTest::qWait(10);
+  EXPECT_EQ(frame->GetPane(8), nullptr);
+}
