@@ -144,7 +144,7 @@ void CResultFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (m_pView->IsRunning()) {
+  if (m_pView->IsOwnRunWorking()) {
     ShowMessageBox(Str(63106), kIconExclamation, this);
     event->ignore();
     return;
@@ -166,12 +166,12 @@ constexpr int kSaveAsCommand = 57604;
 
 bool CResultFrame::handleCommand(int id) {
   // A result is not saved while its run still writes into it.
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsRunning()) return true;
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) return true;
   return m_pDoc && m_pDoc->handleCommand(id);
 }
 
 bool CResultFrame::updateCommand(int id, CommandState& state) {
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsRunning()) {
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) {
     state.enabled = false;
     return true;
   }

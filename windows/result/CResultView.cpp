@@ -59,15 +59,12 @@ std::vector<ModelRecord*> ResultModels(CEnvironment& env) {
   return out;
 }
 
-CResultView::CResultView(CResultDoc* doc, QWidget* parent) : CWordPadView(doc, parent) {
+CResultView::CResultView(CResultDoc* doc, QWidget* parent) : CRightMathView(doc, parent) {
   setObjectName("CResultView");
   setAccessibleName(Str(61515));
   m_nViewKind = kResultViewKind;
   m_pViewOptions = &Workbench().Options().m_resultViewOptions;
-  SetWordWrap(m_pViewOptions->kind);
-  WrapChanged();
-  if (doc) doc->SetFileKind(4, true);
-  setReadOnly(false);
+  ApplyViewOptions();
 }
 
 CResultView::~CResultView() {
@@ -135,7 +132,7 @@ void CResultView::InsertAtEnd(const QString& text) {
   setTextCursor(cursor);
 }
 
-bool CResultView::IsRunning() const {
+bool CResultView::IsOwnRunWorking() const {
   if (!Workbench().IsCalculationRunning()) return false;
   CEnvironment* current = CurrentEnvironment();
   return current && (current == m_pEnvironment.get() || current == m_pRunEnvironment);
@@ -184,8 +181,9 @@ void CResultView::WriteEndRunBanner(int runErrors, qint64 elapsedMilliseconds) {
                     .arg(static_cast<double>(elapsedMilliseconds) / 1000.0, 0, 'f', 2));
   else
     InsertAtEnd(QString("\n/****** [End Run] ******\n Run Time Error = %1\n*************************/\n").arg(runErrors));
+  ResetState();
   m_nRunFirstLine = m_nRunStartPos >= 0 ? LineFromChar(m_nRunStartPos) : 0;
-  if (m_nRunStartPos >= 0) showCharPosition(m_nRunStartPos);
+  if (m_nRunStartPos >= 0) ShowCharPosition(m_nRunStartPos);
 }
 
 // ---------------------------------------------------------------- lists

@@ -1,5 +1,7 @@
 #pragma once
-// The run log of a result window: a rich-text view that shows what a
+// The run log of a result window: a rich-text view of the modelling
+// language (the program editor's view, so printed program text is coloured
+// and its names answer tips) that shows what a
 // program run printed between a start banner and an end banner, and that
 // keeps the run's environment whose variables, models and tables the
 // window's other pages list. It is the run hand-over's IRunLog: the program
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "app/shell/RunResults.h"
-#include "editor/richtext/CWordPadView.h"
+#include "editor/program/CRightMathView.h"
 
 class CEnvironment;
 class CResultDoc;
@@ -24,7 +26,7 @@ inline constexpr int kResultViewKind = 11;
 // before that the latest do not replace (same model and case name).
 std::vector<ModelRecord*> ResultModels(CEnvironment& env);
 
-class CResultView : public CWordPadView, public IRunLog {
+class CResultView : public CRightMathView, public IRunLog {
   Q_OBJECT
  public:
   explicit CResultView(CResultDoc* doc, QWidget* parent = nullptr);
@@ -52,7 +54,7 @@ class CResultView : public CWordPadView, public IRunLog {
 
   // Whether the environment is the one running now (the window must not
   // close then).
-  bool IsRunning() const;
+  bool IsOwnRunWorking() const;
 
   int m_nRunStartPos = -1;
   int m_nRunFirstLine = 0;
