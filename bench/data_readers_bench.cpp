@@ -7,6 +7,7 @@
 //   build/bin/data_readers_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -33,8 +34,14 @@ const std::string& Written(const std::string& file, int count, int rows) {
     program.Define(name, rows, period, [s](int r) { return Value(s, r); });
     list += name + ", ";
   }
-  ProgramNode* save = program.Compile("SAVEDATA " + list + "\"" + path + "\", CBC_FILE_NEW;");
-  if (!save || !program.Run(save)) return written[file] = std::string();
+  // A workbook takes the series as columns of its first sheet (a row holds
+  // at most 256 cells); data files are made new.
+  const bool book = file.ends_with(".xls");
+  ProgramNode* save = program.Compile("SAVEDATA " + list + "\"" + path + "\", " + (book ? "1, CBC_TRANSPOSE_YES" : "CBC_FILE_NEW") + ";");
+  if (!save || !program.Run(save)) {
+    std::fprintf(stderr, "SAVEDATA %s: %s\n", file.c_str(), program.env().m_szMessage.data());
+    return written[file] = std::string();
+  }
   return written[file] = path;
 }
 

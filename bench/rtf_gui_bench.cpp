@@ -11,11 +11,15 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextBlock>
 #include <memory>
 
 #include "app/ui/MessageBox.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CWordPadView.h"
+#include "editor/richtext/RtfTextDocument.h"
+#include "editor/logic/rtf/RtfReader.h"
 #include "host/HostTypes.h"
 
 namespace {
@@ -58,15 +62,53 @@ struct Fixture {
 void OpenRtfProgram(benchmark::State& state) {
   Fixture& f = Fixture::Instance();
   for (auto _ : state) {
-    CWordPadDoc doc;
-    CWordPadView view(&doc);
-    view.resize(900, 700);
-    if (!doc.OnOpenDocument(f.source)) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(doc.textDocument()->blockCount());
+    auto doc = std::make_unique<CWordPadDoc>();
+    auto view = std::make_unique<CWordPadView>(doc.get());
+    view->resize(900, 700);
+    if (!doc->OnOpenDocument(f.source)) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(doc->textDocument()->blockCount());
+    // Closing is not opening.
+    state.PauseTiming();
+    view.reset();
+    doc.reset();
+    state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(QFileInfo(f.source).size());
 }
 BENCHMARK(OpenRtfProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The steps of opening: reading the RTF into the model, and filling a
+// text document without a view.
+void ParseRtfProgram(benchmark::State& state) {
+  Fixture& f = Fixture::Instance();
+  QFile file(f.source);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray bytes = file.readAll();
+  for (auto _ : state) {
+    rtf::Document model;
+    rtf::ReadRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), model);
+    benchmark::DoNotOptimize(model.paragraphs.size());
+  }
+}
+BENCHMARK(ParseRtfProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void FillDocumentWithoutView(benchmark::State& state) {
+  Fixture& f = Fixture::Instance();
+  QFile file(f.source);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray bytes = file.readAll();
+  rtf::Document model;
+  rtf::ReadRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), model);
+  for (auto _ : state) {
+    auto doc = std::make_unique<QTextDocument>();
+    richtext::FillTextDocument(model, *doc);
+    benchmark::DoNotOptimize(doc->blockCount());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FillDocumentWithoutView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void SaveRtfProgram(benchmark::State& state) {
   Fixture& f = Fixture::Instance();
@@ -84,6 +126,7 @@ BENCHMARK(SaveRtfProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 // One character typed in the middle of the program: the key goes through
 // the view's key handling, the document changes and the view repaints.
+// Arg 1 with the program editing rules.
 void TypeCharacter(benchmark::State& state) {
   Fixture& f = Fixture::Instance();
   CWordPadDoc doc;
@@ -108,6 +151,30 @@ void TypeCharacter(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "program editing" : "plain rich text");
 }
 BENCHMARK(TypeCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// The same typing in a bare text edit over the same document, at the start,
+// the middle and the end of the text: the text layout moves every later
+// paragraph, so the time grows with the paragraphs after the caret.
+void TypeCharacterBare(benchmark::State& state) {
+  Fixture& f = Fixture::Instance();
+  CWordPadDoc doc;
+  if (!doc.OnOpenDocument(f.source)) state.SkipWithError("open failed");
+  QTextEdit view;
+  view.setDocument(doc.textDocument());
+  view.resize(900, 700);
+  view.show();
+  QApplication::processEvents();
+  QTextCursor c(doc.textDocument()->findBlockByNumber(static_cast<int>(state.range(0))));
+  view.setTextCursor(c);
+  view.ensureCursorVisible();
+  view.viewport()->repaint();
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&view, &press);
+    view.viewport()->repaint();
+  }
+}
+BENCHMARK(TypeCharacterBare)->Arg(10)->Arg(50000)->Arg(99990)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
 

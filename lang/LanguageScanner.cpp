@@ -264,8 +264,12 @@ void CLanguageScanner::LexerError(const char* message) { RaiseErrorText(message)
 
 bool CLanguageScanner::FillMore() {
   if (inputEnded_) return false;
-  char chunk[kReadSize];
-  int got = LexerInput(chunk, kReadSize);
+  // Read straight into the buffer's tail: no chunk on the stack (the parser
+  // may call this deep in a nested program) and no second copy.
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + kReadSize);
+  const int got = LexerInput(buffer_.data() + kept, kReadSize);
+  buffer_.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
   if (got < 0) {
     inputEnded_ = true;
     LexerError("input in scanner failed");
@@ -275,7 +279,6 @@ bool CLanguageScanner::FillMore() {
     inputEnded_ = true;
     return false;
   }
-  buffer_.append(chunk, static_cast<std::size_t>(got));
   return true;
 }
 

@@ -88,10 +88,29 @@ Bytes Font() {
   return d;
 }
 
-Bytes Xf(bool style) {
+// Cell formats of the sheets: the default one, then one per way of showing
+// a date (built-in number formats 14 "m/d/yyyy", 21 "h:mm:ss" and 22
+// "m/d/yyyy h:mm").
+constexpr std::uint16_t kCellFormat = 15;
+constexpr std::uint16_t kDateFormat = 16;
+constexpr std::uint16_t kTimeFormat = 17;
+constexpr std::uint16_t kDateTimeFormat = 18;
+constexpr std::uint16_t kDateFormats[] = {14, 21, 22};
+
+std::uint16_t CellFormatOf(const WorkbookCell& cell) {
+  if (cell.kind != WorkbookCell::kNumber) return kCellFormat;
+  switch (cell.format) {
+    case WorkbookCell::kDate: return kDateFormat;
+    case WorkbookCell::kTime: return kTimeFormat;
+    case WorkbookCell::kDateTime: return kDateTimeFormat;
+    default: return kCellFormat;
+  }
+}
+
+Bytes Xf(bool style, std::uint16_t numberFormat = 0) {
   Bytes d;
   Put16(d, 0);                         // font 0
-  Put16(d, 0);                         // General number format
+  Put16(d, numberFormat);              // 0: General
   Put16(d, style ? 0xFFF5 : 0x0001);   // style record, or a cell record of style 0
   d.push_back(0x20);                   // bottom-aligned
   d.push_back(0);
@@ -175,13 +194,18 @@ Bytes SheetStream(const WorkbookSheet& sheet, bool first, StringTable& strings) 
     Bytes d;
     Put16(d, static_cast<std::uint32_t>(WorkbookSheet::RowOf(key)));
     Put16(d, static_cast<std::uint32_t>(WorkbookSheet::ColumnOf(key)));
-    Put16(d, 15);  // the default cell format
+    Put16(d, CellFormatOf(cell));
     if (cell.kind == WorkbookCell::kNumber) {
       PutDouble(d, cell.number);
       Record(out, 0x0203, d);
     } else if (cell.kind == WorkbookCell::kText) {
       Put32(d, strings.Add(cell.text));
       Record(out, 0x00FD, d);
+    } else if (cell.kind == WorkbookCell::kBoolean || cell.kind == WorkbookCell::kError) {
+      // BOOLERR: the value (a boolean, or an error's code) and whether it is an error.
+      d.push_back(static_cast<char>(static_cast<unsigned>(cell.number) & 0xFF));
+      d.push_back(cell.kind == WorkbookCell::kError ? 1 : 0);
+      Record(out, 0x0205, d);
     }
   }
   Record(out, 0x000A, {});
@@ -210,11 +234,12 @@ Bytes WorkbookStream(const WorkbookBook& book) {
   for (std::uint32_t v : {0u, 0u, 0x3A5Cu, 0x2328u, 0x0038u, 0u, 0u, 1u, 0x0258u}) Put16(window, v);
   Record(globals, 0x003D, window);
   Bytes dateMode;
-  Put16(dateMode, 0);
+  Put16(dateMode, source->date1904 ? 1 : 0);
   Record(globals, 0x0022, dateMode);
   for (int i = 0; i < 4; ++i) Record(globals, 0x0031, Font());
   for (int i = 0; i < 15; ++i) Record(globals, 0x00E0, Xf(true));
   Record(globals, 0x00E0, Xf(false));
+  for (std::uint16_t format : kDateFormats) Record(globals, 0x00E0, Xf(false, format));
   Bytes style;
   Put16(style, 0x8000);
   style.push_back(0);

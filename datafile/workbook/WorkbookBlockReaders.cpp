@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kProbeSteps = 256;
-constexpr int kMaxBlockRows = 10000;
 constexpr int kMaxHeaderCells = 255;
 
 bool Skipped(const std::string& name) { return BeginsIgnoringCase(name, "xxx"); }
@@ -57,7 +56,14 @@ bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& la
   for (; n <= kProbeSteps; ++n) {
     const std::string a = load.Text(h + n, c);
     const std::string b = load.Text(h, c + n);
-    if (a.empty() && b.empty()) return false;
+    if (a.empty() && b.empty()) {
+      // An empty corner with nothing below or beside it is no block: the
+      // data end there.
+      if (n > 1 || !load.Text(h, c).empty())
+        load.problem = n == 1 ? "the cells below and beside its corner are empty"
+                              : "no time label stands below or beside its corner";
+      return false;
+    }
     if (BeginsDigit(a) && !BeginsDigit(b)) {
       across = false;
       break;
@@ -73,7 +79,10 @@ bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& la
       return false;
     }
   }
-  if (n > kProbeSteps) return false;
+  if (n > kProbeSteps) {
+    load.problem = "no time label stands below or beside its corner";
+    return false;
+  }
   first = last = n;
   for (int offset = n;; ++offset) {
     const int r = across ? h : h + offset;
@@ -206,7 +215,10 @@ bool CountHeaderCells(WorkbookLoadState& load, int& count, int& rowOffset, int h
   const int r = h + rowOffset;
   count = 0;
   for (int x = c + 1;; ++x) {
-    if (x - c >= kMaxHeaderCells) return false;
+    if (x - c >= kMaxHeaderCells) {
+      load.problem = "its header runs over 255 cells";
+      return false;
+    }
     if (x >= kWorkbookColumns) break;
     if (load.Text(r, x).empty()) {
       if (x == c + 1 && !load.Text(r, c + 2).empty()) continue;
@@ -222,8 +234,8 @@ bool FindBlockEnd(WorkbookLoadState& load, int& lastRow, int& headerRow, int& di
   directives = 0;
   bool directive = false;
   int r = headerRow + 1;
-  for (;; ++r) {
-    if (r > kMaxBlockRows || r >= kWorkbookRows) return false;
+  // Every row of the sheet can belong to the block: its last row ends it.
+  for (; r < kWorkbookRows; ++r) {
     const std::string text = load.Text(r, c);
     if (text.empty() && load.Text(r, c + 1).empty() && load.Text(r, c + 2).empty()) break;
     if (IsMoreData(text)) {
@@ -235,7 +247,10 @@ bool FindBlockEnd(WorkbookLoadState& load, int& lastRow, int& headerRow, int& di
       break;
     }
   }
-  if (!directive && r == headerRow + 1) return false;
+  if (!directive && r == headerRow + 1) {
+    load.problem = "it has no row below its header";
+    return false;
+  }
   lastRow = r - 1;
   return true;
 }

@@ -14,10 +14,16 @@ inline constexpr int kWorkbookColumns = 256;
 inline constexpr int kWorkbookMaxSheets = 255;
 
 struct WorkbookCell {
-  enum Kind : std::uint8_t { kEmpty, kNumber, kText };
+  // A boolean and an error come from other programs' books (a formula's
+  // result, or a cell of their own kind); the system writes them back so.
+  enum Kind : std::uint8_t { kEmpty, kNumber, kText, kBoolean, kError };
+  // How a number is shown: plain, or as a date, a time of day or both (the
+  // number is then the day count of the book's date system).
+  enum Format : std::uint8_t { kPlain, kDate, kTime, kDateTime };
   Kind kind = kEmpty;
-  double number = 0.0;
-  std::string text;  // UTF-8
+  Format format = kPlain;
+  double number = 0.0;  // a number; 1 or 0 for a boolean; an error's code
+  std::string text;     // UTF-8: a text; a date's text; an error's ("#DIV/0!")
 };
 
 class WorkbookSheet {
@@ -33,7 +39,17 @@ class WorkbookSheet {
   // False for a position outside the grid. An empty text empties the cell.
   bool PutNumber(int row, int column, double value);
   bool PutText(int row, int column, std::string text);
+  // Any cell as it stands (an empty one empties the position).
+  bool Put(int row, int column, WorkbookCell cell);
   void Clear(int row, int column);
+  // Empties the block that starts at (row, column): the cells joined to it
+  // through cells that touch (across, down or diagonally), and every cell
+  // inside the rectangle they span, until the rectangle grows no more.
+  void ClearBlockAt(int row, int column);
+  // Whether every cell with a value holds a text that does not begin like a
+  // number (after blanks: a digit, a sign or a point): notes rather than
+  // data, which a text may carry as its digits.
+  bool HoldsOnlyNotes() const;
 
   // Cells with a value, ordered by row, then column.
   const std::map<std::uint32_t, WorkbookCell>& Cells() const { return cells_; }
@@ -53,6 +69,8 @@ class WorkbookSheet {
 
 struct WorkbookBook {
   std::vector<WorkbookSheet> sheets;
+  // Dates count days from 1904 rather than 1900 (a book's own setting).
+  bool date1904 = false;
   // Set on books this system wrote (the files carry a mark of ours).
   bool writtenBySystem = false;
 

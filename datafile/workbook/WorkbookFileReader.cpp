@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "datafile/workbook/BiffCellScan.h"
 #include "datafile/workbook/BiffWorkbookWriter.h"
 #include "datafile/workbook/CompoundFileCheck.h"
 
@@ -72,6 +74,26 @@ struct ScratchFile {
   }
 };
 
+// The scanned cells of the library's sheet s (named name): the sheet of the
+// same place in the book's list when its name agrees, else the first one of
+// that name (byName); null when none.
+const BiffSheetCells* ScannedSheet(const BiffBookCells& scan, const std::map<std::string, std::size_t>& byName,
+                                   unsigned s, unsigned sheets, const std::string& name) {
+  if (scan.sheets.size() == sheets && s < sheets &&
+      (scan.sheets[s].name.empty() || scan.sheets[s].name == name))
+    return &scan.sheets[s];
+  const auto it = byName.find(name);
+  return it == byName.end() ? nullptr : &scan.sheets[it->second];
+}
+
+WorkbookCell::Format DateFormatOf(unsigned type) {
+  switch (type) {
+    case FREEXL_CELL_DATE: return WorkbookCell::kDate;
+    case FREEXL_CELL_TIME: return WorkbookCell::kTime;
+    default: return WorkbookCell::kDateTime;
+  }
+}
+
 bool FileBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -114,6 +136,13 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     reason = "Cannot read workbook " + path + ": no room for a scratch copy of its workbook stream";
     return false;
   }
+  // What the library leaves out (formula results, booleans, errors) or
+  // gives only as text (the numbers of dates) comes from the stream itself.
+  const BiffBookCells scan = check.compound ? ScanBiffCells(check.stream) : BiffBookCells();
+  book.date1904 = scan.date1904;
+  std::map<std::string, std::size_t> scannedByName;
+  for (std::size_t i = 0; i < scan.sheets.size(); ++i)
+    if (!scan.sheets[i].name.empty()) scannedByName.emplace(scan.sheets[i].name, i);
   Handle xls;
   int code = freexl_open(check.compound ? library.path.c_str() : path.c_str(), &xls.handle);
   if (code != FREEXL_OK) return fail(code);
@@ -132,6 +161,7 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     unsigned short columns = 0;
     code = freexl_worksheet_dimensions(xls.handle, &rows, &columns);
     if (code != FREEXL_OK) return fail(code);
+    const BiffSheetCells* scanned = ScannedSheet(scan, scannedByName, s, sheets, sheet.Name());
     for (unsigned int r = 0; r < rows && r < static_cast<unsigned>(kWorkbookRows); ++r) {
       for (unsigned int c = 0; c < columns && c < static_cast<unsigned>(kWorkbookColumns); ++c) {
         FreeXL_CellValue value;
@@ -141,15 +171,33 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
           case FREEXL_CELL_DOUBLE: sheet.PutNumber(r, c, value.value.double_value); break;
           case FREEXL_CELL_TEXT:
           case FREEXL_CELL_SST_TEXT:
-          case FREEXL_CELL_DATE:
-          case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME:
             if (value.value.text_value) sheet.PutText(r, c, value.value.text_value);
             break;
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_DATETIME:
+          case FREEXL_CELL_TIME: {
+            if (!value.value.text_value) break;
+            // A date is its number, shown as the library's text.
+            WorkbookCell cell;
+            double number = 0.0;
+            if (scanned && scanned->NumberAt(WorkbookSheet::Key(static_cast<int>(r), static_cast<int>(c)), number)) {
+              cell.kind = WorkbookCell::kNumber;
+              cell.format = DateFormatOf(value.type);
+              cell.number = number;
+            } else {
+              cell.kind = WorkbookCell::kText;
+            }
+            cell.text = value.value.text_value;
+            sheet.Put(static_cast<int>(r), static_cast<int>(c), std::move(cell));
+            break;
+          }
           default: break;
         }
       }
     }
+    if (scanned)
+      for (const auto& [key, cell] : scanned->cells)
+        sheet.Put(WorkbookSheet::RowOf(key), WorkbookSheet::ColumnOf(key), cell);
   }
   book.writtenBySystem = check.systemMark;
   return true;

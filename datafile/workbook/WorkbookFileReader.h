@@ -1,7 +1,8 @@
 #pragma once
 // Reads a workbook file (Excel 97 and the older formats the reading library
-// knows) into a book in memory: every sheet's name and its number and text
-// cells. Dates and times come as their texts.
+// knows) into a book in memory: every sheet's name and its cells. Formula
+// cells come as the results they keep (of Excel 5 books and later), dates
+// and times as their numbers with the text the library shows for them.
 #include <string>
 
 #include "datafile/workbook/WorkbookBook.h"

@@ -268,8 +268,16 @@ int XlsGetStr(std::string& text, int size, std::string_view position) {
   const WorkbookSheet* sheet = CurrentSheet();
   if (!sheet || !ParseCellPosition(position, column, row)) return Fail("Cannot read cell " + std::string(position));
   const WorkbookCell& cell = sheet->Cell(row, column);
-  if (cell.kind == WorkbookCell::kNumber) text = NumberText(cell.number);
-  if (cell.kind == WorkbookCell::kText) text = cell.text;
+  switch (cell.kind) {
+    case WorkbookCell::kNumber:
+      // A date reads as the text it is shown as.
+      text = cell.format == WorkbookCell::kPlain || cell.text.empty() ? NumberText(cell.number) : cell.text;
+      break;
+    case WorkbookCell::kBoolean: text = cell.number != 0 ? "1" : "0"; break;
+    case WorkbookCell::kText:
+    case WorkbookCell::kError: text = cell.text; break;
+    default: break;
+  }
   if (size > 0) CutText(text, static_cast<std::size_t>(size - 1));
   return 1;
 }
@@ -280,8 +288,11 @@ int XlsGetDouble(double& value, std::string_view position) {
   const WorkbookSheet* sheet = CurrentSheet();
   if (!sheet || !ParseCellPosition(position, column, row)) return Fail("Cannot read cell " + std::string(position));
   const WorkbookCell& cell = sheet->Cell(row, column);
-  if (cell.kind == WorkbookCell::kNumber) value = cell.number;
+  if (cell.kind == WorkbookCell::kNumber || cell.kind == WorkbookCell::kBoolean) value = cell.number;
   if (cell.kind == WorkbookCell::kText) value = std::atof(cell.text.c_str());
+  // An error has no number: the reason names it.
+  if (cell.kind == WorkbookCell::kError)
+    return Fail("Cell " + std::string(position) + " holds the error " + cell.text + ", not a number");
   return 1;
 }
 
@@ -319,6 +330,25 @@ bool ParseCellPosition(std::string_view position, int& column, int& row) {
 const WorkbookCell* XlsCurrentCell(int row, int column) {
   const WorkbookSheet* sheet = CurrentSheet();
   return sheet ? &sheet->Cell(row, column) : nullptr;
+}
+
+int XlsClearBlock(int row, int column) {
+  WorkbookSheet* sheet = CurrentSheet();
+  if (!sheet || State().mode == Mode::kRead) return Fail("No sheet to write");
+  sheet->ClearBlockAt(row, column);
+  return 1;
+}
+
+bool XlsSheetHoldsOnlyNotes(int sheet) {
+  const Kit& kit = State();
+  return kit.mode != Mode::kNone && sheet >= 0 && sheet < static_cast<int>(kit.book.sheets.size()) &&
+         !kit.book.sheets[sheet].Cells().empty() && kit.book.sheets[sheet].HoldsOnlyNotes();
+}
+
+std::string XlsSheetName(int sheet) {
+  const Kit& kit = State();
+  if (kit.mode == Mode::kNone || sheet < 0 || sheet >= static_cast<int>(kit.book.sheets.size())) return {};
+  return kit.book.sheets[sheet].Name();
 }
 
 bool XlsSheetIsEmpty(int sheet) {

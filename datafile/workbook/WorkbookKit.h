@@ -54,11 +54,14 @@ int XlsSheetNo(int sheet);
 int XlsPutSheetName(std::string_view name);
 int XlsPutStr(std::string_view text, std::string_view position);
 int XlsPutDouble(double value, std::string_view position);
-// The cell's text (a number as "%f" less trailing zeros and point), cut to
-// size - 1 bytes at a character boundary; "" for an empty cell. Fails on a
-// sheet past the last.
+// The cell's text (a number as "%f" less trailing zeros and point, a date as
+// the text it is shown as, a boolean as 1 or 0, an error as "#DIV/0!"), cut
+// to size - 1 bytes at a character boundary; "" for an empty cell. Fails on
+// a sheet past the last.
 int XlsGetStr(std::string& text, int size, std::string_view position);
-// The cell's number; a text yields the number it begins with, an empty cell 0.
+// The cell's number (a date's day count, a boolean's 1 or 0); a text yields
+// the number it begins with, an empty cell 0. An error cell fails, with the
+// reason naming it.
 int XlsGetDouble(double& value, std::string_view position);
 // The position text of a cell: column letters, then row + 1. The text lives
 // in one buffer that the next call overwrites.
@@ -70,6 +73,15 @@ const char* POS(int column, int row, int = -1, int = -1);
 const WorkbookCell* XlsCurrentCell(int row, int column);
 // Whether sheet s of the current book exists and holds no cell.
 bool XlsSheetIsEmpty(int sheet);
+// Whether sheet s exists and holds cells, all of them texts that do not
+// begin like a number (WorkbookSheet::HoldsOnlyNotes).
+bool XlsSheetHoldsOnlyNotes(int sheet);
+// The name of sheet s ("" when there is none).
+std::string XlsSheetName(int sheet);
+// Empties the block that starts at the cell of the current sheet (the
+// cells it reaches through touching cells and the rectangle they span), so
+// that a block written there in its place keeps nothing of the old one.
+int XlsClearBlock(int row, int column);
 // Number of sheets of the current book (0 when none is open).
 int XlsSheetCount();
 // Whether the open book carries this system's mark.

@@ -32,6 +32,8 @@ class WorkbookLoadState {
   std::string blockType;
   std::vector<PendingBlock> queue;
   std::set<std::tuple<int, int, int>> visited;
+  // Why the last block reader that gave 0 could not read its block.
+  std::string problem;
 
   // ---- cells of the read sheet (any sheet for the explicit forms)
   // The cell's text as the kit gives it (250 bytes, 2500 with wide); false

@@ -83,7 +83,15 @@ double WorkbookLoadState::Number(int r, int c) const {
   XlsSheetNo(sheet);
   const WorkbookCell* cell = XlsCurrentCell(r, c);
   if (!cell || cell->kind == WorkbookCell::kEmpty) return 0.0;
-  if (cell->kind == WorkbookCell::kNumber) return cell->number;
+  if (cell->kind == WorkbookCell::kNumber || cell->kind == WorkbookCell::kBoolean) return cell->number;
+  if (cell->kind == WorkbookCell::kError) {
+    const std::string position = POS(c, r);
+    const std::string error = cell->text;
+    RaiseError("Cell %s of sheet %d (row %d, column %d) of %s holds the error %s (a formula's result), which is "
+               "not a number",
+               position.c_str(), sheet + 1, r + 1, c + 1, path.c_str(), error.c_str());
+    return 0.0;
+  }
   const std::string trimmed = TrimWhiteSpace(cell->text);
   char* end = nullptr;
   const double value = std::strtod(trimmed.c_str(), &end);
@@ -213,6 +221,23 @@ BlockKind KindOf(WorkbookLoadState& load, const std::string& type) {
   return BlockKind::kNamedTable;
 }
 
+void RefuseBlock(WorkbookLoadState& load, int sheet, int row, int column) {
+  const std::string problem = load.problem.empty() ? "its cells do not make a block the reader knows" : load.problem;
+  const std::string position = POS(column, row);
+  RaiseError("Sheet %d (\"%s\") of %s: the block at %s cannot be read: %s", sheet + 1, XlsSheetName(sheet).c_str(),
+             load.path.c_str(), position.c_str(), problem.c_str());
+}
+
+// A sheet of texts alone, none of them a number's, whose first cell names no
+// kind of block (notes, not data).
+bool NotesSheet(WorkbookLoadState& load, int sheet) {
+  if (!XlsSheetHoldsOnlyNotes(sheet)) return false;
+  std::string first;
+  load.Text(sheet, 0, 0, first, true);
+  const std::string lower = LowerAscii(TrimWhiteSpace(first));
+  return lower != "time" && lower != "scalar" && lower.rfind("table", 0) != 0 && !IsMoreData(lower);
+}
+
 // 0: stop the load; nonzero: go on.
 int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int column, const std::string& type) {
   if (!XlsSheetNo(startSheet) || startSheet >= XlsSheetCount()) return 0;
@@ -248,6 +273,7 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
     std::string t = !type.empty() ? type : load.blockType;
     if (t.empty() && !load.Text(load.sheet, load.row, load.column, t, true)) return 0;
     const int beforeSheet = load.sheet, beforeRow = load.row, beforeColumn = load.column;
+    load.problem.clear();
     int result = 0;
     switch (KindOf(load, t)) {
       case BlockKind::kSeries: result = ReadSeriesBlock(load); break;
@@ -261,6 +287,10 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
       case BlockKind::kNamedTable: result = ReadTableBlock(load, 1, load.blockType); break;
     }
     if (load.flags.cancelled) return 0;
+    // A block that cannot be made out ends the load with a reason, never
+    // as if the book had ended there; a directive that could not be
+    // followed has been reported, and the load ends at it as before.
+    if (!result && !load.problem.empty() && !IsMoreData(t)) RefuseBlock(load, beforeSheet, beforeRow, beforeColumn);
     if (load.sheet != beforeSheet || load.row != beforeRow || load.column != beforeColumn) {
       if (!result) return 0;
       continue;
@@ -306,8 +336,16 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
       load.blockType.clear();
       const bool empty = current < XlsSheetCount() && XlsSheetIsEmpty(current);
       // An empty sheet ends nothing: the table writer leaves one for an
-      // entry without value, and the sheets after it still hold data.
-      result = empty && !singleStart ? 1 : ReadWorkbookSheet(load, current, row, column, type);
+      // entry without value, and the sheets after it still hold data. A
+      // sheet of notes holds no data either: it is passed over with a note.
+      const bool onlyText = !singleStart && current < XlsSheetCount() && NotesSheet(load, current);
+      if (onlyText) {
+        Host().AppendMessageText(MessageWindow(), FormatText("\r\n\tSheet %d (\"%s\") of %s holds only text and was "
+                                                             "passed over.",
+                                                             current + 1, XlsSheetName(current).c_str(),
+                                                             path.c_str()));
+      }
+      result = (empty || onlyText) && !singleStart ? 1 : ReadWorkbookSheet(load, current, row, column, type);
       if (sheet >= 0 || singleStart) break;
       if (!result || current + 1 >= XlsSheetCount()) break;
       ++current;
@@ -341,6 +379,15 @@ int ReadWorkbookCell(CSymbolHouse& house, bool asNumber, double& number, std::st
   int read = 0;
   if (XlsSheetNo(s) && s < XlsSheetCount() && WorkbookSheet::Inside(r, c)) {
     read = asNumber ? XlsGetDouble(number, POS(c, r)) : XlsGetStr(text, kWideTextBuffer, POS(c, r));
+    // A cell that has no number (an error's) says so in the run's message.
+    if (!read) {
+      if (CEnvironment* env = CurrentEnvironment()) {
+        const std::string reason = XlsLastError();
+        const std::size_t n = std::min(reason.size(), CEnvironmentCore::kMessageChars);
+        std::copy_n(reason.data(), n, env->m_szMessage.data());
+        env->m_szMessage[n] = '\0';
+      }
+    }
   }
   if (openedProgress) Host().CloseProgressDialog();
   XlsCloseBook(1);

@@ -40,6 +40,7 @@ void NextWorksheet(SheetCursor& cursor, const std::string& name, const char* too
     ++cursor.bookCount;
   }
   XlsSheetNo(cursor.current);
+  XlsClearBlock(0, 0);  // the sheet's old block goes with the new one
 }
 
 // The data area of the sheet; one that does not match the matrix is

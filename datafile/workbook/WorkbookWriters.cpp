@@ -108,7 +108,7 @@ bool NextSheet(int& bookCount, int& current) {
   if (bookCount >= kWorkbookMaxSheets) return false;
   if (!XlsAddSheet(1)) return false;
   current = bookCount++;
-  return XlsSheetNo(current) != 0;
+  return XlsSheetNo(current) != 0 && XlsClearBlock(0, 0) != 0;
 }
 
 }  // namespace
@@ -150,6 +150,9 @@ int PrepareWorkbookSheet(const std::string& path, int s, int& bookCount) {
   }
   bookCount = XlsSheetCount();
   XlsSheetNo(s);
+  // The block written at A1 replaces the one there: nothing of the old one
+  // past the new one's cells may stay to be read with it.
+  XlsClearBlock(0, 0);
   Host().SetStatusText(FormatText("Saving...%s, Sheet No. %d", path.c_str(), s + 1));
   return 1;
 }

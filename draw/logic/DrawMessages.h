@@ -18,6 +18,8 @@ enum : int {
   kUnnamedObject = 64805,
   kCannotOpen = 64806,
   kCannotSave = 64807,
+  kCannotCreateObject = 64808,
+  kPrintFailed = 64809,
   kKindRectangle = 64810,  // + shape: rectangle, rounded rectangle, ellipse, line, broken line
   kKindPolygon = 64815,
   kKindItem = 64816,

@@ -126,7 +126,7 @@ class CDrawObj {
   int m_nFromHandle = 0;
   int m_nToHandle = 0;
   std::vector<CDrawObj*> m_connectors;  // not owned; the newest first
-  int m_nRowsShown = 0;
+  mutable int m_nRowsShown = 0;  // left by the last paint of the table
   DrawAttributes m_attr;
   DrawRect m_rcPosition;
   DrawingModel* m_pDocument = nullptr;

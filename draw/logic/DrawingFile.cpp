@@ -595,6 +595,44 @@ std::string CachedItemPicture(const CompoundEntry& storage) {
   return {};
 }
 
+namespace {
+
+void Put32(std::string& out, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+
+}  // namespace
+
+CompoundEntry PictureItemStorage(const std::string& dib, int width, int height, const std::string& userType) {
+  CompoundEntry storage;
+  storage.kind = CompoundEntry::Kind::kStorage;
+  std::string presentation;
+  Put32(presentation, 0xFFFFFFFFu);  // a standard clipboard format follows
+  Put32(presentation, kClipboardDib);
+  Put32(presentation, 4);            // no target device: its size field alone
+  Put32(presentation, 1);            // the content aspect
+  Put32(presentation, 0xFFFFFFFFu);  // index
+  Put32(presentation, 2);            // advise flags
+  Put32(presentation, 0);            // reserved
+  Put32(presentation, static_cast<std::uint32_t>(width));
+  Put32(presentation, static_cast<std::uint32_t>(height));
+  Put32(presentation, static_cast<std::uint32_t>(dib.size()));
+  presentation += dib;
+  std::string compObj;
+  Put32(compObj, 0xFFFE0001u);
+  Put32(compObj, 0x00000A03u);
+  Put32(compObj, 0xFFFFFFFFu);
+  compObj.append(16, '\0');  // no class
+  Put32(compObj, static_cast<std::uint32_t>(userType.size() + 1));
+  compObj += userType;
+  compObj.push_back('\0');
+  Put32(compObj, 0);  // no clipboard format
+  Put32(compObj, 0);  // no program id
+  storage.SetStream(u"\u0001CompObj", std::move(compObj));
+  storage.SetStream(u"\u0002OlePres000", std::move(presentation));
+  return storage;
+}
+
 std::string ItemUserType(const CompoundEntry& storage) {
   const CompoundEntry* compObj = storage.Find(u"\u0001CompObj");
   if (!compObj || !compObj->IsStream()) return {};

@@ -65,6 +65,10 @@ bool DecodeClipboardObjects(std::string_view bytes, std::vector<std::unique_ptr<
 // device-independent bitmap), and the name of its kind; empty when none.
 std::string CachedItemPicture(const CompoundEntry& storage);
 std::string ItemUserType(const CompoundEntry& storage);
+// The storage of a static picture item (a picture pasted or dropped from
+// another program): its DIB as the cached presentation, of width x height
+// HIMETRIC, and its kind's name.
+CompoundEntry PictureItemStorage(const std::string& dib, int width, int height, const std::string& userType);
 
 // The text form of objects for the clipboard: each object's name and CR LF,
 // its rows with tabs between the fields (each row ending in CR LF when the

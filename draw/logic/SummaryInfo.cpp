@@ -280,10 +280,13 @@ bool CPropSection::LoadFromStream(std::string_view stream, std::size_t start, st
       // A count, then the elements one after the other.
       readable = body.size() >= 4;
       const std::uint32_t elements = readable ? ReadU32(body, 0) : 0;
+      // Every element takes at least one byte, so the count is bounded by
+      // the bytes left; elements of no size (empty, null) make no vector.
+      if (readable && elements > body.size() - 4) readable = false;
       std::size_t at = 4;
       for (std::uint32_t k = 0; readable && k < elements; ++k) {
         std::size_t one = 0;
-        readable = PropertyBlockLength(type & ~kVtVector, body.substr(at), one);
+        readable = PropertyBlockLength(type & ~kVtVector, body.substr(at), one) && one > 0;
         at += one;
       }
       length = at;

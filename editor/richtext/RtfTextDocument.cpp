@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <cmath>
+#include <unordered_map>
 
 #include "editor/richtext/EmbeddedObjectKinds.h"
 
@@ -259,12 +260,17 @@ void FillTextDocument(const rtf::Document& model, QTextDocument& doc) {
   doc.clear();
   doc.setDocumentMargin(margin);
   embedded::RegisterHandlers(doc);
+  // Without a page size the layout leaves the insertion alone; given back
+  // afterwards, it lays the whole text out afresh, a step at a time.
+  const QSizeF page = doc.pageSize();
+  doc.setPageSize(QSizeF(0, 0));
   {
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     ModelInserter(cursor).Insert(model, false);
     cursor.endEditBlock();
   }
+  doc.setPageSize(page);
   doc.setUndoRedoEnabled(undo);
 }
 
@@ -283,18 +289,26 @@ rtf::Document ModelOfTextDocument(const QTextDocument& doc, int start, int end) 
   if (end < 0 || end > last) end = last;
   if (start < 0) start = 0;
   if (start > end) start = end;
+  // A long text has few distinct formats: each is turned into the model's
+  // once, by the document's index of the format.
+  std::unordered_map<int, rtf::CharFormat> formats;
   for (QTextBlock b = doc.findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
     rtf::Paragraph p;
     p.format = ParaFormatOf(b.blockFormat(), b.textList());
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
-      const int fs = std::max(fragment.position(), start);
-      const int fe = std::min(fragment.position() + fragment.length(), end);
+      const int at = fragment.position();
+      const int fs = std::max(at, start);
+      const int fe = std::min(at + fragment.length(), end);
       if (fs >= fe) continue;
-      const QString text = fragment.text().mid(fs - fragment.position(), fe - fs);
-      const QTextCharFormat format = fragment.charFormat();
-      rtf::CharFormat cf = ModelCharFormat(format, defaultFont);
-      if (format.objectType() != 0) {
+      const QString whole = fragment.text();
+      const QString text = fs == at && fe - fs == whole.size() ? whole : whole.mid(fs - at, fe - fs);
+      const int index = fragment.charFormatIndex();
+      auto known = formats.find(index);
+      if (known == formats.end()) known = formats.emplace(index, ModelCharFormat(fragment.charFormat(), defaultFont)).first;
+      const rtf::CharFormat& cf = known->second;
+      if (fragment.charFormat().objectType() != 0) {
+        const QTextCharFormat format = fragment.charFormat();
         for (QChar ch : text) {
           rtf::EmbeddedObject object;
           if (ch == QChar::ObjectReplacementCharacter && embedded::ObjectOfFormat(format, object)) {
@@ -313,7 +327,7 @@ rtf::Document ModelOfTextDocument(const QTextDocument& doc, int start, int end) 
       if (!p.runs.empty() && p.runs.back().object < 0 && p.runs.back().format == cf)
         p.runs.back().text += chars;
       else
-        p.runs.push_back(rtf::Run{std::move(chars), std::move(cf), -1});
+        p.runs.push_back(rtf::Run{std::move(chars), cf, -1});
     }
     model.paragraphs.push_back(std::move(p));
   }

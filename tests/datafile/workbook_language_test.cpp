@@ -82,6 +82,31 @@ TEST_F(WorkbookLanguageTest, SeriesOfEachFrequencyRoundTrip) {
   EXPECT_FALSE(fs::exists(Path("x.xls")));
 }
 
+// A block saved where a longer one stood replaces it whole: nothing of the
+// old one's rows or columns past the new one is read back with it.
+TEST_F(WorkbookLanguageTest, AShorterBlockReplacesALongerOne) {
+  ASSERT_TRUE(Run("LOADDATA B\n[1990]\n1\n2\n3\n4\n5\n6\n[1995]\nEND LOADDATA;\n"
+                  "C = B * 2;\nm = |1, 2, 3, 4| , |5, 6, 7, 8|;\n"
+                  "SAVEDATA B, C, \"s.xls\";\nSAVEDATA m, \"s.xls\", 2;\n"))
+      << host_.messages;
+  ASSERT_TRUE(Run("LOADDATA B\n[1990]\n9\n9\n9\n[1992]\nEND LOADDATA;\nm = |1, 2| , |5, 6|;\n"
+                  "SAVEDATA B, \"s.xls\";\nSAVEDATA m, \"s.xls\", 2;\n"))
+      << host_.messages;
+  ASSERT_TRUE(Run("LOADDATA \"s.xls\";\nMATRIX B; MATRIX m;\nPRINT Sum(B);\nPRINT Sum(m);\n")) << host_.messages;
+  EXPECT_NE(host_.printed.find("27"), std::string::npos) << host_.printed;
+  EXPECT_NE(host_.printed.find("14"), std::string::npos) << host_.printed;
+  EXPECT_EQ(host_.printed.find("42"), std::string::npos) << host_.printed;
+  EXPECT_EQ(host_.printed.find("36"), std::string::npos) << host_.printed;
+  // The series beside the old one went with it: the sheet holds the new
+  // block alone.
+  ASSERT_EQ(XlsReadBook(Path("s.xls")), 1);
+  XlsSheetNo(0);
+  std::string text;
+  XlsGetStr(text, 250, "A3");
+  EXPECT_EQ(text, "");
+  XlsCloseBook(0);
+}
+
 TEST_F(WorkbookLanguageTest, PlainMatricesAndChineseNames) {
   const std::string kElements = "PRINT 收入[1, 1], 收入[3, 1], 收入[1, 2], 收入[3, 2], B[1, 1], B[1, 2];\n";
   const std::string data = "收入 = |1, 2, 3| , |4, 5, 6|;\nB = [7, 8];\n";

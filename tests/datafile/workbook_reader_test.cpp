@@ -2,6 +2,8 @@
 // more_data directives and the walk over sheets.
 #include <gtest/gtest.h>
 
+#include "host/Host.h"
+#include "host/RecordingHost.h"
 #include "util/StringArrayFields.h"
 #include "matrix/TokenCodes.h"
 #include "tests/datafile/workbook_fixture.h"
@@ -10,6 +12,15 @@ namespace {
 
 using WorkbookReaderTest = WorkbookFixture;
 using V = std::vector<double>;
+
+class MessageHost : public RecordingHost {
+ public:
+  std::string messages;
+  int MessageBox(std::string_view text, int style, int helpId) override {
+    messages += text;
+    return RecordingHost::MessageBox(text, style, helpId);
+  }
+};
 
 TEST_F(WorkbookReaderTest, AnnualSeriesTimeDown) {
   Fill(Book("a.xls").sheets[0], {{"", "GDP", "xxxSkip", "C"}, {"1990", "1.5", "9", ""}, {"1991", "2.5", "9", "7"}});
@@ -161,6 +172,44 @@ TEST_F(WorkbookReaderTest, TextInADataCellIsAnErrorNamingTheCell) {
   EXPECT_EQ(Load("t.xls"), 0);
   EXPECT_EQ(house_.GetVariable("GDP"), nullptr);
   EXPECT_EQ(XlsSheetCount(), 0);  // the book is closed
+}
+
+// What another program's book may hold in a block: a boolean reads as 1 or
+// 0, an error (a formula's result) ends the load naming the cell; a block
+// the reader cannot make out ends it naming the sheet and the block.
+TEST_F(WorkbookReaderTest, ErrorsAndUnreadableBlocksEndTheLoadWithAReason) {
+  MessageHost host;
+  ScopedHost scoped(host);
+  WorkbookBook& book = Book("k.xls", 2);
+  Fill(book.sheets[0], {{"Scalar", ""}, {"flag", ""}, {"q", ""}});
+  book.sheets[0].Put(1, 1, WorkbookCell{WorkbookCell::kBoolean, WorkbookCell::kPlain, 1, ""});
+  book.sheets[0].Put(2, 1, WorkbookCell{WorkbookCell::kError, WorkbookCell::kPlain, 7, "#DIV/0!"});
+  EXPECT_EQ(Load("k.xls"), 0);
+  EXPECT_NE(host.messages.find("Cell B3 of sheet 1 (row 3, column 2) of k.xls holds the error #DIV/0!"),
+            std::string::npos)
+      << host.messages;
+  book.sheets[0].Clear(2, 1);
+  host.messages.clear();
+  ASSERT_EQ(Load("k.xls"), 1) << host.messages;
+  EXPECT_EQ(house_.GetVariable("FLAG")->GetScalar(), 1);
+
+  Fill(Book("u.xls", 2).sheets[1], {{"", "GDP"}, {"", "1"}});
+  EXPECT_EQ(Load("u.xls"), 0);
+  EXPECT_NE(host.messages.find("Sheet 2 (\"Sheet2\") of u.xls: the block at A1 cannot be read: no time label stands "
+                               "below or beside its corner"),
+            std::string::npos)
+      << host.messages;
+}
+
+// A block may run to the last row of a sheet.
+TEST_F(WorkbookReaderTest, ABlockFillsEveryRowOfASheet) {
+  WorkbookSheet& sheet = Book("l.xls").sheets[0];
+  sheet.PutText(0, 0, "long");
+  for (int r = 1; r < kWorkbookRows; ++r) sheet.PutNumber(r, 0, r);
+  ASSERT_EQ(Load("l.xls"), 1);
+  const V values = Values(MatrixOf("LONG"));
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(kWorkbookRows - 1));
+  EXPECT_EQ(values.back(), kWorkbookRows - 1);
 }
 
 TEST_F(WorkbookReaderTest, MissingBooksAndSheetsPastTheLast) {

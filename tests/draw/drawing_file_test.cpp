@@ -191,6 +191,33 @@ TEST(DrawingFile, AnotherProgramsItemIsWrittenBackByteForByte) {
   EXPECT_EQ(item->Find(u"Contents")->data, std::string("\x01\x02\x03\xfe", 4));
 }
 
+TEST(DrawingFile, PastedPicturesShowTheirCachedPictureAfterReading) {
+  // A picture pasted from elsewhere is kept as an item of another program
+  // whose cached presentation is the picture.
+  std::string dib(40, '\0');
+  dib[0] = 40;
+  dib += std::string(12, '\x7f');
+  const CompoundEntry storage = PictureItemStorage(dib, 2540, 1270, "Picture");
+  EXPECT_EQ(CachedItemPicture(storage), dib);
+  EXPECT_EQ(ItemUserType(storage), "Picture");
+  DrawingModel saved;
+  auto picture = std::make_unique<CDrawOleObj>(DrawRect(0, 0, 100, -50), DrawAttributes());
+  auto item = std::make_unique<CDrawItem>();
+  item->kind = CDrawItem::Kind::kForeign;
+  item->storage = storage;
+  picture->SetItem(std::move(item));
+  saved.Add(std::move(picture));
+  std::string bytes, error;
+  ASSERT_TRUE(EncodeDrawingFile(saved, bytes, error));
+  DrawingModel read;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(DecodeDrawingFile(bytes, read, error, notes)) << error;
+  const auto* ole = dynamic_cast<const CDrawOleObj*>(read.Objects().front().get());
+  ASSERT_TRUE(ole && ole->m_pItem);
+  EXPECT_EQ(ole->m_pItem->pictureDib, dib);
+  EXPECT_EQ(ole->m_pItem->userType, "Picture");
+}
+
 TEST(DrawingFile, SixteenBitCountsRefuseTheSaveNamingTheObject) {
   struct Case {
     const char* what;

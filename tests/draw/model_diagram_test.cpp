@@ -8,6 +8,9 @@
 
 #include "../estim/model_run_fixture.h"
 #include "draw/logic/ModelDiagram.h"
+#include "draw/objects/CDrawDoc.h"
+#include "draw/view/CSplitFrame.h"
+#include "tests/support/FakeWorkbench.h"
 
 namespace {
 
@@ -112,6 +115,30 @@ TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
   c->MoveTo(c->m_rcPosition.Offset(500, -700));
   CDrawObj* link = drawing.FindObjectByName("C_To_P");
   EXPECT_EQ(link->GetHandle(1), c->GetHandle(link->m_nFromHandle));
+}
+
+TEST_F(KleinDiagramTest, TheDiagramCommandOpensADrawingOfTheModel) {
+  for (const char* name : {"C", "I", "G"}) ProjectSeries(name, 1920, std::vector<double>(22, 10.0));
+  ASSERT_TRUE(RunModelProgram(
+      "MODEL Small\n"
+      "  C = 1 + 0.5 * C(-1) + 0.1 * G;\n"
+      "  LET I = C + G;\n"
+      "END MODEL;\n"
+      "RUN Small([1921 To 1941], CBS_FINAL);"))
+      << error_;
+  FakeWorkbench bench;
+  CSplitFrame* frame = OpenModelStructureDrawing(LastModel());
+  ASSERT_NE(frame, nullptr);
+  const DrawingModel& drawing = frame->GetDocument()->model();
+  // Boxes for G (and C, read before it was assigned) and C, I; links C->C,
+  // C->G, I->C, I->G, each once.
+  std::set<std::string> links;
+  for (const auto& obj : drawing.Objects())
+    if (obj->IsConnector()) links.insert(obj->m_strName);
+  EXPECT_EQ(links, (std::set<std::string>{"C_To_C", "C_To_G", "I_To_C", "I_To_G"}));
+  EXPECT_EQ(frame->GetDocument()->scene()->items().size(), static_cast<qsizetype>(drawing.Count()));
+  frame->GetDocument()->SetModifiedFlag(false);
+  delete frame;
 }
 
 }  // namespace

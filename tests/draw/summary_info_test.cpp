@@ -80,19 +80,26 @@ TEST(SummaryInfo, UnreadablePropertiesAreDroppedWithANote) {
   CDocSummaryInfo summary;
   summary.SetText(CDocSummaryInfo::kTitle, "Plan");
   summary.SetText(CDocSummaryInfo::kAuthor, "me");
+  summary.SetText(CDocSummaryInfo::kSubject, "s");
   const std::string good = summary.Save();
-  // The title's type made unknown, the author's count made huge.
+  // The title's type made unknown, the author's count made huge, the
+  // subject a vector of four billion elements of no size (once a hang).
   std::string bad = good;
   const std::size_t title = PropertyOffset(bad, CDocSummaryInfo::kTitle);
   bad[title] = 9;
   const std::size_t author = PropertyOffset(bad, CDocSummaryInfo::kAuthor);
   bad[author + 7] = 0x7f;
+  const std::size_t subject = PropertyOffset(bad, CDocSummaryInfo::kSubject);
+  bad[subject] = 0;
+  bad[subject + 1] = 0x10;
+  for (int k = 4; k < 8; ++k) bad[subject + k] = '\xff';
   CDocSummaryInfo read;
   std::string error;
   std::vector<std::string> notes;
   ASSERT_TRUE(read.Load(bad, error, notes)) << error;
-  EXPECT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes.size(), 3u);
   EXPECT_EQ(read.Section()->FindProperty(CDocSummaryInfo::kTitle), nullptr);
+  EXPECT_EQ(read.Section()->FindProperty(CDocSummaryInfo::kSubject), nullptr);
   EXPECT_EQ(read.Section()->FindProperty(CDocSummaryInfo::kAuthor), nullptr);
   EXPECT_EQ(read.GetText(CDocSummaryInfo::kRevision), "0") << "the others are read";
   // Headers that do not fit: the values held stay.

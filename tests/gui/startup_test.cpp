@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <algorithm>
 #include <QToolBar>
 
 #include "app/application/CCorbellineApp.h"
@@ -35,7 +36,9 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(&Host(), static_cast<IHost*>(&app.host()));
-  EXPECT_EQ(frame->menuBar()->actions().size(), 7);
+  // Menus of child windows (the drawing menu) stay hidden until their window is active.
+  const QList<QAction*> menus = frame->menuBar()->actions();
+  EXPECT_EQ(std::count_if(menus.begin(), menus.end(), [](QAction* a) { return a->isVisible(); }), 7);
   EXPECT_TRUE(frame->m_wndToolBar->isVisible());
   EXPECT_TRUE(frame->m_wndLeftBar->isVisible());
   EXPECT_FALSE(frame->m_wndOutputBar->isVisible());

@@ -95,6 +95,32 @@ TEST_F(ChartWindowTest, RefusingMuchDataKeepsTheChartAndItsCopy) {
   EXPECT_EQ(graph->m_pMatrix->rows(), 12) << "the kept copy is still the small matrix";
 }
 
+TEST_F(ChartWindowTest, NothingFillsTheChartWhileItsQuestionIsOpen) {
+  auto small = Quarterly(12, 1);
+  auto big = Quarterly(2100, 1);
+  ASSERT_TRUE(graph->ShowMatrix(big.get(), "big"));  // answered yes: kept
+  big.reset();
+  // The redraw of the kept matrix asks again; what the question's event
+  // loop lets through must not replace the matrix being drawn.
+  bool innerShown = true;
+  CommandState type, item;
+  SetMessageBoxHook([&](const QString&, int) {
+    innerShown = graph->ShowMatrix(small.get(), "small") || graph->Refresh(false);
+    graph->UpdateChartTypeUI(7001, type);
+    graph->UpdateChartItemUI(7011, item);
+    return kAnswerYes;
+  });
+  EXPECT_TRUE(graph->Refresh(false));
+  EXPECT_FALSE(innerShown);
+  EXPECT_FALSE(type.enabled);
+  EXPECT_FALSE(item.enabled);
+  EXPECT_EQ(graph->m_pMatrix->rows(), 2100);
+  EXPECT_EQ(graph->GetHeaderText(), "big");
+  CommandState after;
+  graph->UpdateChartTypeUI(7001, after);
+  EXPECT_TRUE(after.enabled) << "enabled again once answered";
+}
+
 TEST_F(ChartWindowTest, ATablesCopyBelongsToNoHouse) {
   CSymbolHouse house;
   CVariable* variable = house.CreateVariable("T", tok::C2DTABLE_NAME);

@@ -192,6 +192,13 @@ TEST_F(InfoFrameTest, NameBoxEnterShowsWhatTheTextNamesWithinItsLimits) {
     EXPECT_EQ(bench.evaluation.Environment(), nullptr) << text.size() << " characters are not evaluated";
   }
   EXPECT_EQ(frame->m_pGraph->Model().Group(1).SeriesCount(), 0);
+  // While a program runs the text is not evaluated (that would re-enter
+  // the run); a name is still shown.
+  bench.calculationRunning = true;
+  form->nameBox()->setEditText("GDP*2");
+  form->OnNameBoxEnter();
+  EXPECT_EQ(bench.evaluation.Environment(), nullptr);
+  EXPECT_EQ(frame->m_pGraph->Model().Group(1).SeriesCount(), 0);
   form->nameBox()->setEditText("GDP");
   QTest::keyClick(form->nameBox(), Qt::Key_Return);
   EXPECT_EQ(frame->m_pSheet->Cells().Value(2, 4).kind, CellValue::kNumber);

@@ -85,13 +85,20 @@ ChartFillSettings CRightGraph::FillSettings() const {
   settings.tipChart = m_nControlId == kTipChartId;
   settings.noGrowthCurve = m_bNoGrowthCurve != 0;
   settings.windowHasArea = width() > 0 && height() > 0;
-  settings.askTooMuchData = [] {
-    return ShowMessageBox(Str(kTooMuchData), kBoxYesNo | kIconQuestion) == kAnswerYes;
+  // While the question is open its event loop runs: the chart is marked
+  // busy so that nothing fills it again under the fill that asks.
+  settings.askTooMuchData = [self = const_cast<CRightGraph*>(this)] {
+    const bool was = self->m_bFilling;
+    self->m_bFilling = true;
+    const bool yes = ShowMessageBox(Str(kTooMuchData), kBoxYesNo | kIconQuestion) == kAnswerYes;
+    self->m_bFilling = was;
+    return yes;
   };
   return settings;
 }
 
 void CRightGraph::InitChart() {
+  if (m_bFilling) return;
   m_pOptions = &Options();
   m_b3D = graphopt::View3D(*m_pOptions) ? 1 : 0;
   m_bYFromZero = graphopt::YFromZero(*m_pOptions) ? 1 : 0;
@@ -102,6 +109,7 @@ void CRightGraph::InitChart() {
 }
 
 bool CRightGraph::PlotMatrix(const Matrix& m, const QString& title) {
+  if (m_bFilling) return false;
   WaitCursor wait;
   m_bRegressOutput = 0;
   const ChartFillSettings settings = FillSettings();
@@ -175,6 +183,7 @@ bool CRightGraph::ShowVariables(const std::vector<CVariable*>& variables, bool b
 }
 
 bool CRightGraph::ShowScalars(const std::vector<CVariable*>& scalars) {
+  if (m_bFilling) return false;
   std::vector<ChartFiller::ScalarPoint> points;
   for (const CVariable* v : scalars) {
     ChartFiller::ScalarPoint point;
@@ -195,7 +204,7 @@ bool CRightGraph::ShowScalars(const std::vector<CVariable*>& scalars) {
 }
 
 bool CRightGraph::ShowTable(const C2DTable* table, const ChartSelection* columns, const ChartSelection* rows) {
-  if (!table || !table->m_pMatrix) return false;
+  if (!table || !table->m_pMatrix || m_bFilling) return false;
   WaitCursor wait;
   m_bRegressOutput = 0;
   const ChartFillSettings settings = FillSettings();
@@ -241,6 +250,7 @@ bool CRightGraph::ShowRegressionOutput(CVariable* equation, int command) {
 }
 
 bool CRightGraph::SetChartData(const Matrix& m, const ChartSelection* columns, const ChartSelection* rows) {
+  if (m_bFilling) return false;
   m_bRegressOutput = 0;
   const ChartFillSettings settings = FillSettings();
   SetBatch(true);
@@ -250,6 +260,7 @@ bool CRightGraph::SetChartData(const Matrix& m, const ChartSelection* columns, c
 }
 
 bool CRightGraph::Refresh(bool refill) {
+  if (m_bFilling) return false;
   m_bKeepCopy = 0;
   if (m_bShowingMatrix) {
     if (m_pMatrix) {
@@ -297,18 +308,20 @@ void CRightGraph::ShowCrossHair(double x, double y, bool withX) {
 }
 
 void CRightGraph::SetChartType(int id) {
-  if (id < 7000 || id > 7004) return;
+  if (id < 7000 || id > 7004 || m_bFilling) return;
   ::SetChartType(&Model(), id);
   if (m_pOptions) m_pOptions->w0 = id - 6999;
   ModelChanged();
 }
 
 void CRightGraph::UpdateChartTypeUI(int id, CommandState& state) const {
+  state.enabled = !m_bFilling;
   state.checkable = true;
   state.checked = IsChartTypeChecked(&Model(), id);
 }
 
 void CRightGraph::SetLegendPosition(int id) {
+  if (m_bFilling) return;
   ::SetLegendPosition(&Model(), id);
   if (m_pOptions) {
     if (id >= 7005 && id <= 7008) m_pOptions->w4 = Model().legendAnchor;
@@ -318,11 +331,13 @@ void CRightGraph::SetLegendPosition(int id) {
 }
 
 void CRightGraph::UpdateLegendPositionUI(int id, CommandState& state) const {
+  state.enabled = !m_bFilling;
   state.checkable = true;
   state.checked = IsLegendPositionChecked(&Model(), id);
 }
 
 void CRightGraph::ToggleChartItem(int id) {
+  if (m_bFilling) return;
   ChartModel& model = Model();
   GraphOptions* o = m_pOptions;
   switch (id) {
@@ -370,6 +385,7 @@ void CRightGraph::ToggleChartItem(int id) {
 }
 
 void CRightGraph::UpdateChartItemUI(int id, CommandState& state) const {
+  state.enabled = !m_bFilling;
   state.checkable = true;
   if (id == 10053 || id == 10054) {
     const bool byColumn = m_pOptions && m_pOptions->w36 != 0;

@@ -96,6 +96,9 @@ class CRightGraph : public CChart2D, public DataDisplayPane {
   int m_bKeepCopy = 1;
   int m_b3D = 0;
   int m_bYFromZero = 0;
+  // True while a fill waits on the question about much data: fills and
+  // chart commands are refused (disabled) until it is answered.
+  bool m_bFilling = false;
   GraphOptions* m_pOptions = nullptr;       // the record in use (the application's)
   int m_nControlId = 0;
   std::string m_strXTitle, m_strYTitle;

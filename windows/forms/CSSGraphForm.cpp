@@ -384,10 +384,19 @@ CVariable* CSSGraphForm::VariableForText(const QString& text) const {
 void CSSGraphForm::OnNameBoxEnter() {
   const QString text = m_pNameBox->currentText();
   if (text.isEmpty() || text.size() > kMaxNameLength) return;
-  // Enter is the user's command to show what the text names or gives.
+  // Not while the grid or the chart is filled (a question of the fill is
+  // open): showing would fill them again under it.
+  if ((m_pSheet && m_pSheet->m_bFilling) || (m_pGraph && m_pGraph->m_bFilling)) return;
+  if (CRightGraph* partner = GetPartnerGraph(); partner && partner->m_bFilling) return;
+  // Enter is the user's command to show what the text names or gives; while
+  // a program runs, typed text is not evaluated (that would re-enter the
+  // run), names are still found.
   CUiEvaluation* evaluation = Workbench().Evaluation();
-  CVariable* variable =
-      evaluation ? evaluation->GetVariableForText(text.toStdString(), Workbench().PriorityData(), 1) : nullptr;
+  CVariable* variable = nullptr;
+  if (evaluation && Workbench().IsCalculationRunning())
+    variable = evaluation->FindVariableInData(text.trimmed().toStdString(), Workbench().PriorityData(), 1, 1);
+  else if (evaluation)
+    variable = evaluation->GetVariableForText(text.toStdString(), Workbench().PriorityData(), 1);
   CSSGraphForm* info = GetInfoChartForm();
   if (m_pSheet) {
     if (variable) m_pSheet->ShowVariables({variable});
@@ -699,16 +708,21 @@ bool CSSGraphForm::UpdateChartCommand(int id, CommandState& state) {
     m_pGraph->UpdateChartItemUI(id, state);
     return true;
   }
+  // Nothing changes the chart while a fill of it waits on a question.
   switch (id) {
     case kChart3D:
       state.checkable = true;
       state.checked = m_pGraph->m_b3D != 0;
+      state.enabled = !m_pGraph->m_bFilling;
       return true;
     case kYFromZero:
       state.checkable = true;
       state.checked = m_pGraph->m_bYFromZero != 0;
+      state.enabled = !m_pGraph->m_bFilling;
       return true;
     case kChartProperties:
+      state.enabled = !m_pGraph->m_bFilling;
+      return true;
     case kCopy:
     case kPrint:
     case kPrintPreview:
@@ -721,6 +735,8 @@ bool CSSGraphForm::UpdateChartCommand(int id, CommandState& state) {
 
 bool CSSGraphForm::HandleChartCommand(int id) {
   if (!m_pGraph) return false;
+  if (m_pGraph->m_bFilling && id != kCopy && id != kPrint && id != kPrintPreview && id != kPageSetup)
+    return (id >= kChart3D && id <= kChartProperties) || id == kChartByColumn || id == kChartByRow;
   if (id >= kFirstChartType && id <= kLastChartType) {
     m_pGraph->SetChartType(id);
     return true;
