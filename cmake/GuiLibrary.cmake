@@ -5,6 +5,8 @@
 # without Qt, and the executable's own folder app/cb stays out of the library.
 # Qt Charts draws the flat charts of the chart windows and embedded charts.
 find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets PrintSupport Test Charts)
+# Qt WebEngine shows the pages of the HTML view.
+find_package(Qt6 6.2 REQUIRED COMPONENTS WebEngineWidgets)
 # zlib unpacks the text of .docx documents (a zip package).
 find_package(ZLIB REQUIRED)
 
@@ -19,11 +21,12 @@ list(FILTER CB_GUI_SOURCES EXCLUDE REGEX "/app/cb/|/(app|panes|editor|windows|dr
 add_library(cb_gui STATIC ${CB_GUI_SOURCES})
 set_target_properties(cb_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(cb_gui PUBLIC cb_applogic cbcore Qt6::Widgets Qt6::PrintSupport Qt6::Charts ZLIB::ZLIB)
+target_link_libraries(cb_gui PUBLIC Qt6::WebEngineWidgets)
 # Window families join the workbench from static installers that nothing
 # else references (app/shell/WindowInstaller.h), so every object is linked.
 add_library(cbgui INTERFACE)
 target_link_libraries(cbgui INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cb_gui>" cb_applogic cbcore
-                      Qt6::Widgets Qt6::PrintSupport Qt6::Charts ZLIB::ZLIB)
+                      Qt6::Widgets Qt6::PrintSupport Qt6::Charts ZLIB::ZLIB Qt6::WebEngineWidgets)
 
 add_executable(cb "${CMAKE_SOURCE_DIR}/app/cb/main.cpp")
 target_link_libraries(cb PRIVATE cbgui)

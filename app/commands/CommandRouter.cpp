@@ -10,6 +10,25 @@
 #include "app/docs/Document.h"
 #include "host/ProcessState.h"
 
+namespace {
+
+std::vector<CommandTarget*>& WorkbenchTargets() {
+  static std::vector<CommandTarget*> targets;
+  return targets;
+}
+
+}  // namespace
+
+void CommandRouter::AddWorkbenchTarget(CommandTarget* target) {
+  std::vector<CommandTarget*>& targets = WorkbenchTargets();
+  if (target && std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+}
+
+void CommandRouter::RemoveWorkbenchTarget(CommandTarget* target) {
+  std::vector<CommandTarget*>& targets = WorkbenchTargets();
+  targets.erase(std::remove(targets.begin(), targets.end(), target), targets.end());
+}
+
 CommandRouter::CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application)
     : m_mdiArea(mdiArea), m_mainWindow(mainWindow), m_application(application) {}
 
@@ -31,6 +50,7 @@ std::vector<CommandTarget*> CommandRouter::chain() const {
     }
   }
   add(dynamic_cast<CommandTarget*>(m_mainWindow.data()));
+  for (CommandTarget* target : WorkbenchTargets()) add(target);
   add(m_application);
   for (CommandTarget* t : m_familyTargets) add(t);
   return targets;

@@ -54,6 +54,12 @@ class CommandRouter {
  public:
   CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application);
 
+  // Targets of window families that answer commands of the whole workbench
+  // (find in files, the window-text grabber), asked after the main window
+  // and before the application. Not owned; a target removes itself.
+  static void AddWorkbenchTarget(CommandTarget* target);
+  static void RemoveWorkbenchTarget(CommandTarget* target);
+
   // The targets in routing order, without repeats.
   std::vector<CommandTarget*> chain() const;
   // True when a target took the command.

@@ -148,6 +148,20 @@ TEST(FileSearchTest, FilesAreReadAsTheEditorReadsThem) {
   EXPECT_EQ(sink.statuses.back(), "");
 }
 
+TEST(FileSearchTest, TheQuickByteCheckKeepsHitsOfCodePageFilesAndTrailBytesMatchNothing) {
+  ScratchFolder folder;
+  RecordingSink sink;
+  FindQuery query;
+  query.text = "RATE";
+  FileSearcher searcher(query, sink, {});
+  // GB18030 "汇率 rate": found at its editor position; "\x81\x40" is one
+  // character whose second byte is "@", which the text "@" must not find.
+  EXPECT_EQ(searcher.Search(folder.Put("g.txt", "\xBB\xE3\xC2\xCA rate"), "g.txt"), 1);
+  EXPECT_EQ(sink.text, "  (Line=1, Pos=3-7): 汇率 rate     File= g.txt\r\n");
+  query.text = "@";
+  EXPECT_EQ(FileSearcher(query, sink, {}).Search(folder.Put("t.txt", "x\x81\x40y"), "t.txt"), 0);
+}
+
 TEST(FileSearchTest, WorkbookCellsAreScannedInTheFirstHundredRowsAndFiftyColumns) {
   WorkbookBook book;
   book.EnsureSheets(2);

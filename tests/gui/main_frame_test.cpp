@@ -199,7 +199,7 @@ TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
     const char* path;
     const char* kindName;
   };
-  for (const Case& c : {Case{"/w/page.htm", "HTML文件"}}) {
+  for (const Case& c : {Case{"/w/d.cbd", "数据文件"}}) {
     boxes.clear();
     EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
     ASSERT_EQ(boxes.size(), 1) << c.path;

@@ -91,10 +91,51 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes) {
   return writer.Open() && writer.WriteText(bytes) && writer.Commit();
 }
 
+// Whether the bytes can hold the searched terms. Only ASCII terms are
+// checked: the ASCII bytes of a GB18030 file keep their order when it is
+// decoded (a two-byte character stands between the bytes around it), so a
+// term missing from the bytes is missing from the text too.
+struct QuickTerms {
+  const std::vector<std::string>* terms;
+  TermForm form;
+  bool matchCase;
+};
+
+bool QuickCheckBytes(std::string_view bytes, const void* context) {
+  const QuickTerms& quick = *static_cast<const QuickTerms*>(context);
+  std::string_view searched = bytes;
+  thread_local std::string folded;
+  if (!quick.matchCase) {
+    folded.assign(bytes);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    searched = folded;
+  }
+  auto occurs = [&](const std::string& term) {
+    return ::memmem(searched.data(), searched.size(), term.data(), term.size()) != nullptr;
+  };
+  if (quick.form == TermForm::kAll) {
+    for (const std::string& term : *quick.terms)
+      if (!occurs(term)) return false;
+    return true;
+  }
+  for (const std::string& term : *quick.terms)
+    if (occurs(term)) return true;
+  return false;
+}
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
-bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& reason) {
+bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record,
+                    QuickCheck quickCheck, const void* context) {
   loaded = LoadedText();
+  record = find_records::CannotOpen(path);
   if (sources.openWindowText && sources.openWindowText(path, loaded.text)) {
     loaded.kind = LoadedText::kWindow;
     return true;
@@ -102,8 +143,11 @@ bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedT
   if (IsWordDocumentPath(path)) {
     loaded.kind = LoadedText::kWordDocument;
     if (!sources.wordDocumentText) return false;
-    std::string text;
-    if (!sources.wordDocumentText(path, text, reason)) return false;
+    std::string text, own;
+    if (!sources.wordDocumentText(path, text, own)) {
+      if (!own.empty()) record = own;
+      return false;
+    }
     loaded.text = NormalizeLineEnds(text);
     return true;
   }
@@ -122,6 +166,10 @@ bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedT
   if (const void* nul = std::memchr(bytes.data(), 0, bytes.size())) {
     loaded.hasNul = true;
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+  }
+  if (quickCheck && !quickCheck(bytes, context)) {
+    loaded.passedOver = true;
+    return true;
   }
   if (IsUtf8Text(bytes)) {
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) loaded.start = 3;
@@ -179,7 +227,16 @@ std::string ReplaceMatches(std::string_view text, std::size_t start, const FindQ
 }
 
 FileSearcher::FileSearcher(FindQuery query, FindSink& sink, TextSources sources)
-    : m_query(std::move(query)), m_terms(ParseSearchTerms(m_query.text)), m_sink(sink), m_sources(std::move(sources)) {}
+    : m_query(std::move(query)), m_terms(ParseSearchTerms(m_query.text)), m_sink(sink), m_sources(std::move(sources)) {
+  if (m_terms.form == TermForm::kMixed) return;
+  for (const std::string& term : m_terms.terms) {
+    if (term.empty() || !IsAsciiText(term)) {
+      m_quickTerms.clear();
+      return;
+    }
+    m_quickTerms.push_back(m_query.match.matchCase ? term : LowerAscii(term));
+  }
+}
 
 long long FileSearcher::PlannedMatches() const {
   long long n = 0;
@@ -191,9 +248,15 @@ long long FileSearcher::Search(const std::string& path, const std::string& displ
   if (GetDocumentKind(path) == kDocWorkbook) return SearchWorkbook(path, displayName);
   m_sink.Status("Finding " + path + " ...");
   LoadedText loaded;
-  std::string reason;
-  if (!LoadSearchText(path, m_sources, loaded, reason)) {
-    m_sink.Write(find_records::CannotOpen(path));
+  std::string record;
+  const QuickTerms quick{&m_quickTerms, m_terms.form, m_query.match.matchCase};
+  const bool checked = !m_quickTerms.empty();
+  if (!LoadSearchText(path, m_sources, loaded, record, checked ? QuickCheckBytes : nullptr, &quick)) {
+    m_sink.Write(record);
+    m_sink.Status("");
+    return 0;
+  }
+  if (loaded.passedOver) {
     m_sink.Status("");
     return 0;
   }
@@ -336,7 +399,7 @@ long long ApplyReplacePlan(const ReplacePlan& plan, const FindQuery& query, Find
     TextSources fileOnly = sources;
     fileOnly.openWindowText = nullptr;
     if (!LoadSearchText(plan.path, fileOnly, loaded, reason)) {
-      sink.Write(find_records::CannotOpen(plan.path));
+      sink.Write(reason);
       return 0;
     }
     if (std::string refusal = ReplaceRefusal(plan.path, loaded); !refusal.empty()) return refuse(refusal);

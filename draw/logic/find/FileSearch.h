@@ -37,8 +37,9 @@ struct TextSources {
   // A copy of the text of the open window that shows path (UTF-8, lines
   // separated by '\n'); false when no window shows it.
   std::function<bool(const std::string& path, std::string& text)> openWindowText;
-  // The text of a word-processor document (.doc, .docx).
-  std::function<bool(const std::string& path, std::string& text, std::string& reason)> wordDocumentText;
+  // The text of a word-processor document (.doc, .docx). On failure,
+  // record may hold the line to write in place of "Can't open".
+  std::function<bool(const std::string& path, std::string& text, std::string& record)> wordDocumentText;
   // A workbook read whole.
   std::function<bool(const std::string& path, WorkbookBook& book, std::string& reason)> readWorkbook;
 };
@@ -61,11 +62,18 @@ struct LoadedText {
   bool fromGb18030 = false;    // decoded from the Chinese code page
   bool hasNul = false;         // the file held a zero byte (the text stops there)
   bool rtfLosesContent = false;// the rich-text reader could not keep everything
+  bool passedOver = false;     // the quick check found none of the terms: text left undecoded
 };
 
-// Reads the text of a file as the search sees it; false with a reason when
-// it cannot be read.
-bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& reason);
+// A quick check on a plain file's bytes before they are checked and
+// decoded: false when the file cannot hold a hit.
+using QuickCheck = bool (*)(std::string_view bytes, const void* context);
+
+// Reads the text of a file as the search sees it; false when it cannot be
+// read, with the record to write (the "Can't open" record unless a reader
+// gave its own).
+bool LoadSearchText(const std::string& path, const TextSources& sources, LoadedText& loaded, std::string& record,
+                    QuickCheck quickCheck = nullptr, const void* context = nullptr);
 
 class FileSearcher {
  public:
@@ -94,6 +102,9 @@ class FileSearcher {
 
   FindQuery m_query;
   SearchTerms m_terms;
+  // The terms as the quick check looks for them (case-folded unless the
+  // case counts); empty when a term is not ASCII, so every file is read whole.
+  std::vector<std::string> m_quickTerms;
   FindSink& m_sink;
   TextSources m_sources;
   std::vector<ReplacePlan> m_plans;

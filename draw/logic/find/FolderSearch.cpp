@@ -23,3 +23,26 @@ FolderSearchOutcome RunFolderSearch(const FolderSearchRequest& request, FindSink
   outcome.links = links.TakeLines();
   return outcome;
 }
+
+FolderSearchOutcome RunListSearch(const std::vector<ListedFile>& files, const FindQuery& query, FindSink& sink,
+                                  const TextSources& sources, bool separators) {
+  FolderSearchOutcome outcome;
+  const bool linkMode = IsLinkListText(query.text);
+  FileSearcher searcher(query, sink, sources);
+  LinkListCollector links(query.text, query.replace ? query.replacement : std::string(), sink, sources);
+  for (const ListedFile& file : files) {
+    const long long before = outcome.found;
+    if (linkMode) {
+      // A window without a file has no path to link to.
+      if (!file.isText) outcome.found += links.Search(file.path);
+    } else {
+      outcome.found += file.isText ? searcher.SearchText(file.text, file.displayName)
+                                   : searcher.Search(file.path, file.displayName);
+    }
+    if (separators && outcome.found > before) sink.Write(find_records::Separator());
+  }
+  sink.Write(find_records::Total(outcome.found));
+  outcome.plans = searcher.TakePlans();
+  outcome.links = links.TakeLines();
+  return outcome;
+}

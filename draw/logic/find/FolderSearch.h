@@ -27,3 +27,18 @@ struct FolderSearchOutcome {
 
 FolderSearchOutcome RunFolderSearch(const FolderSearchRequest& request, FindSink& sink, const TextSources& sources,
                                     const std::atomic<bool>& stop);
+
+// A file of a list search (the project's files, the current window): a
+// path to read, or the copy of a window's text that has no file.
+struct ListedFile {
+  std::string path;          // searched (for a result file its summary text)
+  std::string displayName;   // named in the records
+  bool isText = false;       // text holds the window's copy; path is unused
+  std::string text;
+};
+
+// Searches the files in order as a folder search searches its files,
+// with a separator after each file that raised the number found (when
+// separators is set) and the total at the end.
+FolderSearchOutcome RunListSearch(const std::vector<ListedFile>& files, const FindQuery& query, FindSink& sink,
+                                  const TextSources& sources, bool separators);

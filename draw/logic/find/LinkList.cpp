@@ -59,11 +59,11 @@ long long LinkListCollector::Search(const std::string& path) {
   if (!m_query.valid) return 0;
   m_sink.Status("Finding " + path + " ...");
   LoadedText loaded;
-  std::string reason;
-  const bool read = LoadSearchText(path, m_sources, loaded, reason);
+  std::string record;
+  const bool read = LoadSearchText(path, m_sources, loaded, record);
   m_sink.Status("");
   if (!read) {
-    m_sink.Write(find_records::CannotOpen(path));
+    m_sink.Write(record);
     return 0;
   }
   std::string line = LinkLineOfText(path, std::string_view(loaded.text).substr(loaded.start), m_query);
