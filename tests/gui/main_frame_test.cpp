@@ -195,18 +195,14 @@ TEST_F(MainFrameTest, StatusTextShowsInTheFirstPane) {
 }
 
 TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
-  struct Case {
-    const char* path;
-    const char* kindName;
-  };
-  for (const Case& c : {Case{"/w/d.cbd", "数据文件"}}) {
-    boxes.clear();
-    EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
-    ASSERT_EQ(boxes.size(), 1) << c.path;
-    EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(c.kindName))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains("not available")) << c.path;
-    EXPECT_TRUE(boxes[0].contains(c.path));
-  }
+  // A kind whose window is not installed says so, naming the kind and the file.
+  app->docManager().GetTemplate(kSlotResult)->SetFactory(nullptr);
+  boxes.clear();
+  EXPECT_EQ(app->OpenDocumentFile("/w/r.cbr"), nullptr);
+  ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("结果文件"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("not available")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("/w/r.cbr"));
 }
 
 TEST_F(MainFrameTest, RunSummaryShowsTheOutputBarAndTheCounts) {
