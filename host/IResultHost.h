@@ -62,6 +62,12 @@ class IResultHost {
     return 0;
   }
 
+  // A printed item of a report list (a list ReportList gave): its name, the
+  // report row it starts at and its kind; false when the list is not a
+  // report list of this host. The clearing of such a list likewise.
+  virtual bool ReportListInsertItem(HostHandle list, std::string_view name, int row, int kind) { return false; }
+  virtual bool ReportListClear(HostHandle list) { return false; }
+
   // Shows an estimated equation in a regression window.
   virtual void ShowRegressionResult(HostHandle regressFrame, const CRegressEquation& equation) {}
 };

@@ -1,4 +1,5 @@
 #include "app/frame/CMainFrame.h"
+#include "app/shell/ResultPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,6 +606,10 @@ QWidget* CMainFrame::GetPane(int kind) {
     default: break;
   }
   if (kind == 16 || kind > 24 || kind < 0) return nullptr;
+  // The pages of a result window follow the current result window.
+  if (kind >= 12 && kind <= 15)
+    if (auto* pages = dynamic_cast<ResultPageHost*>(m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr))
+      return pages->ResultPage(kind, false);
   auto it = m_panes.find(kind);
   return it != m_panes.end() ? it->second.data() : nullptr;
 }
@@ -619,6 +624,12 @@ QWidget* CMainFrame::GetOrOpenPane(int kind) {
     if (!tpl || !tpl->IsAvailable()) return nullptr;
     m_app.OpenNewDocument(slot);
     return GetPane(kind);
+  }
+  if (kind >= 12 && kind <= 15) {
+    // A page of the current result window, which opens when there is none.
+    if (!m_app.m_pResultFrame) GetOrOpenPane(11);
+    if (auto* pages = dynamic_cast<ResultPageHost*>(m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr))
+      return pages->ResultPage(kind, true);
   }
   auto factory = m_paneFactories.find(kind);
   if (factory == m_paneFactories.end()) return nullptr;

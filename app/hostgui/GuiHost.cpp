@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <chrono>
@@ -28,9 +29,10 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Appends at the end of a plain-text window without an undo step; "\r\n"
-// line ends become one line break.
-void AppendAtEnd(QPlainTextEdit* edit, std::string_view text) {
+// Appends at the end of a plain-text or rich-text window without an undo
+// step; "\r\n" line ends become one line break.
+template <class Edit>
+void AppendAtEnd(Edit* edit, std::string_view text) {
   if (!edit) return;
   QString s = FromUtf8(text);
   s.replace("\r\n", "\n");
@@ -533,6 +535,8 @@ void GuiHost::ListAddAttributeColumn(std::string_view title, int index) {
 }
 
 void GuiHost::ListInsertNamedItem(HostHandle list, std::string_view name, int number, int kind) {
+  // A report list of a result window belongs to the result windows.
+  if (m_pResultDelegate && m_pResultDelegate->ReportListInsertItem(list, name, number, kind)) return;
   if (m_pPaneDelegate) {
     m_pPaneDelegate->ListInsertNamedItem(list, name, number, kind);
     return;
@@ -541,6 +545,7 @@ void GuiHost::ListInsertNamedItem(HostHandle list, std::string_view name, int nu
 }
 
 void GuiHost::ListDeleteAllItems(HostHandle list) {
+  if (m_pResultDelegate && m_pResultDelegate->ReportListClear(list)) return;
   if (m_pPaneDelegate) {
     m_pPaneDelegate->ListDeleteAllItems(list);
     return;

@@ -166,7 +166,12 @@ TEST_F(MainFrameTest, PanesAreFoundByKind) {
   frame->GetOrOpenPane(16);
   EXPECT_EQ(generated, 2);  // a new variable-generation pane on every call
   EXPECT_EQ(frame->GetPane(16), nullptr);
-  EXPECT_EQ(frame->GetOrOpenPane(12), nullptr);  // no result window yet
+  // A result page opens the result window it belongs to, and is found in it.
+  QWidget* page = frame->GetOrOpenPane(12);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(app->m_pResultFrame.data(), nullptr);
+  EXPECT_TRUE(app->m_pResultFrame->isAncestorOf(page));
+  EXPECT_EQ(frame->GetPane(12), page);
 }
 
 TEST_F(MainFrameTest, TitleNamesTheProject) {
@@ -190,18 +195,14 @@ TEST_F(MainFrameTest, StatusTextShowsInTheFirstPane) {
 }
 
 TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
-  struct Case {
-    const char* path;
-    const char* kindName;
-  };
-  for (const Case& c : {Case{"/w/r.cbr", "结果文件"}}) {
-    boxes.clear();
-    EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr);
-    ASSERT_EQ(boxes.size(), 1) << c.path;
-    EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(c.kindName))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains("not available")) << c.path;
-    EXPECT_TRUE(boxes[0].contains(c.path));
-  }
+  // A kind whose window is not installed says so, naming the kind and the file.
+  app->docManager().GetTemplate(kSlotResult)->SetFactory(nullptr);
+  boxes.clear();
+  EXPECT_EQ(app->OpenDocumentFile("/w/r.cbr"), nullptr);
+  ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("结果文件"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("not available")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("/w/r.cbr"));
 }
 
 TEST_F(MainFrameTest, RunSummaryShowsTheOutputBarAndTheCounts) {
@@ -370,8 +371,6 @@ TEST_F(MainFrameTest, TheMaximizedOptionOpensTheFrameMaximised) {
 namespace {
 
 TEST_F(MainFrameTest, PanesOfWindowKindsOpenTheirWindowOnDemand) {
-  EXPECT_EQ(frame->GetOrOpenPane(11), nullptr);  // no result window kind yet, and no message
-  EXPECT_TRUE(boxes.isEmpty());
   int opened = 0;
   app->docManager().GetTemplate(kSlotResult)->SetFactory([&](const QString&) -> Document* {
     ++opened;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -93,9 +94,9 @@ TEST_F(FileNewCommandTest, TheChosenKindOpensANewDocument) {
     dialog->accept();
   });
   app->OnFileNew();
-  // The result window is not built yet: the manager says so for that kind.
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes.first().contains(QString::fromUtf8("结果"))) << boxes.first().toStdString();
+  // A new, untitled result window opens.
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+  ASSERT_NE(app->m_pResultFrame.data(), nullptr);
 
   boxes.clear();
   QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });

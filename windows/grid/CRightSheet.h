@@ -112,8 +112,11 @@ class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandT
   QStringList m_lastPrintHeader;
 
   // --- equation trace
+  // Alt+Right and Alt+Left on the active cell; a trace that cannot be made
+  // beeps. The outcome of the last one (TraceOutcome) for tests.
   void TraceEquation();
   void CancelTrace();
+  int m_nLastTraceOutcome = -1;
 
   // --- CommandTarget
   bool handleCommand(int id) override;

@@ -46,6 +46,10 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return QString::fromStdString(SheetDisplayText(m_cells, col, row));
+    case Qt::ToolTipRole:
+      // A text too long for its column is read whole in its tip.
+      if (m_cells.KindAt(col, row) != CellValue::kText) return {};
+      return QString::fromStdString(m_cells.Text(col, row));
     case Qt::EditRole: {
       if (m_cells.KindAt(col, row) == CellValue::kNumber) return QString::fromStdString(ExactNumberText(m_cells.Number(col, row)));
       return QString::fromStdString(m_cells.Text(col, row));

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
+#include "matrix/TimePointText.h"
 #include "windows/logic/DisplayNumberText.h"
 
 namespace {
@@ -18,11 +20,14 @@ namespace {
 constexpr std::uint64_t kEmptyBits = 0xFFF4000000000000ull;
 constexpr std::uint64_t kTextTag = 0xFFF5000000000000ull;
 constexpr std::uint64_t kQuietNaN = 0x7FF8000000000000ull;
+// A time label: the index of its period in bits 47-32, its point in 31-0.
+constexpr std::uint64_t kLabelTag = 0xFFF6000000000000ull;
 
 inline std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 inline double FromBits(std::uint64_t b) { return std::bit_cast<double>(b); }
 inline bool IsEmptyBits(double d) { return Bits(d) == kEmptyBits; }
 inline bool IsTextBits(double d) { return (Bits(d) >> 32) == (kTextTag >> 32); }
+inline bool IsLabelBits(double d) { return (Bits(d) >> 48) == (kLabelTag >> 48); }
 inline std::uint32_t TextIndex(double d) { return static_cast<std::uint32_t>(Bits(d) & 0xFFFFFFFFu); }
 
 const double kEmpty = FromBits(kEmptyBits);
@@ -255,7 +260,7 @@ CellValue::Kind SheetCells::KindAt(int col, int row) const {
   if (!c || row < 1 || static_cast<std::size_t>(row) > c->cells.size()) return CellValue::kEmpty;
   const double v = c->cells[static_cast<std::size_t>(row - 1)];
   if (IsEmptyBits(v)) return CellValue::kEmpty;
-  return IsTextBits(v) ? CellValue::kText : CellValue::kNumber;
+  return IsTextBits(v) || IsLabelBits(v) ? CellValue::kText : CellValue::kNumber;
 }
 
 double SheetCells::Number(int col, int row) const {
@@ -263,10 +268,53 @@ double SheetCells::Number(int col, int row) const {
   return m_columns[static_cast<std::size_t>(col - 1)].cells[static_cast<std::size_t>(row - 1)];
 }
 
-const std::string& SheetCells::Text(int col, int row) const {
+std::string SheetCells::Text(int col, int row) const {
   if (KindAt(col, row) != CellValue::kText) return kNoText;
   const double v = m_columns[static_cast<std::size_t>(col - 1)].cells[static_cast<std::size_t>(row - 1)];
+  if (IsLabelBits(v)) {
+    const std::size_t period = static_cast<std::size_t>((Bits(v) >> 32) & 0xFFFFu);
+    return period < m_labelPeriods.size() ? FormatTimePoint(m_labelPeriods[period], static_cast<int>(TextIndex(v)))
+                                          : kNoText;
+  }
   return m_texts[TextIndex(v)];
+}
+
+double SheetCells::LabelBits(const TimePeriod& period, int n) {
+  std::size_t index = 0;
+  while (index < m_labelPeriods.size() && !(m_labelPeriods[index] == period)) ++index;
+  if (index == m_labelPeriods.size()) {
+    if (index > 0xFFFF) return NewText(FormatTimePoint(period, n));
+    m_labelPeriods.push_back(period);
+  }
+  return FromBits(kLabelTag | (static_cast<std::uint64_t>(index) << 32) | static_cast<std::uint32_t>(n));
+}
+
+void SheetCells::SetTimeLabel(int col, int row, const TimePeriod& period, int n) {
+  if (!ColumnAt(col) || row < 1 || row > m_nRows || n < 1) return;
+  Store(col, row, LabelBits(period, n));
+}
+
+void SheetCells::SetTimeLabels(int col, int row, const TimePeriod& period, int n) {
+  Column* c = ColumnAt(col);
+  if (!c || row < 1 || n <= 0) return;
+  n = std::min(n, m_nRows - row + 1);
+  if (n <= 0) return;
+  const std::uint64_t first = Bits(LabelBits(period, 1));
+  if (!IsLabelBits(FromBits(first))) {
+    // More periods than the tag holds: the labels are kept as texts.
+    FreeCell(FromBits(first));
+    for (int i = 1; i <= n; ++i) SetText(col, row + i - 1, FormatTimePoint(period, i));
+    return;
+  }
+  const std::uint64_t base = first & ~0xFFFFFFFFull;
+  CellVector& cells = c->cells;
+  const std::size_t start = static_cast<std::size_t>(row - 1);
+  const std::size_t end = start + static_cast<std::size_t>(n);
+  if (cells.size() < end) cells.resize(end, kEmpty);
+  for (std::size_t i = start; i < end; ++i) {
+    FreeCell(cells[i]);
+    cells[i] = FromBits(base | static_cast<std::uint32_t>(i - start + 1));
+  }
 }
 
 CellValue SheetCells::Value(int col, int row) const {
@@ -305,19 +353,29 @@ void SheetCells::SetNumbers(int col, int row, const double* values, int n, int s
   if (n <= 0) return;
   const std::size_t first = static_cast<std::size_t>(row - 1);
   const std::size_t end = first + static_cast<std::size_t>(n);
-  std::vector<double>& cells = c->cells;
+  CellVector& cells = c->cells;
   // Cells past the column's end are appended in one pass; cells that exist
   // are replaced (freeing their texts).
   const std::size_t existing = std::min(cells.size(), end);
-  std::size_t i = first;
-  for (; i < existing; ++i) {
-    FreeCell(cells[i]);
-    cells[i] = Encode(values[static_cast<std::ptrdiff_t>(i - first) * stride]);
+  for (std::size_t i = first; i < existing; ++i) FreeCell(cells[i]);
+  if (cells.size() < end) {
+    // Only the gap before the new cells is filled; the new cells are
+    // written below.
+    const std::size_t old = cells.size();
+    cells.resize(end);
+    if (old < first) std::fill(cells.begin() + static_cast<std::ptrdiff_t>(old), cells.begin() + static_cast<std::ptrdiff_t>(first), kEmpty);
   }
-  if (i < end) {
-    cells.reserve(end);
-    if (cells.size() < first) cells.resize(first, kEmpty);
-    for (; i < end; ++i) cells.push_back(Encode(values[static_cast<std::ptrdiff_t>(i - first) * stride]));
+  double* out = cells.data() + first;
+  if (stride == 1) {
+    // A block copy, then the rare NaN made the one quiet NaN.
+    std::memcpy(out, values, static_cast<std::size_t>(n) * sizeof(double));
+    for (int i = 0; i < n; ++i)
+      if (std::isnan(out[i])) [[unlikely]] out[i] = FromBits(kQuietNaN);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const double v = values[static_cast<std::ptrdiff_t>(i) * stride];
+      out[i] = std::isnan(v) ? FromBits(kQuietNaN) : v;
+    }
   }
 }
 
@@ -346,7 +404,7 @@ void SheetCells::LastDataCell(int& col, int& row) const {
   col = 0;
   row = 0;
   for (int c = 1; c <= m_nCols; ++c) {
-    const std::vector<double>& cells = m_columns[static_cast<std::size_t>(c - 1)].cells;
+    const CellVector& cells = m_columns[static_cast<std::size_t>(c - 1)].cells;
     for (std::size_t i = cells.size(); i > 0; --i) {
       if (!IsEmptyBits(cells[i - 1])) {
         col = c;

@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "matrix/TimePeriod.h"
 
 using SheetColor = std::uint32_t;  // 0x00BBGGRR
 inline constexpr SheetColor kAutoColor = 0xFFFFFFFFu;
@@ -116,7 +119,8 @@ class SheetCells {
   // The number of a number cell (0 for others).
   double Number(int col, int row) const;
   // The text of a text cell (empty for others).
-  const std::string& Text(int col, int row) const;
+  // (A time label is made from its period when it is asked for.)
+  std::string Text(int col, int row) const;
   // Cells outside the sheet are not written; SetText with an empty text
   // empties the cell.
   void SetNumber(int col, int row, double value);
@@ -126,6 +130,11 @@ class SheetCells {
   // n numbers down a column from row, read with a stride (a matrix column:
   // stride 1; a matrix row of a column-major matrix: stride = its rows).
   void SetNumbers(int col, int row, const double* values, int n, int stride = 1);
+  // Time labels of points 1..n of period down a column from row, or one
+  // label of point n: text cells whose text ("1990.03") is made from the
+  // period when asked for, so a long series keeps no string per row.
+  void SetTimeLabels(int col, int row, const TimePeriod& period, int n);
+  void SetTimeLabel(int col, int row, const TimePeriod& period, int n);
   // Room for rows in a column and for texts, before a layout writes many.
   void ReserveRows(int col, int rows);
   void ReserveTexts(int count);
@@ -182,8 +191,29 @@ class SheetCells {
   std::vector<CellBlock> SelectionWalk() const;
 
   // --- direct access for codecs
+  // Growing a column leaves the new cells unwritten until a caller writes
+  // them (a long column is touched once, not filled and then written).
+  template <class T>
+  struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using CellVector = std::vector<double, UnfilledAllocator<double>>;
   struct Column {
-    std::vector<double> cells;  // tagged values, empty past the end
+    CellVector cells;  // tagged values, empty past the end
     FormatRuns formats;
   };
   const std::vector<Column>& Columns() const { return m_columns; }
@@ -206,6 +236,8 @@ class SheetCells {
   int m_nCols = 26;
   std::vector<Column> m_columns;
   std::vector<std::string> m_texts;
+  std::vector<TimePeriod> m_labelPeriods;  // periods of the time-label cells
+  double LabelBits(const TimePeriod& period, int n);
   std::vector<std::uint32_t> m_freeTexts;
   std::vector<CellFormat> m_formats;
   std::map<std::uint64_t, std::vector<std::uint32_t>> m_formatIndex;

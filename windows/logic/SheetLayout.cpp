@@ -192,10 +192,10 @@ int SheetLayout::ShowColumnWise(const Matrix& m, const std::vector<std::string>&
 
   const MatrixLabels* labels = m.labels();
   m_cells.ReserveRows(1, o + H + R);
-  m_cells.ReserveTexts(R);
+  if (!dated) m_cells.ReserveTexts(R);
   if (dated) {
     const TimePeriod& period = labels->m_TimePeriod;
-    for (int i = 1; i <= R; ++i) m_cells.SetText(1, o + H + i, SheetTimeLabel(period, i));
+    m_cells.SetTimeLabels(1, o + H + 1, period, R);
     const TimePeriod& mark = labels->m_LastWrittenPeriod;
     if (mark.startYear >= 1) {
       const std::int64_t k = TimePointRow(period, mark.startYear, mark.startSub);
@@ -270,7 +270,7 @@ int SheetLayout::ShowRowWise(const Matrix& m, const std::vector<std::string>& t,
   const MatrixLabels* labels = m.labels();
   if (dated) {
     const TimePeriod& period = labels->m_TimePeriod;
-    for (int i = 1; i <= R; ++i) m_cells.SetText(H + i, o + 1, SheetTimeLabel(period, i));
+    for (int i = 1; i <= R; ++i) m_cells.SetTimeLabel(H + i, o + 1, period, i);
     const TimePeriod& mark = labels->m_LastWrittenPeriod;
     if (mark.startYear >= 1) {
       const std::int64_t k = TimePointRow(period, mark.startYear, mark.startSub);

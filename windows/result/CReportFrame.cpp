@@ -1,0 +1,182 @@
+#include "windows/result/CReportFrame.h"
+
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/ui/Str.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "windows/chart/CRightGraph.h"
+#include "windows/grid/CRightSheet.h"
+
+bool g_bResultPageChart = false;
+bool g_bModelPageChart = false;
+
+namespace {
+
+constexpr int kChartControlId = 99002;
+
+ResultListModel::Mode ModeOfKind(int kind) {
+  switch (kind) {
+    case kModelPage: return ResultListModel::Mode::kModels;
+    case kTablePage: return ResultListModel::Mode::kTables;
+    case kReportPage: return ResultListModel::Mode::kReport;
+    default: return ResultListModel::Mode::kVariables;
+  }
+}
+
+int ListIdOfKind(int kind) {
+  switch (kind) {
+    case kModelPage: return kModelListId;
+    case kTablePage: return kTableSelectorId;
+    case kReportPage: return kReportListId;
+    default: return kResultListId;
+  }
+}
+
+bool IsTableKind(int kind) {
+  return kind == tok::C2DTABLE_NAME || kind == tok::C3DTABLE_NAME || kind == tok::C4DTABLE_NAME;
+}
+bool IsScalarKind(int kind) { return kind == tok::SCALAR_NAME || kind == tok::PARAM_SCALAR_NAME; }
+
+}  // namespace
+
+CReportFrame::CReportFrame(int kind, QWidget* parent) : QWidget(parent), m_nKind(kind) {
+  setAccessibleName(Caption());
+  m_nLeftPercent = kind == kReportPage ? 20 : 50;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_pSplitter = new QSplitter(Qt::Horizontal, this);
+  m_pSplitter->setChildrenCollapsible(false);
+  layout->addWidget(m_pSplitter);
+
+  m_pList = new CResultList(ModeOfKind(kind), ListIdOfKind(kind), m_pSplitter);
+  connect(m_pList, &CResultList::selectionShown, this, &CReportFrame::ShowSelection);
+
+  m_pForm = new QWidget(m_pSplitter);
+  m_pFormLayout = new QVBoxLayout(m_pForm);
+  m_pFormLayout->setContentsMargins(0, 0, 0, 0);
+  m_pFormLayout->setSpacing(0);
+  if (kind != kReportPage) {
+    m_pToggle = new QToolButton(m_pForm);
+    m_pToggle->setAutoRaise(true);
+    m_pToggle->setAccessibleName(QString::fromUtf8("表格和图形"));
+    connect(m_pToggle, &QToolButton::clicked, this, &CReportFrame::ToggleGridChart);
+    m_pFormLayout->addWidget(m_pToggle, 0, Qt::AlignLeft);
+  }
+  const bool chart = (kind == kResultVariablePage && g_bResultPageChart) ||
+                     ((kind == kModelPage || kind == kTablePage) && g_bModelPageChart);
+  CreateControl(chart);
+  m_pSplitter->setStretchFactor(0, m_nLeftPercent);
+  m_pSplitter->setStretchFactor(1, 100 - m_nLeftPercent);
+}
+
+CReportFrame::~CReportFrame() {
+  // The listed variables forget their place while they are alive.
+  if (m_pList) m_pList->DeleteAllItems();
+}
+
+QString CReportFrame::Caption() const {
+  switch (m_nKind) {
+    case kResultVariablePage: return Str(61548);
+    case kModelPage: return Str(61517);
+    case kTablePage: return Str(61545);
+    case kReportPage: return Str(61516);
+    default: return QString();
+  }
+}
+
+void CReportFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The first showing divides the width by the page's percentage.
+  if (!m_bPlaced && width() > 0) {
+    m_bPlaced = true;
+    const int left = width() * m_nLeftPercent / 100;
+    m_pSplitter->setSizes({left, width() - left});
+  }
+}
+
+void CReportFrame::CreateControl(bool chart) {
+  if (m_pSheet) delete m_pSheet.data();
+  if (m_pGraph) delete m_pGraph.data();
+  if (chart) {
+    auto* graph = new CRightGraph(kChartControlId, m_pForm);
+    m_pGraph = graph;
+    m_pFormLayout->addWidget(graph, 1);
+  } else {
+    auto* sheet = new CRightSheet(kGridControlId, m_pForm);
+    if (m_nKind == kReportPage) sheet->Layout().m_bStandalone = false;
+    m_pSheet = sheet;
+    m_pFormLayout->addWidget(sheet, 1);
+  }
+  UpdateToggleButton();
+}
+
+void CReportFrame::UpdateToggleButton() {
+  if (!m_pToggle) return;
+  m_pToggle->setText(m_pSheet ? QString::fromUtf8("图形") : QString::fromUtf8("表格"));
+  m_pToggle->setToolTip(m_pSheet ? QString::fromUtf8("改为图形显示") : QString::fromUtf8("改为表格显示"));
+}
+
+void CReportFrame::ToggleGridChart() {
+  if (m_nKind == kReportPage) return;
+  const bool toChart = static_cast<bool>(m_pSheet);
+  CreateControl(toChart);
+  if (m_nKind == kResultVariablePage) g_bResultPageChart = toChart;
+  if (m_nKind == kModelPage) g_bModelPageChart = toChart;
+  ShowSelection();
+}
+
+void CReportFrame::ShowSelection() {
+  if (m_nKind == kReportPage) {
+    // The report moves to the first row of the selected printed item.
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !m_pSheet) return;
+    const ResultListEntry& entry = m_pList->Entries()[static_cast<std::size_t>(rows.front().row())];
+    m_pSheet->Cells().SetActiveCell(1, std::max(1, entry.row));
+    m_pSheet->Cells().ClearSelection();
+    m_pSheet->Refresh();
+    m_pSheet->ShowActiveCell();
+    return;
+  }
+  const std::vector<CVariable*> picked = m_pList->SelectedVariables();
+  if (picked.empty()) return;
+  CVariable* first = picked.front();
+  if (IsTableKind(first->m_nKind)) {
+    if (m_pSheet) m_pSheet->ShowTable(*first);
+    if (m_pGraph) m_pGraph->ShowTable(*first);
+    return;
+  }
+  if (first->m_nKind == tok::REGRESS_EQ_NAME) {
+    if (m_pSheet) m_pSheet->ShowRegressionOutput(first, 32980);
+    if (m_pGraph) m_pGraph->ShowRegressionOutput(first, 32980);
+    return;
+  }
+  std::vector<CVariable*> scalars, matrices;
+  for (CVariable* v : picked) {
+    if (IsScalarKind(v->m_nKind))
+      scalars.push_back(v);
+    else if (v->GetMatrix())
+      matrices.push_back(v);
+  }
+  // The attribute titles of the house the variables live in (a run's or a
+  // model's), so their field rows show.
+  const CSymbolHouse* house = matrices.empty() ? nullptr : matrices.front()->m_pOwner;
+  const std::vector<std::string>* titles =
+      house && !house->m_aAttributeTitles.empty() ? &house->m_aAttributeTitles : nullptr;
+  if (!matrices.empty()) {
+    if (m_pSheet) m_pSheet->ShowVariables(matrices, titles, true);
+    if (m_pGraph) m_pGraph->ShowVariables(matrices, true);
+  } else if (!scalars.empty()) {
+    if (m_pSheet) m_pSheet->ShowScalars(scalars);
+    if (m_pGraph) m_pGraph->ShowScalars(scalars);
+  }
+}
+
+void CReportFrame::Clear() {
+  m_pList->DeleteAllItems();
+  // The right part forgets what it showed: its pointers name the run's data.
+  CreateControl(static_cast<bool>(m_pGraph));
+}

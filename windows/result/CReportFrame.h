@@ -1,0 +1,72 @@
+#pragma once
+// One page of a result window: a list on the left (the run's variables, the
+// models' variables, the tables, or the items the report printed) and a
+// grid or a chart on the right that shows what the list selects. The
+// report page's grid is the report itself (not standalone: the run writes
+// into it). Whether the variable and model pages start with a chart is a
+// choice that lasts for the program's life, not saved.
+#include <QPointer>
+#include <QWidget>
+
+#include "windows/result/CResultList.h"
+
+class CRightGraph;
+class CRightSheet;
+class QSplitter;
+class QToolButton;
+class QVBoxLayout;
+
+// The chart choices of the pages (0 grid at start).
+extern bool g_bResultPageChart;
+extern bool g_bModelPageChart;
+
+// Pane kinds of the pages.
+inline constexpr int kResultVariablePage = 12;
+inline constexpr int kModelPage = 13;
+inline constexpr int kTablePage = 14;
+inline constexpr int kReportPage = 15;
+
+// List control ids of the pages.
+inline constexpr int kResultListId = 61479;
+inline constexpr int kModelListId = 61480;
+inline constexpr int kReportListId = 61486;
+inline constexpr int kTableSelectorId = 197;
+
+class CReportFrame : public QWidget {
+  Q_OBJECT
+ public:
+  // kind: 12 variables, 13 models, 14 tables, 15 report.
+  explicit CReportFrame(int kind, QWidget* parent = nullptr);
+  ~CReportFrame() override;
+
+  int PaneKind() const { return m_nKind; }
+  // The page's caption (string table).
+  QString Caption() const;
+  CResultList* m_pList = nullptr;
+  QPointer<CRightSheet> m_pSheet;  // the right part when it shows a grid
+  QPointer<CRightGraph> m_pGraph;  // the right part when it shows a chart
+  QSplitter* m_pSplitter = nullptr;
+  int m_nLeftPercent = 50;
+
+  // Replaces the grid by a chart or the chart by a grid and shows the list's
+  // selection in it again.
+  void ToggleGridChart();
+  // Shows the list's selection on the right (the report page moves the
+  // report to the selected item's row).
+  void ShowSelection();
+  // Empties the list and the right part (the variables they show go).
+  void Clear();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateControl(bool chart);
+  void UpdateToggleButton();
+
+  int m_nKind;
+  QWidget* m_pForm = nullptr;
+  QVBoxLayout* m_pFormLayout = nullptr;
+  QToolButton* m_pToggle = nullptr;
+  bool m_bPlaced = false;
+};

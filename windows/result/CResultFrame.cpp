@@ -1,0 +1,179 @@
+#include "windows/result/CResultFrame.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+#include "app/shell/RunResults.h"
+#include "app/shell/Workbench.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Str.h"
+#include "lang/Environment.h"
+#include "windows/result/CReportFrame.h"
+#include "windows/result/CResultDoc.h"
+#include "windows/result/CResultView.h"
+
+namespace {
+
+QList<QPointer<CResultFrame>>& Frames() {
+  static QList<QPointer<CResultFrame>> frames;
+  return frames;
+}
+QPointer<CResultFrame>& Last() {
+  static QPointer<CResultFrame> last;
+  return last;
+}
+
+}  // namespace
+
+CResultFrame::CResultFrame(std::unique_ptr<CResultDoc> doc, QWidget* parent)
+    : QTabWidget(parent), m_pDoc(std::move(doc)) {
+  setObjectName("CResultFrame");
+  setAccessibleName(QString::fromUtf8("结果窗口"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setTabPosition(QTabWidget::South);
+  setDocumentMode(true);
+  m_pView = new CResultView(m_pDoc.get(), this);
+  m_pView->SetFrame(this);
+  addTab(m_pView, Str(61515));
+  setCurrentIndex(0);
+  Frames().append(this);
+  MakeCurrent();
+  connect(m_pDoc.get(), &Document::titleChanged, this, &CResultFrame::OnUpdateFrameTitle);
+  connect(m_pView->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+    if (modified) m_pDoc->SetModifiedFlag(true);
+    OnUpdateFrameTitle();
+  });
+  OnUpdateFrameTitle();
+}
+
+CResultFrame::~CResultFrame() {
+  FindOtherResultFrame();
+  Frames().removeIf([this](const QPointer<CResultFrame>& p) { return !p || p == this; });
+  // The pages list the view's variables: they go before the view and its
+  // environment.
+  for (auto& [kind, page] : m_pages)
+    if (page) delete page.data();
+  m_pages.clear();
+  delete m_pView;
+  m_pView = nullptr;
+}
+
+Document* CResultFrame::viewDocument() const { return m_pDoc.get(); }
+
+QMdiSubWindow* CResultFrame::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QList<CResultFrame*> CResultFrame::AllFrames() {
+  QList<CResultFrame*> out;
+  for (const QPointer<CResultFrame>& frame : Frames())
+    if (frame) out << frame;
+  return out;
+}
+
+CResultFrame* CResultFrame::LastActivated() { return Last(); }
+
+CReportFrame* CResultFrame::Page(int kind, bool open) {
+  if (kind < kResultVariablePage || kind > kReportPage) return nullptr;
+  auto it = m_pages.find(kind);
+  if (it != m_pages.end() && it->second) return it->second;
+  if (!open) return nullptr;
+  auto* page = new CReportFrame(kind, this);
+  m_pages[kind] = page;
+  // The pages keep one order whatever order they are made in: variables,
+  // models, tables, report.
+  int at = 1;
+  for (auto& [other, existing] : m_pages)
+    if (existing && other < kind) ++at;
+  insertTab(at, page, page->Caption());
+  return page;
+}
+
+QWidget* CResultFrame::ResultPage(int kind, bool open) { return Page(kind, open); }
+
+void CResultFrame::MakeCurrent() {
+  Last() = this;
+  if (QMdiSubWindow* sub = SubWindow()) Workbench().SetCurrentFrame(10, sub);
+  if (!m_bWatchingSubWindow) {
+    if (QMdiSubWindow* sub = SubWindow()) {
+      m_bWatchingSubWindow = true;
+      sub->installEventFilter(this);
+    }
+  }
+}
+
+bool CResultFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == SubWindow() && event->type() == QEvent::WindowActivate) MakeCurrent();
+  return QTabWidget::eventFilter(watched, event);
+}
+
+void CResultFrame::FindOtherResultFrame() {
+  if (Last() != this && Last()) return;
+  CResultFrame* next = nullptr;
+  // The active window first, then the others in the order they were made.
+  if (QWidget* active = Workbench().ActiveChildFrame())
+    if (auto* frame = qobject_cast<CResultFrame*>(active); frame && frame != this) next = frame;
+  if (!next)
+    for (CResultFrame* frame : AllFrames())
+      if (frame != this && frame->isVisible()) {
+        next = frame;
+        break;
+      }
+  Last() = next;
+  Workbench().SetCurrentFrame(10, next ? next->SubWindow() : nullptr);
+}
+
+void CResultFrame::OnUpdateFrameTitle() {
+  QString title = m_pDoc ? m_pDoc->GetTitle() : QString();
+  if (m_pDoc && title.isEmpty()) title = Str(61443);
+  if (m_pDoc && m_pDoc->IsModified()) title += "*";
+  setWindowTitle(title);
+}
+
+void CResultFrame::TitleUntitledRun(const CEnvironment& environment) {
+  if (!m_pDoc || !m_pDoc->GetPathName().isEmpty()) return;
+  QString title = "Result";
+  if (environment.m_hSourceView && m_pView->m_pSourceView)
+    if (auto* view = dynamic_cast<DocumentView*>(m_pView->m_pSourceView.data()))
+      if (Document* doc = view->viewDocument()) title += " - " + doc->GetTitle().section('.', 0, 0);
+  m_pDoc->SetTitle(title);
+}
+
+void CResultFrame::closeEvent(QCloseEvent* event) {
+  // The program window decides first whether a run that writes into this
+  // log may be ended; a run of this log's own environment keeps it open.
+  if (!MayCloseRunLog(*m_pView)) {
+    event->ignore();
+    return;
+  }
+  if (m_pView->IsOwnRunWorking()) {
+    ShowMessageBox(Str(63106), kIconExclamation, this);
+    event->ignore();
+    return;
+  }
+  if (m_pDoc && !m_pDoc->SaveModified()) {
+    event->ignore();
+    return;
+  }
+  if (m_pDoc) m_pDoc->OnCloseDocument();
+  FindOtherResultFrame();
+  event->accept();
+  emit closed();
+}
+
+namespace {
+constexpr int kSaveCommand = 57603;
+constexpr int kSaveAsCommand = 57604;
+}  // namespace
+
+bool CResultFrame::handleCommand(int id) {
+  // A result is not saved while its run still writes into it.
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) return true;
+  return m_pDoc && m_pDoc->handleCommand(id);
+}
+
+bool CResultFrame::updateCommand(int id, CommandState& state) {
+  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) {
+    state.enabled = false;
+    return true;
+  }
+  return m_pDoc && m_pDoc->updateCommand(id, state);
+}

@@ -1,0 +1,283 @@
+#include "windows/result/CResultView.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QTextCursor>
+
+#include "app/commands/CommandRouter.h"
+#include "app/docs/Document.h"
+#include "app/logic/AppOptionsStore.h"
+#include "app/shell/Workbench.h"
+#include "app/ui/Str.h"
+#include "lang/CurrentEnvironment.h"
+#include "lang/Environment.h"
+#include "lang/ModelRecord.h"
+#include "lang/OutputLines.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/Table2D.h"
+#include "matrix/Table3D.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "services/EnvironmentRelease.h"
+#include "util/StringArrayFields.h"
+#include "windows/grid/CRightSheet.h"
+#include "windows/result/CReportFrame.h"
+#include "windows/result/CResultDoc.h"
+#include "windows/result/CResultFrame.h"
+
+namespace {
+
+std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+bool HoldsValueOrIsNamed(const CVariable* v) {
+  return v->HasValue() || v->m_nKind == tok::SCALAR_NAME || v->m_nKind == tok::PARAM_SCALAR_NAME ||
+         v->m_nKind == tok::PARAM_MATRIX_NAME;
+}
+
+// A matrix without a name in its first column text gets the variable's.
+void NameColumnTexts(CVariable* v) {
+  Matrix* m = v->GetMatrix();
+  if (!m) return;
+  MatrixLabels* labels = m->labels();
+  if (!labels) return;
+  if (GetArrayField(labels->m_ColumnTexts, 0, 0).empty()) SetArrayField(labels->m_ColumnTexts, 0, 0, v->GetName());
+}
+
+}  // namespace
+
+std::vector<ModelRecord*> ResultModels(CEnvironment& env) {
+  std::vector<ModelRecord*> out;
+  for (auto& model : env.m_aModels)
+    if (model) out.push_back(model.get());
+  for (auto& model : env.m_aPreviousModels)
+    if (model && !FindModelRecord(env.m_aModels, model->m_strModelName, model->m_strCaseName))
+      out.push_back(model.get());
+  return out;
+}
+
+CResultView::CResultView(CResultDoc* doc, QWidget* parent) : CRightMathView(doc, parent) {
+  setObjectName("CResultView");
+  setAccessibleName(Str(61515));
+  m_nViewKind = kResultViewKind;
+  m_pViewOptions = &Workbench().Options().m_resultViewOptions;
+  ApplyViewOptions();
+}
+
+CResultView::~CResultView() {
+  ClearPages();
+  if (m_pEnvironment) {
+    if (CurrentEnvironment() == m_pEnvironment.get()) SetCurrentEnvironment(nullptr);
+    DestroyEnvironment(m_pEnvironment);
+  }
+}
+
+CResultDoc* CResultView::GetResultDocument() const { return static_cast<CResultDoc*>(GetDocument()); }
+
+// ---------------------------------------------------------------- IRunLog
+
+QWidget* CResultView::Window() {
+  if (!m_pFrame) return this;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(m_pFrame->parentWidget())) return sub;
+  return m_pFrame;
+}
+
+QString CResultView::DocumentName() {
+  Document* doc = GetDocument();
+  if (!doc) return QString();
+  return doc->GetPathName().isEmpty() ? doc->GetTitle() : doc->GetPathName();
+}
+
+HostHandle CResultView::OutputView() { return reinterpret_cast<HostHandle>(static_cast<QObject*>(this)); }
+
+std::unique_ptr<CEnvironment> CResultView::ReleaseEnvironment() {
+  // The pages list the environment's variables: they let go first.
+  ClearPages();
+  if (m_pEnvironment && CurrentEnvironment() == m_pEnvironment.get()) SetCurrentEnvironment(nullptr);
+  return std::move(m_pEnvironment);
+}
+
+void CResultView::AdoptEnvironment(std::unique_ptr<CEnvironment> environment) {
+  m_pRunEnvironment = nullptr;
+  if (environment.get() == m_pEnvironment.get()) return;
+  ClearPages();
+  if (m_pEnvironment) DestroyEnvironment(m_pEnvironment);
+  m_pEnvironment = std::move(environment);
+}
+
+void CResultView::ClearPages() {
+  if (!m_pFrame) return;
+  for (int kind : {kResultVariablePage, kModelPage, kTablePage})
+    if (CReportFrame* page = m_pFrame->Page(kind, false)) page->Clear();
+}
+
+void CResultView::ClearResults() {
+  ClearPages();
+  // A new run starts from an empty log and an empty report.
+  SetWindowText(QString());
+  m_nRunStartPos = -1;
+  if (CReportFrame* report = m_pFrame ? m_pFrame->Page(kReportPage, false) : nullptr) {
+    if (report->m_pSheet) report->m_pSheet->ResetSheet();
+    report->m_pList->DeleteAllItems();
+  }
+}
+
+void CResultView::InsertAtEnd(const QString& text) {
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+  setTextCursor(cursor);
+}
+
+bool CResultView::IsOwnRunWorking() const {
+  if (!Workbench().IsCalculationRunning()) return false;
+  CEnvironment* current = CurrentEnvironment();
+  return current && (current == m_pEnvironment.get() || current == m_pRunEnvironment);
+}
+
+void CResultView::BeginRun(QWidget* programView, CEnvironment& environment) {
+  m_pSourceView = programView;
+  m_pRunEnvironment = &environment;
+  if (m_pFrame) m_pFrame->MakeCurrent();
+  QString title;
+  if (auto* view = dynamic_cast<DocumentView*>(programView))
+    if (Document* doc = view->viewDocument()) title = doc->GetTitle();
+  if (!environment.m_bSilent) WriteStartRunBanner(title, environment.m_hSourceView != 0);
+  m_runTimer.start();
+  // A program that writes a report gets the report page of this window.
+  if (environment.ReportFlag() && m_pFrame) {
+    if (CReportFrame* report = m_pFrame->Page(kReportPage, true)) {
+      environment.m_hResultWindow = reinterpret_cast<HostHandle>(static_cast<QObject*>(report));
+      m_pFrame->TitleUntitledRun(environment);
+    }
+  }
+}
+
+void CResultView::WriteStartRunBanner(const QString& sourceTitle, bool fromProgramFile) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale = QLocale::system();
+  const QString date = locale.toString(now.date(), QLocale::LongFormat);
+  const QString time = locale.toString(now.time(), QLocale::ShortFormat);
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  m_nRunStartPos = cursor.position();
+  const QString source = fromProgramFile ? sourceTitle : QString("(Promgram Run not from Program File)");
+  InsertAtEnd(QString("/******[Start Run] *****\n  %1 %2\n  \"%3\"\n*************************/\n\n")
+                  .arg(date, time, source));
+}
+
+void CResultView::EndRun(int runErrors, int) {
+  const qint64 elapsed = m_runTimer.isValid() ? m_runTimer.elapsed() : 0;
+  const bool silent = m_pRunEnvironment ? m_pRunEnvironment->m_bSilent != 0 : false;
+  if (!silent) WriteEndRunBanner(runErrors, elapsed);
+}
+
+void CResultView::WriteEndRunBanner(int runErrors, qint64 elapsedMilliseconds) {
+  if (runErrors == 0)
+    InsertAtEnd(QString("\n/****** [End Run] ******\n Time Cost = %1 Seconds\n*************************/\n")
+                    .arg(static_cast<double>(elapsedMilliseconds) / 1000.0, 0, 'f', 2));
+  else
+    InsertAtEnd(QString("\n/****** [End Run] ******\n Run Time Error = %1\n*************************/\n").arg(runErrors));
+  ResetState();
+  m_nRunFirstLine = m_nRunStartPos >= 0 ? LineFromChar(m_nRunStartPos) : 0;
+  if (m_nRunStartPos >= 0) ShowCharPosition(m_nRunStartPos);
+}
+
+// ---------------------------------------------------------------- lists
+
+void CResultView::FillVariableLists() {
+  CEnvironment* env = m_pEnvironment.get();
+  if (!env || !m_pFrame) return;
+  CReportFrame* resultPage = m_pFrame->Page(kResultVariablePage, false);
+  CReportFrame* tablePage = m_pFrame->Page(kTablePage, false);
+  auto resultList = [&]() -> CResultList* {
+    if (!resultPage) resultPage = m_pFrame->Page(kResultVariablePage, true);
+    return resultPage ? resultPage->m_pList : nullptr;
+  };
+  auto tableList = [&]() -> CResultList* {
+    if (!tablePage) tablePage = m_pFrame->Page(kTablePage, true);
+    return tablePage ? tablePage->m_pList : nullptr;
+  };
+  CSymbolHouse* house = env->m_pHouse.get();
+  if (house) {
+    const int count = static_cast<int>(house->m_mapVariables.size());
+    int listed = 0;
+    for (auto& [key, v] : house->m_mapVariables) {
+      if (!v || v->m_iListItem != -1 || !HoldsValueOrIsNamed(v)) continue;
+      if (count >= 500 && !Workbench().IsCalculationRunning()) {
+        Workbench().SetStatusText(QString("Adding variables to list, %1 of %2 ...").arg(listed).arg(count));
+        if (listed % 64 == 0) QCoreApplication::processEvents();
+      }
+      switch (v->m_nKind) {
+        case tok::MATRIX_NAME:
+        case tok::PARAM_MATRIX_NAME:
+        case tok::MATRIX_DERIVATIVE_NAME:
+          v->m_nKind = tok::MATRIX_NAME;
+          NameColumnTexts(v);
+          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          ++listed;
+          break;
+        case tok::SCALAR_NAME:
+        case tok::PARAM_SCALAR_NAME:
+        case tok::SCALAR_DERIVATIVE_NAME:
+          v->m_nKind = tok::SCALAR_NAME;
+          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          ++listed;
+          break;
+        case tok::REGRESS_EQ_NAME:
+          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          ++listed;
+          break;
+        case tok::C2DTABLE_NAME:
+        case tok::C3DTABLE_NAME: {
+          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          ++listed;
+          const bool child = v->m_nKind == tok::C2DTABLE_NAME
+                                 ? v->GetValueAs<C2DTable>() && v->GetValueAs<C2DTable>()->m_pParentVariable
+                                 : v->GetValueAs<C3DTable>() && v->GetValueAs<C3DTable>()->m_pParentVariable;
+          if (!child)
+            if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          break;
+        }
+        case tok::C4DTABLE_NAME:
+          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          ++listed;
+          break;
+        default: break;
+      }
+    }
+    if (count >= 500) Workbench().SetStatusText(QString());
+  }
+
+  const std::vector<ModelRecord*> models = ResultModels(*env);
+  if (models.empty() || !house) return;
+  const int modelColumn = house->AddAttributeColumn(ToUtf8(Str(61517)));
+  const int caseColumn = house->AddAttributeColumn(ToUtf8(Str(61518)));
+  const int roleColumn = house->AddAttributeColumn(ToUtf8(Str(61521)));
+  const std::string roleTexts[3] = {ToUtf8(Str(61524)), ToUtf8(Str(61523)), ToUtf8(Str(61522))};
+  CReportFrame* modelPage = m_pFrame->Page(kModelPage, true);
+  if (!modelPage) return;
+  for (ModelRecord* model : models) {
+    if (!model->m_pHouse) continue;
+    for (auto& [key, v] : model->m_pHouse->m_mapVariables) {
+      if (!v || v->m_iListItem != -1 || !v->HasValue()) continue;
+      const int role = v->m_iModelRole == 2 ? 2 : v->m_iModelRole == 1 ? 1 : 0;
+      if (v->m_nKind == tok::MATRIX_NAME || v->m_nKind == tok::PARAM_MATRIX_NAME) {
+        v->m_nKind = tok::MATRIX_NAME;
+        NameColumnTexts(v);
+        if (MatrixLabels* labels = v->GetMatrix() ? v->GetMatrix()->labels() : nullptr) {
+          if (modelColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, modelColumn - 2, model->m_strModelName);
+          if (caseColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, caseColumn - 2, model->m_strCaseName);
+          if (roleColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, roleColumn - 2, roleTexts[role]);
+        }
+      } else if (v->m_nKind == tok::SCALAR_DERIVATIVE_NAME) {
+        v->m_nKind = tok::SCALAR_NAME;
+      }
+      modelPage->m_pList->InsertModelVariableItem(v, *model, role);
+    }
+  }
+}
