@@ -1,0 +1,62 @@
+// The data-file windows join the workbench: the data template opens them
+// (new and empty, or showing a data file), the main frame's pane kinds 6
+// and 7 reach their grid and chart, and the function plot and the quick
+// table builder draw from and into them.
+#include <QMdiSubWindow>
+#include <memory>
+
+#include "app/docs/DocumentManager.h"
+#include "app/shell/WindowInstaller.h"
+#include "app/shell/Workbench.h"
+#include "windows/data/CDataDoc.h"
+#include "windows/data/CDataFrame.h"
+#include "windows/data/DataWindows.h"
+
+namespace {
+
+// "数据文件1", "数据文件2", ...: the next name of an untitled data window.
+QString NextUntitledTitle(CDocTemplate* tpl) {
+  static int count = 0;
+  QString base = tpl ? tpl->GetDocString(2) : QString();
+  if (base.isEmpty()) base = QString::fromUtf8("数据文件");
+  return base + QString::number(++count);
+}
+
+}  // namespace
+
+Document* OpenDataDocument(CDocTemplate* tpl, const QString& path) {
+  auto doc = std::make_unique<CDataDoc>();
+  CDataDoc* raw = doc.get();
+  doc->SetDocTemplate(tpl);
+  auto* frame = new CDataFrame(std::move(doc));
+  const bool opened = path.isEmpty() ? raw->OnNewDocument() : raw->OnOpenDocument(path);
+  if (!opened) {
+    delete frame;
+    return nullptr;
+  }
+  if (path.isEmpty()) raw->SetTitle(NextUntitledTitle(tpl));
+  if (Workbench().AddChildFrame(frame)) {
+    frame->MakeCurrent();
+  } else {
+    frame->show();
+  }
+  frame->OnUpdateFrameTitle();
+  return raw;
+}
+
+CDataFrame* CurrentOrNewDataFrame() {
+  if (CDataFrame* frame = CDataFrame::Current()) return frame;
+  CDocManager* documents = Workbench().Documents();
+  CDocTemplate* tpl = documents ? documents->GetTemplate(kSlotData) : nullptr;
+  auto* doc = qobject_cast<CDataDoc*>(tpl ? tpl->OpenDocumentFile(QString()) : OpenDataDocument(nullptr, QString()));
+  return doc ? doc->Frame() : nullptr;
+}
+
+namespace {
+
+const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& workbench, CDocManager& documents) {
+  if (CDocTemplate* tpl = documents.GetTemplate(kSlotData))
+    tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
+});
+
+}  // namespace
