@@ -3,12 +3,15 @@
 // and 7 reach their grid and chart, and the function plot and the quick
 // table builder draw from and into them.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
 
+#include "app/commands/CommandTarget.h"
 #include "app/docs/DocumentManager.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "windows/data/CDataDoc.h"
+#include "windows/data/CFunctionPlotDlg.h"
 #include "windows/data/CDataFrame.h"
 #include "windows/data/DataWindows.h"
 
@@ -54,9 +57,35 @@ CDataFrame* CurrentOrNewDataFrame() {
 
 namespace {
 
+constexpr int kFunctionPlot = 32998;
+
+// The main window's commands of the family: the function plot, made once
+// over the main window and shown again as it was left.
+class DataCommands : public CommandTarget {
+ public:
+  bool handleCommand(int id) override {
+    if (id != kFunctionPlot) return false;
+    if (!m_pPlot) m_pPlot = new CFunctionPlotDlg(Workbench().MainWindow());
+    m_pPlot->show();
+    m_pPlot->raise();
+    m_pPlot->activateWindow();
+    return true;
+  }
+  bool updateCommand(int id, CommandState& state) override {
+    if (id != kFunctionPlot) return false;
+    state.enabled = true;
+    return true;
+  }
+
+ private:
+  QPointer<CFunctionPlotDlg> m_pPlot;
+};
+
 const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& workbench, CDocManager& documents) {
   if (CDocTemplate* tpl = documents.GetTemplate(kSlotData))
     tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
+  static DataCommands commands;
+  workbench.AddCommandTarget(&commands);
 });
 
 }  // namespace

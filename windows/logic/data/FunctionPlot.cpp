@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "eval/BuiltinScalarFunctions.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -81,6 +82,12 @@ std::string Field(const std::vector<std::string>& names, std::size_t i) { return
 
 }  // namespace
 
+BuiltinRoutine PlotRoutine(const BuiltinFunctionRow& row) {
+  if (!std::holds_alternative<std::monostate>(row.function)) return row.function;
+  // The routines the evaluators keep outside the table (the distributions).
+  return BuiltinScalarRoutine(row.id);
+}
+
 PlotTable TabulateFunction(const BuiltinFunctionRow& row, const PlotRanges& ranges,
                            const std::function<bool()>& cancelled) {
   PlotTable out;
@@ -93,6 +100,7 @@ PlotTable TabulateFunction(const BuiltinFunctionRow& row, const PlotRanges& rang
 
   const auto R = static_cast<std::int32_t>(layout.rows);
   const auto C = static_cast<std::int32_t>(layout.cols);
+  const BuiltinRoutine routine = PlotRoutine(row);
   auto z = std::make_unique<Matrix>(R, C);
   for (std::int32_t i = 0; i < R; ++i) {
     for (std::int32_t j = 0; j < C; ++j) {
@@ -103,14 +111,14 @@ PlotTable TabulateFunction(const BuiltinFunctionRow& row, const PlotRanges& rang
       const double r = out.rowValues[static_cast<std::size_t>(i)];
       const double c = out.columnValues[static_cast<std::size_t>(j)];
       double value = 0.0;
-      if (row.kind == tok::FUNCTION0 && std::holds_alternative<BuiltinNoArgRoutine>(row.function)) {
-        value = std::get<BuiltinNoArgRoutine>(row.function)();
-      } else if (row.kind == tok::FUNCTION && std::holds_alternative<BuiltinOneArgRoutine>(row.function)) {
-        value = std::get<BuiltinOneArgRoutine>(row.function)(r);
-      } else if (row.kind == tok::FUNCTION2 && std::holds_alternative<BuiltinTwoArgRoutine>(row.function)) {
-        value = std::get<BuiltinTwoArgRoutine>(row.function)(r, c);
-      } else if (row.kind == tok::FUNCTION3 && std::holds_alternative<BuiltinThreeArgRoutine>(row.function)) {
-        auto f = std::get<BuiltinThreeArgRoutine>(row.function);
+      if (row.kind == tok::FUNCTION0 && std::holds_alternative<BuiltinNoArgRoutine>(routine)) {
+        value = std::get<BuiltinNoArgRoutine>(routine)();
+      } else if (row.kind == tok::FUNCTION && std::holds_alternative<BuiltinOneArgRoutine>(routine)) {
+        value = std::get<BuiltinOneArgRoutine>(routine)(r);
+      } else if (row.kind == tok::FUNCTION2 && std::holds_alternative<BuiltinTwoArgRoutine>(routine)) {
+        value = std::get<BuiltinTwoArgRoutine>(routine)(r, c);
+      } else if (row.kind == tok::FUNCTION3 && std::holds_alternative<BuiltinThreeArgRoutine>(routine)) {
+        auto f = std::get<BuiltinThreeArgRoutine>(routine);
         if (layout.parameterMode)
           value = f(ranges[0].minimum, c, r);
         else if (layout.columnGroup == 1)
@@ -145,8 +153,10 @@ PlotTable TabulateFunction(const BuiltinFunctionRow& row, const PlotRanges& rang
     } else if (!rowName.empty()) {
       SetArrayField(texts, 0, 1, rowName);
     }
+    // The columns carry their argument's value; the one column of a
+    // function with fewer than two arguments stands for no value.
     char number[64];
-    for (std::int32_t j = 0; j < C; ++j) {
+    for (std::int32_t j = 0; j < C && arity >= 2; ++j) {
       std::snprintf(number, sizeof number, "%f", out.columnValues[static_cast<std::size_t>(j)]);
       SetArrayField(texts, j + 1, 2, number);
     }
@@ -163,7 +173,7 @@ std::vector<const BuiltinFunctionRow*> PlottableFunctions() {
     for (const BuiltinFunctionRow* row = groups[g]; row && row->name; ++row) {
       const bool offered = row->kind == tok::FUNCTION || row->kind == tok::FUNCTION2 ||
                            row->kind == tok::FUNCTION3 || row->kind == tok::FUNCTION0;
-      if (offered && !std::holds_alternative<std::monostate>(row->function)) rows.push_back(row);
+      if (offered && !std::holds_alternative<std::monostate>(PlotRoutine(*row))) rows.push_back(row);
     }
   }
   return rows;

@@ -51,12 +51,16 @@ struct PlotTable {
   std::vector<double> rowValues, columnValues;
 };
 
-// Tabulates the function of row (which must have a routine). cancelled is
+// Tabulates the function of row. cancelled is
 // asked before every point; a true answer raises "Cancelled...". A row of
 // another call form raises "%s is not applicable here". Null matrices when
 // an error raised returned.
 PlotTable TabulateFunction(const BuiltinFunctionRow& row, const PlotRanges& ranges,
                            const std::function<bool()>& cancelled = {});
+
+// The routine of a row: its own, else the one the evaluators registered
+// for its number (empty when neither exists).
+BuiltinRoutine PlotRoutine(const BuiltinFunctionRow& row);
 
 // The rows of the function table a plot offers (one to three numeric
 // arguments or none), with a routine.
