@@ -148,6 +148,8 @@ bool CDataFrame::updateCommand(int id, CommandState& state) {
 void CDataFrame::ShowWorkbook(std::unique_ptr<WorkbookBook> book, const QString& path) {
   m_pBook = std::move(book);
   m_strBookPath = path;
+  m_sheetSelections.clear();
+  m_nShownSheet = -1;
   QSignalBlocker block(m_pSheetTabs);
   while (m_pSheetTabs->count() > 0) m_pSheetTabs->removeTab(0);
   if (!m_pBook) {
@@ -172,14 +174,26 @@ int CDataFrame::CurrentWorkbookSheet() const { return m_pBook ? m_pSheetTabs->cu
 void CDataFrame::ShowWorkbookSheet(int sheet) {
   if (!m_pBook || !m_pSheet || sheet < 0 || sheet >= static_cast<int>(m_pBook->sheets.size())) return;
   FillGuard guard(this);
+  // Each sheet keeps its selection while another one shows.
+  if (m_nShownSheet >= 0) m_sheetSelections[m_nShownSheet] = m_pSheet->Cells().Selection();
+  m_nShownSheet = sheet;
   m_pSheet->ResetSheet();
   LayWorkbookSheet(m_pBook->sheets[static_cast<std::size_t>(sheet)], m_pSheet->Cells());
   m_pSheet->Cells().SetActiveCell(1, 1);
+  auto kept = m_sheetSelections.find(sheet);
+  if (kept != m_sheetSelections.end()) m_pSheet->Cells().SetSelection(kept->second);
   m_pSheet->Refresh();
   if (m_pSheetTabs->currentIndex() != sheet) {
     QSignalBlocker block(m_pSheetTabs);
     m_pSheetTabs->setCurrentIndex(sheet);
   }
+}
+
+std::vector<CellBlock> CDataFrame::SheetSelection(int sheet) const {
+  if (!m_pBook || !m_pSheet) return {};
+  if (sheet == m_nShownSheet) return m_pSheet->Cells().Selection();
+  auto kept = m_sheetSelections.find(sheet);
+  return kept != m_sheetSelections.end() ? kept->second : std::vector<CellBlock>{};
 }
 
 // ---------------------------------------------------------------- current window

@@ -7,12 +7,15 @@
 // kinds 5, 6 and 7 name it, its grid and its chart.
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/commands/CommandRouter.h"
 #include "app/commands/CommandTarget.h"
 #include "app/shell/DataWindowPanes.h"
 #include "windows/forms/GraphFormFrame.h"
+#include "windows/logic/SheetCells.h"
 
 class CDataDoc;
 class CGraphForm;
@@ -70,6 +73,9 @@ class CDataFrame : public QWidget,
   int CurrentWorkbookSheet() const;
   void ShowWorkbookSheet(int sheet);
   QTabBar* sheetTabs() const { return m_pSheetTabs; }
+  // The blocks selected in a sheet of the workbook: the grid's for the
+  // sheet it shows, else those it had when another sheet was chosen.
+  std::vector<CellBlock> SheetSelection(int sheet) const;
 
   // This window becomes the current data-file window.
   void MakeCurrent();
@@ -109,6 +115,8 @@ class CDataFrame : public QWidget,
   CSSGraphForm* m_pActiveForm = nullptr;
   QTabBar* m_pSheetTabs = nullptr;
   std::unique_ptr<WorkbookBook> m_pBook;
+  std::map<int, std::vector<CellBlock>> m_sheetSelections;
+  int m_nShownSheet = -1;
   QString m_strBookPath;
   int m_nFilling = 0;
   bool m_bClosePending = false;

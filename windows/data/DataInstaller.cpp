@@ -8,11 +8,13 @@
 
 #include "app/commands/CommandTarget.h"
 #include "app/docs/DocumentManager.h"
+#include "app/shell/DataWindowPanes.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CFunctionPlotDlg.h"
 #include "windows/data/CDataFrame.h"
+#include "windows/data/CExcelTableDlg.h"
 #include "windows/data/DataWindows.h"
 
 namespace {
@@ -86,6 +88,9 @@ const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& wor
     tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
   static DataCommands commands;
   workbench.AddCommandTarget(&commands);
+  // The quick table builder, which the main frame makes on first use and
+  // toggles (a free-standing window over the desktop).
+  SetQuickTableDialogMaker([]() -> QWidget* { return new CExcelTableDlg(nullptr); });
 });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "datafile/workbook/WorkbookReader.h"
+#include "matrix/RaiseError.h"
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
 
@@ -212,4 +214,25 @@ std::string LoadProgramText(const std::vector<std::string>& entries, const Table
             ", \"" + ref.reference + "\";\n";
   }
   return text;
+}
+
+int LoadTableEntries(CSymbolHouse& house, const std::vector<std::string>& entries,
+                     const TableBuilderSettings& settings) {
+  int loaded = 0;
+  for (const std::string& text : entries) {
+    const ParsedEntry entry = ParseEntry(text);
+    if (!entry.ok) break;
+    const EntryReference reference = ReferenceOf(entry, settings);
+    WorkbookSameNameFlags flags;
+    int result = 0;
+    try {
+      result = LoadExcelDataFile(house, entry.path, flags, entry.sheetPosition - 1, reference.labelRow - 1,
+                                 reference.labelColumn - 1, reference.reference + ";");
+    } catch (const CalcError&) {
+      result = 0;  // the reader has said why
+    }
+    if (!result) break;
+    ++loaded;
+  }
+  return loaded;
 }

@@ -81,5 +81,12 @@ struct EntryReference {
 };
 EntryReference ReferenceOf(const ParsedEntry& entry, const TableBuilderSettings& settings);
 
+// Loads the entries' tables into house through the workbook reader, in
+// list order, each block read at its label cell with its reference; stops
+// at the first load that fails. The number of entries loaded.
+class CSymbolHouse;
+int LoadTableEntries(CSymbolHouse& house, const std::vector<std::string>& entries,
+                     const TableBuilderSettings& settings);
+
 // The load statements of the entries, one a line.
 std::string LoadProgramText(const std::vector<std::string>& entries, const TableBuilderSettings& settings);

@@ -29,17 +29,18 @@ void LayWorkbookSheet(const WorkbookSheet& sheet, SheetCells& cells) {
   }
 }
 
-BlockCell GridBlockCell(const SheetCells& cells, const CellBlock& block, int r, int c) {
+BlockCell WorkbookBlockCell(const WorkbookSheet& sheet, const CellBlock& block, int r, int c) {
   BlockCell out;
-  const int col = block.col1 + c - 1;
-  const int row = block.row1 + r - 1;
-  switch (cells.KindAt(col, row)) {
-    case CellValue::kNumber: out.kind = BlockCell::kNumber; break;
-    case CellValue::kText:
+  const WorkbookCell& cell = sheet.Cell(block.row1 + r - 2, block.col1 + c - 2);
+  switch (cell.kind) {
+    case WorkbookCell::kNumber:
+    case WorkbookCell::kBoolean: out.kind = BlockCell::kNumber; break;
+    case WorkbookCell::kText:
       out.kind = BlockCell::kText;
-      out.text = cells.Text(col, row);
+      out.text = cell.text;
       break;
-    case CellValue::kEmpty: break;
+    case WorkbookCell::kError: out.kind = BlockCell::kText; break;
+    case WorkbookCell::kEmpty: break;
   }
   return out;
 }
