@@ -68,9 +68,11 @@ class NodeSlot {
     pointer_ = const_cast<void*>(p);
   }
 
-  Kind kind_ = Kind::Empty;
+  // The pointer first, the kind beside the integer: sixteen bytes a slot
+  // (a node has five), where the other order padded it to twenty-four.
   void* pointer_ = nullptr;
   std::int32_t integer_ = 0;
+  Kind kind_ = Kind::Empty;
 };
 
 // The time point a node hands to its children during one-point evaluation.
