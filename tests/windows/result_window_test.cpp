@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "app/ui/MessageBox.h"
@@ -24,6 +25,7 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
@@ -204,9 +206,13 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(page->m_pSheet->model()->index(0, 1).data().toString(), "GDP");
-  // The chart choice lasts beyond the page.
-  page->ToggleGridChart();
+  // The form's toggle button puts a chart in the grid's place; the choice
+  // lasts beyond the page.
+  ASSERT_NE(page->m_pForm, nullptr);
+  EXPECT_EQ(page->m_pForm->m_pSheet, page->m_pSheet.data());
+  page->m_pForm->button(CSSGraphForm::kToggleId)->click();
   EXPECT_TRUE(page->m_pGraph);
+  EXPECT_EQ(page->m_pForm->m_pGraph, page->m_pGraph.data());
   EXPECT_FALSE(page->m_pSheet);
   EXPECT_TRUE(g_bResultPageChart);
   EXPECT_FALSE(g_bModelPageChart);
@@ -455,6 +461,13 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   Shot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
+  // The variable page's form offers the switch to a chart; the report's
+  // grid, which the run writes into, keeps its grid.
+  EXPECT_TRUE(frame->Page(kResultVariablePage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  frame->setCurrentWidget(frame->Page(kReportPage, false));
+  QTest::qWait(20);
+  EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
 }
 
 }  // namespace
