@@ -602,7 +602,7 @@ QWidget* CMainFrame::GetPane(int kind) {
       // The grid and the chart of the current data-file window.
       if (auto* data = dynamic_cast<DataPaneHost*>(m_app.m_pDataFrame ? m_app.m_pDataFrame->widget() : nullptr))
         return data->DataPane(kind);
-      return nullptr;
+      break;
     case 8: return frameWidget(m_app.m_pProgramFrame);
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
@@ -625,8 +625,11 @@ QWidget* CMainFrame::GetOrOpenPane(int kind) {
   if (QWidget* pane = GetPane(kind)) return pane;
   // Panes that live in a window of their own: open a new one when its kind
   // of window exists (silently nothing while it does not).
+  // A data-file window opens through its template unless a factory
+  // stands in for its panes.
+  const bool dataPane = kind >= 5 && kind <= 7 && !m_paneFactories.count(kind);
   int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression
-             : kind >= 5 && kind <= 7 ? kSlotData : -1;
+             : dataPane ? kSlotData : -1;
   if (slot >= 0) {
     CDocTemplate* tpl = m_app.docManager().GetTemplate(slot);
     if (!tpl || !tpl->IsAvailable()) return nullptr;

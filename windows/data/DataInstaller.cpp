@@ -4,6 +4,7 @@
 // table builder draw from and into them.
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <memory>
 
 #include "app/commands/CommandTarget.h"
@@ -12,6 +13,7 @@
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "windows/data/CDataDoc.h"
+#include "windows/data/CDataWindowDlg.h"
 #include "windows/data/CFunctionPlotDlg.h"
 #include "windows/data/CDataFrame.h"
 #include "windows/data/CExcelTableDlg.h"
@@ -60,6 +62,9 @@ CDataFrame* CurrentOrNewDataFrame() {
 namespace {
 
 constexpr int kFunctionPlot = 32998;
+constexpr int kResultFramePane = 10;
+constexpr int kRunLogPane = 11;
+constexpr int kVariableGenerationPane = 16;
 
 // The main window's commands of the family: the function plot, made once
 // over the main window and shown again as it was left.
@@ -88,6 +93,17 @@ const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& wor
     tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
   static DataCommands commands;
   workbench.AddCommandTarget(&commands);
+  // The variable-generation page: made anew in the current result window
+  // each time it is asked for (the window opens when there is none).
+  workbench.SetPaneFactory(kVariableGenerationPane, []() -> QWidget* {
+    Workbench().GetOrOpenPane(kRunLogPane);
+    auto* frame = qobject_cast<QMdiSubWindow*>(Workbench().GetPane(kResultFramePane));
+    auto* tabs = frame ? qobject_cast<QTabWidget*>(frame->widget()) : nullptr;
+    if (!tabs) return nullptr;
+    auto* page = new CVariableGenerationPage(tabs);
+    tabs->setCurrentIndex(tabs->addTab(page, CVariableGenerationPage::Caption()));
+    return page;
+  });
   // The quick table builder, which the main frame makes on first use and
   // toggles (a free-standing window over the desktop).
   SetQuickTableDialogMaker([]() -> QWidget* { return new CExcelTableDlg(nullptr); });
