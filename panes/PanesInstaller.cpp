@@ -40,8 +40,18 @@ void FollowProject(CSetDoc* project, QObject* context) {
     if (CLeftListCtrl* list = List()) list->ResetList();
     if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
   });
-  QObject::connect(project, &CSetDoc::projectChanged, context, [] {
-    if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
+  // A project that was opened or saved has its files in the tree already
+  // (they arrive as they load): only its titles change. A new or closed
+  // project starts an empty tree.
+  QObject::connect(project, &CSetDoc::projectChanged, context, [project] {
+    CLeftTreeCtrl* tree = Tree();
+    if (!tree) return;
+    bool anyFile = false;
+    for (int list = 1; list <= 3 && !anyFile; ++list) anyFile = !project->FileList(list).isEmpty();
+    if (anyFile)
+      tree->RefreshProjectTitles();
+    else
+      tree->InitProjectTree();
   });
   QObject::connect(project, &Document::titleChanged, context, [] {
     if (CLeftTreeCtrl* tree = Tree()) tree->RefreshProjectTitles();
