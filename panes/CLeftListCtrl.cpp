@@ -247,6 +247,23 @@ void CLeftListCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
   setFocus();
 }
 
+// The keys the pane acts on (F2 rename, Delete, Enter) are its own while
+// it has the focus: the workbench's shortcuts on the same keys (F2 is the
+// next bookmark of program windows) do not take them away.
+bool CLeftListCtrl::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier &&
+        (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
+         key->key() == Qt::Key_Enter)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableView::event(event);
+}
+
 void CLeftListCtrl::keyPressEvent(QKeyEvent* event) {
   if (state() == QAbstractItemView::EditingState) {
     QTableView::keyPressEvent(event);

@@ -130,6 +130,7 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   void priorityChanged(int priority);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
