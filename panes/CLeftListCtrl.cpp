@@ -20,6 +20,7 @@
 #include "matrix/Variable.h"
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/CSymbFrame.h"
 #include "panes/logic/VariableRename.h"
 #include "services/UiEvaluation.h"
 
@@ -507,6 +508,15 @@ void CLeftListCtrl::SetPriorityData(int priority) {
   m_pModel->SetHeaderText(0, Str(62039) + (priority >= 0 && priority <= 2 ? Str(names[priority]) : QString()));
   m_pModel->SetPriorityData(priority);
   emit priorityChanged(priority);
+}
+
+bool CLeftListCtrl::ShowDataText(const QString& text, bool expression, int priority) {
+  CSymbFrame* browser = CSymbFrame::Instance();
+  if (!browser || mode() != kListProject) return false;
+  if (expression) return browser->EvaluateExpression(text);
+  CUiEvaluation* evaluation = Workbench().Evaluation();
+  CSymbolHouse* house = evaluation ? evaluation->GetDataSymbolHouse(priority, 0) : Workbench().ProjectData();
+  return browser->ShowNamedData(priority, house, text, true);
 }
 
 QStringList CLeftListCtrl::RecentTexts() const {
