@@ -15,6 +15,7 @@
 
 #include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
+#include "editor/tips/InfoTips.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -264,6 +265,32 @@ TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
     }
     EXPECT_FALSE(workbench.progress.IsProgressDialogOpen());
   }
+}
+
+// Resting on a listed variable tells its summary and readies its tip; the
+// tip finds nothing once the list was emptied by a new run.
+TEST_F(ResultWindowTest, ListedVariablesAnswerTheMouseWithTheirTip) {
+  workbench.options.m_bTipData = 1;
+  CResultFrame* frame = NewWindow();
+  frame->resize(800, 500);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->GetView()->AdoptEnvironment(RunEnvironment(*frame));
+  frame->GetView()->FillVariableLists();
+  CReportFrame* page = frame->Page(kResultVariablePage, false);
+  frame->setCurrentWidget(page);
+  QTest::qWait(20);
+  CResultList* list = page->m_pList;
+  const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+  workbench.statusTexts.clear();
+  QTest::mouseMove(list->viewport(), first);
+  ASSERT_FALSE(workbench.statusTexts.isEmpty());
+  EXPECT_TRUE(workbench.statusTexts.back().contains("GDP")) << workbench.statusTexts.back().toStdString();
+  CVariable* gdp = frame->GetView()->Environment()->m_pHouse->GetVariable("GDP");
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), gdp);
+  frame->GetView()->ClearResults();
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), nullptr);
+  InfoTips::Instance().Hide();
 }
 
 // A result saved in a data format and opened in a new window has the same
