@@ -203,6 +203,8 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   EXPECT_EQ(Names(results), (std::vector<std::string>{"GDP", "M", "P", "R2", "TAB"}));
   EXPECT_EQ(param->m_nKind, tok::MATRIX_NAME) << "a parameter matrix is listed as a matrix";
   EXPECT_EQ(Names(frame->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+  EXPECT_EQ(results->model()->index(0, 1).data().toString(), "11 x 1 [1990 To 2000]");
+  EXPECT_EQ(results->model()->index(4, 1).data().toString(), "2 x 2") << "a table tells its size";
   CResultList* models = frame->Page(kModelPage, false)->m_pList;
   EXPECT_EQ(Names(models), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(models->model()->index(1, 3).data().toString(), QString::fromUtf8("内生变量"));

@@ -14,6 +14,7 @@
 #include "lang/ModelRecord.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
+#include "matrix/Table2D.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
@@ -38,6 +39,10 @@ QString DescribeVariable(const CVariable* v) {
     if (IsDated(v)) text += " " + FromUtf8(m->labels()->m_TimePeriod.Format());
     return text;
   }
+  // A table tells the size of its data when it has no description.
+  if (v->m_strDescription.empty() && v->m_nKind == tok::C2DTABLE_NAME)
+    if (const C2DTable* table = v->GetValueAs<C2DTable>(); table && table->m_pMatrix)
+      return QString("%1 x %2").arg(table->m_pMatrix->rows()).arg(table->m_pMatrix->cols());
   return FromUtf8(v->m_strDescription);
 }
 
