@@ -241,14 +241,15 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
 }
 
 // A house of 500 variables or more is listed with a progress text and can
-// be cancelled, keeping what was listed; a smaller one shows no text.
+// be cancelled (polled every 64 variables), keeping what was listed; a
+// smaller one shows no text.
 TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
   struct Case {
     int variables;
     const char* cancelAt;
     int listed;
     bool progressShown;
-  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "100 of 600", 101, true}};
+  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "128 of 600", 192, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variables);
     CResultFrame* frame = NewWindow();
