@@ -1,13 +1,12 @@
 #include "datafile/BinaryDataFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "util/PathNames.h"
 #include "util/StringArrayFields.h"
 #include "util/WhiteSpaceTrim.h"
 #include "datafile/AtomicFileWriter.h"
+#include "datafile/FileBytes.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"
 #include "datafile/RemoveVariables.h"
@@ -378,10 +377,8 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
 int LoadBinaryDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return 0;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) return 0;
   const bool openedProgress = !host.IsProgressDialogOpen();
   if (openedProgress) host.ShowProgressDialog();
   house.AddNoteAndUnitColumns();

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
 #include "datafile/AtomicFileWriter.h"
+#include "datafile/FileBytes.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"
 #include "datafile/TextEncoding.h"
@@ -684,10 +683,8 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
 int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  if (!ReadFileBytes(path, bytes)) {
     try {
       RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
     } catch (const CalcError&) {
