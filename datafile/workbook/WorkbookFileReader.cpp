@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <map>
 
-#include "datafile/FileBytes.h"
 #include "datafile/workbook/BiffCellScan.h"
 #include "datafile/workbook/BiffWorkbookWriter.h"
 #include "datafile/workbook/CompoundFileCheck.h"
+#include "host/RegularFile.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ WorkbookCell::Format DateFormatOf(unsigned type) {
 bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& reason) {
   book = WorkbookBook();
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
+  if (!ReadRegularFile(path, bytes)) {
     reason = "Cannot read workbook " + path + ": the file does not exist or cannot be opened";
     return false;
   }
