@@ -59,7 +59,7 @@ ProgramNode* AddTimeMark(ProgramNode* block, double time) {
   const std::size_t rows = static_cast<std::size_t>(BlockRowCount(block));
   const std::size_t columns = TargetCount(block);
   if (columns == 0) return block;
-  double* buffer = GrowNumberBuffer((rows + 1) * columns);
+  double* buffer = GrowBufferOf(*env, (rows + 1) * columns);
   const int column = env->m_iNumberBufferColumn;
   if (column != -1) {
     if (buffer && env->m_aNumberBuffer.size() >= (rows + 1) * columns)
