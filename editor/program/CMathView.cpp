@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <optional>
 
 #include "app/application/WordDocumentText.h"
 #include "app/frame/ProgressService.h"
@@ -49,6 +50,18 @@ class FlagScope {
  private:
   bool& m_flag;
   bool m_saved;
+};
+
+// Sets the shared run flag for the life of the scope.
+class RunningScope {
+ public:
+  RunningScope() : m_saved(Process().runFlag) { Process().runFlag = 1; }
+  ~RunningScope() { Process().runFlag = m_saved; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  int m_saved;
 };
 
 bool AnyRunUnderWay() { return Process().runFlag != 0 || Process().stoppedEnvironment != nullptr; }
@@ -246,6 +259,10 @@ void CMathView::RunProgram() {
   const int wrap = GetWordWrap();
   SetWordWrap(0);
   WrapChanged();
+  // The banners and the program's output are the run's, not edits: while
+  // the run flag stands the run log neither tracks them nor formats them
+  // afterwards (a formatting would rewrite the printed text's letter case).
+  std::optional<RunningScope> running(std::in_place);
   PrepareResultView();
   QPointer<QWidget> window = m_pRunLogWindow;
   if (window) window->setUpdatesEnabled(false);
@@ -268,6 +285,7 @@ void CMathView::RunProgram() {
     }
   }
   WriteRunSummary(*env);
+  running.reset();
   if (runErrors > 0) ResetEnvironmentKeepModels(*env);
   if (IRunLog* log = RunLog()) {
     log->AdoptEnvironment(std::move(m_pEnvironment));

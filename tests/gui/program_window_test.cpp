@@ -298,3 +298,69 @@ TEST_F(ProgramWindowTest, ProgramFilesOpenInProgramWindowsWithTheirTitles) {
   QTest::qWait(10);
   EXPECT_EQ(frame->GetPane(8), nullptr);
 }
+
+namespace {
+
+// The workbench's own result window receives the runs.
+class ProgramToResultWindowTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
+    ASSERT_TRUE(folder.isValid());
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    CRunConfirmDlg::SetHook(m_previousHook);
+    WorkbenchTest::TearDown();
+  }
+  CMathView* OpenProgram(const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
+    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
+    if (view) view->setFocus();
+    return view;
+  }
+  QString RunLogText() {
+    IRunResults* results = RunResults();
+    IRunLog* log = results ? results->LastActivatedRunLog() : nullptr;
+    auto* edit = log ? qobject_cast<QTextEdit*>(reinterpret_cast<QObject*>(log->OutputView())) : nullptr;
+    return edit ? edit->toPlainText() : QString();
+  }
+
+  QTemporaryDir folder;
+
+ private:
+  CRunConfirmDlg::Hook m_previousHook;
+};
+
+}  // namespace
+
+TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners) {
+  ASSERT_NE(RunResults(), nullptr);
+  // Words of the language inside printed strings, written in other cases
+  // than the keyword house's: the run log shows them as printed, also after
+  // the formatting delay has passed.
+  CMathView* view = OpenProgram("printed.txt", "x = 2;\nPRINT \"year and total \", x;\nPRINT;\n");
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_F5);
+  QTest::qWait(800);
+  QString log = RunLogText();
+  EXPECT_TRUE(log.contains("[Start Run]")) << log.toStdString();
+  EXPECT_TRUE(log.contains("year and total 2")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Time Cost =")) << log.toStdString();
+
+  // A run error: the end banner counts it, and the program window is active.
+  CMathView* failing = OpenProgram("failing.txt", "x = 1;\nPRINT \"before\";\ny = Param(2.5);\n");
+  ASSERT_NE(failing, nullptr);
+  QTest::keyClick(failing, Qt::Key_F5);
+  QTest::qWait(50);
+  log = RunLogText();
+  EXPECT_TRUE(log.contains("Run Time Error = 1")) << log.toStdString();
+  EXPECT_FALSE(log.contains("year and total")) << "a new run starts from an empty run log";
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), failing->parentWidget());
+}
