@@ -264,15 +264,18 @@ void CMathView::RunProgram() {
   // afterwards (a formatting would rewrite the printed text's letter case).
   std::optional<RunningScope> running(std::in_place);
   PrepareResultView();
-  QPointer<QWidget> window = m_pRunLogWindow;
-  if (window) window->setUpdatesEnabled(false);
+  // The run log is drawn once the run has ended (or while it waits at a
+  // stop point), not after each line the program prints.
+  QPointer<QWidget> output =
+      m_pRunLogWindow ? qobject_cast<QWidget*>(reinterpret_cast<QObject*>(env->m_hOutputRichEdit)) : nullptr;
+  if (output) output->setUpdatesEnabled(false);
   {
     WaitCursor wait;
     RunStatements(*env);
   }
   const int runErrors = env->m_nRunErrors;
   const int warnings = env->m_nWarnings;
-  if (window) window->setUpdatesEnabled(true);
+  if (output) output->setUpdatesEnabled(true);
   if (IRunLog* log = RunLog()) {
     log->EndRun(runErrors, warnings);
     if (runErrors != 0) {

@@ -194,10 +194,19 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
 
   std::vector<int> pausedLines;
+  std::vector<bool> markedLines;
   bool f5Refused = false;
   WhileRunning([&] {
     if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
     pausedLines.push_back(Process().stoppedNode ? Process().stoppedNode->location.line : -1);
+    // The margin marks the waiting statement's line in yellow.
+    QApplication::processEvents();
+    const QImage margin = view->marginArea()->grab().toImage();
+    const int y = view->cursorRect(QTextCursor(view->document()->findBlockByNumber(pausedLines.back() - 1))).center().y();
+    bool yellow = false;
+    for (int x = 0; x < margin.width(); ++x)
+      if (margin.pixelColor(x, y) == QColor(255, 255, 0)) yellow = true;
+    markedLines.push_back(yellow);
     if (pausedLines.size() == 1) {
       // While paused the run and compile commands stay off.
       CommandState state;
@@ -214,6 +223,7 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   ASSERT_EQ(pausedLines.size(), 2u);
   EXPECT_EQ(pausedLines[0], 2);
   EXPECT_EQ(pausedLines[1], 3);
+  EXPECT_EQ(markedLines, (std::vector<bool>{true, true}));
   EXPECT_TRUE(f5Refused);
   EXPECT_EQ(confirmations, 1);
   ASSERT_NE(results.log, nullptr);
@@ -363,4 +373,40 @@ TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners
   EXPECT_TRUE(log.contains("Run Time Error = 1")) << log.toStdString();
   EXPECT_FALSE(log.contains("year and total")) << "a new run starts from an empty run log";
   EXPECT_EQ(frame->mdiArea()->activeSubWindow(), failing->parentWidget());
+}
+
+TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoFar) {
+  CMathView* view = OpenProgram("paused.txt", "PRINT \"first\";\nb = 2;\nPRINT b;\n");
+  ASSERT_NE(view, nullptr);
+  // A first run opens the result window, which then lies over the program.
+  QTest::keyClick(view, Qt::Key_F5);
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  view->handleCommand(10215);
+  ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
+  IRunLog* log = RunResults() ? RunResults()->LastActivatedRunLog() : nullptr;
+  ASSERT_NE(log, nullptr);
+  auto* output = qobject_cast<QWidget*>(reinterpret_cast<QObject*>(log->OutputView()));
+  ASSERT_NE(output, nullptr);
+  frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(log->Window()));
+  bool paused = false, programShown = false, outputDrawn = false;
+  int caret = -1;
+  auto* timer = new QTimer(frame);
+  QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return;
+    paused = true;
+    programShown = frame->mdiArea()->activeSubWindow() == view->parentWidget();
+    outputDrawn = output->updatesEnabled();
+    caret = view->selectionStart();
+    Process().stopCommand = 0;
+    timer->deleteLater();
+  });
+  timer->start(10);
+  view->handleCommand(10075);  // the result window has the focus
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(programShown);
+  EXPECT_TRUE(outputDrawn);
+  EXPECT_EQ(caret, view->LineIndex(1));
+  EXPECT_TRUE(output->updatesEnabled());
+  const QString text = RunLogText();
+  EXPECT_TRUE(text.contains("first") && text.contains("Time Cost =")) << text.toStdString();
 }
