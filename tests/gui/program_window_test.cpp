@@ -21,6 +21,7 @@
 
 #include "../support/gui_fixture.h"
 #include "app/commands/CommandRouter.h"
+#include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
 #include "editor/program/CMathFrame.h"
 #include "editor/program/CMathView.h"
@@ -409,4 +410,21 @@ TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoF
   EXPECT_TRUE(output->updatesEnabled());
   const QString text = RunLogText();
   EXPECT_TRUE(text.contains("first") && text.contains("Time Cost =")) << text.toStdString();
+}
+
+TEST_F(ProgramWindowTest, AWindowClosedUnsavedLeavesNoDefinitionsOfItsText) {
+  CMathView* view = OpenProgram("defs.txt", "alpha = 1;\n");
+  ASSERT_NE(view, nullptr);
+  CSetDoc* project = app->GetProjectDoc();
+  ASSERT_NE(project, nullptr);
+  view->SetSel(0, 0);
+  QTest::keyClicks(view, "beta = 2;");
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(project->CollectDefinitionLines("beta").size(), 1u);
+  boxAnswer = kAnswerNo;  // not saved
+  view->parentWidget()->close();
+  QTest::qWait(10);
+  // The file as stored defines alpha only.
+  EXPECT_TRUE(project->CollectDefinitionLines("beta").empty());
+  EXPECT_EQ(project->CollectDefinitionLines("alpha").size(), 1u);
 }
