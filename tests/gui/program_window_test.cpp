@@ -428,3 +428,60 @@ TEST_F(ProgramWindowTest, AWindowClosedUnsavedLeavesNoDefinitionsOfItsText) {
   EXPECT_TRUE(project->CollectDefinitionLines("beta").empty());
   EXPECT_EQ(project->CollectDefinitionLines("alpha").size(), 1u);
 }
+
+TEST_F(ProgramToResultWindowTest, SelectionsAndContinuedRunsCompileWithTheWindowsLines) {
+  QStringList questions;
+  CRunConfirmDlg::Hook before = CRunConfirmDlg::SetHook([&questions](CRunConfirmDlg& dialog) {
+    questions << dialog.m_strMessage;
+    return QDialog::Accepted;
+  });
+  CMathView* view = OpenProgram("parts.txt", "a = 5;\nb = a * 2;\nPRINT b  ;\n");
+  ASSERT_NE(view, nullptr);
+  auto enabled = [view](int id) {
+    CommandState state;
+    view->updateCommand(id, state);
+    return state.enabled;
+  };
+  view->SetSel(0, 0);
+  EXPECT_FALSE(enabled(10073));
+  EXPECT_FALSE(enabled(32965));
+
+  // Compile only: no question, no run; the view keeps the environment.
+  view->handleCommand(10049);
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_NE(view->Environment(), nullptr);
+  auto* debug = frame->OutputEdit(0);
+  ASSERT_NE(debug, nullptr);
+  EXPECT_TRUE(debug->toPlainText().contains("Number of compiling error = 0"));
+  EXPECT_FALSE(debug->toPlainText().contains("Running..."));
+
+  // Continue without a result window: the first run's question.
+  view->handleCommand(10076);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains(QString::fromUtf8("因为这是首次运行"))) << questions[0].toStdString();
+  EXPECT_TRUE(RunLogText().contains("10.0000")) << RunLogText().toStdString();
+
+  // The last two lines continue the run: a is still defined, the log is kept;
+  // the selection ends without ";" and with blanks, which the compile mends.
+  const int semicolon = static_cast<int>(view->GetPlainText().lastIndexOf(';'));
+  view->SetSel(view->LineIndex(1), semicolon);
+  EXPECT_TRUE(enabled(32965));
+  view->handleCommand(32965);
+  ASSERT_EQ(questions.size(), 2);
+  IRunLog* log = RunResults()->LastActivatedRunLog();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(questions[1].contains(log->DocumentName())) << questions[1].toStdString();
+  EXPECT_EQ(RunLogText().count("[Start Run]"), 2) << RunLogText().toStdString();
+  EXPECT_TRUE(debug->toPlainText().contains("Number of running error =0")) << debug->toPlainText().toStdString();
+
+  // A new run of the last line alone: b is not known, and the error names
+  // the window's line 3 and position.
+  view->SetSel(view->LineIndex(2), semicolon);
+  view->handleCommand(10073);
+  ASSERT_EQ(questions.size(), 3);
+  const QString messages = debug->toPlainText();
+  EXPECT_TRUE(messages.contains("Line=3")) << messages.toStdString();
+  EXPECT_TRUE(messages.contains(QString("Pos=%1").arg(view->LineIndex(2) + 6))) << messages.toStdString();
+  EXPECT_EQ(view->Environment(), nullptr);
+  CRunConfirmDlg::SetHook(before);
+}
