@@ -23,7 +23,6 @@
 #include "editor/program/CKeywordPopupDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
-#include "editor/program/CSimuHelpDlg.h"
 #include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "host/ProcessState.h"
@@ -501,12 +500,6 @@ bool CMathView::handleCommand(int id) {
       if (CWordPadDoc* doc = GetDocument(); doc && !doc->GetPathName().isEmpty())
         OpenWithDefaultProgram(doc->GetPathName(), doc->GetTitle());
       return true;
-    case 32962: {
-      CSimuHelpDlg dialog(this);
-      dialog.m_pTargetView = this;
-      dialog.exec();
-      return true;
-    }
     default: return CRightMathView::handleCommand(id);
   }
 }
@@ -536,7 +529,6 @@ bool CMathView::updateCommand(int id, CommandState& state) {
       return true;
     case 10215:
     case 10107:
-    case 32962:
       return true;
     default: return CRightMathView::updateCommand(id, state);
   }

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
 #include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/CSimuHelpDlg.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
@@ -484,4 +486,48 @@ TEST_F(ProgramToResultWindowTest, SelectionsAndContinuedRunsCompileWithTheWindow
   EXPECT_TRUE(messages.contains(QString("Pos=%1").arg(view->LineIndex(2) + 6))) << messages.toStdString();
   EXPECT_EQ(view->Environment(), nullptr);
   CRunConfirmDlg::SetHook(before);
+}
+
+TEST_F(ProgramWindowTest, TheSimulationHelpWritesIntoTheActiveProgramWindowFromAnywhere) {
+  CMathView* view = OpenProgram("simulate.txt", "");
+  ASSERT_NE(view, nullptr);
+  frame->setFocus();  // the focus out of the program view
+  EXPECT_TRUE(frame->router().query(32962).enabled);
+  struct Seen {
+    bool shown = false, targeted = false, addEnabled = false;
+  } seen;
+  auto answer = [&seen](bool add) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [&seen, add, poll] {
+      CSimuHelpDlg* dialog = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CSimuHelpDlg*>(widget); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      poll->deleteLater();
+      seen.shown = true;
+      seen.targeted = dialog->m_pTargetView != nullptr;
+      seen.addEnabled = dialog->m_pAddToCurrent->isEnabled();
+      if (add && seen.addEnabled)
+        dialog->m_pAddToCurrent->click();
+      else
+        dialog->reject();
+    });
+    poll->start();
+  };
+  answer(true);
+  frame->SendCommand(32962);
+  EXPECT_TRUE(seen.shown && seen.targeted && seen.addEnabled);
+  EXPECT_EQ(view->GetPlainText(), "Run MyModel([ ? To ? ], CBS_PARTIAL);");
+  EXPECT_EQ(view->GetSelText(), view->GetPlainText());
+
+  boxAnswer = kAnswerNo;
+  view->parentWidget()->close();
+  QTest::qWait(10);
+  seen = Seen();
+  answer(false);
+  frame->SendCommand(32962);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_FALSE(seen.targeted);
+  EXPECT_FALSE(seen.addEnabled);
 }
