@@ -236,7 +236,7 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
 }
 
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
-  CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 200000;\n  n = n + 1;\nNEXT i;\nPRINT n;\n");
+  CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 2000000;\n  n = n + 1;\nNEXT i;\nPRINT n / 10;\n");
   ASSERT_NE(view, nullptr);
   QSignalSpy finished(view, &CMathView::runFinished);
   bool tried = false, enabled = true;
