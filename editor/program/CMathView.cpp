@@ -201,6 +201,8 @@ bool CMathView::Compile(const QString& text, int firstLine, int firstPosition) {
   Workbench().AppendOutput(0, QString());
   const bool whole = firstLine < 0;
   CompileProgram(*env, whole ? 1 : firstLine, whole ? 0 : firstPosition);
+  // The compile's own empty status text came while it counted as running.
+  Workbench().SetStatusText(QString());
   m_formatTimer.stop();
   const bool clean = env->m_nCompileErrors <= 0;
   if (!clean) {

@@ -24,6 +24,7 @@
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
+#include "app/ui/Str.h"
 #include "editor/program/CMathFrame.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
@@ -485,6 +486,8 @@ TEST_F(ProgramToResultWindowTest, SelectionsAndContinuedRunsCompileWithTheWindow
   EXPECT_TRUE(messages.contains("Line=3")) << messages.toStdString();
   EXPECT_TRUE(messages.contains(QString("Pos=%1").arg(view->LineIndex(2) + 6))) << messages.toStdString();
   EXPECT_EQ(view->Environment(), nullptr);
+  // The status bar is back to its idle text after the failed compile.
+  EXPECT_EQ(frame->StatusPaneText(), Str(57345));
   CRunConfirmDlg::SetHook(before);
 }
 
