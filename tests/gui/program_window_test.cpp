@@ -534,3 +534,45 @@ TEST_F(ProgramWindowTest, TheSimulationHelpWritesIntoTheActiveProgramWindowFromA
   EXPECT_FALSE(seen.targeted);
   EXPECT_FALSE(seen.addEnabled);
 }
+
+TEST_F(ProgramWindowTest, OutputLinesOpenOnlyProgramFilesAndAskOutsideTheProject) {
+  const QString program = folder.filePath("elsewhere.txt");
+  QFile file(program);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x = 1;\ny = 2;\n");
+  file.close();
+  const QString data = folder.filePath("numbers.cbd");
+  QFile other(data);
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("not a program");
+  other.close();
+  auto* debug = qobject_cast<COutputEdit*>(frame->OutputEdit(0));
+  ASSERT_NE(debug, nullptr);
+  debug->setPlainText(QString("  (Line=2, Pos=7, Error): y.     File= %1\n"
+                              "  (Line=1, Pos=0, Error): z.     File= %2\n"
+                              "  (Line=1, Pos=0, Error): z.     File= elsewhere.txt\n")
+                          .arg(program, data));
+  auto open = [this] { return frame->mdiArea()->subWindowList().size(); };
+
+  // No project folder holds the file: the user is asked, and No opens nothing.
+  boxAnswer = kAnswerNo;
+  boxes.clear();
+  EXPECT_EQ(debug->OpenLocation(0), 1);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(open(), 0);
+  // A file that is no program or result file, or a name without its folder,
+  // is not opened and not asked about.
+  boxes.clear();
+  EXPECT_EQ(debug->OpenLocation(1), 0);
+  EXPECT_EQ(debug->OpenLocation(2), 0);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(open(), 0);
+  // Yes opens the program with the caret on the line named.
+  boxAnswer = kAnswerYes;
+  EXPECT_EQ(debug->OpenLocation(0), 1);
+  ASSERT_EQ(open(), 1);
+  auto* view = qobject_cast<CMathView*>(frame->mdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->selectionStart(), 7);
+  EXPECT_EQ(view->LineFromChar(-1), 1);
+}
