@@ -32,7 +32,9 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "util/StringArrayFields.h"
+#include "lang/Environment.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/ShowVariableInWindow.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/regression/RegressionFile.h"
 #include "windows/logic/regression/RegressionReportText.h"
@@ -169,6 +171,18 @@ TEST_F(RegressionWindowTest, EnterEstimatesAndTheReportRunsAgain) {
   EXPECT_EQ(box->itemText(0), "OLS Y = Const, X;");
   EXPECT_EQ(workbench.project.m_arrEquations, QStringList{"OLS Y = Const, X;"});
   Shot(*frame, "regression_window");
+
+  // The equation variable, opened from the browser, shows in the current
+  // regression window as the next result.
+  const QString header = Text(*frame).section("//(3) ", 1).section(" =========", 0, 0);
+  CEnvironment* env = frame->Form()->Environment();
+  ASSERT_TRUE(env);
+  CVariable* equation = env->m_pHouse->GetVariable(header.toStdString());
+  ASSERT_TRUE(equation) << header.toStdString();
+  EXPECT_EQ(equation->m_nKind, tok::REGRESS_EQ_NAME);
+  workbench.panes[17] = frame;
+  EXPECT_TRUE(ShowVariableInWindow(equation));
+  EXPECT_TRUE(Text(*frame).contains("//(4) " + header + " ========="));
 }
 
 TEST_F(RegressionWindowTest, FailuresAreReportedAndEnterDuringARunDoesNothing) {
