@@ -269,6 +269,15 @@ TEST_F(RegressionWindowTest, MethodListRewritesTheStatementAndFollowsIt) {
   form->m_cbEquation->addItem("tsls CP = Const, GDP On CG;");
   form->SelectMethodOfStatement(form->m_cbEquation->itemText(0));
   EXPECT_EQ(form->m_cbMethod->currentText(), "TSLS");
+  // What the browser panes ask of the form: the method as the statement's
+  // second part, names appended while the form is the active view.
+  frame->MakeCurrent();
+  EXPECT_EQ(frame->SecondBoxText(), "TSLS");
+  EXPECT_TRUE(frame->FormIsActive());
+  frame->SetEquationText("OLS CP =");
+  frame->AppendToEquation("GDP");
+  EXPECT_EQ(form->m_cbEquation->currentText(), "OLS CP = GDP");
+  EXPECT_EQ(form->m_cbMethod->currentText(), "OLS");
 }
 
 TEST(RegressionStatementText, MethodChangesRewriteTheStatement) {

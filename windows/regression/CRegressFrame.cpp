@@ -120,6 +120,12 @@ CRegressFrame::CRegressFrame(std::unique_ptr<CRegressDoc> doc, QWidget* parent)
     if (modified) m_pDoc->SetModifiedFlag(true);
     OnUpdateFrameTitle();
   });
+  // The form is the window's active view until another pane takes the
+  // focus (the browser's double-click appends names to its statement then).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || !isAncestorOf(now)) return;
+    m_bFormActive = m_pForm && (now == m_pForm || m_pForm->isAncestorOf(now));
+  });
   SizePanes();
   OnUpdateFrameTitle();
   m_pForm->setFocus();
@@ -375,7 +381,7 @@ void CRegressFrame::AppendToEquation(const QString& name) {
   m_pForm->m_cbEquation->setEditText(m_pForm->m_cbEquation->currentText() + " " + name);
 }
 
-bool CRegressFrame::FormIsActive() const { return m_pForm && m_pForm->isAncestorOf(QApplication::focusWidget()); }
+bool CRegressFrame::FormIsActive() const { return m_pForm && m_bFormActive && Current() == this; }
 
 void CRegressFrame::ShowEquationRecord(CVariable* variable) {
   if (!variable || variable->m_nKind != tok::REGRESS_EQ_NAME || !variable->HasValue()) return;

@@ -107,4 +107,5 @@ class CRegressFrame : public QWidget,
   bool m_bWatchingSubWindow = false;
   bool m_bCloseAfterExecute = false;
   bool m_bSized = false;
+  bool m_bFormActive = true;
 };
