@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@
 #include "datafile/WriteFailure.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
+#include "host/RegularFile.h"
 #include "host/StringTable.h"
 #include "lang/CompileRun.h"
 #include "lang/CurrentEnvironment.h"
@@ -684,10 +686,38 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
 int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  std::ifstream in;
+  if (IsRegularFile(path)) in.open(path, std::ios::binary);
+  if (!in) {
+    try {
+      RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
+    } catch (const CalcError&) {
+    }
+    return 0;
+  }
+  // Read block by block, each looked at before it is kept: a text data file
+  // holds no NUL byte, so binary content (or a sparse file's holes) is
+  // refused at its first block instead of being parsed whole.
+  constexpr std::size_t kBlock = 1 << 20;
+  for (;;) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kBlock);
+    in.read(bytes.data() + had, static_cast<std::streamsize>(kBlock));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    bytes.resize(had + got);
+    if (const void* nul = std::memchr(bytes.data() + had, '\0', got)) {
+      const auto at = static_cast<long long>(static_cast<const char*>(nul) - bytes.data());
+      try {
+        RaiseError("%s is not a text data file: it holds a NUL byte at byte %lld, so nothing of it was loaded",
+                   GetPathFileTitle(path).c_str(), at);
+      } catch (const CalcError&) {
+      }
+      return 0;
+    }
+    if (got < kBlock) break;
+  }
+  if (in.bad()) {
     try {
       RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
     } catch (const CalcError&) {
