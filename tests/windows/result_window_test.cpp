@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
+#include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
@@ -24,6 +26,7 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
@@ -44,7 +47,16 @@ class ResultWorkbench : public FakeWorkbench {
     saveAs = false;
     return !name.isEmpty();
   }
+  ProgressService* Progress() override { return &progress; }
+  void SetStatusText(const QString& text) override {
+    statusTexts << text;
+    if (!cancelAt.isEmpty() && text.contains(cancelAt)) progress.RequestCancel();
+  }
   CSymbolHouse project;
+  ProgressService progress{nullptr, {[] { return false; }, [] { return false; }, [] { return false; },
+                                     [] { return false; }}};
+  QStringList statusTexts;
+  QString cancelAt;
   QString saveName;
   int saveType = -1;
   int prompts = 0;
@@ -204,9 +216,13 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(page->m_pSheet->model()->index(0, 1).data().toString(), "GDP");
-  // The chart choice lasts beyond the page.
-  page->ToggleGridChart();
+  // The form's toggle button puts a chart in the grid's place; the choice
+  // lasts beyond the page.
+  ASSERT_NE(page->m_pForm, nullptr);
+  EXPECT_EQ(page->m_pForm->m_pSheet, page->m_pSheet.data());
+  page->m_pForm->button(CSSGraphForm::kToggleId)->click();
   EXPECT_TRUE(page->m_pGraph);
+  EXPECT_EQ(page->m_pForm->m_pGraph, page->m_pGraph.data());
   EXPECT_FALSE(page->m_pSheet);
   EXPECT_TRUE(g_bResultPageChart);
   EXPECT_FALSE(g_bModelPageChart);
@@ -219,6 +235,35 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   std::unique_ptr<CEnvironment> released = view->ReleaseEnvironment();
   EXPECT_EQ(results->GetItemCount(), 0);
   EXPECT_EQ(released->m_pHouse->GetVariable("GDP")->m_iListItem, -1);
+}
+
+// A house of 500 variables or more is listed with a progress text and can
+// be cancelled, keeping what was listed; a smaller one shows no text.
+TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
+  struct Case {
+    int variables;
+    const char* cancelAt;
+    int listed;
+    bool progressShown;
+  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "100 of 600", 101, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    CResultFrame* frame = NewWindow();
+    auto env = std::make_unique<CEnvironment>(&workbench.project, 0, 0, 0, "", 0);
+    for (int i = 0; i < c.variables; ++i)
+      env->m_pHouse->CreateVariable("S" + std::to_string(i), tok::SCALAR_NAME)->SetScalar(i);
+    frame->GetView()->AdoptEnvironment(std::move(env));
+    workbench.statusTexts.clear();
+    workbench.cancelAt = c.cancelAt;
+    frame->GetView()->FillVariableLists();
+    EXPECT_EQ(frame->Page(kResultVariablePage, false)->m_pList->GetItemCount(), c.listed);
+    EXPECT_EQ(workbench.statusTexts.filter("Adding variables to list").isEmpty(), !c.progressShown);
+    if (c.progressShown) {
+      EXPECT_EQ(workbench.statusTexts.front(), QString("Adding variables to list, 0 of %1 ...").arg(c.variables));
+      EXPECT_TRUE(workbench.statusTexts.back().isEmpty()) << "the status text is cleared at the end";
+    }
+    EXPECT_FALSE(workbench.progress.IsProgressDialogOpen());
+  }
 }
 
 // A result saved in a data format and opened in a new window has the same
@@ -455,6 +500,13 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   Shot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
+  // The variable page's form offers the switch to a chart; the report's
+  // grid, which the run writes into, keeps its grid.
+  EXPECT_TRUE(frame->Page(kResultVariablePage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  frame->setCurrentWidget(frame->Page(kReportPage, false));
+  QTest::qWait(20);
+  EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
 }
 
 }  // namespace
