@@ -340,4 +340,36 @@ TEST_F(BinaryDataFileTest, ATextFileOfNulBytesIsRefusedAtItsFirstBlock) {
   EXPECT_LT(seconds, 2.0);
 }
 
+// A book of two sheets with their own column items, saved by a program
+// and loaded back: each sheet keeps its own column label (the first item
+// of its column list and its matrix's column text).
+TEST_F(BinaryDataFileTest, EachSheetOfABookKeepsItsColumnLabelThroughAFile) {
+  CSymbolHouse house;
+  auto book = MakeTestBook("B", {{2, 2}, {2, 2}});
+  C2DTable* second = book->FindSheet("S2");
+  ASSERT_NE(second, nullptr);
+  second->m_aItems[0] = {"D1\n", "D2\n"};
+  book.release()->RegisterInSymbolHouse(&house, nullptr);  // the house's variable owns it
+  CVariable* variable = house.GetVariable("B");
+  ASSERT_NE(variable, nullptr);
+  const auto labels = [](CSymbolHouse& h, const char* sheet) {
+    CVariable* v = h.GetVariable(std::string("B.") + sheet);
+    const C2DTable* t = v ? v->GetValueAs<C2DTable>() : nullptr;
+    std::string text;
+    if (!t) return text;
+    for (const std::string& item : t->m_aItems[0]) text += item;
+    text += "|";
+    if (t->m_pMatrix && t->m_pMatrix->labels())
+      for (const std::string& column : t->m_pMatrix->labels()->m_ColumnTexts) text += column + ";";
+    return text;
+  };
+  const std::string before1 = labels(house, "S1"), before2 = labels(house, "S2");
+  CMemoryFile file;
+  ASSERT_TRUE(WriteBinaryDataRecords(file, {variable}));
+  CSymbolHouse loaded;
+  ASSERT_EQ(Read(Bytes(file), loaded), 1);
+  EXPECT_EQ(labels(loaded, "S1"), before1);
+  EXPECT_EQ(labels(loaded, "S2"), before2);
+}
+
 }  // namespace

@@ -268,3 +268,23 @@ TEST_F(UndatedBlockTest, AnUndatedBlockLongerThanThePeriodIsFitOrRefusedByEveryE
 }
 
 }  // namespace
+
+namespace {
+
+// Param(n) names its parameter by the index: two terms written with
+// Param(1) are one parameter with one estimate (y = a * (1 + x1) here),
+// and the report says so under the summary rather than passing over it.
+TEST_F(RegressionStatementTest, TermsOfOneParamIndexAreOneParameterAndTheReportSaysSo) {
+  Run(std::string(kData) + "RUN e LSQ y = Param(1) + Param(1) * x1 + Param(2) * x2;\n"
+                           "RUN f LSQ y = Param(1) + Param(2) * x1;\n");
+  const CRegressEquation* e = Equation("e");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->m_pB->rows(), 2);
+  EXPECT_NE(e->m_strSummary.find("//Param(1) is written 2 times in the equation: they are one parameter"),
+            std::string::npos)
+      << e->m_strSummary;
+  EXPECT_EQ(e->m_strSummary.find("Param(2) is written"), std::string::npos) << e->m_strSummary;
+  EXPECT_EQ(Equation("f")->m_strSummary.find("is written"), std::string::npos) << Equation("f")->m_strSummary;
+}
+
+}  // namespace
