@@ -607,7 +607,8 @@ QWidget* CMainFrame::GetPane(int kind) {
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
     case 11: return m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr;
-    case 17: return frameWidget(m_app.m_pRegressFrame);
+    // The regression window's frame widget carries its form's interface.
+    case 17: return m_app.m_pRegressFrame ? m_app.m_pRegressFrame->widget() : nullptr;
     case 20: return m_pOutputTabs;
     case 21: case 22: case 23: return OutputEdit(kind - 21);
     default: break;

@@ -4,12 +4,14 @@
 #include "app/shell/Workbench.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "panes/PaneSeams.h"
 #include "windows/chart/CRightGraph.h"
 
 namespace {
 
 constexpr int kSheetPane = 6;
 constexpr int kChartPane = 7;
+constexpr int kRegressionPane = 17;
 
 }  // namespace
 
@@ -36,6 +38,15 @@ bool ShowVariableInWindow(CVariable* variable) {
       bench.GetOrOpenPane(kSheetPane);
       auto* chart = dynamic_cast<CRightGraph*>(bench.GetPane(kChartPane));
       return chart && chart->ShowVariables({variable});
+    }
+    case tok::REGRESS_EQ_NAME: {
+      // An estimated equation is shown in the current regression window,
+      // opened when there is none.
+      if (!variable->HasValue()) return false;
+      auto* form = dynamic_cast<RegressionFormAccess*>(bench.GetOrOpenPane(kRegressionPane));
+      if (!form) return false;
+      form->ShowEquationRecord(variable);
+      return true;
     }
     default:
       return false;
