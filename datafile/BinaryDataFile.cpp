@@ -1,5 +1,7 @@
 #include "datafile/BinaryDataFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -30,6 +32,25 @@
 #include "matrix/Variable.h"
 
 namespace {
+
+// The bytes of a file read whole, read from the start without a copy of
+// them.
+class FileBytes : public CBinaryFile {
+ public:
+  explicit FileBytes(std::string_view bytes) : bytes_(bytes) {}
+  bool Write(const void*, std::size_t) override { return false; }
+  std::size_t Read(void* data, std::size_t count) override {
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    if (n > 0) std::memcpy(data, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  std::uint64_t GetBytesLeft() const override { return bytes_.size() - position_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
 
 constexpr int kNoteTitle = 61600;
 constexpr std::int32_t kMaxTextBytes = 260;
@@ -396,17 +417,15 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
 int LoadBinaryDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::string content;
-  if (!ReadRegularFile(path, content)) return 0;
-  std::vector<std::uint8_t> bytes(content.begin(), content.end());
-  std::string().swap(content);
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes)) return 0;
   const bool openedProgress = !host.IsProgressDialogOpen();
   if (openedProgress) host.ShowProgressDialog();
   house.AddNoteAndUnitColumns();
   int result = 0;
   try {
     const HostHandle tree = FileTreeItem(house, path);
-    CMemoryFile file(std::move(bytes));
+    FileBytes file(bytes);
     result = ReadBinaryDataRecords(house, path, file, flags, tree);
   } catch (const CalcError&) {
     result = 0;

@@ -66,7 +66,7 @@ class ResultRunTest : public WorkbenchTest {
 
 const QByteArray kProgram =
     "LOADDATA gdp cons\r\n[2001]\r\n100 80\r\n104 83\r\n109 87\r\n115 90\r\n[2004]\r\nEND LOADDATA;\r\n"
-    "rate = 0.05;\r\nPRINT \"rate \", rate;\r\nPRINT gdp;\r\n";
+    "rate = 0.05;\r\nPRINT \"rate \", rate;\r\nPRINT gdp;\r\nREPORT (\"GDP\") gdp;\r\n";
 
 TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   CMathView* program = OpenProgram("road.txt", kProgram);
@@ -112,6 +112,23 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   result->GetView()->setFocus();
   for (int id : {57603, 57604}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
 
+  // The report page holds what the program reported, and its list the item.
+  CReportFrame* report = result->Page(kReportPage, false);
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(report->m_pSheet);
+  ASSERT_GE(report->m_pList->GetItemCount(), 1);
+  const SheetCells& reported = report->m_pSheet->Cells();
+  bool holds115 = false;
+  for (int row = 1; row <= reported.RowCount(); ++row)
+    for (int col = 1; col <= reported.ColumnCount(); ++col)
+      if (reported.KindAt(col, row) == CellValue::kNumber && reported.Number(col, row) == 115) holds115 = true;
+  EXPECT_TRUE(holds115);
+  result->setCurrentWidget(report);
+  QTest::qWait(30);
+  SaveShot(frame, "result_run_report");
+  const int reportRows = reported.RowCount();
+  const int reportItems = report->m_pList->GetItemCount();
+
   // Saved with its data, closed and opened again: the same log and series.
   const QString path = folder.filePath("road.cbr");
   CResultDoc* doc = result->GetDocument();
@@ -130,6 +147,10 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   ASSERT_TRUE(gdp && gdp->GetMatrix());
   EXPECT_EQ(gdp->GetMatrix()->rows(), 4);
   EXPECT_EQ(gdp->GetMatrix()->data()[3], 115);
+  CReportFrame* reopenedReport = reopened->Frame()->Page(kReportPage, false);
+  ASSERT_NE(reopenedReport, nullptr);
+  EXPECT_EQ(reopenedReport->m_pList->GetItemCount(), reportItems);
+  EXPECT_EQ(reopenedReport->m_pSheet->Cells().RowCount(), reportRows);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
+#include "editor/tips/InfoTips.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -202,6 +203,8 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   EXPECT_EQ(Names(results), (std::vector<std::string>{"GDP", "M", "P", "R2", "TAB"}));
   EXPECT_EQ(param->m_nKind, tok::MATRIX_NAME) << "a parameter matrix is listed as a matrix";
   EXPECT_EQ(Names(frame->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+  EXPECT_EQ(results->model()->index(0, 1).data().toString(), "11 x 1 [1990 To 2000]");
+  EXPECT_EQ(results->model()->index(4, 1).data().toString(), "2 x 2") << "a table tells its size";
   CResultList* models = frame->Page(kModelPage, false)->m_pList;
   EXPECT_EQ(Names(models), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(models->model()->index(1, 3).data().toString(), QString::fromUtf8("内生变量"));
@@ -238,14 +241,15 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
 }
 
 // A house of 500 variables or more is listed with a progress text and can
-// be cancelled, keeping what was listed; a smaller one shows no text.
+// be cancelled (polled every 64 variables), keeping what was listed; a
+// smaller one shows no text.
 TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
   struct Case {
     int variables;
     const char* cancelAt;
     int listed;
     bool progressShown;
-  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "100 of 600", 101, true}};
+  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "128 of 600", 192, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variables);
     CResultFrame* frame = NewWindow();
@@ -264,6 +268,32 @@ TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
     }
     EXPECT_FALSE(workbench.progress.IsProgressDialogOpen());
   }
+}
+
+// Resting on a listed variable tells its summary and readies its tip; the
+// tip finds nothing once the list was emptied by a new run.
+TEST_F(ResultWindowTest, ListedVariablesAnswerTheMouseWithTheirTip) {
+  workbench.options.m_bTipData = 1;
+  CResultFrame* frame = NewWindow();
+  frame->resize(800, 500);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->GetView()->AdoptEnvironment(RunEnvironment(*frame));
+  frame->GetView()->FillVariableLists();
+  CReportFrame* page = frame->Page(kResultVariablePage, false);
+  frame->setCurrentWidget(page);
+  QTest::qWait(20);
+  CResultList* list = page->m_pList;
+  const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+  workbench.statusTexts.clear();
+  QTest::mouseMove(list->viewport(), first);
+  ASSERT_FALSE(workbench.statusTexts.isEmpty());
+  EXPECT_TRUE(workbench.statusTexts.back().contains("GDP")) << workbench.statusTexts.back().toStdString();
+  CVariable* gdp = frame->GetView()->Environment()->m_pHouse->GetVariable("GDP");
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), gdp);
+  frame->GetView()->ClearResults();
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), nullptr);
+  InfoTips::Instance().Hide();
 }
 
 // A result saved in a data format and opened in a new window has the same

@@ -37,6 +37,8 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 // Houses of this many variables are listed with a progress text.
 constexpr int kLargeHouse = 500;
+// How often the listing of a large house polls for Cancel and tells its count.
+constexpr int kPollEvery = 64;
 
 bool HoldsValueOrIsNamed(const CVariable* v) {
   return v->HasValue() || v->m_nKind == tok::SCALAR_NAME || v->m_nKind == tok::PARAM_SCALAR_NAME ||
@@ -217,7 +219,9 @@ void CResultView::FillVariableLists() {
     ProgressService* progress = large && !Process().options.fastCalculation ? Workbench().Progress() : nullptr;
     for (auto& [key, v] : house->m_mapVariables) {
       if (!v || v->m_iListItem != -1 || !HoldsValueOrIsNamed(v)) continue;
-      if (large) {
+      // Every so many variables, so that a house of 100,000 is not slowed
+      // by a poll per variable.
+      if (large && listed % kPollEvery == 0) {
         if (progress && progress->CheckCancel()) break;
         Workbench().SetStatusText(QString("Adding variables to list, %1 of %2 ...").arg(listed).arg(count));
       }
