@@ -259,8 +259,12 @@ bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x
 
 // The next token of a statement whose comments are already blanked, from
 // offset i on (which it passes); false at the statement's end.
+// The blanks of a statement: the ASCII white space (no byte of a UTF-8
+// sequence is one).
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 bool NextToken(std::string_view s, std::size_t& i, Token& token) {
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  while (i < s.size() && IsBlankByte(s[i])) ++i;
   if (i >= s.size()) return false;
   const unsigned char c = static_cast<unsigned char>(s[i]);
   std::size_t j = i + 1;

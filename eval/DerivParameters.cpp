@@ -159,6 +159,7 @@ void CDeriv::AddToParameterValue(int n, double step) {
 }
 
 void CDeriv::ClearPerParameterState() {
+  m_DependsMemo.clear();
   m_mapDerived.clear();
   m_listRecords.clear();
   m_listPending.clear();
