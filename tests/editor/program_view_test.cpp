@@ -281,3 +281,25 @@ TEST_F(ProgramViewTest, NamesDefinedAfterBangSlashTakeTheDefinitionsFormatLaterO
   for (int k = 0; k < 4; ++k) EXPECT_EQ(weight(later + k), QFont::Bold) << k;
   EXPECT_EQ(weight(4), QFont::Normal);
 }
+
+TEST_F(ProgramViewTest, TextsOverThreeThousandLinesAreFormattedWhenOpenedAndOnF11Only) {
+  // A letter-case slip on the last line of a long text.
+  QString text;
+  for (int i = 0; i < 3499; ++i) text += QString("x%1 = %1;\n").arg(i);
+  view->setProgramText(text + "print x1;\n");
+  EXPECT_TRUE(view->GetPlainText().endsWith("Print x1;\n"));  // the open formats it
+  // A slip typed later is coloured as typed but not corrected after the pause.
+  view->SetSel(view->GetTextLength(), view->GetTextLength());
+  QTest::keyClicks(view, "print x2;");
+  QTest::qWait(view->m_pViewOptions->w8 * 500 + 200);
+  EXPECT_TRUE(view->GetPlainText().endsWith("print x2;"));
+  // F11 formats it.
+  view->handleCommand(6027);
+  EXPECT_TRUE(view->GetPlainText().endsWith("Print x2;"));
+  // A short text is corrected after the pause.
+  view->setProgramText("y = 1;\n");
+  view->SetSel(view->GetTextLength(), view->GetTextLength());
+  QTest::keyClicks(view, "print y;");
+  QTest::qWait(view->m_pViewOptions->w8 * 500 + 200);
+  EXPECT_EQ(view->GetPlainText(), "y = 1;\nPrint y;");
+}
