@@ -183,6 +183,12 @@ TEST_F(RegressionWindowTest, EnterEstimatesAndTheReportRunsAgain) {
   workbench.panes[17] = frame;
   EXPECT_TRUE(ShowVariableInWindow(equation));
   EXPECT_TRUE(Text(*frame).contains("//(4) " + header + " ========="));
+  // An equation that was never estimated has nothing to show.
+  CVariable* empty = workbench.house.CreateVariable("UNESTIMATED", tok::REGRESS_EQ_NAME);
+  empty->StoreValue(VariableValue(static_cast<const void*>(new CRegressEquation())));
+  const QString shownBefore = Text(*frame);
+  frame->ShowEquationRecord(empty);
+  EXPECT_EQ(Text(*frame), shownBefore);
 }
 
 TEST_F(RegressionWindowTest, FailuresAreReportedAndEnterDuringARunDoesNothing) {

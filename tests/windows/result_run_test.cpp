@@ -129,7 +129,19 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   const int reportRows = reported.RowCount();
   const int reportItems = report->m_pList->GetItemCount();
 
+  // Continue appends a run to the log; Run starts it afresh, and the
+  // pages list the variables again.
+  ASSERT_TRUE(program->handleCommand(10076));
+  EXPECT_EQ(result->GetView()->GetPlainText().count("[Start Run]"), 2);
+  ASSERT_TRUE(program->handleCommand(10075));
+  EXPECT_EQ(CResultFrame::LastActivated(), result) << "the run writes into the same window";
+  EXPECT_EQ(result->GetView()->GetPlainText().count("[Start Run]"), 1);
+  EXPECT_EQ(result->Page(kResultVariablePage, false)->m_pList->GetItemCount(), list->GetItemCount());
+  EXPECT_EQ(report->m_pSheet->Cells().RowCount(), reportRows) << "the report is written afresh";
+  EXPECT_EQ(report->m_pList->GetItemCount(), reportItems);
+
   // Saved with its data, closed and opened again: the same log and series.
+  const QString savedLog = result->GetView()->GetPlainText();
   const QString path = folder.filePath("road.cbr");
   CResultDoc* doc = result->GetDocument();
   doc->m_nSaveFormat = 1;
@@ -140,7 +152,7 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   auto* reopened = qobject_cast<CResultDoc*>(app->OpenDocumentFile(path));
   ASSERT_NE(reopened, nullptr) << boxes.join("\n").toStdString();
   EXPECT_EQ(reopened->m_nSaveFormat, 1);
-  EXPECT_EQ(reopened->ResultView()->GetPlainText().trimmed(), log.trimmed());
+  EXPECT_EQ(reopened->ResultView()->GetPlainText().trimmed(), savedLog.trimmed());
   CEnvironment* env = reopened->ResultView()->Environment();
   ASSERT_NE(env, nullptr);
   CVariable* gdp = env->m_pHouse->GetVariable("GDP");

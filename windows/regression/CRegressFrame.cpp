@@ -386,7 +386,8 @@ bool CRegressFrame::FormIsActive() const { return m_pForm && m_bFormActive && Cu
 void CRegressFrame::ShowEquationRecord(CVariable* variable) {
   if (!variable || variable->m_nKind != tok::REGRESS_EQ_NAME || !variable->HasValue()) return;
   const auto* equation = static_cast<const CRegressEquation*>(variable->GetValuePointer());
-  if (!equation) return;
+  // Only an estimated equation has a report to show.
+  if (!equation || !equation->m_pB) return;
   ShowResult(*equation);
   if (QMdiSubWindow* sub = SubWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
 }
