@@ -40,8 +40,15 @@ void FollowProject(CSetDoc* project, QObject* context) {
     if (CLeftListCtrl* list = List()) list->ResetList();
     if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
   });
-  QObject::connect(project, &CSetDoc::projectChanged, context, [] {
-    if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
+  // An emptied project starts the tree anew; a project that was opened or
+  // saved keeps the files and variables its loading put there.
+  QObject::connect(project, &CSetDoc::projectChanged, context, [project] {
+    CLeftTreeCtrl* tree = Tree();
+    if (!tree) return;
+    if (project->IsProjectOpen())
+      tree->RefreshProjectTitles();
+    else
+      tree->InitProjectTree();
   });
   QObject::connect(project, &Document::titleChanged, context, [] {
     if (CLeftTreeCtrl* tree = Tree()) tree->RefreshProjectTitles();
