@@ -482,9 +482,11 @@ void CSetDoc::ReadWorkspace() {
     const QString path = AbsolutePath(entry.path);
     if (m_fileLists[3].contains(path) && !entry.marks.empty()) m_mapResultMarks[path] = ToMarks(entry.marks);
   }
+  // Windows of the project's programs (drawings and web pages among them)
+  // and results reopen; a file the project no longer lists does not.
   for (const WorkspaceWindow& window : w.windows) {
     const QString path = AbsolutePath(window.path);
-    if (!m_fileLists[2].contains(path)) continue;
+    if (!m_fileLists[2].contains(path) && !m_fileLists[3].contains(path)) continue;
     if (windowReopener)
       windowReopener(path, FromStd(window.selectionStart).toInt(), FromStd(window.selectionEnd).toInt());
   }
