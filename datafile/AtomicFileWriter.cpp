@@ -30,13 +30,42 @@ std::string SystemError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
+std::string FolderOf(const std::string& path);
+std::string BaseName(const std::string& path);
+
 // The file a path names after following symbolic links, so that the
-// rename replaces the file and not the link; the path itself when it does
-// not exist yet.
-std::string ResolvedTarget(const std::string& path) {
+// rename replaces the file a link points at and never the link. A link
+// whose target does not exist yet (a dangling one) names the file to create
+// in the target's folder. Empty, with reason set, when the links loop or
+// the target's folder does not exist.
+std::string ResolvedTarget(const std::string& path, std::string* reason = nullptr) {
   char buffer[PATH_MAX];
   if (::realpath(path.c_str(), buffer) != nullptr) return buffer;
-  return path;
+  std::string current = path;
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      if (current == path) return path;  // no link: a new file, or the folder's error later
+      // The last link points at a missing name: that file is created,
+      // provided its folder exists.
+      if (::realpath(FolderOf(current).c_str(), buffer) == nullptr) {
+        if (reason)
+          *reason = "Cannot write " + path + ": it is a symbolic link to " + current +
+                    ", whose folder does not exist";
+        return {};
+      }
+      return std::string(buffer) + "/" + BaseName(current);
+    }
+    std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size() - 1);
+    if (length < 0) break;
+    std::string next(link.data(), static_cast<std::size_t>(length));
+    if (next.empty()) break;
+    current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+  }
+  if (reason) *reason = "Cannot write " + path + ": its symbolic links form a loop or cannot be read";
+  return {};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -91,7 +120,9 @@ bool AtomicFileWriter::Fail(std::string reason) {
 
 bool AtomicFileWriter::Open() {
   if (target_.empty()) return Fail("No file name given");
-  realTarget_ = ResolvedTarget(target_);
+  std::string reason;
+  realTarget_ = ResolvedTarget(target_, &reason);
+  if (realTarget_.empty()) return Fail(reason);
   struct stat info {};
   if (::stat(realTarget_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Fail("Cannot write " + target_ + ": it is a folder");
@@ -178,6 +209,7 @@ bool AtomicFileWriter::Commit() {
 std::vector<std::string> AtomicFileWriter::StaleTemporaries(const std::string& target) {
   std::vector<std::string> stale;
   const std::string real = ResolvedTarget(target);
+  if (real.empty()) return stale;
   const std::string folder = FolderOf(real);
   const std::string prefix = TemporaryPrefix(real);
   DIR* dir = ::opendir(folder.c_str());

@@ -1,7 +1,10 @@
 #include "datafile/BinaryDataFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "util/PathNames.h"
@@ -14,6 +17,7 @@
 #include "datafile/TextEncoding.h"
 #include "datafile/WriteFailure.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "host/ProcessState.h"
 #include "host/StringTable.h"
 #include "lang/CurrentEnvironment.h"
@@ -28,6 +32,25 @@
 #include "matrix/Variable.h"
 
 namespace {
+
+// The bytes of a file read whole, read from the start without a copy of
+// them.
+class FileBytes : public CBinaryFile {
+ public:
+  explicit FileBytes(std::string_view bytes) : bytes_(bytes) {}
+  bool Write(const void*, std::size_t) override { return false; }
+  std::size_t Read(void* data, std::size_t count) override {
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    if (n > 0) std::memcpy(data, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  std::uint64_t GetBytesLeft() const override { return bytes_.size() - position_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
 
 constexpr int kNoteTitle = 61600;
 constexpr std::int32_t kMaxTextBytes = 260;
@@ -62,6 +85,20 @@ bool WriteName(CBinaryFile& file, const std::string& name) {
 bool RefuseDamaged(const char* what) {
   RaiseError("The %s record of the data file is damaged.", what);
   return false;
+}
+
+// Whether a dated period read from a file is one the system could have
+// written: unset (start year -1), or years from 1 on, whose time-point numbers (year x frequency)
+// stay inside 32 bits, the start not after the end, and sub-periods of
+// more-than-yearly data inside their frequency. A damaged header otherwise
+// loads as dates such as [1990.64] or [1990.0].
+bool IsStoredDatePlausible(const TimePeriod& p) {
+  if (p.startYear == -1) return true;  // no dates: the other fields are not used
+  const std::int64_t f = p.frequency;
+  const std::int64_t mostYear = std::numeric_limits<std::int32_t>::max() / (f + 1);
+  if (p.startYear < 1 || p.endYear < p.startYear || p.endYear > mostYear) return false;
+  if (f >= 2 && (p.startSub < 1 || p.startSub > f || p.endSub < 1 || p.endSub > f)) return false;
+  return p.GetPointCount64() >= 1;
 }
 
 // Record names and texts: this system's files are UTF-8, older ones in the
@@ -128,8 +165,8 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
   // blocks allocate for points the file never held.
   const TimePeriod& p = matrix->labels()->m_TimePeriod;
   if (p.frequency < -1 || p.frequency > kMostSubPeriods ||
-      (p.frequency >= 1 &&
-       p.GetPointCount64() > static_cast<std::int64_t>(rows) + kMostSparePoints)) {
+      (p.frequency >= 1 && (!IsStoredDatePlausible(p) ||
+                            p.GetPointCount64() > static_cast<std::int64_t>(rows) + kMostSparePoints))) {
     RefuseDamaged("matrix");
     return nullptr;
   }
@@ -308,7 +345,9 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
   int titleCount = static_cast<int>(house.m_aAttributeTitles.size());
   while (file.GetBytesLeft() > 0) {
     std::int32_t nameLength = 0;
-    if (!file.ReadInt32(nameLength) || nameLength < 0 ||
+    // Every record the writer makes is named; a nameless one (a run of zero
+    // bytes reads as such) is damage, not a scalar without a name.
+    if (!file.ReadInt32(nameLength) || nameLength < 1 ||
         static_cast<std::uint64_t>(nameLength) + 4 > file.GetBytesLeft())
       { RefuseDamaged("variable"); return 0; }
     std::string nameBytes(static_cast<std::size_t>(nameLength), '\0');
@@ -378,17 +417,15 @@ int ReadBinaryDataRecords(CSymbolHouse& house, const std::string& path, CBinaryF
 int LoadBinaryDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return 0;
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes)) return 0;
   const bool openedProgress = !host.IsProgressDialogOpen();
   if (openedProgress) host.ShowProgressDialog();
   house.AddNoteAndUnitColumns();
   int result = 0;
   try {
     const HostHandle tree = FileTreeItem(house, path);
-    CMemoryFile file(std::move(bytes));
+    FileBytes file(bytes);
     result = ReadBinaryDataRecords(house, path, file, flags, tree);
   } catch (const CalcError&) {
     result = 0;

@@ -245,7 +245,18 @@ DataFileWriter FindDataFileWriter(int kind) {
 int LoadDataFileByKind(CSymbolHouse& house, const std::string& path, SameNameFlags& flags,
                        const LoadDataArguments& arguments) {
   DataFileReader reader = FindDataFileReader(GetDocumentKind(path));
-  return reader ? reader(house, path, flags, arguments) : 0;
+  if (!reader) return 0;
+  // A FIFO, a device or a folder (also behind a symbolic link) holds no data
+  // file, and reading a FIFO or /dev/zero never ends: refused before any
+  // reader opens it. A missing file is left to the reader's own message.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    RaiseError("Cannot read the data file \"%s\": %s.", path.c_str(),
+               std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file");
+    return 0;
+  }
+  return reader(house, path, flags, arguments);
 }
 
 int AppendFlagOf(CEnvironment& env, const std::string& fileName, const SaveDataArguments& arguments) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@
 #include "datafile/WriteFailure.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
+#include "host/RegularFile.h"
 #include "host/StringTable.h"
 #include "lang/CompileRun.h"
 #include "lang/CurrentEnvironment.h"
@@ -244,52 +246,93 @@ std::string TextModeBytes(std::string_view text) {
 
 // ------------------------------------------------------------------ reading
 
+// A token of a statement: a view into the statement's text, which outlives
+// the statement's tokens.
 struct Token {
   enum Kind { kName, kNumber, kString, kPunct, kEnd } kind = kEnd;
-  std::string text;
+  std::string_view text;
   std::size_t at = 0;  // offset in the statement's text
 };
 
 bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
-// The tokens of a statement whose comments are already blanked.
-std::vector<Token> Tokens(std::string_view s) {
-  std::vector<Token> tokens;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (std::isspace(c)) {
-      ++i;
-    } else if (IsNameStart(c)) {
-      std::size_t j = i;
-      while (j < s.size() && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
-      tokens.push_back({Token::kName, std::string(s.substr(i, j - i)), i});
-      i = j;
-    } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      std::size_t j = i;
-      while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
-      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-          while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
-          j = k;
-        }
+// The next token of a statement whose comments are already blanked, from
+// offset i on (which it passes); false at the statement's end.
+bool NextToken(std::string_view s, std::size_t& i, Token& token) {
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  if (i >= s.size()) return false;
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  std::size_t j = i + 1;
+  Token::Kind kind = Token::kPunct;
+  if (IsNameStart(c)) {
+    kind = Token::kName;
+    while (j < s.size() && IsNameChar(static_cast<unsigned char>(s[j]))) ++j;
+  } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+    kind = Token::kNumber;
+    while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+      std::size_t k = j + 1;
+      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+      if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+        j = k;
       }
-      tokens.push_back({Token::kNumber, std::string(s.substr(i, j - i)), i});
-      i = j;
-    } else if (c == '"') {
-      const std::size_t close = s.find('"', i + 1);
-      const std::size_t j = close == std::string_view::npos ? s.size() : close + 1;
-      tokens.push_back({Token::kString, std::string(s.substr(i, j - i)), i});
-      i = j;
-    } else {
-      tokens.push_back({Token::kPunct, std::string(1, static_cast<char>(c)), i});
-      ++i;
     }
+  } else if (c == '"') {
+    kind = Token::kString;
+    const std::size_t close = s.find('"', i + 1);
+    j = close == std::string_view::npos ? s.size() : close + 1;
   }
-  return tokens;
+  token = {kind, s.substr(i, j - i), i};
+  i = j;
+  return true;
 }
+
+// The tokens of a statement whose comments are already blanked, into
+// tokens (emptied first; its storage is kept from statement to statement).
+void Tokens(std::string_view s, std::vector<Token>& tokens) {
+  tokens.clear();
+  Token token;
+  for (std::size_t i = 0; NextToken(s, i, token);) tokens.push_back(token);
+}
+
+// The tokens of a statement one at a time, a few ahead: a block of a data
+// file is mostly numbers, whose list would be many times the text's size.
+class TokenStream {
+ public:
+  explicit TokenStream(std::string_view s) : s_(s) {}
+  // The token k ahead (k < 3), or null past the end.
+  const Token* Peek(std::size_t k) {
+    while (held_ <= k) {
+      if (!NextToken(s_, at_, ahead_[held_])) return nullptr;
+      ++held_;
+    }
+    return &ahead_[k];
+  }
+  void Skip(std::size_t n) {
+    for (std::size_t k = n; k < held_; ++k) ahead_[k - n] = ahead_[k];
+    held_ -= n;
+  }
+  bool IsKind(std::size_t k, Token::Kind kind) {
+    const Token* t = Peek(k);
+    return t && t->kind == kind;
+  }
+  bool IsPunct(std::size_t k, std::string_view p) {
+    const Token* t = Peek(k);
+    return t && t->kind == Token::kPunct && t->text == p;
+  }
+  bool IsWord(std::size_t k, std::string_view word) {
+    const Token* t = Peek(k);
+    return t && t->kind == Token::kName && EqualIgnoringCase(t->text, word);
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t at_ = 0;
+  Token ahead_[3];
+  std::size_t held_ = 0;
+};
 
 struct DataStatement {
   int line = 1;
@@ -335,7 +378,7 @@ bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement,
   std::string number;
   for (std::size_t k = 2; k < t.size(); ++k) number += t[k].text;
   if (number.front() == '+') number.erase(0, 1);
-  statement.name = t[0].text;
+  statement.name = std::string(t[0].text);
   statement.value = std::strtod(number.c_str(), nullptr);
   return true;
 }
@@ -380,6 +423,48 @@ bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names, s
   if (!IsWord(t, i + 1, "LOADDATA")) return (bad = i + 1), false;
   if (i + 2 != t.size()) return (bad = i + 2), false;
   return true;
+}
+
+// IsDataBlock over a stream of the statement's tokens: the same answer and
+// names when the statement is a block (the list is made only to tell why
+// one is not).
+bool IsDataBlockStream(std::string_view clean, std::vector<std::string>& names) {
+  TokenStream t(clean);
+  if (!t.IsWord(0, "LOADDATA")) return false;
+  t.Skip(1);
+  while (t.IsKind(0, Token::kName) && !t.IsWord(0, "END")) {
+    names.push_back(VariableKey(t.Peek(0)->text));
+    t.Skip(1);
+  }
+  if (names.empty()) return false;
+  if (t.IsPunct(0, "{")) {
+    t.Skip(1);
+    for (;;) {
+      if (!t.IsKind(0, Token::kString)) return false;
+      t.Skip(1);
+      if (t.IsPunct(0, ",")) {
+        t.Skip(1);
+        continue;
+      }
+      if (!t.IsPunct(0, "}")) return false;
+      t.Skip(1);
+      break;
+    }
+  }
+  while (t.Peek(0) && !t.IsWord(0, "END")) {
+    if (t.IsPunct(0, "[")) {
+      if (!t.IsKind(1, Token::kNumber) || !t.IsPunct(2, "]")) return false;
+      t.Skip(3);
+    } else if (t.IsPunct(0, "-") || t.IsPunct(0, "+")) {
+      if (!t.IsKind(1, Token::kNumber)) return false;
+      t.Skip(2);
+    } else if (t.IsKind(0, Token::kNumber)) {
+      t.Skip(1);
+    } else {
+      return false;
+    }
+  }
+  return t.IsWord(0, "END") && t.IsWord(1, "LOADDATA") && !t.Peek(2);
 }
 
 std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
@@ -432,30 +517,45 @@ void DescribeMismatch(const std::string& clean, int cleanLine, const std::vector
 bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& statements, int& badLine,
                          std::string& badWhat) {
   std::string clean;  // the statement with its comments blanked
+  std::vector<Token> tokens;
   std::string raw;
   int line = 1;
   int statementLine = 0;
   int cleanLine = 1;  // the line at which clean begins
   std::optional<TimePeriod> pendingPeriod;
   auto finish = [&](bool ended) {
-    const std::vector<Token> tokens = Tokens(clean);
+    DataStatement statement;
+    statement.line = statementLine;
+    auto keepBlock = [&] {
+      statement.block = true;
+      statement.text = std::move(raw);
+      statement.text += ';';
+      statement.period = pendingPeriod;
+      pendingPeriod.reset();
+      statements.push_back(std::move(statement));
+    };
+    // A block (most of a data file) is checked as a stream of tokens; the
+    // list of them is made for every other statement.
+    if (ended && IsDataBlockStream(clean, statement.names)) {
+      keepBlock();
+      clean.clear();
+      raw.clear();
+      statementLine = 0;
+      return true;
+    }
+    statement.names.clear();
+    Tokens(clean, tokens);
     if (tokens.empty()) {
       clean.clear();
       raw.clear();
       statementLine = 0;
       return true;
     }
-    DataStatement statement;
-    statement.line = statementLine;
     std::size_t bad = 0;
     if (ended && ReadScalarAssignment(tokens, statement, bad)) {
-      statements.push_back(statement);
+      statements.push_back(std::move(statement));
     } else if (ended && IsDataBlock(tokens, statement.names, bad)) {
-      statement.block = true;
-      statement.text = raw + ";";
-      statement.period = pendingPeriod;
-      pendingPeriod.reset();
-      statements.push_back(statement);
+      keepBlock();
     } else {
       DescribeMismatch(clean, cleanLine, tokens, ended, badLine, badWhat);
       return false;
@@ -504,10 +604,25 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
       if (!finish(true)) return false;
       continue;
     }
-    if (c == '\n') ++line;
-    if (statementLine == 0 && !std::isspace(static_cast<unsigned char>(c))) statementLine = line;
-    raw += c;
-    clean += c;
+    if (c == '\n') {
+      ++line;
+      raw += c;
+      clean += c;
+      continue;
+    }
+    // A run up to the next byte that needs a look of its own goes over whole.
+    std::size_t end = i + 1;
+    while (end < text.size() && text[end] != '/' && text[end] != '"' && text[end] != ';' && text[end] != '\n') ++end;
+    if (statementLine == 0) {
+      for (std::size_t k = i; k < end; ++k)
+        if (!std::isspace(static_cast<unsigned char>(text[k]))) {
+          statementLine = line;
+          break;
+        }
+    }
+    raw.append(text, i, end - i);
+    clean.append(text, i, end - i);
+    i = end - 1;
   }
   return finish(false);
 }
@@ -684,10 +799,38 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
 int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
   house.m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  std::ifstream in;
+  if (IsRegularFile(path)) in.open(path, std::ios::binary);
+  if (!in) {
+    try {
+      RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
+    } catch (const CalcError&) {
+    }
+    return 0;
+  }
+  // Read block by block, each looked at before it is kept: a text data file
+  // holds no NUL byte, so binary content (or a sparse file's holes) is
+  // refused at its first block instead of being parsed whole.
+  constexpr std::size_t kBlock = 1 << 20;
+  for (;;) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kBlock);
+    in.read(bytes.data() + had, static_cast<std::streamsize>(kBlock));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    bytes.resize(had + got);
+    if (const void* nul = std::memchr(bytes.data() + had, '\0', got)) {
+      const auto at = static_cast<long long>(static_cast<const char*>(nul) - bytes.data());
+      try {
+        RaiseError("%s is not a text data file: it holds a NUL byte at byte %lld, so nothing of it was loaded",
+                   GetPathFileTitle(path).c_str(), at);
+      } catch (const CalcError&) {
+      }
+      return 0;
+    }
+    if (got < kBlock) break;
+  }
+  if (in.bad()) {
     try {
       RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
     } catch (const CalcError&) {

@@ -49,16 +49,53 @@ void CovarianceCorrelation::Compute(const Matrix& data, int excludedColumn) {
       rows[i] = name;
     }
   }
-  double* cov = covariance->data();
-  for (int i = 0; i < k; ++i) {
-    const double* a = data.data() + static_cast<std::ptrdiff_t>(used[i]) * n;
-    for (int j = 0; j <= i; ++j) {
-      const double* b = data.data() + static_cast<std::ptrdiff_t>(used[j]) * n;
-      double sum = 0;
-      for (int t = 0; t < n; ++t) sum += (a[t] - mean[i]) * (b[t] - mean[j]);
-      cov[j * k + i] = cov[i * k + j] = sum / n;
+  // Each pair's sum of products of the centred columns runs over the rows
+  // in order, as one loop per pair would (the same result to the last bit),
+  // but a block of rows at a time for every pair, four pairs side by side:
+  // the data is read from memory once instead of once per pair, and the
+  // four sums do not wait on one another.
+  constexpr int kRows = 256;
+  std::vector<double> centred(static_cast<std::size_t>(k) * kRows);
+  std::vector<double> sums(static_cast<std::size_t>(k) * k, 0.0);
+  for (int t0 = 0; t0 < n; t0 += kRows) {
+    const int rows = std::min(kRows, n - t0);
+    for (int i = 0; i < k; ++i) {
+      const double* column = data.data() + static_cast<std::ptrdiff_t>(used[i]) * n + t0;
+      double* c = centred.data() + static_cast<std::ptrdiff_t>(i) * kRows;
+      for (int t = 0; t < rows; ++t) c[t] = column[t] - mean[i];
+    }
+    for (int i = 0; i < k; ++i) {
+      const double* a = centred.data() + static_cast<std::ptrdiff_t>(i) * kRows;
+      double* sum = sums.data() + static_cast<std::ptrdiff_t>(i) * k;
+      int j = 0;
+      for (; j + 3 <= i; j += 4) {
+        const double* b0 = centred.data() + static_cast<std::ptrdiff_t>(j) * kRows;
+        const double* b1 = b0 + kRows;
+        const double* b2 = b1 + kRows;
+        const double* b3 = b2 + kRows;
+        double s0 = sum[j], s1 = sum[j + 1], s2 = sum[j + 2], s3 = sum[j + 3];
+        for (int t = 0; t < rows; ++t) {
+          s0 += a[t] * b0[t];
+          s1 += a[t] * b1[t];
+          s2 += a[t] * b2[t];
+          s3 += a[t] * b3[t];
+        }
+        sum[j] = s0;
+        sum[j + 1] = s1;
+        sum[j + 2] = s2;
+        sum[j + 3] = s3;
+      }
+      for (; j <= i; ++j) {
+        const double* b = centred.data() + static_cast<std::ptrdiff_t>(j) * kRows;
+        double s = sum[j];
+        for (int t = 0; t < rows; ++t) s += a[t] * b[t];
+        sum[j] = s;
+      }
     }
   }
+  double* cov = covariance->data();
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j <= i; ++j) cov[j * k + i] = cov[i * k + j] = sums[static_cast<std::size_t>(i) * k + j] / n;
   double* corr = correlation->data();
   for (int i = 0; i < k; ++i)
     for (int j = 0; j < k; ++j) corr[j * k + i] = cov[j * k + i] / std::pow(cov[i * k + i] * cov[j * k + j], 0.5);

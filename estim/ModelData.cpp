@@ -14,6 +14,7 @@
 #include "lang/ModelSeriesMarks.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
@@ -150,6 +151,9 @@ bool ExtendExogenousData(CEnvironment& env, ModelRecord& model, CVariable* varia
   const TimePeriod before = series->labels()->m_TimePeriod;
   TimePeriod widened = before;
   MergeTimePeriod(widened, wanted);
+  // A lag reaching far before the data widens no further than the longest
+  // period a program may write.
+  if (!CheckPeriodLength(widened)) return false;
   const std::int32_t rows = widened.GetPointCount();
   if (rows == series->rows()) return widened != before ? (series->labels()->m_TimePeriod = widened, true) : false;
   if (!CheckMatrixSize(rows, series->cols())) return false;

@@ -21,6 +21,7 @@
 #include "lang/ParserActions.h"
 #include "lang/ProgramNode.h"
 #include "lang/StatementRunner.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -135,6 +136,7 @@ void TakeSeriesInto(CEnvironment& env, CVariable* own, const CVariable* source) 
   TimePeriod widened = series->labels()->m_TimePeriod;
   MergeTimePeriod(widened, data->labels()->m_TimePeriod);
   if (!(widened == series->labels()->m_TimePeriod)) {
+    if (!CheckPeriodLength(widened)) return;
     auto merged = std::make_unique<Matrix>(widened.GetPointCount(), std::max(series->cols(), 1));
     merged->SetLabels(new MatrixLabels(MatrixLabels::CopyForMatrix(*series->labels())), true);
     merged->labels()->m_TimePeriod = widened;

@@ -123,6 +123,10 @@ class CRegressEquation {
   // The lines that say which statistics of the summary could not be
   // computed and why (empty when all could).
   std::string UncomputedStatisticsNote() const;
+  // The lines that say which Param(n) of a non-linear equation is written
+  // in more than one term: the index names the parameter, so such terms
+  // share one estimate (empty when none).
+  std::string SharedParameterNote() const;
   // The dependent side as written (the likelihood for ML).
   std::string GetDependentText() const;
 

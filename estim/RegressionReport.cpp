@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <cstring>
 
 #include "util/FormatText.h"
@@ -21,7 +22,9 @@
 #include "host/StringTable.h"
 #include "eval/Deriv.h"
 #include "eval/Distributions.h"
+#include "lang/Dispatcher.h"
 #include "lang/Environment.h"
+#include "lang/NodeKinds.h"
 #include "lang/OutputLines.h"
 #include "lang/ProgramNode.h"
 #include "matrix/MatrixLabels.h"
@@ -132,6 +135,34 @@ std::string CRegressEquation::UncomputedStatisticsNote() const {
   if (!std::isfinite(m_dDW)) note += "\n//DW cannot be computed: every residual is zero";
   return note;
 }
+namespace {
+// Counts the Param(n) nodes of a statement's tree by index.
+void CountParamIndexUses(CEnvironment& env, ProgramNode* node, std::map<std::int32_t, int>& uses, int depth = 0) {
+  if (!node || depth > 10000) return;
+  if (node->type == ScalarExpr_Type && node->subtype == Param_Index_Node) {
+    if (ProgramNode* index = node->child1.node()) ++uses[static_cast<std::int32_t>(RunNode(env, index).value)];
+    return;
+  }
+  for (const NodeSlot* slot : {&node->child1, &node->child2, &node->child3, &node->value})
+    CountParamIndexUses(env, slot->node(), uses, depth + 1);
+}
+}  // namespace
+
+std::string CRegressEquation::SharedParameterNote() const {
+  const bool model = m_nMethod == method::LSQ || m_nMethod == method::ML;
+  // The statement's own equation, as written (its instrument list aside):
+  // terms the AR and MA expansion adds are not the user's.
+  if (!model || !m_pDeriv || !m_pNode || !m_pEnv || !m_pNode->child1.node()) return {};
+  std::map<std::int32_t, int> uses;
+  CountParamIndexUses(*m_pEnv, m_pNode->child1.node(), uses);
+  std::string note;
+  for (const auto& [index, count] : uses)
+    if (count > 1)
+      note += FormatText("\n//Param(%d) is written %d times in the equation: they are one parameter, one estimate",
+                         static_cast<int>(index), count);
+  return note;
+}
+
 std::string FormatProbabilityText(double p) { return NumberWithDigits(p, "%%#.%dG"); }
 
 void CRegressEquation::WriteReport(std::uintptr_t outputView) {
@@ -268,12 +299,14 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   if (!m_pRho && m_nMethod == method::ML) {
     m_strSummary = FormatText("%s %s Log Likelihood=%s ", GetMethodName().c_str(), m_period.Format().c_str(),
                           FormatNumberText(m_dLogL).c_str());
+    m_strSummary += SharedParameterNote();
   } else if (!m_pRho) {
     m_strSummary = FormatText("%s %s R2=%s R2-Adjusted=%s S.E=%s DW=%s", GetMethodName().c_str(),
                           m_period.Format().c_str(), StatisticText(m_dR2).c_str(),
                           StatisticText(m_dR2Adj).c_str(), StatisticText(std::sqrt(m_dS2)).c_str(),
                           StatisticText(m_dDW).c_str());
     m_strSummary += UncomputedStatisticsNote();
+    m_strSummary += SharedParameterNote();
     if (m_pRestrictLeft && m_pRestrictRight) {
       const int q = m_pRestrictLeft->rows();
       m_strSummary += FormatText("\n//Testing of restriction, F[%d, %d]=%f", q, nPer - K, m_dF);

@@ -242,6 +242,9 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     OutputText(env, "//" + statementText + ";\n");
   }
   stored->WriteReport(view);
+  // A statement of a regression window has no output view: the window
+  // shows the estimated equation itself.
+  if (!view && env.m_hRegressFrame && !env.m_bSilent) Host().ShowRegressionResult(env.m_hRegressFrame, *stored);
 }
 
 namespace {

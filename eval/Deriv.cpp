@@ -65,6 +65,7 @@ ProgramNode* CDeriv::Derive(ProgramNode* node, ProgramNode* param, int matrix, i
   if (!m_pRoot) m_pRoot = node;
   const bool gradientStep = IsGradientStep(node);
   if (reset) m_States.clear();
+  m_DependsMemo.clear();
 
   m_pResult = DeriveRoot(node, param, matrix);
   std::size_t pending = ProcessPendingEquations();
@@ -188,11 +189,33 @@ CVariable* CDeriv::CurrentVariable() const {
 }
 
 bool CDeriv::DependsOnParam(ProgramNode*& operand, ProgramNode* param, bool& cycle) {
+  // The derivation asks this of every operand on its way down, so a
+  // left-deep sum of N terms would walk its subtrees again at every level
+  // (N^2 a parameter, N^3 a gradient). The answer for a subtree of the
+  // program's own nodes that meets no defined name and no nested
+  // derivative depends only on the subtree and the parameter: it is kept
+  // for the rest of the parameter's derivation.
+  if (param != m_pMemoParam) {
+    m_DependsMemo.clear();
+    m_pMemoParam = param;
+  }
+  // Only nodes of the program are kept, so a kept answer needs no check.
+  if (const auto kept = m_DependsMemo.find(operand); kept != m_DependsMemo.end()) return kept->second;
+  ProgramNode* const asked = operand;
+  const std::size_t impureBefore = m_nImpureWalks;
+  const bool depends = WalkDependsOnParam(operand, param, cycle);
+  if (asked && operand == asked && m_nImpureWalks == impureBefore && !OwnsNode(asked))
+    m_DependsMemo.emplace(asked, depends);
+  return depends;
+}
+
+bool CDeriv::WalkDependsOnParam(ProgramNode*& operand, ProgramNode* param, bool& cycle) {
   PollCancelUnlessFast();
   if (operand && (operand->type == Derivative_Type ||
                   (operand->type == kMatrix && operand->subtype == Matrix_Derivative_Value_Node) ||
                   (operand->type == kScalar && operand->subtype == Scalar_Derivative_Value_Node))) {
     // A nested derivative stands for its tree, which is derived again.
+    ++m_nImpureWalks;
     operand = RunNode(*m_pEnv, operand).resultNode;
   }
   if (!IsExpression(operand)) return false;
@@ -210,7 +233,12 @@ bool CDeriv::DependsOnParam(ProgramNode*& operand, ProgramNode* param, bool& cyc
   }
 
   if (IsParameter(operand, param) || SameParamIndex(operand, param)) return true;
-  if (CVariable* variable = DefinedVariable(operand)) return DefinedNameDepends(variable, cycle);
+  if (CVariable* variable = DefinedVariable(operand)) {
+    // The answer follows the definitions' states, which change as they
+    // are worked out: not kept.
+    ++m_nImpureWalks;
+    return DefinedNameDepends(variable, cycle);
+  }
   return false;
 }
 

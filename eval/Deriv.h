@@ -107,6 +107,7 @@ class CDeriv {
   bool SameParamIndex(const ProgramNode* node, const ProgramNode* param);
   void Operands(const ProgramNode* node, ProgramNode*& left, ProgramNode*& right) const;
   bool DependsOnParam(ProgramNode*& operand, ProgramNode* param, bool& cycle);
+  bool WalkDependsOnParam(ProgramNode*& operand, ProgramNode* param, bool& cycle);
   bool DefinedNameDepends(CVariable* variable, bool& cycle);
   void ComputeState(CVariable* variable, bool& cycle);
   ProgramNode* DeriveName(ProgramNode* name, ProgramNode* param);
@@ -142,6 +143,10 @@ class CDeriv {
   std::deque<ProgramNode> m_Nodes;
   std::unordered_set<const ProgramNode*> m_Owned;
   std::unordered_map<CVariable*, DependencyState> m_States;
+  // DependsOnParam's answers for the program's subtrees, for m_pMemoParam.
+  std::unordered_map<const ProgramNode*, bool> m_DependsMemo;
+  const ProgramNode* m_pMemoParam = nullptr;
+  std::size_t m_nImpureWalks = 0;  // walks that met a definition or a nested derivative
 };
 
 // Whether a node is a numeric constant of the engine's kinds (92, 93, 84,

@@ -105,6 +105,12 @@ void CDeriv::CollectParameters() { Collect(*this, m_pRoot); }
 void CDeriv::DeriveByEachParameter() {
   for (ProgramNode* parameter : m_arParams) {
     m_pParam = parameter;
+    // Which definitions depend on a parameter, and what they derive to, is
+    // worked out afresh for each one: the states left by the previous
+    // parameter would take a definition that uses only this one for
+    // independent of it.
+    ClearPerParameterState();
+    m_States.clear();
     m_arFirstDerivs.push_back(DeriveNode(m_pRoot, parameter));
   }
 }
@@ -153,6 +159,7 @@ void CDeriv::AddToParameterValue(int n, double step) {
 }
 
 void CDeriv::ClearPerParameterState() {
+  m_DependsMemo.clear();
   m_mapDerived.clear();
   m_listRecords.clear();
   m_listPending.clear();

@@ -9,6 +9,7 @@
 
 #include "util/StringArrayFields.h"
 #include "eval/TimeAccess.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/MatrixViews.h"
@@ -206,6 +207,9 @@ RunValue JoinVariablesByColumns(const std::vector<Matrix*>& matrices) {
         span.endSub = p.endSub;
       }
     }
+    // Series far apart join over every point between them: no longer than
+    // the longest period a program may write.
+    if (!CheckPeriodLength(span)) return result;
     rows = RowsOfPeriod(span);
   } else {
     for (const Matrix* m : matrices) rows = std::max(rows, m->rows());

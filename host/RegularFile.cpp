@@ -36,8 +36,11 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string* r
   content.resize(static_cast<std::size_t>(opened.st_size));
   std::size_t have = 0;
   for (;;) {
-    if (have == content.size()) content.resize(content.size() + 65536);  // the file grew
-    const ssize_t got = ::read(fd, content.data() + have, content.size() - have);
+    // At the size the file had, a small read looks for more first: a file
+    // read whole is not moved to larger storage only to find its end.
+    char probe[4096];
+    const bool full = have == content.size();
+    const ssize_t got = full ? ::read(fd, probe, sizeof probe) : ::read(fd, content.data() + have, content.size() - have);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int saved = errno;
@@ -45,6 +48,7 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string* r
       return Fail(reason, std::strerror(saved));
     }
     if (got == 0) break;
+    if (full) content.append(probe, static_cast<std::size_t>(got));  // the file grew
     have += static_cast<std::size_t>(got);
   }
   ::close(fd);

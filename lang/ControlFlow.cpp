@@ -54,11 +54,26 @@ int WaitAtStopPoint(CEnvironment& env, ProgramNode* statement) {
   const int runFlag = process.runFlag;
   process.runFlag = 0;
   if (statement) env.m_CurrentLocation = statement->location;
+  // A run that writes into a window shows the waiting statement in the
+  // program window of its file, and lets its output window be drawn
+  // while it waits.
+  const bool shown = env.m_hOutputRichEdit != 0 && env.m_hSourceView != 0;
+  const bool outputLocked = shown && env.m_hOutputRichEdit != env.m_hMessageWindow;
+  if (shown && statement) {
+    const auto index = static_cast<std::size_t>(statement->location.fileIndex);
+    const std::string& file = index < env.m_aSourceFiles.size() ? env.m_aSourceFiles[index] : env.m_strCurrentFile;
+    if (HostHandle view = Host().OpenProgramFile(file)) Host().ShowCharPosition(view, statement->location.startChar);
+  }
+  if (outputLocked) Host().UnlockWindowUpdate(env.m_hOutputRichEdit);
+  // The program's window marks the statement that waits, until it goes on.
+  if (env.m_hSourceView) Host().DrawMarginMarks(env.m_hSourceView);
   Host().ShowStopPointBar();
   const int command = Host().WaitForStopCommand();
   Host().HideStopPointBar();
   process.stoppedNode = nullptr;
   process.stoppedEnvironment = nullptr;
+  if (env.m_hSourceView) Host().DrawMarginMarks(env.m_hSourceView);
+  if (outputLocked && env.m_hOutputRichEdit) Host().LockWindowUpdate(env.m_hOutputRichEdit);
   process.runFlag = runFlag ? runFlag : 1;
   SetCurrentEnvironment(&env);
   if (command == 1) env.m_bStep = 1;

@@ -224,6 +224,9 @@ class CEnvironment : public CEnvironmentCore {
   HostHandle m_hSourceView = 0;                  // 0 in a silent environment
   HostHandle m_hMessageWindow = 0;               // compile messages, error and warning lines
   HostHandle m_hOutputRichEdit = 0;              // printed output
+  // The regression window whose statement this environment runs: with no
+  // output view, the regression statement shows its equation there.
+  HostHandle m_hRegressFrame = 0;
 
   // The nine object lists, freed in this order at destruction.
   std::vector<Owned<Matrix>> m_TempMatrices;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <iterator>
 #include <limits>
 
 #include "util/WhiteSpaceTrim.h"
@@ -11,6 +12,7 @@
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/KeyWords.h"
+#include "lang/NumberBuffer.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
@@ -305,6 +307,10 @@ void CLanguageScanner::Consume(std::size_t length) {
 
 int CLanguageScanner::yylex() {
   ParseValue& value = CurrentTokenValue();
+  if (ProgramNode* block = dataBlock_) {
+    dataBlock_ = nullptr;
+    if (state_ == State::Normal) ScanDataItems(block);
+  }
   for (;;) {
     DropConsumedText();
     if (returnSeen_ || Peek(0) < 0) {
@@ -469,10 +475,12 @@ bool CLanguageScanner::ScanNormal(int& token) {
   return true;
 }
 
-int CLanguageScanner::ScanNumber() {
-  std::size_t n = 0;
+// The length of the numeral at offset at: digits, a point and digits, an
+// exponent; isDouble when it has a point.
+std::size_t CLanguageScanner::NumeralLength(std::size_t at, bool& isDouble) {
+  std::size_t n = at;
   while (IsDigit(Peek(n))) ++n;
-  bool isDouble = false;
+  isDouble = false;
   if (Peek(n) == '.') {
     isDouble = true;
     ++n;
@@ -486,20 +494,22 @@ int CLanguageScanner::ScanNumber() {
       n = k;
     }
   }
-  Consume(n);
+  return n - at;
+}
 
-  // The numeral read as a decimal number, independent of the locale.
+// A numeral read as a decimal number, independent of the locale.
+double CLanguageScanner::NumeralValue(std::string_view numeral) {
   double number = 0;
-  const char* first = lexeme_.data();
-  const char* last = first + lexeme_.size();
+  const char* first = numeral.data();
+  const char* last = first + numeral.size();
   auto [end, error] = std::from_chars(first, last, number, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     // Too large gives infinity, too small zero, as the C library's reading.
-    std::size_t e = lexeme_.find_first_of("eE");
-    std::string_view mantissa = std::string_view(lexeme_).substr(0, e);
+    std::size_t e = numeral.find_first_of("eE");
+    std::string_view mantissa = numeral.substr(0, e);
     long long exponent = 0;
-    if (e != std::string::npos) {
-      std::string_view digits = std::string_view(lexeme_).substr(e + 1);
+    if (e != std::string_view::npos) {
+      std::string_view digits = numeral.substr(e + 1);
       bool negative = !digits.empty() && digits.front() == '-';
       if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
         digits.remove_prefix(1);
@@ -517,10 +527,97 @@ int CLanguageScanner::ScanNumber() {
     }
     number = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
+  return number;
+}
+
+int CLanguageScanner::ScanNumber() {
+  bool isDouble = false;
+  Consume(NumeralLength(0, isDouble));
   ParseValue& value = CurrentTokenValue();
   value = ParseValue{};
-  value.number = number;
+  value.number = NumeralValue(lexeme_);
   return isDouble ? tok::DOUBLE : tok::INTEGER;
+}
+
+void CLanguageScanner::Skip(std::size_t length) {
+  // As AdvanceTokenLocation over a lexeme of ASCII bytes without a line
+  // feed: a carriage return counts in the length only.
+  std::int32_t returns = 0;
+  for (std::size_t i = 0; i < length; ++i) returns += buffer_[pos_ + i] == '\r';
+  const auto n = static_cast<std::int32_t>(length);
+  TokenPositionState& s = TokenPosition();
+  s.column += n - returns;
+  s.charPos += n - returns;
+  SourceLocation& loc = s.location;
+  loc.line = s.line;
+  loc.endChar = s.charPos - 1;
+  loc.startChar = s.charPos - n;
+  s.tokenStartChar = loc.startChar;
+  loc.startByte = s.byteOffset;
+  s.byteOffset += n;
+  loc.endByte = s.byteOffset - 1;
+  loc.displayKind = 0;
+  if (length) atLineStart_ = false;
+  pos_ += length;
+}
+
+// The items of a data block read here are exactly the token runs the parser
+// takes one by one in the block (a number, '+' or '-' right before a
+// number, '[' number ']'), with the same values in the same order and the
+// same positions; a line feed polls for a cancel as it does between tokens.
+// Anything else (blanks inside a mark, a comment, a word, the block's end)
+// stops the run before it, for the usual scan.
+void CLanguageScanner::ScanDataItems(ProgramNode* block) {
+  auto numeralAt = [this](std::size_t at) {
+    const int c = Peek(at);
+    return IsDigit(c) || (c == '.' && IsDigit(Peek(at + 1)));
+  };
+  // Values go to the block in batches; a time mark takes those before it
+  // first.
+  double values[256];
+  std::size_t held = 0;
+  auto flush = [&] {
+    AppendBlockValues(block, values, held);
+    held = 0;
+  };
+  auto numeral = [&](std::size_t at) {
+    bool isDouble = false;
+    const std::size_t length = NumeralLength(at, isDouble);
+    Skip(at);
+    const double number = NumeralValue(std::string_view(buffer_).substr(pos_, length));
+    Skip(length);
+    return number;
+  };
+  while (!returnSeen_) {
+    if (held == std::size(values)) flush();
+    DropConsumedText();
+    const int c = Peek(0);
+    if (IsBlank(c)) {
+      std::size_t n = 1;
+      while (IsBlank(Peek(n))) ++n;
+      Skip(n);
+    } else if (c == '\n') {
+      flush();
+      Consume(1);
+      PollCancel();
+    } else if (numeralAt(0)) {
+      values[held++] = numeral(0);
+    } else if ((c == '-' || c == '+') && numeralAt(1)) {
+      // The sign is a token of its own: its place is passed first.
+      const double number = numeral(1);
+      values[held++] = c == '-' ? -number : number;
+    } else if (c == '[' && numeralAt(1)) {
+      bool isDouble = false;
+      if (Peek(1 + NumeralLength(1, isDouble)) != ']') break;
+      flush();
+      const double time = numeral(1);
+      Skip(1);
+      AddTimeMark(block, time);
+    } else {
+      break;
+    }
+  }
+  flush();
 }
 
 int CLanguageScanner::ScanQuotedString(std::size_t length) {

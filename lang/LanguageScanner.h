@@ -23,6 +23,7 @@
 
 class CEnvironment;
 class CVariable;
+struct ProgramNode;
 
 // Running position of the scan.
 struct TokenPositionState {
@@ -81,6 +82,13 @@ class CLanguageScanner {
   // end of the input. Fills CurrentTokenValue() and the token location.
   virtual int yylex();
 
+  // Told by the parser when it has taken a whole item of the LOADDATA
+  // block (a number or a time mark) and holds no token ahead: the next
+  // yylex first reads the plain numbers ("1.5", "-2") and time marks
+  // ("[3]") that follow straight into the block, as the parser would one
+  // token at a time, and then scans the next token as usual.
+  void ExpectDataItems(ProgramNode* block) { dataBlock_ = block; }
+
   // Text of the last lexeme (the token just returned).
   const char* YYText() const { return lexeme_.c_str(); }
   int YYLeng() const { return static_cast<int>(lexeme_.size()); }
@@ -108,6 +116,11 @@ class CLanguageScanner {
   void ScanBlockComment();
   void ScanLineComment();
   int ScanNumber();
+  std::size_t NumeralLength(std::size_t at, bool& isDouble);
+  static double NumeralValue(std::string_view numeral);
+  // Passes length bytes of ASCII without a line feed, as Consume does.
+  void Skip(std::size_t length);
+  void ScanDataItems(ProgramNode* block);
   int ScanQuotedString(std::size_t length);
   int ScanWord(std::size_t length, bool singleIdent);
   int ScanArrayName(std::size_t length);
@@ -128,4 +141,5 @@ class CLanguageScanner {
   bool atLineStart_ = true;   // the text counts as beginning after a line feed
   State state_ = State::Normal;
   std::string lexeme_;
+  ProgramNode* dataBlock_ = nullptr;  // a block whose items may be read ahead
 };

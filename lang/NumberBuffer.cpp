@@ -25,10 +25,9 @@ std::size_t TargetCount(const ProgramNode* block) {
 }
 }  // namespace
 
-double* GrowNumberBuffer(std::size_t count) {
-  CEnvironment* env = CurrentEnvironment();
-  if (!env) return nullptr;
-  std::vector<double>& buffer = env->m_aNumberBuffer;
+namespace {
+double* GrowBufferOf(CEnvironment& env, std::size_t count) {
+  std::vector<double>& buffer = env.m_aNumberBuffer;
   if (buffer.size() >= count) return buffer.data();
   const std::size_t capacity = (count / 1000 + 1) * 1000;
   try {
@@ -38,6 +37,12 @@ double* GrowNumberBuffer(std::size_t count) {
     return buffer.empty() ? nullptr : buffer.data();
   }
   return buffer.data();
+}
+}  // namespace
+
+double* GrowNumberBuffer(std::size_t count) {
+  CEnvironment* env = CurrentEnvironment();
+  return env ? GrowBufferOf(*env, count) : nullptr;
 }
 
 ProgramNode* AddTimeMark(ProgramNode* block, double time) {
@@ -54,7 +59,7 @@ ProgramNode* AddTimeMark(ProgramNode* block, double time) {
   const std::size_t rows = static_cast<std::size_t>(BlockRowCount(block));
   const std::size_t columns = TargetCount(block);
   if (columns == 0) return block;
-  double* buffer = GrowNumberBuffer((rows + 1) * columns);
+  double* buffer = GrowBufferOf(*env, (rows + 1) * columns);
   const int column = env->m_iNumberBufferColumn;
   if (column != -1) {
     if (buffer && env->m_aNumberBuffer.size() >= (rows + 1) * columns)
@@ -67,19 +72,25 @@ ProgramNode* AddTimeMark(ProgramNode* block, double time) {
 }
 
 ProgramNode* AppendBlockValue(ProgramNode* block, double value) {
-  CEnvironment* env = CurrentEnvironment();
-  if (!env || !block) return block;
-  const std::size_t rows = static_cast<std::size_t>(BlockRowCount(block));
-  const std::size_t columns = TargetCount(block);
-  if (columns == 0) return block;
-  double* buffer = GrowNumberBuffer((rows + 1) * columns);
-  if (!buffer || env->m_aNumberBuffer.size() < (rows + 1) * columns) return block;
-  const int column = env->m_iNumberBufferColumn + 1;
-  env->m_iNumberBufferColumn = column;
-  buffer[rows * columns + static_cast<std::size_t>(column)] = value;
-  if (static_cast<std::size_t>(column) + 1 == columns) {
-    env->m_iNumberBufferColumn = -1;
-    SetBlockRowCount(block, static_cast<int>(rows + 1));
-  }
+  AppendBlockValues(block, &value, 1);
   return block;
+}
+
+void AppendBlockValues(ProgramNode* block, const double* values, std::size_t count) {
+  CEnvironment* env = CurrentEnvironment();
+  if (!env || !block) return;
+  const std::size_t columns = TargetCount(block);
+  if (columns == 0) return;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t rows = static_cast<std::size_t>(BlockRowCount(block));
+    double* buffer = GrowBufferOf(*env, (rows + 1) * columns);
+    if (!buffer || env->m_aNumberBuffer.size() < (rows + 1) * columns) return;
+    const int column = env->m_iNumberBufferColumn + 1;
+    env->m_iNumberBufferColumn = column;
+    buffer[rows * columns + static_cast<std::size_t>(column)] = values[k];
+    if (static_cast<std::size_t>(column) + 1 == columns) {
+      env->m_iNumberBufferColumn = -1;
+      SetBlockRowCount(block, static_cast<int>(rows + 1));
+    }
+  }
 }

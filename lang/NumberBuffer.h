@@ -19,6 +19,9 @@ void SetBlockRowCount(ProgramNode* block, int rows);
 ProgramNode* AddTimeMark(ProgramNode* block, double time);
 // Stores the next value of the block.
 ProgramNode* AppendBlockValue(ProgramNode* block, double value);
+// Stores the next count values of the block, as count calls of
+// AppendBlockValue would.
+void AppendBlockValues(ProgramNode* block, const double* values, std::size_t count);
 // Makes the buffer hold at least count doubles (capacity: the smallest
 // multiple of 1000 above count); raises "memory not enough" when it cannot.
 double* GrowNumberBuffer(std::size_t count);

@@ -1,5 +1,6 @@
 #include "lang/ProgramNode.h"
 
+#include <cstdint>
 #include <iterator>
 
 bool IsDefiningAssignment(std::int32_t type, std::int32_t subtype) {
@@ -32,8 +33,18 @@ ProgramNode* NodeArena::NewNode(const SourceLocation& first, const SourceLocatio
   // An empty production has no start position: take the whole last location.
   const SourceLocation& from = first.startChar < 0 ? last : first;
 
-  ProgramNode& n = nodes_.emplace_back();
-  addresses_[&n] = true;
+  if (usedInLast_ == kBlockNodes) {
+    Block block;
+    block.nodes = std::make_unique<ProgramNode[]>(kBlockNodes);
+    block.live.assign(kBlockNodes, false);
+    blockByAddress_[block.nodes.get()] = blocks_.size();
+    blocks_.push_back(std::move(block));
+    usedInLast_ = 0;
+  }
+  Block& block = blocks_.back();
+  block.live[usedInLast_] = true;
+  ProgramNode& n = block.nodes[usedInLast_++];
+  ++count_;
   n.type = type;
   n.subtype = subtype;
   n.value = value;
@@ -69,15 +80,35 @@ ProgramNode* NodeArena::NewNode(const SourceLocation& first, const SourceLocatio
   return &n;
 }
 
-bool NodeArena::Owns(const void* p) const { return addresses_.count(p) != 0; }
+bool NodeArena::Locate(const void* p, Block*& block, std::size_t& slot) const {
+  if (!p || blockByAddress_.empty()) return false;
+  const auto* node = static_cast<const ProgramNode*>(p);
+  auto it = blockByAddress_.upper_bound(node);
+  if (it == blockByAddress_.begin()) return false;
+  --it;
+  const auto offset = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(it->first);
+  if (offset >= kBlockNodes * sizeof(ProgramNode) || offset % sizeof(ProgramNode) != 0) return false;
+  block = const_cast<Block*>(&blocks_[it->second]);
+  slot = offset / sizeof(ProgramNode);
+  return block->live[slot];
+}
+
+bool NodeArena::Owns(const void* p) const {
+  Block* block = nullptr;
+  std::size_t slot = 0;
+  return Locate(p, block, slot);
+}
 
 void NodeArena::FreeChain(ProgramNode* head) {
   // Nodes live in one block per arena, so a released chain's memory comes
   // back with FreeAll; here its nodes stop being live and lose what they
   // point at, and nothing that is kept points at them any more.
   ProgramNode* node = head;
-  if (node && addresses_.count(node) != 0) derived_.clear();
-  while (node && addresses_.erase(node) != 0) {
+  if (Owns(node)) derived_.clear();
+  Block* block = nullptr;
+  std::size_t slot = 0;
+  while (node && Locate(node, block, slot)) {
+    block->live[slot] = false;
     ProgramNode* earlier = node->allocationLink;
     for (auto it = state_.definingNodes.begin(); it != state_.definingNodes.end();)
       it = it->second == node ? state_.definingNodes.erase(it) : std::next(it);
@@ -92,7 +123,9 @@ void FreeNodeChain(NodeArena& arena, ProgramNode* head) { arena.FreeChain(head);
 
 void NodeArena::FreeAll() {
   derived_.clear();
-  nodes_.clear();
-  addresses_.clear();
+  blockByAddress_.clear();
+  blocks_.clear();
+  usedInLast_ = kBlockNodes;
+  count_ = 0;
   state_ = NodeBookkeeping{};
 }

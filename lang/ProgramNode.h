@@ -2,9 +2,10 @@
 // Program nodes: the records the parser builds and the interpreter walks,
 // and the arena that owns every node of one environment.
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "lang/NodeKinds.h"
 #include "lang/SourceLocation.h"
@@ -67,9 +68,11 @@ class NodeSlot {
     pointer_ = const_cast<void*>(p);
   }
 
-  Kind kind_ = Kind::Empty;
+  // The pointer first, the kind beside the integer: sixteen bytes a slot
+  // (a node has five), where the other order padded it to twenty-four.
   void* pointer_ = nullptr;
   std::int32_t integer_ = 0;
+  Kind kind_ = Kind::Empty;
 };
 
 // The time point a node hands to its children during one-point evaluation.
@@ -133,7 +136,7 @@ class NodeArena {
 
   // Whether p is the address of a live node of this arena.
   bool Owns(const void* p) const;
-  std::size_t size() const { return nodes_.size(); }
+  std::size_t size() const { return count_; }
   // Releases the node head and every earlier node along the allocation
   // links, until a null link or a node already released. A null head does
   // nothing.
@@ -148,8 +151,21 @@ class NodeArena {
   std::unordered_map<const ProgramNode*, std::shared_ptr<void>>& derivedForms() { return derived_; }
 
  private:
-  std::deque<ProgramNode> nodes_;
-  std::unordered_map<const void*, bool> addresses_;
+  // Nodes live in blocks of kBlockNodes that never move; a node is live
+  // from its making until its chain is released. Owns finds a block by
+  // address (blocks by their first node's address), so neither the making
+  // nor the check of a node costs a hash entry.
+  static constexpr std::size_t kBlockNodes = 2048;
+  struct Block {
+    std::unique_ptr<ProgramNode[]> nodes;
+    std::vector<bool> live;
+  };
+  // The block and slot of a node of this arena, or false.
+  bool Locate(const void* p, Block*& block, std::size_t& slot) const;
+  std::vector<Block> blocks_;
+  std::map<const ProgramNode*, std::size_t> blockByAddress_;
+  std::size_t usedInLast_ = kBlockNodes;  // slots used in the newest block
+  std::size_t count_ = 0;                 // nodes made since the last FreeAll
   std::unordered_map<const ProgramNode*, std::shared_ptr<void>> derived_;
   NodeBookkeeping state_;
 };

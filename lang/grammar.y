@@ -35,6 +35,7 @@ const char* GrammarTokenName(int tokenCode);
 #include <cstdio>
 #include <string>
 
+#include "lang/LanguageScanner.h"
 #include "lang/NumberBuffer.h"
 #include "lang/ParseErrors.h"
 #include "lang/ParseTimeEvaluation.h"
@@ -239,6 +240,13 @@ static int yylex(CLanguageScanner& scanner) {
   const int token = ScanNextToken(scanner);
   yylloc = yylval.location;
   return token;
+}
+
+// After a whole item of a data block, when no token has been read ahead,
+// the parser is back in the block's state for its next token: the scanner
+// may then read the plain items that follow into the block itself.
+static void DataItemTaken(CLanguageScanner& scanner, ProgramNode* block, bool nothingAhead) {
+  if (nothingAhead) scanner.ExpectDataItems(block);
 }
 }
 
@@ -900,11 +908,11 @@ load_text_data_express1
   | load_text_data_express1 string_array_express  /* 220 */
       { if (DataBlockActive($1.node())) RunAtParseTime($2.node()); }
   | load_text_data_express1 '[' INTEGER ']'  /* 221 */
-      { if (DataBlockActive($1.node())) AddTimeMark($1.node(), $3.number); }
+      { if (DataBlockActive($1.node())) { AddTimeMark($1.node(), $3.number); DataItemTaken(scanner, $1.node(), yychar == YYEMPTY); } }
   | load_text_data_express1 '[' DOUBLE ']'  /* 222 */
-      { if (DataBlockActive($1.node())) AddTimeMark($1.node(), $3.number); }
+      { if (DataBlockActive($1.node())) { AddTimeMark($1.node(), $3.number); DataItemTaken(scanner, $1.node(), yychar == YYEMPTY); } }
   | load_text_data_express1 number_express  /* 223 */
-      { if (DataBlockActive($1.node())) AppendBlockValue($1.node(), $2.number); }
+      { if (DataBlockActive($1.node())) { AppendBlockValue($1.node(), $2.number); DataItemTaken(scanner, $1.node(), yychar == YYEMPTY); } }
   ;
 load_text_data_express
   : load_text_data_express1 END LOADDATA  /* 224 */

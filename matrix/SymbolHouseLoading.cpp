@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/Host.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
@@ -310,6 +311,10 @@ void CSymbolHouse::CombineMatrixInto(CVariable* variable, const Matrix& s) {
   }
   TimePeriod merged = oldPeriod;
   MergeTimePeriod(merged, sPeriod);
+  // Loading grows a series to the union of its periods only as far as a
+  // program may write one ("Time period too long: ..."); the old series
+  // stays as it is.
+  if (!CheckPeriodLength(merged)) return;
   MergeTimePeriod(m_tpCommon, sPeriod);
   const std::int64_t f = std::max(1, merged.frequency);
   // Sub-periods by which the merge moved the start earlier.

@@ -20,6 +20,7 @@
 #include "matrix/Variable.h"
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/CSymbFrame.h"
 #include "panes/logic/VariableRename.h"
 #include "services/UiEvaluation.h"
 
@@ -245,6 +246,23 @@ bool CLeftListCtrl::RenameRowVariable(CVariable* variable, const QString& text) 
 void CLeftListCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
   setFocus();
+}
+
+// The keys the pane acts on (F2 rename, Delete, Enter) are its own while
+// it has the focus: the workbench's shortcuts on the same keys (F2 is the
+// next bookmark of program windows) do not take them away.
+bool CLeftListCtrl::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier &&
+        (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
+         key->key() == Qt::Key_Enter)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableView::event(event);
 }
 
 void CLeftListCtrl::keyPressEvent(QKeyEvent* event) {
@@ -490,6 +508,15 @@ void CLeftListCtrl::SetPriorityData(int priority) {
   m_pModel->SetHeaderText(0, Str(62039) + (priority >= 0 && priority <= 2 ? Str(names[priority]) : QString()));
   m_pModel->SetPriorityData(priority);
   emit priorityChanged(priority);
+}
+
+bool CLeftListCtrl::ShowDataText(const QString& text, bool expression, int priority) {
+  CSymbFrame* browser = CSymbFrame::Instance();
+  if (!browser || mode() != kListProject) return false;
+  if (expression) return browser->EvaluateExpression(text);
+  CUiEvaluation* evaluation = Workbench().Evaluation();
+  CSymbolHouse* house = evaluation ? evaluation->GetDataSymbolHouse(priority, 0) : Workbench().ProjectData();
+  return browser->ShowNamedData(priority, house, text, true);
 }
 
 QStringList CLeftListCtrl::RecentTexts() const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bars/BarViewInterfaces.h"
 #include "app/commands/CommandTarget.h"
 #include "app/frame/SheetAndGraph.h"
 #include "panes/PaneMenu.h"
@@ -24,7 +25,7 @@ class CVariable;
 class ModelRecord;
 class QPlainTextEdit;
 
-class CLeftListCtrl : public QTableView, public CommandTarget, public RecentNamesList {
+class CLeftListCtrl : public QTableView, public CommandTarget, public RecentNamesList, public ShowDataTarget {
   Q_OBJECT
  public:
   CLeftListCtrl(int mode, QWidget* parent = nullptr);
@@ -73,12 +74,17 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   void OnDelete();
   void OnRename();
   bool handleCommand(int id) override;
+  // The format bar's name box: the project list hands its names or its
+  // expression to the variable browser.
+  bool ShowDataText(const QString& text, bool expression, int priority) override;
   bool updateCommand(int id, CommandState& state) override;
   // The context menu's rows for the current selection.
   std::vector<PaneMenuItem> MenuItems();
   void ShowContextMenu(const QPoint& viewportPos);
   // The recent-names list's menu goes to its browser frame.
   std::function<void(int id)> recentMenuCommand;
+  // Whether a data set (0 project, 1 result, 2 model) has variables to show.
+  std::function<bool(int kind)> recentDataAvailable;
   // The report list hands the number of a focused row to its grid.
   std::function<void(int number)> reportRowChosen;
 
@@ -130,6 +136,7 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   void priorityChanged(int priority);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -250,6 +250,23 @@ void CLeftTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 
 // ---------------------------------------------------------------- keys and mouse
 
+// The keys the pane acts on (F2 rename, Delete, Enter) are its own while
+// it has the focus: the workbench's shortcuts on the same keys (F2 is the
+// next bookmark of program windows) do not take them away.
+bool CLeftTreeCtrl::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier &&
+        (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
+         key->key() == Qt::Key_Enter)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTreeView::event(event);
+}
+
 void CLeftTreeCtrl::keyPressEvent(QKeyEvent* event) {
   if (state() == QAbstractItemView::EditingState) {
     QTreeView::keyPressEvent(event);

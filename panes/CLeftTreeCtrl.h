@@ -74,6 +74,7 @@ class CLeftTreeCtrl : public QTreeView, public CommandTarget {
   TreeNodeId hoverNode() const { return m_hoverNode; }
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -542,8 +542,17 @@ std::vector<PaneMenuItem> CLeftListCtrl::MenuItems() {
     return item;
   };
   if (mode() == kListReport) return {{kShowData, PaneMenuText(kShowData), true}};
-  if (mode() == kListRecent)
-    return {definitionItem(), {0}, {kDeleteRecent, PaneMenuText(kDeleteRecent), !rows.empty()}};
+  if (mode() == kListRecent) {
+    std::vector<PaneMenuItem> items;
+    for (int kind = 0; kind < 3; ++kind)
+      items.push_back({kShowProjectData + kind, PaneMenuText(kShowProjectData + kind),
+                       recentDataAvailable && recentDataAvailable(kind)});
+    items.push_back({0});
+    items.push_back(definitionItem());
+    items.push_back({0});
+    items.push_back({kDeleteRecent, PaneMenuText(kDeleteRecent), !rows.empty()});
+    return items;
+  }
   if (rows.size() == 1 && first && first->m_nKind == tok::REGRESS_EQ_NAME) {
     std::vector<PaneMenuItem> items{{kShowData, PaneMenuText(kShowData), true}, {0}};
     for (int id = kRegressionOutputFirst; id <= kRegressionOutputLast; ++id) {

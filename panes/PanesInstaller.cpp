@@ -5,12 +5,14 @@
 #include <QTabWidget>
 
 #include "app/docs/CSetDoc.h"
+#include "app/logic/AppOptionsStore.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "host/HostTypes.h"
 #include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/CSymbFrame.h"
 #include "panes/PaneHost.h"
 
 namespace {
@@ -37,15 +39,21 @@ void FollowProject(CSetDoc* project, QObject* context) {
   // The panes hold the house's variables by pointer: they let go before
   // the house does.
   QObject::connect(project, &CSetDoc::projectReleasing, context, [] {
+    if (CSymbFrame* browser = CSymbFrame::Instance()) browser->list()->model().Clear();
     if (CLeftListCtrl* list = List()) list->ResetList();
     if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
   });
-  // An emptied project starts the tree anew; a project that was opened or
-  // saved keeps the files and variables its loading put there.
+  // A project that was opened or saved has its files in the tree already
+  // (they arrive as they load): only its titles change. A new or closed
+  // project starts an empty tree.
   QObject::connect(project, &CSetDoc::projectChanged, context, [project] {
+    // The browser's recent names are kept with the project.
+    if (CSymbFrame* browser = CSymbFrame::Instance()) browser->LoadRecentNames();
     CLeftTreeCtrl* tree = Tree();
     if (!tree) return;
-    if (project->IsProjectOpen())
+    bool anyFile = false;
+    for (int list = 1; list <= 3 && !anyFile; ++list) anyFile = !project->FileList(list).isEmpty();
+    if (anyFile)
       tree->RefreshProjectTitles();
     else
       tree->InitProjectTree();
@@ -79,6 +87,14 @@ const WindowInstaller kPanesInstaller("browser panes", 10, [](IWorkbench& workbe
   // All three pages at once, so their tabs keep one order.
   for (int kind : {kPaneProjectTree, kPaneVariableList, kPaneTableSelector}) workbench.GetOrOpenPane(kind);
   control->SelectTab(0);
+  // The variable browser, hidden until its command shows it; what the
+  // project list shows goes to its recent names.
+  auto* browser = new CSymbFrame(workbench.MainWindow());
+  if (CLeftListCtrl* list = List())
+    list->historyForwarder = [](CVariable* variable) {
+      if (CSymbFrame* frame = CSymbFrame::Instance(); frame && variable) frame->list()->AddHistoryEntry(*variable);
+    };
+  if (workbench.Options().m_bSymbFrameVisible) browser->show();
   FollowProject(workbench.Project(), control);
   if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
 });

@@ -1,4 +1,5 @@
 #include "app/frame/CMainFrame.h"
+#include "app/shell/DataWindowPanes.h"
 #include "app/shell/ResultPages.h"
 
 #include <QAction>
@@ -596,11 +597,18 @@ QWidget* CMainFrame::GetPane(int kind) {
   switch (kind) {
     case 0: return m_pLeftTabs;
     case 5: return frameWidget(m_app.m_pDataFrame);
+    case 6:
+    case 7:
+      // The grid and the chart of the current data-file window.
+      if (auto* data = dynamic_cast<DataPaneHost*>(m_app.m_pDataFrame ? m_app.m_pDataFrame->widget() : nullptr))
+        return data->DataPane(kind);
+      break;
     case 8: return frameWidget(m_app.m_pProgramFrame);
     case 9: return m_app.m_pProgramFrame ? m_app.m_pProgramFrame->widget() : nullptr;
     case 10: return frameWidget(m_app.m_pResultFrame);
     case 11: return m_app.m_pResultFrame ? m_app.m_pResultFrame->widget() : nullptr;
-    case 17: return frameWidget(m_app.m_pRegressFrame);
+    // The regression window's frame widget carries its form's interface.
+    case 17: return m_app.m_pRegressFrame ? m_app.m_pRegressFrame->widget() : nullptr;
     case 20: return m_pOutputTabs;
     case 21: case 22: case 23: return OutputEdit(kind - 21);
     default: break;
@@ -618,7 +626,11 @@ QWidget* CMainFrame::GetOrOpenPane(int kind) {
   if (QWidget* pane = GetPane(kind)) return pane;
   // Panes that live in a window of their own: open a new one when its kind
   // of window exists (silently nothing while it does not).
-  int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression : -1;
+  // A data-file window opens through its template unless a factory
+  // stands in for its panes.
+  const bool dataPane = kind >= 5 && kind <= 7 && !m_paneFactories.count(kind);
+  int slot = kind == 9 ? kSlotProgram : kind == 11 ? kSlotResult : kind == 17 ? kSlotRegression
+             : dataPane ? kSlotData : -1;
   if (slot >= 0) {
     CDocTemplate* tpl = m_app.docManager().GetTemplate(slot);
     if (!tpl || !tpl->IsAvailable()) return nullptr;

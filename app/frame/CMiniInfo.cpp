@@ -11,6 +11,7 @@
 #include "app/logic/CopiedCells.h"
 #include "app/frame/InfoTipSource.h"
 #include "app/frame/NameAtCursor.h"
+#include "app/shell/DataWindowPanes.h"
 #include "app/shell/InfoFrameWindow.h"
 #include "services/UiEvaluation.h"
 #include "app/ui/MessageBox.h"
@@ -232,6 +233,8 @@ void CMiniInfo::ToggleExcelTable() {
     return;
   }
   if (!m_pExcelTableDlg) {
+    // The data-file family registers the dialog's maker.
+    if (!makeExcelTableDialog) makeExcelTableDialog = QuickTableDialogMakerCall();
     if (!makeExcelTableDialog) {
       ShowMessageBox(QStringLiteral("The quick Excel table is not available yet."), kIconInformation);
       return;

@@ -15,6 +15,7 @@
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
+#include "datafile/InsertVariables.h"
 
 #include "matrix/TimePeriod.h"
 
@@ -123,6 +124,11 @@ CSymbolHouse* AppWorkbench::ProjectData() {
 }
 
 Document* AppWorkbench::OpenFile(const QString& path) { return m_app.OpenDocumentFile(path); }
+
+bool AppWorkbench::LoadProjectDataFile(const QString& path) {
+  SameNameFlags flags;
+  return m_app.OpenDataFile(path, flags);
+}
 
 void AppWorkbench::InstallViewHost(IViewHost* host) { m_app.host().SetViewDelegate(host); }
 

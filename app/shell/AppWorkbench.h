@@ -38,6 +38,7 @@ class AppWorkbench : public IWorkbench {
 
   CDocManager* Documents() override;
   CSetDoc* Project() override;
+  bool LoadProjectDataFile(const QString& path) override;
   CSymbolHouse* ProjectData() override;
   Document* OpenFile(const QString& path) override;
 

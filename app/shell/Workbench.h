@@ -102,6 +102,10 @@ class IWorkbench {
   // of the window it opened, null when none opened (a data file loads into
   // the project without a window).
   virtual Document* OpenFile(const QString& path) { return nullptr; }
+  // Loads a data file's variables into the project's data and lists the
+  // file in the project, as opening a data file does (with the same-name
+  // questions and the messages of a failed load); false when it failed.
+  virtual bool LoadProjectDataFile(const QString& path) { return false; }
 
   // --- the core's calls into the windows
   // The core's host (GuiHost) passes the calls of these interfaces to the

@@ -9,15 +9,81 @@ namespace {
 const WorkbookCell kEmptyCell;
 }  // namespace
 
+// How many entries of the index a lookup steps on from the last one before
+// it searches the whole index.
+constexpr std::size_t kHintSteps = 64;
+
+WorkbookSheet& WorkbookSheet::operator=(const WorkbookSheet& other) {
+  if (this != &other) {
+    name_ = other.name_;
+    cells_ = other.cells_;
+    Changed();
+  }
+  return *this;
+}
+
+WorkbookSheet& WorkbookSheet::operator=(WorkbookSheet&& other) noexcept {
+  if (this != &other) {
+    name_ = std::move(other.name_);
+    cells_ = std::move(other.cells_);
+    Changed();
+    other.Changed();
+  }
+  return *this;
+}
+
+void WorkbookSheet::Changed() const {
+  if (!index_.empty()) index_ = {};
+  hint_ = 0;
+  lookups_ = 0;
+}
+
 const WorkbookCell& WorkbookSheet::Cell(int row, int column) const {
   if (!Inside(row, column)) return kEmptyCell;
-  auto it = cells_.find(Key(row, column));
-  return it == cells_.end() ? kEmptyCell : it->second;
+  const std::uint32_t key = Key(row, column);
+  // The index costs a pass over the cells: it is made once the lookups
+  // since the last change would have paid for it, so that lookups between
+  // changes of cell after cell stay searches of the tree.
+  if (index_.empty() && ++lookups_ > cells_.size() / 8 + 16 && !cells_.empty()) {
+    index_.reserve(cells_.size());
+    for (const auto& [k, cell] : cells_) index_.emplace_back(k, &cell);
+    hint_ = 0;
+  }
+  if (index_.empty()) {
+    auto it = cells_.find(key);
+    return it == cells_.end() ? kEmptyCell : it->second;
+  }
+  std::size_t at = index_.size();
+  bool bounded = false;  // at is the first entry at or after key
+  if (hint_ < index_.size() && index_[hint_].first <= key) {
+    at = hint_;
+    const std::size_t stop = std::min(index_.size(), hint_ + kHintSteps);
+    while (at < stop && index_[at].first < key) ++at;
+    bounded = at == index_.size() || index_[at].first >= key;
+  }
+  if (!bounded) {
+    at = static_cast<std::size_t>(
+        std::lower_bound(index_.begin(), index_.end(), key, [](const auto& entry, std::uint32_t k) { return entry.first < k; }) -
+        index_.begin());
+  }
+  hint_ = at;
+  return at < index_.size() && index_[at].first == key ? *index_[at].second : kEmptyCell;
+}
+
+WorkbookCell& WorkbookSheet::Slot(std::uint32_t key) {
+  Changed();
+  if (cells_.empty() || cells_.rbegin()->first < key) return cells_.emplace_hint(cells_.end(), key, WorkbookCell())->second;
+  return cells_[key];
+}
+
+void WorkbookSheet::Erase(std::uint32_t key) {
+  Changed();
+  cells_.erase(key);
 }
 
 bool WorkbookSheet::PutNumber(int row, int column, double value) {
   if (!Inside(row, column)) return false;
-  WorkbookCell& cell = cells_[Key(row, column)];
+  WorkbookCell& cell = Slot(Key(row, column));
   cell.kind = WorkbookCell::kNumber;
   cell.format = WorkbookCell::kPlain;
   cell.number = value;
@@ -28,20 +94,20 @@ bool WorkbookSheet::PutNumber(int row, int column, double value) {
 bool WorkbookSheet::Put(int row, int column, WorkbookCell cell) {
   if (!Inside(row, column)) return false;
   if (cell.kind == WorkbookCell::kEmpty) {
-    cells_.erase(Key(row, column));
+    Erase(Key(row, column));
     return true;
   }
-  cells_[Key(row, column)] = std::move(cell);
+  Slot(Key(row, column)) = std::move(cell);
   return true;
 }
 
 bool WorkbookSheet::PutText(int row, int column, std::string text) {
   if (!Inside(row, column)) return false;
   if (text.empty()) {
-    cells_.erase(Key(row, column));
+    Erase(Key(row, column));
     return true;
   }
-  WorkbookCell& cell = cells_[Key(row, column)];
+  WorkbookCell& cell = Slot(Key(row, column));
   cell.kind = WorkbookCell::kText;
   cell.format = WorkbookCell::kPlain;
   cell.number = 0.0;
@@ -50,7 +116,7 @@ bool WorkbookSheet::PutText(int row, int column, std::string text) {
 }
 
 void WorkbookSheet::Clear(int row, int column) {
-  if (Inside(row, column)) cells_.erase(Key(row, column));
+  if (Inside(row, column)) Erase(Key(row, column));
 }
 
 void WorkbookSheet::ClearBlockAt(int row, int column) {
@@ -89,7 +155,7 @@ void WorkbookSheet::ClearBlockAt(int row, int column) {
       }
     }
   }
-  for (std::uint32_t key : reached) cells_.erase(key);
+  for (std::uint32_t key : reached) Erase(key);
 }
 
 bool WorkbookSheet::HoldsOnlyNotes() const {

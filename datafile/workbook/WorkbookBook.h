@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The cell grid of the file format: 65536 rows, 256 columns (A..IV).
@@ -29,12 +30,24 @@ struct WorkbookCell {
 class WorkbookSheet {
  public:
   explicit WorkbookSheet(std::string name = {}) : name_(std::move(name)) {}
+  // A copy or a moved sheet starts without the lookup hint of the source.
+  WorkbookSheet(const WorkbookSheet& other) : name_(other.name_), cells_(other.cells_) {}
+  WorkbookSheet(WorkbookSheet&& other) noexcept : name_(std::move(other.name_)), cells_(std::move(other.cells_)) {
+    other.Changed();
+  }
+  WorkbookSheet& operator=(const WorkbookSheet& other);
+  WorkbookSheet& operator=(WorkbookSheet&& other) noexcept;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
   // The cell at row, column (from 0); an empty cell for any position
-  // without a value, inside the grid or not.
+  // without a value, inside the grid or not. Readers go through a block
+  // cell by cell, down a column as often as along a row: once a sheet has
+  // been looked into often enough since its last change, lookups go through
+  // a flat index of its cells and start from the cell found last when the
+  // one asked for lies a little after it (a sheet is not read from two
+  // threads at once).
   const WorkbookCell& Cell(int row, int column) const;
   // False for a position outside the grid. An empty text empties the cell.
   bool PutNumber(int row, int column, double value);
@@ -63,8 +76,21 @@ class WorkbookSheet {
   }
 
  private:
+  using CellMap = std::map<std::uint32_t, WorkbookCell>;
+  // The cell at key, made empty when new; a key after every other (cells
+  // put in order, as a file holds them) is added at the end without a search.
+  WorkbookCell& Slot(std::uint32_t key);
+  void Erase(std::uint32_t key);
+  // Drops the index after a change of the cells.
+  void Changed() const;
+
   std::string name_;
-  std::map<std::uint32_t, WorkbookCell> cells_;
+  CellMap cells_;
+  // The cells by key, made after enough lookups without a change; where
+  // the last lookup through it ended; lookups since the last change.
+  mutable std::vector<std::pair<std::uint32_t, const WorkbookCell*>> index_;
+  mutable std::size_t hint_ = 0;
+  mutable std::size_t lookups_ = 0;
 };
 
 struct WorkbookBook {

@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "datafile/workbook/BiffCellScan.h"
 #include "datafile/workbook/BiffWorkbookWriter.h"
 #include "datafile/workbook/CompoundFileCheck.h"
+#include "host/RegularFile.h"
 
 namespace {
 
@@ -94,19 +93,12 @@ WorkbookCell::Format DateFormatOf(unsigned type) {
   }
 }
 
-bool FileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 }  // namespace
 
 bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& reason) {
   book = WorkbookBook();
   std::string bytes;
-  if (!FileBytes(path, bytes)) {
+  if (!ReadRegularFile(path, bytes)) {
     reason = "Cannot read workbook " + path + ": the file does not exist or cannot be opened";
     return false;
   }

@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "app/shell/Workbench.h"
+#include "app/logic/AppOptionsStore.h"
 #include "editor/logic/KeywordMatch.h"
 #include "editor/program/CMathView.h"
+#include "editor/tips/InfoTips.h"
 #include "lang/KeyWords.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
@@ -129,6 +131,16 @@ bool CKeywordPopupDlg::eventFilter(QObject* watched, QEvent* event) {
     if (!m_pTargetView) return true;
     switch (key->key()) {
       case Qt::Key_F1: return true;
+      case Qt::Key_F7:
+      case Qt::Key_F8: {
+        // The information tip of the selected entry, as text (F7) or chart (F8).
+        Workbench().Options().m_bTipGraph = key->key() == Qt::Key_F8 ? 1 : 0;
+        QListWidgetItem* item = m_pList->currentItem();
+        CVariable* variable = item ? KeyWordHouse().GetVariable(item->text().toStdString()) : nullptr;
+        const QRect row = item ? m_pList->visualItemRect(item) : QRect();
+        InfoTips::Instance().ShowNow(m_pList, variable, m_pList->viewport()->mapToGlobal(row.bottomLeft()));
+        return true;
+      }
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
       case Qt::Key_End:

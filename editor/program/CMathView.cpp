@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <optional>
 
 #include "app/application/WordDocumentText.h"
 #include "app/frame/ProgressService.h"
@@ -22,7 +23,6 @@
 #include "editor/program/CKeywordPopupDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
-#include "editor/program/CSimuHelpDlg.h"
 #include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "host/ProcessState.h"
@@ -49,6 +49,18 @@ class FlagScope {
  private:
   bool& m_flag;
   bool m_saved;
+};
+
+// Sets the shared run flag for the life of the scope.
+class RunningScope {
+ public:
+  RunningScope() : m_saved(Process().runFlag) { Process().runFlag = 1; }
+  ~RunningScope() { Process().runFlag = m_saved; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  int m_saved;
 };
 
 bool AnyRunUnderWay() { return Process().runFlag != 0 || Process().stoppedEnvironment != nullptr; }
@@ -189,6 +201,8 @@ bool CMathView::Compile(const QString& text, int firstLine, int firstPosition) {
   Workbench().AppendOutput(0, QString());
   const bool whole = firstLine < 0;
   CompileProgram(*env, whole ? 1 : firstLine, whole ? 0 : firstPosition);
+  // The compile's own empty status text came while it counted as running.
+  Workbench().SetStatusText(QString());
   m_formatTimer.stop();
   const bool clean = env->m_nCompileErrors <= 0;
   if (!clean) {
@@ -246,16 +260,23 @@ void CMathView::RunProgram() {
   const int wrap = GetWordWrap();
   SetWordWrap(0);
   WrapChanged();
+  // The banners and the program's output are the run's, not edits: while
+  // the run flag stands the run log neither tracks them nor formats them
+  // afterwards (a formatting would rewrite the printed text's letter case).
+  std::optional<RunningScope> running(std::in_place);
   PrepareResultView();
-  QPointer<QWidget> window = m_pRunLogWindow;
-  if (window) window->setUpdatesEnabled(false);
+  // The run log is drawn once the run has ended (or while it waits at a
+  // stop point), not after each line the program prints.
+  QPointer<QWidget> output =
+      m_pRunLogWindow ? qobject_cast<QWidget*>(reinterpret_cast<QObject*>(env->m_hOutputRichEdit)) : nullptr;
+  if (output) output->setUpdatesEnabled(false);
   {
     WaitCursor wait;
     RunStatements(*env);
   }
   const int runErrors = env->m_nRunErrors;
   const int warnings = env->m_nWarnings;
-  if (window) window->setUpdatesEnabled(true);
+  if (output) output->setUpdatesEnabled(true);
   if (IRunLog* log = RunLog()) {
     log->EndRun(runErrors, warnings);
     if (runErrors != 0) {
@@ -268,6 +289,7 @@ void CMathView::RunProgram() {
     }
   }
   WriteRunSummary(*env);
+  running.reset();
   if (runErrors > 0) ResetEnvironmentKeepModels(*env);
   if (IRunLog* log = RunLog()) {
     log->AdoptEnvironment(std::move(m_pEnvironment));
@@ -480,12 +502,6 @@ bool CMathView::handleCommand(int id) {
       if (CWordPadDoc* doc = GetDocument(); doc && !doc->GetPathName().isEmpty())
         OpenWithDefaultProgram(doc->GetPathName(), doc->GetTitle());
       return true;
-    case 32962: {
-      CSimuHelpDlg dialog(this);
-      dialog.m_pTargetView = this;
-      dialog.exec();
-      return true;
-    }
     default: return CRightMathView::handleCommand(id);
   }
 }
@@ -515,7 +531,6 @@ bool CMathView::updateCommand(int id, CommandState& state) {
       return true;
     case 10215:
     case 10107:
-    case 32962:
       return true;
     default: return CRightMathView::updateCommand(id, state);
   }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/docs/CSetDoc.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
 #include "app/shell/RunResults.h"
@@ -100,6 +101,10 @@ CRightMathView::CRightMathView(CWordPadDoc* doc, QWidget* parent) : CWordPadView
 
 CRightMathView::~CRightMathView() {
   if (m_pViewOptions) SaveViewOptions();
+  // The project's definitions parsed from this window's text go with it:
+  // a text closed unsaved must not stand for its file afterwards.
+  const QString name = DocumentName();
+  if (CSetDoc* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
 }
 
 // ---------------------------------------------------------------- options

@@ -9,6 +9,7 @@
 #include <utility>
 #include <QMdiSubWindow>
 
+#include "app/commands/CommandRouter.h"
 #include "app/docs/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/RunResults.h"
@@ -22,6 +23,7 @@
 #include "editor/program/CMathFrame.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
+#include "editor/program/CSimuHelpDlg.h"
 #include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "editor/tips/RichTextLookup.h"
@@ -159,12 +161,33 @@ bool MayCloseRunLogWindow(IRunLog& log) {
   return true;
 }
 
+// The simulation help of the Help menu, wherever the focus is: its target
+// is the active window's program view, or none.
+class SimulationHelpCommand : public CommandTarget {
+ public:
+  bool handleCommand(int id) override {
+    if (id != kSimulationHelpId) return false;
+    CSimuHelpDlg dialog(Workbench().MainWindow());
+    // The active child window's widget: its view.
+    dialog.m_pTargetView = qobject_cast<CMathView*>(Workbench().ActiveChildFrame());
+    dialog.exec();
+    return true;
+  }
+  bool updateCommand(int id, CommandState&) override { return id == kSimulationHelpId; }
+
+ private:
+  static constexpr int kSimulationHelpId = 32962;
+};
+
 const WindowInstaller kProgramInstaller("program windows", 30, [](IWorkbench& workbench, CDocManager& documents) {
   if (CDocTemplate* tpl = documents.GetTemplate(kSlotProgram))
     tpl->SetFactory([tpl](const QString& path) { return OpenProgramWindow(*tpl, path); });
   static ProgramViewHost host;
   workbench.InstallViewHost(&host);
   SetRunLogCloseCheck(&MayCloseRunLogWindow);
+  static SimulationHelpCommand simulationHelp;
+  CommandRouter::RemoveWorkbenchTarget(&simulationHelp);
+  CommandRouter::AddWorkbenchTarget(&simulationHelp);
   workbench.ReplaceOutputEdit(0, new COutputEdit);
   // The stop-point bar's step and stop keys.
   for (auto [id, key] : {std::pair{11027, QKeySequence(Qt::Key_F6)}, std::pair{11028, QKeySequence(Qt::SHIFT | Qt::Key_F5)}}) {

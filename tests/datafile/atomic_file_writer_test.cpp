@@ -95,6 +95,44 @@ TEST_F(AtomicFileWriterTest, ALinkIsFollowedAndTheModeKept) {
                 std::filesystem::perms::group_read);
 }
 
+// A link whose target is missing is written through, creating the target
+// in its folder (relative links count from the link's folder); a link into
+// a missing folder and links that loop are refused. In every case the link
+// stays a link, where the save used to rename a regular file over it.
+TEST_F(AtomicFileWriterTest, ADanglingLinkCreatesItsTargetAndALoopIsRefused) {
+  std::filesystem::create_directories(folder_ / "sub");
+  struct Case {
+    const char* link;
+    const char* pointsTo;
+    const char* created;  // the file that holds the save, null: refused
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"dangling.cbd", "sub/new.cbd", "sub/new.cbd", nullptr},
+      {"chain.cbd", "dangling.cbd", "sub/new.cbd", nullptr},
+      {"nofolder.cbd", "missing/new.cbd", nullptr, "whose folder does not exist"},
+      {"self.cbd", "self.cbd", nullptr, "loop"},
+      {"ping.cbd", "pong.cbd", nullptr, "loop"},
+      {"pong.cbd", "ping.cbd", nullptr, "loop"},
+  };
+  for (const Case& c : cases) std::filesystem::create_symlink(c.pointsTo, folder_ / c.link);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::error_code error;
+    std::filesystem::remove(folder_ / "sub/new.cbd", error);
+    AtomicFileWriter writer(Path(c.link));
+    const bool opened = writer.Open() && writer.WriteText(c.link) && writer.Commit();
+    EXPECT_EQ(opened, c.created != nullptr) << writer.Error();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / c.link));
+    if (c.created) EXPECT_EQ(ReadBytes(Path(c.created)), c.link);
+    if (c.reason) EXPECT_NE(writer.Error().find(c.reason), std::string::npos) << writer.Error();
+  }
+  // Nothing but the links, the folder and the one file written.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++entries;
+  EXPECT_EQ(entries, 7);
+}
+
 // A save killed half-way leaves its temporary; the next successful save of
 // the same target removes it. Temporaries of other targets, a living
 // writer's, and the user's own hidden files stay.

@@ -2,6 +2,9 @@
 // and damaged files refused without a crash or a partial variable.
 #include "datafile/BinaryDataFile.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
 
 #include "data_file_fixture.h"
@@ -267,6 +270,106 @@ TEST_F(BinaryDataFileTest, ABookRecordRepeatingAGroupsBookLeavesTheGroupsOwn) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->m_pMatrix->rows(), 1);
   EXPECT_EQ(house.GetVariable("G.C"), nullptr);
+}
+
+// Files that are not what their names say, loaded by a program: an empty
+// or zeroed binary file, headers whose dates cannot be, things that are no
+// regular file, and a text file with binary content. Each stops the load
+// with its reason; before, the empty and zeroed files loaded as success, a
+// damaged header gave dates such as [1990.64], and a FIFO or /dev/zero
+// never finished loading.
+TEST_F(BinaryDataFileTest, FilesThatAreNotWhatTheySayAreRefused) {
+  auto series = [](std::int32_t sy, std::int32_t ey, std::int32_t ss, std::int32_t es, std::int32_t f) {
+    return Int32(1) + "A" + Int32(1) + Int32(1) + Int32(1) + Int32(-1) + Int32(sy) + Int32(ey) + Int32(ss) +
+           Int32(es) + Int32(f) + Double(1);
+  };
+  WriteBytes(Path("empty.cbd"), "");
+  WriteBytes(Path("zeros.cbd"), std::string(64, '\0'));
+  WriteBytes(Path("sub64.cbd"), series(1990, 1990, 64, 64, 4));
+  WriteBytes(Path("sub0.cbd"), series(1990, 1990, 0, 0, 4));
+  WriteBytes(Path("year0.cbd"), series(0, 0, 1, 1, 1));
+  WriteBytes(Path("yearneg.cbd"), series(-7, -7, 1, 1, 1));
+  WriteBytes(Path("yearhuge.cbd"), series(2000000000, 2000000000, 1, 1, 12));
+  WriteBytes(Path("backwards.cbd"), series(1995, 1990, 1, 1, 1));
+  WriteBytes(Path("good.cbd"), series(1990, 1990, 2, 2, 4));
+  WriteBytes(Path("nul.txt"), std::string("X = 1;\n\0\0Y = 2;\n", 17));
+  ASSERT_EQ(::mkfifo(Path("fifo.cbd").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.txt");
+  std::filesystem::create_symlink(folder_ / "fifo.cbd", folder_ / "linked.cbd");
+  std::filesystem::create_directories(folder_ / "dir.cbd");
+  struct Case {
+    const char* file;
+    const char* message;  // null: loads
+  };
+  const Case cases[] = {
+      {"empty.cbd", "is empty"},
+      {"zeros.cbd", "The variable record of the data file is damaged"},
+      {"sub64.cbd", "The matrix record of the data file is damaged"},
+      {"sub0.cbd", "The matrix record of the data file is damaged"},
+      {"year0.cbd", "The matrix record of the data file is damaged"},
+      {"yearneg.cbd", "The matrix record of the data file is damaged"},
+      {"yearhuge.cbd", "The matrix record of the data file is damaged"},
+      {"backwards.cbd", "The matrix record of the data file is damaged"},
+      {"good.cbd", nullptr},
+      {"nul.txt", "nul.txt is not a text data file: it holds a NUL byte at byte 7"},
+      {"fifo.cbd", "it is not a regular file"},
+      {"zero.txt", "it is not a regular file"},
+      {"linked.cbd", "it is not a regular file"},
+      {"dir.cbd", "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const bool loaded = Run(std::string("LOADDATA \"") + c.file + "\";\nMATRIX A;\nPRINT Sum(A);\n");
+    EXPECT_EQ(loaded, c.message == nullptr) << messages_;
+    if (c.message) EXPECT_NE(messages_.find(c.message), std::string::npos) << messages_;
+    else EXPECT_NE(printed_.find("1"), std::string::npos) << printed_;
+  }
+}
+
+// Binary content is refused at the first block that holds it, without the
+// whole file being read: a sparse gigabyte (all NUL bytes) is turned away
+// at once.
+TEST_F(BinaryDataFileTest, ATextFileOfNulBytesIsRefusedAtItsFirstBlock) {
+  const std::string path = Path("sparse.txt");
+  WriteBytes(path, "X = 1;\n");
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Run("LOADDATA \"sparse.txt\";\n"));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_NE(messages_.find("NUL byte at byte 7"), std::string::npos) << messages_;
+  EXPECT_LT(seconds, 2.0);
+}
+
+// A book of two sheets with their own column items, saved by a program
+// and loaded back: each sheet keeps its own column label (the first item
+// of its column list and its matrix's column text).
+TEST_F(BinaryDataFileTest, EachSheetOfABookKeepsItsColumnLabelThroughAFile) {
+  CSymbolHouse house;
+  auto book = MakeTestBook("B", {{2, 2}, {2, 2}});
+  C2DTable* second = book->FindSheet("S2");
+  ASSERT_NE(second, nullptr);
+  second->m_aItems[0] = {"D1\n", "D2\n"};
+  book.release()->RegisterInSymbolHouse(&house, nullptr);  // the house's variable owns it
+  CVariable* variable = house.GetVariable("B");
+  ASSERT_NE(variable, nullptr);
+  const auto labels = [](CSymbolHouse& h, const char* sheet) {
+    CVariable* v = h.GetVariable(std::string("B.") + sheet);
+    const C2DTable* t = v ? v->GetValueAs<C2DTable>() : nullptr;
+    std::string text;
+    if (!t) return text;
+    for (const std::string& item : t->m_aItems[0]) text += item;
+    text += "|";
+    if (t->m_pMatrix && t->m_pMatrix->labels())
+      for (const std::string& column : t->m_pMatrix->labels()->m_ColumnTexts) text += column + ";";
+    return text;
+  };
+  const std::string before1 = labels(house, "S1"), before2 = labels(house, "S2");
+  CMemoryFile file;
+  ASSERT_TRUE(WriteBinaryDataRecords(file, {variable}));
+  CSymbolHouse loaded;
+  ASSERT_EQ(Read(Bytes(file), loaded), 1);
+  EXPECT_EQ(labels(loaded, "S1"), before1);
+  EXPECT_EQ(labels(loaded, "S2"), before2);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "datafile/workbook/BiffWorkbookWriter.h"
+#include "datafile/workbook/WorkbookBook.h"
 #include "datafile/workbook/WorkbookFileReader.h"
 #include "datafile/workbook/WorkbookKit.h"
 
@@ -305,3 +308,44 @@ TEST_F(WorkbookKitTest, DamagedFilesAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+// A sheet looked into many times goes through its index: lookups down
+// columns, along rows, backwards and outside the cells, with changes in
+// between and on copies, give what the cells hold.
+TEST(WorkbookSheetTest, LookupsAgreeWithTheCellsThroughChanges) {
+  WorkbookSheet sheet;
+  std::map<std::pair<int, int>, double> expected;
+  for (int r = 0; r < 300; ++r)
+    for (int c = 0; c < 7; c += (r % 3 == 0 ? 2 : 1)) {
+      sheet.PutNumber(r, c, r * 10.0 + c);
+      expected[{r, c}] = r * 10.0 + c;
+    }
+  auto check = [&](const WorkbookSheet& s, const std::map<std::pair<int, int>, double>& cells) {
+    for (int pass = 0; pass < 3; ++pass)
+      for (int c = 0; c < 9; ++c)
+        for (int i = 0; i < 302; ++i) {
+          const int r = pass == 2 ? 301 - i : i;
+          const WorkbookCell& cell = s.Cell(r, c);
+          const auto it = cells.find({r, c});
+          ASSERT_EQ(cell.kind, it == cells.end() ? WorkbookCell::kEmpty : WorkbookCell::kNumber) << r << "," << c;
+          if (it != cells.end()) ASSERT_EQ(cell.number, it->second);
+        }
+  };
+  check(sheet, expected);
+  sheet.Clear(150, 1);
+  expected.erase({150, 1});
+  sheet.PutText(5, 8, "x");
+  EXPECT_EQ(sheet.Cell(5, 8).kind, WorkbookCell::kText);
+  sheet.Clear(5, 8);
+  check(sheet, expected);
+  WorkbookSheet copy = sheet;
+  copy.PutNumber(0, 0, -1.0);
+  check(sheet, expected);
+  EXPECT_EQ(copy.Cell(0, 0).number, -1.0);
+  EXPECT_EQ(sheet.Cell(0, 0).number, 0.0);
+  WorkbookSheet moved = std::move(copy);
+  EXPECT_EQ(moved.Cell(0, 0).number, -1.0);
+  EXPECT_EQ(moved.Cell(299, 6).number, 2996.0);
+  EXPECT_EQ(sheet.Cell(-1, 0).kind, WorkbookCell::kEmpty);
+  EXPECT_EQ(sheet.Cell(0, kWorkbookColumns).kind, WorkbookCell::kEmpty);
+}

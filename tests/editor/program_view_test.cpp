@@ -205,6 +205,25 @@ TEST_F(ProgramViewTest, TheKeywordPopupFollowsTheWordAndReplacesIt) {
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(view->GetPlainText(), "x = " + chosen);
+
+  // Keys in the list: letters go on in the view, F7 asks for the entry's
+  // text tip and types nothing, Enter accepts.
+  view->SetWindowText("z = lo");
+  view->SetSel(6, 6);
+  view->handleCommand(10107);
+  ASSERT_TRUE(popup->isVisible());
+  QTest::keyClick(popup->List(), Qt::Key_A);
+  EXPECT_EQ(view->GetPlainText(), "z = loa");
+  ASSERT_NE(popup->List()->currentItem(), nullptr);
+  EXPECT_TRUE(popup->List()->currentItem()->text().startsWith("loa", Qt::CaseInsensitive));
+  workbench.Options().m_bTipGraph = 1;
+  QTest::keyClick(popup->List(), Qt::Key_F7);
+  EXPECT_EQ(workbench.Options().m_bTipGraph, 0);
+  EXPECT_EQ(view->GetPlainText(), "z = loa");
+  const QString loaded = popup->List()->currentItem()->text();
+  QTest::keyClick(popup->List(), Qt::Key_Return);
+  EXPECT_EQ(view->GetPlainText(), "z = " + loaded);
+  EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(ProgramViewTest, TheFramePlacementAndTitle) {

@@ -1,11 +1,15 @@
 // The regression report: number texts, the exact p-values, the std, t and
 // Prob lines, the classic table, the restriction test, the AR rows, the
 // charts handed to the host and the correlation block.
+#include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "estim/CovarianceCorrelation.h"
 #include "estim/Probabilities.h"
 #include "estim/RegressionReport.h"
+#include "matrix/Matrix.h"
 #include "regression_fixture.h"
 
 namespace {
@@ -115,3 +119,33 @@ TEST_F(RegressionReportTest, RestrictionTestAndAutoregressiveRows) {
 }
 
 }  // namespace
+
+// The covariances are the plain sums over the rows in order, to the last
+// bit, whatever the count of rows and columns (blocks of rows, pairs taken
+// four at a time and the rest), the excluded column left out.
+TEST(CovarianceCorrelationTest, SumsAreThoseOfOneLoopPerPair) {
+  for (const auto [rows, cols, excluded] : {std::tuple{1, 1, 0}, {300, 6, 1}, {257, 9, 0}, {1000, 11, 3}}) {
+    Matrix data(rows, cols);
+    for (int c = 0; c < cols; ++c)
+      for (int r = 0; r < rows; ++r) data.data()[c * rows + r] = std::sin(0.7 * r + c) * (c + 1) + 0.001 * r;
+    const CovarianceCorrelation result(data, excluded);
+    std::vector<int> used;
+    for (int c = 0; c < cols; ++c)
+      if (c + 1 != excluded) used.push_back(c);
+    const int k = static_cast<int>(used.size());
+    ASSERT_NE(result.covariance, nullptr);
+    std::vector<double> mean(k);
+    for (int i = 0; i < k; ++i) {
+      double sum = 0;
+      for (int t = 0; t < rows; ++t) sum += data.data()[used[i] * rows + t];
+      mean[i] = sum / rows;
+    }
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j) {
+        double sum = 0;
+        for (int t = 0; t < rows; ++t)
+          sum += (data.data()[used[i] * rows + t] - mean[i]) * (data.data()[used[j] * rows + t] - mean[j]);
+        EXPECT_EQ(result.covariance->data()[j * k + i], sum / rows) << rows << "x" << cols << " " << i << "," << j;
+      }
+  }
+}

@@ -1,6 +1,7 @@
 // The regression statement: its forms, generated names, the constant it
 // adds, the method and data messages, the result selectors, and the state
 // it restores.
+#include <cmath>
 #include <string>
 
 #include "eval/GeneratedColumns.h"
@@ -195,6 +196,95 @@ TEST_F(RegressionStatementTest, StateIsRestoredAfterAnError) {
   EXPECT_FALSE(RunProgram(std::string(kData) + "[1 To 8] OLS y = x1, x1;\n"));
   EXPECT_EQ(env_->m_bTimeChecked, 1);
   EXPECT_FALSE(InRegressionStatement());
+}
+
+}  // namespace
+
+namespace {
+
+// An undated data block one value longer than the program's ten years is
+// dated by the block rule at the next frequency that holds its rows, so
+// the estimate's series differ in length and frequency (the crash
+// was LSQ reading a cut copy of y that the definitions' runs had freed).
+// Every estimator fits the first ten values, as it fits them dated yearly;
+// a sub-period of the program's years stops with a clean error, as MA
+// terms do. The
+// definition case (z = b1 * x) also shows each parameter derived afresh:
+// with the previous parameter's dependency states z was taken for
+// independent of b1 and the estimate stopped as singular.
+class UndatedBlockTest : public RegressionRunTest {};
+
+TEST_F(UndatedBlockTest, AnUndatedBlockLongerThanThePeriodIsFitOrRefusedByEveryEstimator) {
+  const std::string head = "Option Time = [1990 To 1999];\nx = Time - 1989;\nw = Time - 1985;\nzi = Sqrt(x);\n";
+  const std::string values = "3.1 4.9 7.2 8.8 11.1 13.2 14.8 17.1 19.2 20.7";
+  const std::string undated = "LOADDATA y\n" + values + " 99\nEND LOADDATA;\n";
+  const std::string dated = "LOADDATA y\n" + values + "\nEND LOADDATA;\n";
+  const std::string params = "PARAM b1, b2;\nb1 = 1;\nb2 = 0.5;\n";
+  const char* const statements[] = {
+      "RUN e OLS y = x;",
+      "RUN e OLS y = x, AR(1);",
+      "RUN e OLS y(WEIGHT = w) = x;",
+      "RUN e TSLS y = x INST = Const, zi;",
+      "RUN e AR1 y = x;",
+      "RUN e AR1CORC y = x;",
+      "RUN e AR1CORC2 y = x;",
+      "RUN e LSQ y = b1 + b2 * x;",
+      "zz = b1 * x;\nRUN e LSQ y = zz + b2;",
+      "RUN e LSQ y(WEIGHT = w) = b1 + b2 * x;",
+      "RUN e ML -0.5*(y - b1 - b2*x)^2;",
+      "RUN e ML -Sum((y - b1 - b2 * x)^2);",
+      "b1 = 500;\nb2 = 0.0001;\nRUN e LSQ y = b1 * (1 - Exp(-b2 * x));",
+  };
+  // MA terms: the innovations are dated as the dependent series (here at
+  // the block's own frequency), so the lagged innovations cannot meet the
+  // yearly regressors; the estimate stops with the bound it would cross.
+  SetUp();
+  EXPECT_FALSE(RunProgram(head + undated + "RUN e LSQ y = Const, x, MA(1);\n"));
+  EXPECT_NE(error_.find("out of Matrix boundaries"), std::string::npos) << error_;
+  TearDown();
+  for (const char* statement : statements) {
+    SCOPED_TRACE(statement);
+    SetUp();
+    Run(head + dated + params + statement + "\n");
+    const std::vector<double> expected = Values(Equation("e") ? Equation("e")->m_pB.get() : nullptr);
+    TearDown();
+    ASSERT_FALSE(expected.empty());
+    SetUp();
+    Run(head + undated + params + statement + "\n");
+    const std::vector<double> b = Values(Equation("e") ? Equation("e")->m_pB.get() : nullptr);
+    ASSERT_EQ(b.size(), expected.size());
+    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], expected[i], 1e-6 * (1 + std::abs(expected[i]))) << i;
+    TearDown();
+    // Over a sub-period the two frequencies cannot be matched: an error,
+    // never a crash or a result.
+    std::string sub = statement;
+    const std::size_t method = sub.find("RUN e ") + 6;
+    sub.insert(sub.find(' ', method), " [1991 To 1998]");
+    SetUp();
+    EXPECT_FALSE(RunProgram(head + undated + params + sub + "\n")) << sub;
+    EXPECT_FALSE(error_.empty());
+    TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Param(n) names its parameter by the index: two terms written with
+// Param(1) are one parameter with one estimate (y = a * (1 + x1) here),
+// and the report says so under the summary rather than passing over it.
+TEST_F(RegressionStatementTest, TermsOfOneParamIndexAreOneParameterAndTheReportSaysSo) {
+  Run(std::string(kData) + "RUN e LSQ y = Param(1) + Param(1) * x1 + Param(2) * x2;\n"
+                           "RUN f LSQ y = Param(1) + Param(2) * x1;\n");
+  const CRegressEquation* e = Equation("e");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->m_pB->rows(), 2);
+  EXPECT_NE(e->m_strSummary.find("//Param(1) is written 2 times in the equation: they are one parameter"),
+            std::string::npos)
+      << e->m_strSummary;
+  EXPECT_EQ(e->m_strSummary.find("Param(2) is written"), std::string::npos) << e->m_strSummary;
+  EXPECT_EQ(Equation("f")->m_strSummary.find("is written"), std::string::npos) << Equation("f")->m_strSummary;
 }
 
 }  // namespace

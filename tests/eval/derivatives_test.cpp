@@ -139,6 +139,31 @@ TEST_F(DerivativeTest, GradientAndHessianOfAProduct) {
   EXPECT_EQ(std::vector<double>(h->data(), h->data() + 9), (std::vector<double>{0, 5, 3, 5, 0, 2, 3, 2, 0}));
 }
 
+// The gradient of a long sum whose terms use the parameters once and
+// through a definition: each entry is the term's own factor. (The
+// derivation keeps which of the program's subtrees depend on a parameter;
+// a definition is still asked anew.)
+TEST_F(DerivativeTest, GradientOfALongSumHasEachTermsFactor) {
+  const int n = 300;
+  std::string params, values, sum, list;
+  for (int i = 1; i <= n; ++i) {
+    const std::string p = "p" + std::to_string(i);
+    params += (i > 1 ? ", " : "") + p;
+    values += p + " = " + std::to_string(i) + ";\n";
+    sum += (i > 1 ? " + " : "") + std::to_string(i) + " * " + p;
+    list += (i > 1 ? ", " : "") + p;
+  }
+  ASSERT_TRUE(RunProgram("PARAM " + params + ";\n" + values + "d = p1 * p2;\n" + "g = Val(Gradient(" + sum +
+                         " + d | " + list + "));"))
+      << error_;
+  const Matrix* g = Var("g")->GetMatrix();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->rows(), n);
+  EXPECT_EQ(g->data()[0], 1 + 2);  // 1 * p1 and d = p1 * p2 with p2 = 2
+  EXPECT_EQ(g->data()[1], 2 + 1);  // 2 * p2 and d with p1 = 1
+  for (int i = 3; i <= n; ++i) EXPECT_EQ(g->data()[i - 1], i) << i;
+}
+
 TEST_F(DerivativeTest, ParametersAndTheirErrors) {
   EXPECT_EQ(Value("PARAM(2) = 1.5;\nr = Val(Deriv(Param(2)^2 | Param(2.0)));"), 3);
   ASSERT_TRUE(RunProgram("PARAM(1) = 4;\ng = Val(Gradient(3*Param(1) | Param(1)));")) << error_;

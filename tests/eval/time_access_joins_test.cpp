@@ -145,6 +145,20 @@ TEST(JoinVariablesByColumns, SpansTheUnionWithZerosOutside) {
   for (const Case& c : cases) EXPECT_EQ(At(*m, c.row, c.col), c.value) << c.row << "," << c.col;
 }
 
+// Two short series far apart join over every point between them: the join
+// meets the longest period a program may write, as a point assignment does
+// (two points at 1990 and at 20,000,000 made a matrix of twenty million rows).
+TEST(JoinVariablesByColumns, AUnionLongerThanTheLongestPeriodIsRefused) {
+  auto a = Series({1990, 1, 1991, 1, 1}, 2, 1, "A", 1);
+  auto b = Series({20000000, 1, 20000001, 1, 1}, 2, 1, "B", 1);
+  Process().Reset();
+  EXPECT_THROW(JoinVariablesByColumns({a.get(), b.get()}), CalcError);
+  auto c = Series({1000000, 1, 1000001, 1, 1}, 2, 1, "C", 1);
+  RunValue joined = JoinVariablesByColumns({a.get(), c.get()});
+  ASSERT_NE(joined.GetMatrix(), nullptr);
+  EXPECT_EQ(joined.GetMatrix()->rows(), 1000001 - 1990 + 1);
+}
+
 TEST(JoinVariablesByColumns, UndatedListsTakeTheLargestRowCount) {
   auto a = Series(kUndated, 10, 1, "A", 1);
   auto b = Series(kUndated, 8, 1, "B", 1);

@@ -53,7 +53,7 @@ TEST_F(MainFrameTest, CommandStatesFollowTheirUpdateRules) {
       {10100, false, false},  // go to definition: no name at the focus
       {57664, true, false},   // about
       {10087, true, false},   // open project
-      {32998, false, false},  // the function plot has no window yet
+      {32998, true, false},   // the function plot
   };
   for (const Case& c : fresh) {
     CommandState state = frame->router().query(c.id);

@@ -13,6 +13,7 @@
 #include "app/bars/CZoomBar.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMiniInfo.h"
+#include "app/shell/DataWindowPanes.h"
 #include "services/UiEvaluation.h"
 #include "tests/support/gui_fixture.h"
 #include "windows/chart/CRightGraph.h"
@@ -114,8 +115,14 @@ TEST_F(MiniInfoTest, HookedKeysShowVariablesAndCopiedCells) {
 
 TEST_F(MiniInfoTest, QuickExcelTableTogglesByCommandAndByTheHookMessage) {
   CMiniInfo* info = frame->miniInfo();
+  // The data-file family registers the dialog; without it the command
+  // says the dialog is not there.
+  EXPECT_TRUE(static_cast<bool>(QuickTableDialogMakerCall()));
+  const QuickTableDialogMaker registered = QuickTableDialogMakerCall();
+  SetQuickTableDialogMaker(nullptr);
   frame->SendCommand(33025);
-  ASSERT_EQ(boxes.size(), 1);  // no dialog yet: said so
+  SetQuickTableDialogMaker(registered);
+  ASSERT_EQ(boxes.size(), 1);  // no dialog: said so
   auto* made = new QLabel("table");
   info->makeExcelTableDialog = [&] { return made; };
   frame->SendCommand(33025);

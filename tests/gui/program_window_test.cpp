@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,11 +22,14 @@
 
 #include "../support/gui_fixture.h"
 #include "app/commands/CommandRouter.h"
+#include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
+#include "app/ui/Str.h"
 #include "editor/program/CMathFrame.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
 #include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/CSimuHelpDlg.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
@@ -194,10 +198,19 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
 
   std::vector<int> pausedLines;
+  std::vector<bool> markedLines;
   bool f5Refused = false;
   WhileRunning([&] {
     if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
     pausedLines.push_back(Process().stoppedNode ? Process().stoppedNode->location.line : -1);
+    // The margin marks the waiting statement's line in yellow.
+    QApplication::processEvents();
+    const QImage margin = view->marginArea()->grab().toImage();
+    const int y = view->cursorRect(QTextCursor(view->document()->findBlockByNumber(pausedLines.back() - 1))).center().y();
+    bool yellow = false;
+    for (int x = 0; x < margin.width(); ++x)
+      if (margin.pixelColor(x, y) == QColor(255, 255, 0)) yellow = true;
+    markedLines.push_back(yellow);
     if (pausedLines.size() == 1) {
       // While paused the run and compile commands stay off.
       CommandState state;
@@ -214,6 +227,7 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   ASSERT_EQ(pausedLines.size(), 2u);
   EXPECT_EQ(pausedLines[0], 2);
   EXPECT_EQ(pausedLines[1], 3);
+  EXPECT_EQ(markedLines, (std::vector<bool>{true, true}));
   EXPECT_TRUE(f5Refused);
   EXPECT_EQ(confirmations, 1);
   ASSERT_NE(results.log, nullptr);
@@ -223,7 +237,7 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
 }
 
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
-  CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 200000;\n  n = n + 1;\nNEXT i;\nPRINT n;\n");
+  CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 2000000;\n  n = n + 1;\nNEXT i;\nPRINT n / 10;\n");
   ASSERT_NE(view, nullptr);
   QSignalSpy finished(view, &CMathView::runFinished);
   bool tried = false, enabled = true;
@@ -297,4 +311,268 @@ TEST_F(ProgramWindowTest, ProgramFilesOpenInProgramWindowsWithTheirTitles) {
   window->close();
   QTest::qWait(10);
   EXPECT_EQ(frame->GetPane(8), nullptr);
+}
+
+namespace {
+
+// The workbench's own result window receives the runs.
+class ProgramToResultWindowTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
+    ASSERT_TRUE(folder.isValid());
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    CRunConfirmDlg::SetHook(m_previousHook);
+    WorkbenchTest::TearDown();
+  }
+  CMathView* OpenProgram(const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
+    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
+    if (view) view->setFocus();
+    return view;
+  }
+  QString RunLogText() {
+    IRunResults* results = RunResults();
+    IRunLog* log = results ? results->LastActivatedRunLog() : nullptr;
+    auto* edit = log ? qobject_cast<QTextEdit*>(reinterpret_cast<QObject*>(log->OutputView())) : nullptr;
+    return edit ? edit->toPlainText() : QString();
+  }
+
+  QTemporaryDir folder;
+
+ private:
+  CRunConfirmDlg::Hook m_previousHook;
+};
+
+}  // namespace
+
+TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners) {
+  ASSERT_NE(RunResults(), nullptr);
+  // Words of the language inside printed strings, written in other cases
+  // than the keyword house's: the run log shows them as printed, also after
+  // the formatting delay has passed.
+  CMathView* view = OpenProgram("printed.txt", "x = 2;\nPRINT \"year and total \", x;\nPRINT;\n");
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_F5);
+  QTest::qWait(800);
+  QString log = RunLogText();
+  EXPECT_TRUE(log.contains("[Start Run]")) << log.toStdString();
+  EXPECT_TRUE(log.contains("year and total 2")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Time Cost =")) << log.toStdString();
+
+  // A run error: the end banner counts it, and the program window is active.
+  CMathView* failing = OpenProgram("failing.txt", "x = 1;\nPRINT \"before\";\ny = Param(2.5);\n");
+  ASSERT_NE(failing, nullptr);
+  QTest::keyClick(failing, Qt::Key_F5);
+  QTest::qWait(50);
+  log = RunLogText();
+  EXPECT_TRUE(log.contains("Run Time Error = 1")) << log.toStdString();
+  EXPECT_FALSE(log.contains("year and total")) << "a new run starts from an empty run log";
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), failing->parentWidget());
+}
+
+TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoFar) {
+  CMathView* view = OpenProgram("paused.txt", "PRINT \"first\";\nb = 2;\nPRINT b;\n");
+  ASSERT_NE(view, nullptr);
+  // A first run opens the result window, which then lies over the program.
+  QTest::keyClick(view, Qt::Key_F5);
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  view->handleCommand(10215);
+  ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
+  IRunLog* log = RunResults() ? RunResults()->LastActivatedRunLog() : nullptr;
+  ASSERT_NE(log, nullptr);
+  auto* output = qobject_cast<QWidget*>(reinterpret_cast<QObject*>(log->OutputView()));
+  ASSERT_NE(output, nullptr);
+  frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(log->Window()));
+  bool paused = false, programShown = false, outputDrawn = false;
+  int caret = -1;
+  auto* timer = new QTimer(frame);
+  QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return;
+    paused = true;
+    programShown = frame->mdiArea()->activeSubWindow() == view->parentWidget();
+    outputDrawn = output->updatesEnabled();
+    caret = view->selectionStart();
+    Process().stopCommand = 0;
+    timer->deleteLater();
+  });
+  timer->start(10);
+  view->handleCommand(10075);  // the result window has the focus
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(programShown);
+  EXPECT_TRUE(outputDrawn);
+  EXPECT_EQ(caret, view->LineIndex(1));
+  EXPECT_TRUE(output->updatesEnabled());
+  const QString text = RunLogText();
+  EXPECT_TRUE(text.contains("first") && text.contains("Time Cost =")) << text.toStdString();
+}
+
+TEST_F(ProgramWindowTest, AWindowClosedUnsavedLeavesNoDefinitionsOfItsText) {
+  CMathView* view = OpenProgram("defs.txt", "alpha = 1;\n");
+  ASSERT_NE(view, nullptr);
+  CSetDoc* project = app->GetProjectDoc();
+  ASSERT_NE(project, nullptr);
+  view->SetSel(0, 0);
+  QTest::keyClicks(view, "beta = 2;");
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(project->CollectDefinitionLines("beta").size(), 1u);
+  boxAnswer = kAnswerNo;  // not saved
+  view->parentWidget()->close();
+  QTest::qWait(10);
+  // The file as stored defines alpha only.
+  EXPECT_TRUE(project->CollectDefinitionLines("beta").empty());
+  EXPECT_EQ(project->CollectDefinitionLines("alpha").size(), 1u);
+}
+
+TEST_F(ProgramToResultWindowTest, SelectionsAndContinuedRunsCompileWithTheWindowsLines) {
+  QStringList questions;
+  CRunConfirmDlg::Hook before = CRunConfirmDlg::SetHook([&questions](CRunConfirmDlg& dialog) {
+    questions << dialog.m_strMessage;
+    return QDialog::Accepted;
+  });
+  CMathView* view = OpenProgram("parts.txt", "a = 5;\nb = a * 2;\nPRINT b  ;\n");
+  ASSERT_NE(view, nullptr);
+  auto enabled = [view](int id) {
+    CommandState state;
+    view->updateCommand(id, state);
+    return state.enabled;
+  };
+  view->SetSel(0, 0);
+  EXPECT_FALSE(enabled(10073));
+  EXPECT_FALSE(enabled(32965));
+
+  // Compile only: no question, no run; the view keeps the environment.
+  view->handleCommand(10049);
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_NE(view->Environment(), nullptr);
+  auto* debug = frame->OutputEdit(0);
+  ASSERT_NE(debug, nullptr);
+  EXPECT_TRUE(debug->toPlainText().contains("Number of compiling error = 0"));
+  EXPECT_FALSE(debug->toPlainText().contains("Running..."));
+
+  // Continue without a result window: the first run's question.
+  view->handleCommand(10076);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains(QString::fromUtf8("因为这是首次运行"))) << questions[0].toStdString();
+  EXPECT_TRUE(RunLogText().contains("10.0000")) << RunLogText().toStdString();
+
+  // The last two lines continue the run: a is still defined, the log is kept;
+  // the selection ends without ";" and with blanks, which the compile mends.
+  const int semicolon = static_cast<int>(view->GetPlainText().lastIndexOf(';'));
+  view->SetSel(view->LineIndex(1), semicolon);
+  EXPECT_TRUE(enabled(32965));
+  view->handleCommand(32965);
+  ASSERT_EQ(questions.size(), 2);
+  IRunLog* log = RunResults()->LastActivatedRunLog();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(questions[1].contains(log->DocumentName())) << questions[1].toStdString();
+  EXPECT_EQ(RunLogText().count("[Start Run]"), 2) << RunLogText().toStdString();
+  EXPECT_TRUE(debug->toPlainText().contains("Number of running error =0")) << debug->toPlainText().toStdString();
+
+  // A new run of the last line alone: b is not known, and the error names
+  // the window's line 3 and position.
+  view->SetSel(view->LineIndex(2), semicolon);
+  view->handleCommand(10073);
+  ASSERT_EQ(questions.size(), 3);
+  const QString messages = debug->toPlainText();
+  EXPECT_TRUE(messages.contains("Line=3")) << messages.toStdString();
+  EXPECT_TRUE(messages.contains(QString("Pos=%1").arg(view->LineIndex(2) + 6))) << messages.toStdString();
+  EXPECT_EQ(view->Environment(), nullptr);
+  // The status bar is back to its idle text after the failed compile.
+  EXPECT_EQ(frame->StatusPaneText(), Str(57345));
+  CRunConfirmDlg::SetHook(before);
+}
+
+TEST_F(ProgramWindowTest, TheSimulationHelpWritesIntoTheActiveProgramWindowFromAnywhere) {
+  CMathView* view = OpenProgram("simulate.txt", "");
+  ASSERT_NE(view, nullptr);
+  frame->setFocus();  // the focus out of the program view
+  EXPECT_TRUE(frame->router().query(32962).enabled);
+  struct Seen {
+    bool shown = false, targeted = false, addEnabled = false;
+  } seen;
+  auto answer = [&seen](bool add) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [&seen, add, poll] {
+      CSimuHelpDlg* dialog = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CSimuHelpDlg*>(widget); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      poll->deleteLater();
+      seen.shown = true;
+      seen.targeted = dialog->m_pTargetView != nullptr;
+      seen.addEnabled = dialog->m_pAddToCurrent->isEnabled();
+      if (add && seen.addEnabled)
+        dialog->m_pAddToCurrent->click();
+      else
+        dialog->reject();
+    });
+    poll->start();
+  };
+  answer(true);
+  frame->SendCommand(32962);
+  EXPECT_TRUE(seen.shown && seen.targeted && seen.addEnabled);
+  EXPECT_EQ(view->GetPlainText(), "Run MyModel([ ? To ? ], CBS_PARTIAL);");
+  EXPECT_EQ(view->GetSelText(), view->GetPlainText());
+
+  boxAnswer = kAnswerNo;
+  view->parentWidget()->close();
+  QTest::qWait(10);
+  seen = Seen();
+  answer(false);
+  frame->SendCommand(32962);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_FALSE(seen.targeted);
+  EXPECT_FALSE(seen.addEnabled);
+}
+
+TEST_F(ProgramWindowTest, OutputLinesOpenOnlyProgramFilesAndAskOutsideTheProject) {
+  const QString program = folder.filePath("elsewhere.txt");
+  QFile file(program);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x = 1;\ny = 2;\n");
+  file.close();
+  const QString data = folder.filePath("numbers.cbd");
+  QFile other(data);
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("not a program");
+  other.close();
+  auto* debug = qobject_cast<COutputEdit*>(frame->OutputEdit(0));
+  ASSERT_NE(debug, nullptr);
+  debug->setPlainText(QString("  (Line=2, Pos=7, Error): y.     File= %1\n"
+                              "  (Line=1, Pos=0, Error): z.     File= %2\n"
+                              "  (Line=1, Pos=0, Error): z.     File= elsewhere.txt\n")
+                          .arg(program, data));
+  auto open = [this] { return frame->mdiArea()->subWindowList().size(); };
+
+  // No project folder holds the file: the user is asked, and No opens nothing.
+  boxAnswer = kAnswerNo;
+  boxes.clear();
+  EXPECT_EQ(debug->OpenLocation(0), 1);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(open(), 0);
+  // A file that is no program or result file, or a name without its folder,
+  // is not opened and not asked about.
+  boxes.clear();
+  EXPECT_EQ(debug->OpenLocation(1), 0);
+  EXPECT_EQ(debug->OpenLocation(2), 0);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(open(), 0);
+  // Yes opens the program with the caret on the line named.
+  boxAnswer = kAnswerYes;
+  EXPECT_EQ(debug->OpenLocation(0), 1);
+  ASSERT_EQ(open(), 1);
+  auto* view = qobject_cast<CMathView*>(frame->mdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->selectionStart(), 7);
+  EXPECT_EQ(view->LineFromChar(-1), 1);
 }

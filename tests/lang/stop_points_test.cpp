@@ -3,6 +3,8 @@
 // are deleted, and a box says how many.
 #include <gtest/gtest.h>
 
+#include "host/ProcessState.h"
+#include "lang/ControlFlow.h"
 #include "lang/StopPoints.h"
 #include "parse_fixture.h"
 
@@ -56,6 +58,24 @@ TEST_F(StopPointTest, TheFlagMarksTheStatementAndTheAssignmentMadeBeforeIt) {
     }
   EXPECT_EQ(flagged, 2);
   EXPECT_FALSE(SetStopPointAtLine(head, 0, 1));
+}
+
+TEST_F(StopPointTest, AWaitingRunHasItsWindowMarkTheStatementAndClearItAfter) {
+  Parse(kProgram);
+  env_->m_hSourceView = 77;
+  host_.calls.clear();
+  host_.stopCommands = {1};
+  EXPECT_EQ(WaitAtStopPoint(*env_, env_->NodeChainHead()), 1);
+  const auto& calls = host_.calls;
+  auto at = [&calls](const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) - calls.begin();
+  };
+  const auto wait = at("WaitForStopCommand(1)");
+  ASSERT_LT(wait, static_cast<long>(calls.size()));
+  // The margin is drawn while the run waits and again once it goes on.
+  EXPECT_LT(at("DrawMarginMarks(77)"), wait);
+  EXPECT_EQ(std::count(calls.begin() + wait, calls.end(), "DrawMarginMarks(77)"), 1);
+  EXPECT_EQ(Process().stoppedEnvironment, nullptr);
 }
 
 }  // namespace

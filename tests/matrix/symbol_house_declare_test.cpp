@@ -327,3 +327,33 @@ TEST_F(SymbolHouseDeclareTest, DestroyingAHouseCopesWithVariablesThatDeleteOther
 }
 
 }  // namespace
+
+namespace {
+
+// A series loaded into one of the same name joins it over the union of the
+// two periods; the union meets the longest period a program may write. Far
+// apart (1990 and year 20,000,000) the load is refused with the period's
+// message and the old series stays; near, the series grows.
+TEST(SymbolHouseCombine, ALoadJoinsASeriesNoFurtherThanTheLongestPeriod) {
+  Process().Reset();
+  RecordingHost host;
+  ScopedHost scoped(host);
+  const auto series = [](TimePeriod period) {
+    auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
+    for (int r = 0; r < m->rows(); ++r) m->data()[r] = r + 1;
+    m->labels()->m_TimePeriod = period;
+    return m;
+  };
+  CSymbolHouse house;
+  CVariable* x = house.CreateVariable("X", tok::MATRIX_NAME);
+  x->StoreValue(VariableValue(series(TimePeriod(1990, 1, 1991, 1, 1)).release()));
+  EXPECT_THROW(house.CombineMatrixInto(x, *series(TimePeriod(20000000, 1, 20000001, 1, 1))), CalcError);
+  EXPECT_EQ(x->GetMatrix()->rows(), 2);
+  EXPECT_EQ(x->GetMatrix()->labels()->m_TimePeriod, TimePeriod(1990, 1, 1991, 1, 1));
+  house.CombineMatrixInto(x, *series(TimePeriod(1995, 1, 1996, 1, 1)));
+  EXPECT_EQ(x->GetMatrix()->rows(), 7);
+  EXPECT_EQ(x->GetMatrix()->data()[6], 2.0);
+  Process().Reset();
+}
+
+}  // namespace

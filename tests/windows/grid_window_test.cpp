@@ -13,10 +13,16 @@
 #include <QTest>
 #include <memory>
 
+#include "app/frame/InfoTipSource.h"
 #include "app/ui/MessageBox.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "editor/tips/InfoTips.h"
+#include "services/UiEvaluation.h"
 #include "tests/support/FakeWorkbench.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/grid/CSSPreview.h"
@@ -227,6 +233,54 @@ TEST_F(GridWindowTest, WorkbookAndSheetFileKeepTheCells) {
   EXPECT_EQ(reopened.model()->rowCount(), grid->model()->rowCount());
   EXPECT_EQ(Cell(reopened, 2, 4), Cell(*grid, 2, 4));
   EXPECT_EQ(reopened.Cells().FormatAt(3, 10).borderStyle, kBorderThick);
+}
+
+}  // namespace
+
+namespace {
+
+struct TipBench : FakeWorkbench {
+  TipBench() : evaluation(UiDataSources{[this] { return &house; }, {}}) {}
+  CUiEvaluation* Evaluation() override { return &evaluation; }
+  CSymbolHouse* ProjectData() override { return &house; }
+  CSymbolHouse house;
+  CUiEvaluation evaluation;
+};
+
+// The tip keys over a grid: the viewport under the pointer answers them,
+// and the name in the text cell there gets its tip; a number cell gets
+// none.
+TEST(GridTips, TheTipKeysShowTheNameUnderThePointer) {
+  TipBench bench;
+  auto gdp = std::make_unique<Matrix>(3, 1);
+  for (int i = 0; i < 3; ++i) gdp->data()[i] = 10 + i;
+  gdp->labels()->m_TimePeriod = TimePeriod(1990, 1, 1992, 1, 1);
+  gdp->labels()->m_ColumnTexts = {"GDP\n"};
+  CVariable* v = bench.house.CreateVariable("GDP", tok::MATRIX_NAME);
+  CSymbolHouse::KeepVariableMatrix(std::move(gdp), v);
+  CRightSheet grid;
+  grid.resize(500, 300);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  const std::vector<std::string> titles{"名称", "注释"};
+  ASSERT_EQ(grid.ShowVariables({v}, &titles), 1);
+  auto* source = dynamic_cast<InfoTipSource*>(grid.viewport());
+  ASSERT_NE(source, nullptr);
+  auto pointAt = [&](int col, int row) {
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, col - 1));
+    QCursor::setPos(grid.viewport()->mapToGlobal(cell.center()));
+  };
+  int nameRow = 0;
+  for (int row = 1; row <= grid.Cells().RowCount() && !nameRow; ++row)
+    if (grid.Cells().KindAt(2, row) == CellValue::kText && grid.Cells().Text(2, row) == "GDP") nameRow = row;
+  ASSERT_GT(nameRow, 0);
+  pointAt(2, nameRow);
+  source->ShowInfoTip(0);
+  EXPECT_TRUE(InfoTips::Instance().TipProduced());
+  EXPECT_EQ(InfoTips::Instance().LastTipName(), "GDP");
+  InfoTips::Instance().Hide();
+  pointAt(2, grid.Cells().RowCount());
+  EXPECT_FALSE(grid.ShowSheetInfoTip(0)) << "a number names nothing";
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
+#include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
+#include "editor/tips/InfoTips.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -24,6 +27,7 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
@@ -44,7 +48,16 @@ class ResultWorkbench : public FakeWorkbench {
     saveAs = false;
     return !name.isEmpty();
   }
+  ProgressService* Progress() override { return &progress; }
+  void SetStatusText(const QString& text) override {
+    statusTexts << text;
+    if (!cancelAt.isEmpty() && text.contains(cancelAt)) progress.RequestCancel();
+  }
   CSymbolHouse project;
+  ProgressService progress{nullptr, {[] { return false; }, [] { return false; }, [] { return false; },
+                                     [] { return false; }}};
+  QStringList statusTexts;
+  QString cancelAt;
   QString saveName;
   int saveType = -1;
   int prompts = 0;
@@ -190,6 +203,8 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   EXPECT_EQ(Names(results), (std::vector<std::string>{"GDP", "M", "P", "R2", "TAB"}));
   EXPECT_EQ(param->m_nKind, tok::MATRIX_NAME) << "a parameter matrix is listed as a matrix";
   EXPECT_EQ(Names(frame->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+  EXPECT_EQ(results->model()->index(0, 1).data().toString(), "11 x 1 [1990 To 2000]");
+  EXPECT_EQ(results->model()->index(4, 1).data().toString(), "2 x 2") << "a table tells its size";
   CResultList* models = frame->Page(kModelPage, false)->m_pList;
   EXPECT_EQ(Names(models), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(models->model()->index(1, 3).data().toString(), QString::fromUtf8("内生变量"));
@@ -204,9 +219,13 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(page->m_pSheet->model()->index(0, 1).data().toString(), "GDP");
-  // The chart choice lasts beyond the page.
-  page->ToggleGridChart();
+  // The form's toggle button puts a chart in the grid's place; the choice
+  // lasts beyond the page.
+  ASSERT_NE(page->m_pForm, nullptr);
+  EXPECT_EQ(page->m_pForm->m_pSheet, page->m_pSheet.data());
+  page->m_pForm->button(CSSGraphForm::kToggleId)->click();
   EXPECT_TRUE(page->m_pGraph);
+  EXPECT_EQ(page->m_pForm->m_pGraph, page->m_pGraph.data());
   EXPECT_FALSE(page->m_pSheet);
   EXPECT_TRUE(g_bResultPageChart);
   EXPECT_FALSE(g_bModelPageChart);
@@ -219,6 +238,62 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   std::unique_ptr<CEnvironment> released = view->ReleaseEnvironment();
   EXPECT_EQ(results->GetItemCount(), 0);
   EXPECT_EQ(released->m_pHouse->GetVariable("GDP")->m_iListItem, -1);
+}
+
+// A house of 500 variables or more is listed with a progress text and can
+// be cancelled (polled every 64 variables), keeping what was listed; a
+// smaller one shows no text.
+TEST_F(ResultWindowTest, LargeHousesAreListedWithProgressAndCanBeCancelled) {
+  struct Case {
+    int variables;
+    const char* cancelAt;
+    int listed;
+    bool progressShown;
+  } cases[] = {{499, "", 499, false}, {600, "", 600, true}, {600, "128 of 600", 192, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    CResultFrame* frame = NewWindow();
+    auto env = std::make_unique<CEnvironment>(&workbench.project, 0, 0, 0, "", 0);
+    for (int i = 0; i < c.variables; ++i)
+      env->m_pHouse->CreateVariable("S" + std::to_string(i), tok::SCALAR_NAME)->SetScalar(i);
+    frame->GetView()->AdoptEnvironment(std::move(env));
+    workbench.statusTexts.clear();
+    workbench.cancelAt = c.cancelAt;
+    frame->GetView()->FillVariableLists();
+    EXPECT_EQ(frame->Page(kResultVariablePage, false)->m_pList->GetItemCount(), c.listed);
+    EXPECT_EQ(workbench.statusTexts.filter("Adding variables to list").isEmpty(), !c.progressShown);
+    if (c.progressShown) {
+      EXPECT_EQ(workbench.statusTexts.front(), QString("Adding variables to list, 0 of %1 ...").arg(c.variables));
+      EXPECT_TRUE(workbench.statusTexts.back().isEmpty()) << "the status text is cleared at the end";
+    }
+    EXPECT_FALSE(workbench.progress.IsProgressDialogOpen());
+  }
+}
+
+// Resting on a listed variable tells its summary and readies its tip; the
+// tip finds nothing once the list was emptied by a new run.
+TEST_F(ResultWindowTest, ListedVariablesAnswerTheMouseWithTheirTip) {
+  workbench.options.m_bTipData = 1;
+  CResultFrame* frame = NewWindow();
+  frame->resize(800, 500);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->GetView()->AdoptEnvironment(RunEnvironment(*frame));
+  frame->GetView()->FillVariableLists();
+  CReportFrame* page = frame->Page(kResultVariablePage, false);
+  frame->setCurrentWidget(page);
+  QTest::qWait(20);
+  CResultList* list = page->m_pList;
+  const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+  workbench.statusTexts.clear();
+  QTest::mouseMove(list->viewport(), first);
+  ASSERT_FALSE(workbench.statusTexts.isEmpty());
+  EXPECT_TRUE(workbench.statusTexts.back().contains("GDP")) << workbench.statusTexts.back().toStdString();
+  CVariable* gdp = frame->GetView()->Environment()->m_pHouse->GetVariable("GDP");
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), gdp);
+  frame->GetView()->ClearResults();
+  EXPECT_EQ(InfoTips::Instance().TipVariable(), nullptr);
+  InfoTips::Instance().Hide();
 }
 
 // A result saved in a data format and opened in a new window has the same
@@ -455,6 +530,13 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   Shot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
+  // The variable page's form offers the switch to a chart; the report's
+  // grid, which the run writes into, keeps its grid.
+  EXPECT_TRUE(frame->Page(kResultVariablePage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  frame->setCurrentWidget(frame->Page(kReportPage, false));
+  QTest::qWait(20);
+  EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
+  EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
 }
 
 }  // namespace

@@ -176,6 +176,23 @@ TEST(SheetOutputs, PrintCellsScalarsAndCovariance) {
   EXPECT_EQ(g.cells.Number(2, 1), 2.5);
   EXPECT_FALSE(g.layout.m_bFresh);
 
+  // A titled report block: the matrix is laid out below the title's row,
+  // then the title written above it; the block stays.
+  Grid r;
+  r.layout.m_bStandalone = false;
+  r.layout.ResetSheet();
+  r.layout.m_nOutputRow = 1;
+  Matrix block(3, 1);
+  for (int i = 0; i < 3; ++i) block.data()[i] = 7 + i;
+  ASSERT_EQ(r.layout.ShowMatrix(&block, nullptr, nullptr, 0), 1);
+  const int blockRows = r.cells.RowCount();
+  r.layout.m_nOutputRow = 0;
+  r.layout.m_nOutputCol = 0;
+  r.layout.PutOutputText("Title");
+  EXPECT_EQ(r.Text(1, 1), "Title");
+  EXPECT_EQ(r.cells.RowCount(), blockRows);
+  EXPECT_EQ(r.cells.Number(2, blockRows), 9);
+
   // A covariance shown on the report grid goes below it and leaves the
   // grid a report grid.
   g.layout.m_nOutputRow = 2;

@@ -5,6 +5,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "matrix/SymbolHouse.h"
+#include "panes/PaneSeams.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/grid/CRightSheet.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kSheetPane = 6;
 constexpr int kChartPane = 7;
+constexpr int kRegressionPane = 17;
 
 }  // namespace
 
@@ -45,6 +47,15 @@ bool ShowVariableInWindow(CVariable* variable) {
       const std::vector<std::string>* titles = project ? &project->m_aAttributeTitles : nullptr;
       if (!sheet->ShowVariables({variable}, titles)) return false;
       if (auto* chart = dynamic_cast<CRightGraph*>(bench.GetPane(kChartPane))) chart->ShowVariables({variable});
+      return true;
+    }
+    case tok::REGRESS_EQ_NAME: {
+      // An estimated equation is shown in the current regression window,
+      // opened when there is none.
+      if (!variable->HasValue()) return false;
+      auto* form = dynamic_cast<RegressionFormAccess*>(bench.GetOrOpenPane(kRegressionPane));
+      if (!form) return false;
+      form->ShowEquationRecord(variable);
       return true;
     }
     default:

@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/frame/InfoTipSource.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/WaitCursor.h"
 #include "editor/logic/RegressionOutput.h"
 #include "eval/PeriodHelpers.h"
 #include "editor/logic/RichFormats.h"
+#include "editor/tips/InfoTips.h"
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
@@ -22,6 +25,7 @@
 #include "matrix/Table2D.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "services/UiEvaluation.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/chart/ChartMenus.h"
 #include "windows/chart/CommandMenu.h"
@@ -74,8 +78,24 @@ bool DefaultIsLive(const CVariable* variable) { return variable != nullptr; }
 
 }  // namespace
 
+namespace {
+
+// The grid's viewport, the widget under the pointer: the tip keys of the
+// workbench ask it for a tip, and it asks its grid.
+class SheetViewport : public QWidget, public InfoTipSource {
+ public:
+  explicit SheetViewport(CRightSheet* sheet) : QWidget(sheet), m_pSheet(sheet) {}
+  void ShowInfoTip(int kind) override { m_pSheet->ShowSheetInfoTip(kind); }
+
+ private:
+  CRightSheet* m_pSheet;
+};
+
+}  // namespace
+
 CRightSheet::CRightSheet(int controlId, QWidget* parent)
     : CSpreadSheet(parent), m_nControlId(controlId), m_layout(Cells()) {
+  setViewport(new SheetViewport(this));
   setObjectName(QStringLiteral("grid%1").arg(controlId));
   isLiveVariable = DefaultIsLive;
   m_layout.hooks.showActiveCell = [this]() { ShowActiveCell(); };
@@ -587,4 +607,33 @@ bool CRightSheet::handleCommand(int id) {
       return true;
     default: return false;
   }
+}
+
+bool CRightSheet::ShowSheetInfoTip(int kind) {
+  const QPoint pointer = QCursor::pos();
+  int col = 0, row = 0;
+  CellAt(viewport()->mapFromGlobal(pointer), col, row);
+  QString name;
+  if (col > 0 && row > 0 && Cells().KindAt(col, row) == CellValue::kText)
+    name = QString::fromStdString(Cells().Text(col, row)).trimmed();
+  // A traced name ("X =") and a term header ("<+> X") name their variable.
+  if (name.endsWith(" =")) name.chop(2);
+  if (name.startsWith('<') && name.contains("> ")) name = name.section("> ", 1);
+  name = name.trimmed();
+  InfoTips& tips = InfoTips::Instance();
+  bool shown = false;
+  if (!name.isEmpty() && name.size() < 260) {
+    if (kind == 2) {
+      tips.ShowDefinitionNow(this, name, pointer);
+      shown = tips.TipProduced();
+    } else if (CUiEvaluation* evaluation = Workbench().Evaluation()) {
+      // Plain names only: a tip never evaluates what a cell says.
+      if (CVariable* v = evaluation->FindVariableInData(name.toStdString(), Workbench().PriorityData(), 1, 1)) {
+        tips.ShowNow(this, v, pointer);
+        shown = tips.TipProduced();
+      }
+    }
+  }
+  if (!shown) QApplication::beep();
+  return shown;
 }

@@ -83,6 +83,10 @@ class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandT
   // The F8 chart of the selected numbers in the form's chart.
   bool ChartSelection();
   void GetDataExtent(int& firstRow, int& firstCol, int& rows, int& cols) const;
+  // The information tip of the name in the text cell under the pointer,
+  // shown at once (the tip keys F7 data, F8 chart, F9 definition: kind 0,
+  // 1, 2); a beep when there is nothing to tell. True when a tip shows.
+  bool ShowSheetInfoTip(int kind);
   // Freezes the rows above and the columns left of the active cell, or
   // removes the freeze and every border.
   void ToggleFreeze();

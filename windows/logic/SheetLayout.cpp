@@ -428,10 +428,19 @@ void SheetLayout::ShowCovariance(const CovarianceCorrelation& object) {
   m_nOutputRow = wasStandalone ? 0 : keptRow;
 }
 
+void SheetLayout::EndSheetAtOutputRow(int row) {
+  // The sheet ends at the output row, but rows below it that hold data
+  // stay: a titled report block writes its title above the block it has
+  // just laid out, and cutting there would drop the block.
+  int lastCol = 0, lastRow = 0;
+  m_cells.LastDataCell(lastCol, lastRow);
+  m_cells.SetRowCount(std::max(row, lastRow));
+}
+
 void SheetLayout::PutOutputText(const std::string& text) {
   const int col = m_nOutputCol + 1, row = m_nOutputRow + 1;
   SetColumnCount(col);
-  m_cells.SetRowCount(row);
+  EndSheetAtOutputRow(row);
   m_cells.ModifyFormat({1, row, col, row}, [](CellFormat& f) {
     f.type = CellType::kText;
     f.use = 3;
@@ -444,7 +453,7 @@ void SheetLayout::PutOutputText(const std::string& text) {
 void SheetLayout::PutOutputNumber(double value) {
   const int col = m_nOutputCol + 1, row = m_nOutputRow + 1;
   SetColumnCount(col);
-  m_cells.SetRowCount(row);
+  EndSheetAtOutputRow(row);
   NumberFormat({col, row, col, row});
   m_cells.SetNumber(col, row, value);
   m_bFresh = false;

@@ -110,6 +110,9 @@ class SheetLayout {
   void MarkColumn(int col, bool red, bool thick);
 
  private:
+  // Sizes the sheet to end at an output cell's row (rows with data below
+  // it are kept).
+  void EndSheetAtOutputRow(int row);
   int ShowColumnWise(const Matrix& m, const std::vector<std::string>& titles, bool dated, int nameRow, int H);
   int ShowRowWise(const Matrix& m, const std::vector<std::string>& titles, bool dated, int nameRow, int H);
   void AddGrowthColumns(const Matrix& m);

@@ -1,7 +1,6 @@
 #include "windows/result/CReportFrame.h"
 
 #include <QSplitter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/ui/Str.h"
@@ -9,6 +8,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 
 bool g_bResultPageChart = false;
@@ -55,17 +55,7 @@ CReportFrame::CReportFrame(int kind, QWidget* parent) : QWidget(parent), m_nKind
   m_pList = new CResultList(ModeOfKind(kind), ListIdOfKind(kind), m_pSplitter);
   connect(m_pList, &CResultList::selectionShown, this, &CReportFrame::ShowSelection);
 
-  m_pForm = new QWidget(m_pSplitter);
-  m_pFormLayout = new QVBoxLayout(m_pForm);
-  m_pFormLayout->setContentsMargins(0, 0, 0, 0);
-  m_pFormLayout->setSpacing(0);
-  if (kind != kReportPage) {
-    m_pToggle = new QToolButton(m_pForm);
-    m_pToggle->setAutoRaise(true);
-    m_pToggle->setAccessibleName(QString::fromUtf8("表格和图形"));
-    connect(m_pToggle, &QToolButton::clicked, this, &CReportFrame::ToggleGridChart);
-    m_pFormLayout->addWidget(m_pToggle, 0, Qt::AlignLeft);
-  }
+  m_pForm = new CSSGraphForm(m_pSplitter);
   const bool chart = (kind == kResultVariablePage && g_bResultPageChart) ||
                      ((kind == kModelPage || kind == kTablePage) && g_bModelPageChart);
   CreateControl(chart);
@@ -99,26 +89,28 @@ void CReportFrame::showEvent(QShowEvent* event) {
 }
 
 void CReportFrame::CreateControl(bool chart) {
-  if (m_pSheet) delete m_pSheet.data();
-  if (m_pGraph) delete m_pGraph.data();
-  if (chart) {
-    auto* graph = new CRightGraph(kChartControlId, m_pForm);
-    m_pGraph = graph;
-    m_pFormLayout->addWidget(graph, 1);
-  } else {
-    auto* sheet = new CRightSheet(kGridControlId, m_pForm);
-    if (m_nKind == kReportPage) sheet->Layout().m_bStandalone = false;
-    m_pSheet = sheet;
-    m_pFormLayout->addWidget(sheet, 1);
+  // The form's control is replaced; the form owns it.
+  delete m_pForm->m_pGraph;
+  m_pForm->m_pGraph = nullptr;
+  delete m_pForm->m_pSheet;
+  m_pForm->m_pSheet = nullptr;
+  m_pForm->CreateChildControl(chart ? kChartControlId : kGridControlId);
+  m_pSheet = m_pForm->m_pSheet;
+  m_pGraph = m_pForm->m_pGraph;
+  // The report grid is written into by the run (it hides the form's
+  // toggle button).
+  if (m_pSheet && m_nKind == kReportPage) m_pSheet->Layout().m_bStandalone = false;
+  m_pForm->LayoutControls();
+  if (isVisible()) {
+    if (m_pSheet) m_pSheet->show();
+    if (m_pGraph) m_pGraph->show();
   }
-  UpdateToggleButton();
 }
 
-void CReportFrame::UpdateToggleButton() {
-  if (!m_pToggle) return;
-  m_pToggle->setText(m_pSheet ? QString::fromUtf8("图形") : QString::fromUtf8("表格"));
-  m_pToggle->setToolTip(m_pSheet ? QString::fromUtf8("改为图形显示") : QString::fromUtf8("改为表格显示"));
-}
+void CReportFrame::ToggleGridChart(CSSGraphForm*) { ToggleGridChart(); }
+
+CRightSheet* CReportFrame::FrameSheet() const { return m_pSheet; }
+CRightGraph* CReportFrame::FrameGraph() const { return m_pGraph; }
 
 void CReportFrame::ToggleGridChart() {
   if (m_nKind == kReportPage) return;

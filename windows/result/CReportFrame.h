@@ -1,20 +1,21 @@
 #pragma once
 // One page of a result window: a list on the left (the run's variables, the
 // models' variables, the tables, or the items the report printed) and a
-// grid or a chart on the right that shows what the list selects. The
+// graph form on the right whose grid or chart shows what the list selects
+// (the form's name box shows any name typed into it). The
 // report page's grid is the report itself (not standalone: the run writes
 // into it). Whether the variable and model pages start with a chart is a
 // choice that lasts for the program's life, not saved.
 #include <QPointer>
 #include <QWidget>
 
+#include "windows/forms/GraphFormFrame.h"
 #include "windows/result/CResultList.h"
 
 class CRightGraph;
 class CRightSheet;
+class CSSGraphForm;
 class QSplitter;
-class QToolButton;
-class QVBoxLayout;
 
 // The chart choices of the pages (0 grid at start).
 extern bool g_bResultPageChart;
@@ -32,7 +33,7 @@ inline constexpr int kModelListId = 61480;
 inline constexpr int kReportListId = 61486;
 inline constexpr int kTableSelectorId = 197;
 
-class CReportFrame : public QWidget {
+class CReportFrame : public QWidget, public GraphFormFrame {
   Q_OBJECT
  public:
   // kind: 12 variables, 13 models, 14 tables, 15 report.
@@ -43,6 +44,7 @@ class CReportFrame : public QWidget {
   // The page's caption (string table).
   QString Caption() const;
   CResultList* m_pList = nullptr;
+  CSSGraphForm* m_pForm = nullptr;  // the right part (a child widget)
   QPointer<CRightSheet> m_pSheet;  // the right part when it shows a grid
   QPointer<CRightGraph> m_pGraph;  // the right part when it shows a chart
   QSplitter* m_pSplitter = nullptr;
@@ -57,16 +59,18 @@ class CReportFrame : public QWidget {
   // Empties the list and the right part (the variables they show go).
   void Clear();
 
+  // --- GraphFormFrame: the form's toggle button switches grid and chart.
+  GraphFrameKind FrameKind() const override { return GraphFrameKind::kReport; }
+  CRightSheet* FrameSheet() const override;
+  CRightGraph* FrameGraph() const override;
+  void ToggleGridChart(CSSGraphForm* form) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void CreateControl(bool chart);
-  void UpdateToggleButton();
 
   int m_nKind;
-  QWidget* m_pForm = nullptr;
-  QVBoxLayout* m_pFormLayout = nullptr;
-  QToolButton* m_pToggle = nullptr;
   bool m_bPlaced = false;
 };

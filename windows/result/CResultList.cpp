@@ -1,14 +1,20 @@
 #include "windows/result/CResultList.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <algorithm>
 
+#include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
+#include "editor/logic/VariableTipText.h"
+#include "editor/tips/InfoTips.h"
 #include "host/HostTypes.h"
 #include "lang/ModelRecord.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
+#include "matrix/Table2D.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 
@@ -33,6 +39,10 @@ QString DescribeVariable(const CVariable* v) {
     if (IsDated(v)) text += " " + FromUtf8(m->labels()->m_TimePeriod.Format());
     return text;
   }
+  // A table tells the size of its data when it has no description.
+  if (v->m_strDescription.empty() && v->m_nKind == tok::C2DTABLE_NAME)
+    if (const C2DTable* table = v->GetValueAs<C2DTable>(); table && table->m_pMatrix)
+      return QString("%1 x %2").arg(table->m_pMatrix->rows()).arg(table->m_pMatrix->cols());
   return FromUtf8(v->m_strDescription);
 }
 
@@ -105,6 +115,7 @@ CResultList::CResultList(ResultListModel::Mode mode, int controlId, QWidget* par
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   header()->setStretchLastSection(true);
   setAccessibleName(QString::fromUtf8("结果列表"));
+  setMouseTracking(true);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selectionShown(); });
 }
 
@@ -184,4 +195,39 @@ std::vector<CVariable*> CResultList::CollectTableVariables(int kind) const {
   for (const ResultListEntry& e : m_pModel->entries())
     if (e.variable && (kind == -1 || e.variable->m_nKind == kind)) out.push_back(e.variable);
   return out;
+}
+
+CVariable* CResultList::VariableAt(int row) const {
+  const std::vector<ResultListEntry>& entries = m_pModel->entries();
+  return row >= 0 && row < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(row)].variable : nullptr;
+}
+
+void CResultList::mouseMoveEvent(QMouseEvent* event) {
+  QTreeView::mouseMoveEvent(event);
+  if (event->buttons() != Qt::NoButton || Workbench().IsCalculationRunning()) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  CVariable* variable = index.isValid() ? VariableAt(index.row()) : nullptr;
+  if (!variable) {
+    m_nLastTipRow = -1;
+    Workbench().SetStatusText(QString());
+    return;
+  }
+  if (index.row() == m_nLastTipRow) return;
+  m_nLastTipRow = index.row();
+  InfoTips& tips = InfoTips::Instance();
+  const TipSettings settings = tips.Settings();
+  Workbench().SetStatusText(QString::fromStdString(GetVariableSummary(variable, settings)));
+  if (tips.IsCursorNearTipWindow()) return;
+  tips.Hide();
+  if (!settings.tipsOn || !settings.AnyMode()) return;
+  const QPoint at = event->globalPosition().toPoint();
+  if (settings.tipDefine) {
+    tips.HoverDefinition(this, QString::fromStdString(variable->GetName()), at);
+    return;
+  }
+  // The tip finds its variable again by the row, so a list emptied
+  // meanwhile shows nothing.
+  QPointer<CResultList> self(this);
+  const int row = index.row();
+  tips.Hover(this, variable, at, [self, row]() -> CVariable* { return self ? self->VariableAt(row) : nullptr; });
 }

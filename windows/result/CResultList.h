@@ -77,7 +77,14 @@ class CResultList : public QTreeView {
   // The selection changed (the page shows it on its right part).
   void selectionShown();
 
+ protected:
+  // Resting on a listed variable shows its summary in the status bar and,
+  // after the tip delay, its information tip (not while a program runs).
+  void mouseMoveEvent(QMouseEvent* event) override;
+
  private:
+  CVariable* VariableAt(int row) const;
+  int m_nLastTipRow = -1;
   ResultListModel* m_pModel;
   int m_nControlId;
 };

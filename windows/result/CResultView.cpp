@@ -8,9 +8,11 @@
 
 #include "app/commands/CommandRouter.h"
 #include "app/docs/Document.h"
+#include "app/frame/ProgressService.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
+#include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -32,6 +34,11 @@
 namespace {
 
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Houses of this many variables are listed with a progress text.
+constexpr int kLargeHouse = 500;
+// How often the listing of a large house polls for Cancel and tells its count.
+constexpr int kPollEvery = 64;
 
 bool HoldsValueOrIsNamed(const CVariable* v) {
   return v->HasValue() || v->m_nKind == tok::SCALAR_NAME || v->m_nKind == tok::PARAM_SCALAR_NAME ||
@@ -205,11 +212,18 @@ void CResultView::FillVariableLists() {
   if (house) {
     const int count = static_cast<int>(house->m_mapVariables.size());
     int listed = 0;
+    // A large house is listed with the progress text and may be cancelled
+    // (the variables listed so far stay); outside a run only, and the
+    // cancel poll not with fast calculation.
+    const bool large = count >= kLargeHouse && !Workbench().IsCalculationRunning();
+    ProgressService* progress = large && !Process().options.fastCalculation ? Workbench().Progress() : nullptr;
     for (auto& [key, v] : house->m_mapVariables) {
       if (!v || v->m_iListItem != -1 || !HoldsValueOrIsNamed(v)) continue;
-      if (count >= 500 && !Workbench().IsCalculationRunning()) {
+      // Every so many variables, so that a house of 100,000 is not slowed
+      // by a poll per variable.
+      if (large && listed % kPollEvery == 0) {
+        if (progress && progress->CheckCancel()) break;
         Workbench().SetStatusText(QString("Adding variables to list, %1 of %2 ...").arg(listed).arg(count));
-        if (listed % 64 == 0) QCoreApplication::processEvents();
       }
       switch (v->m_nKind) {
         case tok::MATRIX_NAME:
@@ -250,7 +264,10 @@ void CResultView::FillVariableLists() {
         default: break;
       }
     }
-    if (count >= 500) Workbench().SetStatusText(QString());
+    if (large) {
+      if (progress) progress->CloseProgressDialog();
+      Workbench().SetStatusText(QString());
+    }
   }
 
   const std::vector<ModelRecord*> models = ResultModels(*env);

@@ -17,6 +17,7 @@
 #include "windows/result/CResultFrame.h"
 #include "windows/result/CResultView.h"
 #include "windows/result/ResultWindows.h"
+#include "windows/regression/RegressionWindows.h"
 
 namespace {
 
@@ -133,6 +134,9 @@ class ResultHost : public IResultHost {
     if (!target) return false;
     target->InsertNamedItem(std::string(name), row, kind);
     return true;
+  }
+  void ShowRegressionResult(HostHandle regressFrame, const CRegressEquation& equation) override {
+    ShowRegressionResultInWindow(regressFrame, equation);
   }
   bool ReportListClear(HostHandle list) override {
     CResultList* target = ReportListOf(list);

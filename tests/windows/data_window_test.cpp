@@ -1,0 +1,309 @@
+// The data-file window driven as a user drives it: a workbook opens with
+// its sheets as they stand and a binary data file with its variables, both
+// loaded into the project's data; the grid is saved as a new sheet of an
+// existing book (whose other sheets survive, read back through the
+// workbook reader) and the book reopens; a failed write is reported; the
+// chart saves to a chart file; a close waits for a running fill.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/ui/MessageBox.h"
+#include "datafile/BinaryDataFile.h"
+#include "datafile/DataFileStatements.h"
+#include "datafile/InsertVariables.h"
+#include "datafile/workbook/WorkbookKit.h"
+#include "datafile/workbook/WorkbookReader.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "tests/support/FakeWorkbench.h"
+#include "windows/chart/CRightGraph.h"
+#include "windows/data/CDataDoc.h"
+#include "windows/data/CDataFrame.h"
+#include "windows/data/DataWindows.h"
+#include "windows/forms/CSSGraphForm.h"
+#include "windows/grid/CRightSheet.h"
+#include "windows/logic/data/DataWindowText.h"
+
+namespace {
+
+// A workbench whose project data is a house of the test's.
+class DataWorkbench : public FakeWorkbench {
+ public:
+  CSymbolHouse* ProjectData() override { return &house; }
+  bool LoadProjectDataFile(const QString& path) override {
+    SameNameFlags flags;
+    loadedFiles << path;
+    return LoadDataFileByKind(house, path.toStdString(), flags) != 0;
+  }
+  void AddToRecentFileList(int list, const QString& path) override { recent << QString("%1:%2").arg(list).arg(path); }
+  CSymbolHouse house;
+  QStringList loadedFiles, recent;
+};
+
+void Shot(QWidget& widget, const char* name) {
+  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+class DataWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    previousHook = SetMessageBoxHook([this](const QString& text, int) {
+      messages << text;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(previousHook);
+    CDataDoc::promptWorkbook = nullptr;
+    CDataDoc::promptChartFile = nullptr;
+    for (CDataFrame* frame : CDataFrame::AllFrames()) delete frame;
+  }
+  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+  // A book of two sheets: a dated series block and a note sheet.
+  QString WriteBook(const char* name) {
+    WorkbookBook book;
+    book.EnsureSheets(2);
+    book.sheets[0].SetName("数据");
+    book.sheets[0].PutText(0, 1, "GDP");
+    book.sheets[0].PutText(0, 2, "CPI");
+    for (int r = 1; r <= 4; ++r) {
+      book.sheets[0].PutText(r, 0, "199" + std::to_string(r));
+      book.sheets[0].PutNumber(r, 1, 100.0 + r);
+      book.sheets[0].PutNumber(r, 2, 2.0 * r);
+    }
+    book.sheets[1].SetName("说明");
+    book.sheets[1].PutText(0, 0, "notes only");
+    std::string reason;
+    const QString path = Path(name);
+    EXPECT_TRUE(FileWorkbookStore().Save(path.toStdString(), book, reason)) << reason;
+    return path;
+  }
+
+  CDataFrame* Open(const QString& path) {
+    auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, path));
+    return doc ? doc->Frame() : nullptr;
+  }
+
+  DataWorkbench workbench;
+  QTemporaryDir folder;
+  QStringList messages;
+  MessageBoxHook previousHook;
+};
+
+TEST(DataWindowTextTest, ColumnLettersGoPastZ) {
+  const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},   {27, "AA"}, {28, "AB"},
+                                               {52, "AZ"}, {53, "BA"},  {702, "ZZ"}, {703, "AAA"}};
+  for (auto [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), letters) << column;
+  EXPECT_EQ(ColumnLetters(0), "");
+  EXPECT_EQ(GridDataRange(2, 10, 30, false), "A2:AD10");
+  EXPECT_EQ(GridDataRange(2, 40, 3, true), "B1:AN3");
+  EXPECT_EQ(ProposedWorkbookName("Data#1;x"), "Data.xls");
+  EXPECT_EQ(ProposedWorkbookName("数据文件1"), "数据文件1.xls");
+}
+
+TEST_F(DataWindowTest, AWorkbookOpensWithItsSheetsAndItsVariablesJoinTheProject) {
+  const QString path = WriteBook("macro.xls");
+  CDataFrame* frame = Open(path);
+  ASSERT_NE(frame, nullptr) << messages.join("\n").toStdString();
+  EXPECT_EQ(workbench.loadedFiles, QStringList{path});
+  EXPECT_NE(workbench.house.GetVariable("GDP"), nullptr);
+  // The sheets show as they stand, the first one with cells first.
+  ASSERT_TRUE(frame->sheetTabs()->isVisibleTo(frame));
+  ASSERT_EQ(frame->sheetTabs()->count(), 2);
+  EXPECT_EQ(frame->sheetTabs()->tabText(0), QString::fromUtf8("数据"));
+  const SheetCells& cells = frame->m_pSheet->Cells();
+  EXPECT_EQ(cells.Text(2, 1), "GDP");
+  EXPECT_EQ(cells.Text(1, 3), "1992");
+  EXPECT_EQ(cells.Number(2, 3), 102.0);
+  frame->sheetTabs()->setCurrentIndex(1);
+  EXPECT_EQ(frame->m_pSheet->Cells().Text(1, 1), "notes only");
+  EXPECT_EQ(frame->GetDocument()->GetTitle(), "macro.xls");
+  EXPECT_EQ(CDataFrame::Current(), frame);
+  frame->resize(760, 420);
+  frame->sheetTabs()->setCurrentIndex(0);
+  frame->show();
+  Shot(*frame, "data_window_workbook");
+}
+
+TEST_F(DataWindowTest, ABinaryDataFileShowsItsVariables) {
+  CSymbolHouse source;
+  auto m = std::make_unique<Matrix>(3, 1);
+  for (int r = 0; r < 3; ++r) m->data()[r] = 10.0 * (r + 1);
+  m->labels()->m_ColumnTexts = {"INCOME\n收入\n"};
+  CVariable* income = source.CreateVariable("INCOME", tok::MATRIX_NAME);
+  income->StoreValue(VariableValue(m.release()));
+  const QString path = Path("one.cbd");
+  ASSERT_EQ(SaveBinaryDataFile(path.toStdString(), {income}, 0), 1);
+
+  CDataFrame* frame = Open(path);
+  ASSERT_NE(frame, nullptr) << messages.join("\n").toStdString();
+  ASSERT_NE(workbench.house.GetVariable("INCOME"), nullptr);
+  EXPECT_FALSE(frame->sheetTabs()->isVisibleTo(frame));
+  // The grid shows the file's variable: its name and its three values.
+  const SheetCells& cells = frame->m_pSheet->Cells();
+  bool named = false;
+  int values = 0;
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      if (cells.Text(c, r).find("INCOME") != std::string::npos) named = true;
+      if (cells.KindAt(c, r) == CellValue::kNumber && (cells.Number(c, r) == 10 || cells.Number(c, r) == 30)) ++values;
+    }
+  EXPECT_TRUE(named);
+  EXPECT_EQ(values, 2);
+  // Files of other kinds open no window.
+  EXPECT_EQ(Open(Path("p.cbm")), nullptr);
+  EXPECT_EQ(Open(Path("missing.cbd")), nullptr);
+}
+
+TEST_F(DataWindowTest, SavingToANewSheetKeepsTheBooksOtherSheets) {
+  const QString book = WriteBook("macro.xls");
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_NE(doc, nullptr);
+  CDataFrame* frame = doc->Frame();
+  auto m = std::make_unique<Matrix>(2, 1);
+  m->data()[0] = 7.5;
+  m->data()[1] = 8.5;
+  m->labels()->m_ColumnTexts = {"WAGE\n\n"};
+  frame->m_pSheet->ShowMatrix(m.get());
+  CDataDoc::WorkbookChoice offered;
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    offered = choice;
+    choice.path = book;
+    choice.sheet = 2;
+    return true;
+  };
+  ASSERT_TRUE(doc->DoSave(QString(), true)) << messages.join("\n").toStdString();
+  // The probe offered the first sheet after those in use (none of the
+  // proposed name's).
+  EXPECT_TRUE(offered.path.endsWith(".xls"));
+  EXPECT_EQ(doc->GetPathName(), book);
+  EXPECT_EQ(workbench.recent, QStringList{"1:" + book});
+
+  // The book has its two sheets and the new one, read back by the reader.
+  WorkbookBook written;
+  std::string reason;
+  ASSERT_TRUE(FileWorkbookStore().Load(book.toStdString(), written, reason)) << reason;
+  ASSERT_EQ(written.sheets.size(), 3u);
+  EXPECT_EQ(written.sheets[0].Cell(0, 1).text, "GDP");
+  EXPECT_EQ(written.sheets[1].Cell(0, 0).text, "notes only");
+  CSymbolHouse readBack;
+  WorkbookSameNameFlags flags;
+  ASSERT_EQ(LoadExcelDataFile(readBack, book.toStdString(), flags), 1);
+  ASSERT_NE(readBack.GetVariable("GDP"), nullptr);
+  ASSERT_NE(readBack.GetVariable("WAGE"), nullptr);
+  ASSERT_NE(readBack.GetVariable("WAGE")->GetMatrix(), nullptr);
+  EXPECT_EQ(readBack.GetVariable("WAGE")->GetMatrix()->data()[1], 8.5);
+
+  // Reopened, the window shows all three sheets.
+  CDataFrame* again = Open(book);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->sheetTabs()->count(), 3);
+}
+
+TEST_F(DataWindowTest, SaveWritesTheWindowsOwnGridAndReportsAFailedWrite) {
+  auto* first = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  auto* second = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_TRUE(first && second);
+  first->Frame()->m_pSheet->Cells().SetText(1, 1, "first");
+  second->Frame()->m_pSheet->Cells().SetText(1, 1, "second");
+  // The second window is the current one; saving the first writes the
+  // first's grid.
+  EXPECT_EQ(CDataFrame::Current(), second->Frame());
+  const QString path = Path("own.xls");
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    choice.path = path;
+    choice.sheet = 0;
+    return true;
+  };
+  ASSERT_TRUE(first->DoSave(QString(), true));
+  WorkbookBook written;
+  std::string reason;
+  ASSERT_TRUE(FileWorkbookStore().Load(path.toStdString(), written, reason));
+  EXPECT_EQ(written.sheets[0].Cell(0, 0).text, "first");
+
+  // A book that cannot be written is reported, and the document keeps its name.
+  messages.clear();
+  const QString bad = Path("no/such/folder/x.xls");
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    choice.path = bad;
+    return true;
+  };
+  EXPECT_FALSE(second->DoSave(QString(), true));
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("文件保存中出错"))) << messages.last().toStdString();
+  EXPECT_TRUE(messages.last().endsWith(bad));
+  EXPECT_NE(second->GetPathName(), bad);
+  // A cancelled prompt writes nothing.
+  CDataDoc::promptWorkbook = [](CDataDoc&, CDataDoc::WorkbookChoice&) { return false; };
+  EXPECT_FALSE(second->DoSave(QString(), true));
+}
+
+TEST_F(DataWindowTest, TheChartFormSavesAChartFile) {
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_NE(doc, nullptr);
+  CDataFrame* frame = doc->Frame();
+  auto m = std::make_unique<Matrix>(3, 1);
+  for (int r = 0; r < 3; ++r) m->data()[r] = r + 1.0;
+  frame->m_pGraph->ShowMatrix(m.get(), "x");
+  frame->SetActiveForm(frame->graphForm());
+  const QString path = Path("chart.oc2");
+  int asked = 0;
+  CDataDoc::promptChartFile = [&](QString& chosen) {
+    ++asked;
+    chosen = path;
+    return true;
+  };
+  EXPECT_TRUE(doc->handleCommand(57604));
+  EXPECT_TRUE(QFileInfo::exists(path));
+  // Save asks again each time.
+  EXPECT_TRUE(doc->handleCommand(57603));
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DataWindowTest, ClosingWhileTheWindowIsFilledWaitsForTheFill) {
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_NE(doc, nullptr);
+  QPointer<CDataFrame> frame = doc->Frame();
+  {
+    CDataFrame::FillGuard guard(frame);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->closePending());
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+}
+
+TEST_F(DataWindowTest, ArrangementsSwitchAndTheCurrentWindowFollowsClosing) {
+  auto* a = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  auto* b = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_TRUE(a && b);
+  CDataFrame* frame = b->Frame();
+  EXPECT_EQ(frame->FormSplitter()->orientation(), Qt::Horizontal);
+  frame->OnArrangeTopBottom();
+  EXPECT_TRUE(frame->IsFrameUpDown());
+  EXPECT_EQ(frame->FormSplitter()->orientation(), Qt::Vertical);
+  EXPECT_EQ(frame->DataPane(6), frame->m_pSheet);
+  EXPECT_EQ(frame->DataPane(7), frame->m_pGraph);
+  delete frame;
+  EXPECT_EQ(CDataFrame::Current(), a->Frame());
+  delete a->Frame();
+  EXPECT_EQ(CDataFrame::Current(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The data-file windows join the workbench: the data template opens them
+// (new and empty, or showing a data file), the main frame's pane kinds 6
+// and 7 reach their grid and chart, and the function plot and the quick
+// table builder draw from and into them.
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <memory>
+
+#include "app/commands/CommandTarget.h"
+#include "app/docs/DocumentManager.h"
+#include "app/shell/DataWindowPanes.h"
+#include "app/shell/WindowInstaller.h"
+#include "app/shell/Workbench.h"
+#include "windows/data/CDataDoc.h"
+#include "windows/data/CDataWindowDlg.h"
+#include "windows/data/CFunctionPlotDlg.h"
+#include "windows/data/CDataFrame.h"
+#include "windows/data/CExcelTableDlg.h"
+#include "windows/data/DataWindows.h"
+
+namespace {
+
+// "数据文件1", "数据文件2", ...: the next name of an untitled data window.
+QString NextUntitledTitle(CDocTemplate* tpl) {
+  static int count = 0;
+  QString base = tpl ? tpl->GetDocString(2) : QString();
+  if (base.isEmpty()) base = QString::fromUtf8("数据文件");
+  return base + QString::number(++count);
+}
+
+}  // namespace
+
+Document* OpenDataDocument(CDocTemplate* tpl, const QString& path) {
+  auto doc = std::make_unique<CDataDoc>();
+  CDataDoc* raw = doc.get();
+  doc->SetDocTemplate(tpl);
+  auto* frame = new CDataFrame(std::move(doc));
+  const bool opened = path.isEmpty() ? raw->OnNewDocument() : raw->OnOpenDocument(path);
+  if (!opened) {
+    delete frame;
+    return nullptr;
+  }
+  if (path.isEmpty()) raw->SetTitle(NextUntitledTitle(tpl));
+  if (Workbench().AddChildFrame(frame)) {
+    frame->MakeCurrent();
+  } else {
+    frame->show();
+  }
+  frame->OnUpdateFrameTitle();
+  return raw;
+}
+
+CDataFrame* CurrentOrNewDataFrame() {
+  if (CDataFrame* frame = CDataFrame::Current()) return frame;
+  CDocManager* documents = Workbench().Documents();
+  CDocTemplate* tpl = documents ? documents->GetTemplate(kSlotData) : nullptr;
+  auto* doc = qobject_cast<CDataDoc*>(tpl ? tpl->OpenDocumentFile(QString()) : OpenDataDocument(nullptr, QString()));
+  return doc ? doc->Frame() : nullptr;
+}
+
+namespace {
+
+constexpr int kFunctionPlot = 32998;
+constexpr int kResultFramePane = 10;
+constexpr int kRunLogPane = 11;
+constexpr int kVariableGenerationPane = 16;
+
+// The main window's commands of the family: the function plot, made once
+// over the main window and shown again as it was left.
+class DataCommands : public CommandTarget {
+ public:
+  bool handleCommand(int id) override {
+    if (id != kFunctionPlot) return false;
+    if (!m_pPlot) m_pPlot = new CFunctionPlotDlg(Workbench().MainWindow());
+    m_pPlot->show();
+    m_pPlot->raise();
+    m_pPlot->activateWindow();
+    return true;
+  }
+  bool updateCommand(int id, CommandState& state) override {
+    if (id != kFunctionPlot) return false;
+    state.enabled = true;
+    return true;
+  }
+
+ private:
+  QPointer<CFunctionPlotDlg> m_pPlot;
+};
+
+const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& workbench, CDocManager& documents) {
+  if (CDocTemplate* tpl = documents.GetTemplate(kSlotData))
+    tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
+  static DataCommands commands;
+  workbench.AddCommandTarget(&commands);
+  // The variable-generation page: made anew in the current result window
+  // each time it is asked for (the window opens when there is none).
+  workbench.SetPaneFactory(kVariableGenerationPane, []() -> QWidget* {
+    Workbench().GetOrOpenPane(kRunLogPane);
+    auto* frame = qobject_cast<QMdiSubWindow*>(Workbench().GetPane(kResultFramePane));
+    auto* tabs = frame ? qobject_cast<QTabWidget*>(frame->widget()) : nullptr;
+    if (!tabs) return nullptr;
+    auto* page = new CVariableGenerationPage(tabs);
+    tabs->setCurrentIndex(tabs->addTab(page, CVariableGenerationPage::Caption()));
+    return page;
+  });
+  // The quick table builder, which the main frame makes on first use and
+  // toggles (a free-standing window over the desktop).
+  SetQuickTableDialogMaker([]() -> QWidget* { return new CExcelTableDlg(nullptr); });
+});
+
+}  // namespace
