@@ -341,8 +341,8 @@ bool CCorbellineApp::LoadDataFile(const QString& path, SameNameFlags& flags, CSy
   }
   const std::string file = path.toStdString();
   if (!FindDataFileReader(GetDocumentKind(file))) {
-    ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
-                   kIconInformation, m_pMainFrame);
+    // A kind of file that no data reader takes.
+    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
     return false;
   }
   CSymbolHouse& house = target ? *target : m_pProjectDoc->GetDataHouse();
