@@ -259,8 +259,12 @@ bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x
 
 // The next token of a statement whose comments are already blanked, from
 // offset i on (which it passes); false at the statement's end.
+// The blanks of a statement: the ASCII white space (no byte of a UTF-8
+// sequence is one).
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 bool NextToken(std::string_view s, std::size_t& i, Token& token) {
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  while (i < s.size() && IsBlankByte(s[i])) ++i;
   if (i >= s.size()) return false;
   const unsigned char c = static_cast<unsigned char>(s[i]);
   std::size_t j = i + 1;
@@ -653,7 +657,9 @@ bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>
   }
   CEnvironment* outer = CurrentEnvironment();
   const HostHandle messages = outer ? outer->m_hMessageWindow : 0;
-  std::unique_ptr<CEnvironment> env = CEnvironment::CEnvironmentSilent(nullptr, text, messages, 0);
+  // The environment takes the text over rather than a copy of it.
+  std::unique_ptr<CEnvironment> env = CEnvironment::CEnvironmentSilent(nullptr, std::string_view(), messages, 0);
+  env->m_strProgramText = std::move(text);
   env->m_bSilent = 0;
   env->m_bCollectLoaded = 1;
   env->m_strCurrentFile = path;
@@ -734,7 +740,18 @@ int SaveTextDataFile(const std::string& path, const std::vector<CVariable*>& var
 
 int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_view bytes, SameNameFlags& flags,
                      HostHandle treeItem) {
-  const std::string text = NormalizeLineEnds(FileTextToUtf8(bytes));
+  // UTF-8 (most files) has its line ends made plain straight from the
+  // bytes read; other text is converted first.
+  std::string_view utf8 = bytes;
+  std::string converted;
+  if (IsValidUtf8(utf8)) {
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  } else {
+    converted = FileTextToUtf8(bytes);
+    utf8 = converted;
+  }
+  const std::string text = NormalizeLineEnds(utf8);
+  std::string().swap(converted);
   std::vector<DataStatement> statements;
   int badLine = 0;
   std::string badWhat;

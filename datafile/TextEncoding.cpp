@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -105,7 +106,10 @@ std::string NormalizeLineEnds(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r') {
-      out += text[i];
+      // The run up to the next carriage return goes over whole.
+      const std::size_t end = std::min(text.find('\r', i), text.size());
+      out.append(text, i, end - i);
+      i = end - 1;
       continue;
     }
     if (text.substr(i, 3) == "\r\r\n") {

@@ -53,23 +53,33 @@ void CovarianceCorrelation::Compute(const Matrix& data, int excludedColumn) {
   // in order, as one loop per pair would (the same result to the last bit),
   // but a block of rows at a time for every pair, four pairs side by side:
   // the data is read from memory once instead of once per pair, and the
-  // four sums do not wait on one another.
-  constexpr int kRows = 256;
-  std::vector<double> centred(static_cast<std::size_t>(k) * kRows);
-  std::vector<double> sums(static_cast<std::size_t>(k) * k, 0.0);
+  // four sums do not wait on one another. The sums are kept where their
+  // covariances go and the block on the stack (up to 32 columns), so that
+  // nothing is taken from or given back to the heap here.
+  constexpr int kRows = 64;
+  constexpr int kStackColumns = 32;
+  double stackBlock[kStackColumns * kRows];
+  std::vector<double> heapBlock;
+  double* centred = stackBlock;
+  if (k > kStackColumns) {
+    heapBlock.resize(static_cast<std::size_t>(k) * kRows);
+    centred = heapBlock.data();
+  }
+  double* cov = covariance->data();
+  std::fill(cov, cov + static_cast<std::ptrdiff_t>(k) * k, 0.0);
   for (int t0 = 0; t0 < n; t0 += kRows) {
     const int rows = std::min(kRows, n - t0);
     for (int i = 0; i < k; ++i) {
       const double* column = data.data() + static_cast<std::ptrdiff_t>(used[i]) * n + t0;
-      double* c = centred.data() + static_cast<std::ptrdiff_t>(i) * kRows;
+      double* c = centred + static_cast<std::ptrdiff_t>(i) * kRows;
       for (int t = 0; t < rows; ++t) c[t] = column[t] - mean[i];
     }
     for (int i = 0; i < k; ++i) {
-      const double* a = centred.data() + static_cast<std::ptrdiff_t>(i) * kRows;
-      double* sum = sums.data() + static_cast<std::ptrdiff_t>(i) * k;
+      const double* a = centred + static_cast<std::ptrdiff_t>(i) * kRows;
+      double* sum = cov + static_cast<std::ptrdiff_t>(i) * k;  // pair (i, j) at i * k + j, j <= i
       int j = 0;
       for (; j + 3 <= i; j += 4) {
-        const double* b0 = centred.data() + static_cast<std::ptrdiff_t>(j) * kRows;
+        const double* b0 = centred + static_cast<std::ptrdiff_t>(j) * kRows;
         const double* b1 = b0 + kRows;
         const double* b2 = b1 + kRows;
         const double* b3 = b2 + kRows;
@@ -86,16 +96,16 @@ void CovarianceCorrelation::Compute(const Matrix& data, int excludedColumn) {
         sum[j + 3] = s3;
       }
       for (; j <= i; ++j) {
-        const double* b = centred.data() + static_cast<std::ptrdiff_t>(j) * kRows;
+        const double* b = centred + static_cast<std::ptrdiff_t>(j) * kRows;
         double s = sum[j];
         for (int t = 0; t < rows; ++t) s += a[t] * b[t];
         sum[j] = s;
       }
     }
   }
-  double* cov = covariance->data();
+  // Each sum is read once, then its place and its mirror take the covariance.
   for (int i = 0; i < k; ++i)
-    for (int j = 0; j <= i; ++j) cov[j * k + i] = cov[i * k + j] = sums[static_cast<std::size_t>(i) * k + j] / n;
+    for (int j = 0; j <= i; ++j) cov[j * k + i] = cov[i * k + j] = cov[i * k + j] / n;
   double* corr = correlation->data();
   for (int i = 0; i < k; ++i)
     for (int j = 0; j < k; ++j) corr[j * k + i] = cov[j * k + i] / std::pow(cov[i * k + i] * cov[j * k + j], 0.5);

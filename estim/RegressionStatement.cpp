@@ -173,6 +173,36 @@ class RegressionStateGuard {
 
 }  // namespace
 
+extern "C" {
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
+}
+
+namespace {
+
+// The kernels of a regression are shaped by its few columns: products of a
+// tall matrix with a vector or a narrow block, one call per column. Split
+// over the library's thread team they gain little, and the team spins
+// between the many short calls, which on a busy machine costs several
+// times the work itself. A statement runs them on the calling thread and
+// gives the library its threads back after.
+class KernelsOnThisThread {
+ public:
+  KernelsOnThisThread() : threads_(openblas_get_num_threads()) {
+    if (threads_ > 1) openblas_set_num_threads(1);
+  }
+  ~KernelsOnThisThread() {
+    if (threads_ > 1) openblas_set_num_threads(threads_);
+  }
+  KernelsOnThisThread(const KernelsOnThisThread&) = delete;
+  KernelsOnThisThread& operator=(const KernelsOnThisThread&) = delete;
+
+ private:
+  int threads_;
+};
+
+}  // namespace
+
 void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statement) {
   ProgramNode* proper = statement ? statement->child1.node() : nullptr;
   if (!proper) {
@@ -180,6 +210,7 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     return;
   }
   RegressionStateGuard state(env);
+  KernelsOnThisThread kernels;
   const std::int32_t methodToken = proper->value.integer();
   if (proper->child3.node() && env.m_bTimeChecked) env.m_bTimeChecked = 0;
 

@@ -116,7 +116,13 @@ CLeftTableDlg::~CLeftTableDlg() {
 void CLeftTableDlg::AddTable(CVariable* table) {
   if (!table) return;
   const QString name = Q(table->GetName());
+  // A combo box chooses its first entry by itself; the selector keeps no
+  // choice until a table is loaded, so that showing its tab loads the
+  // first table instead of naming one whose items are not shown.
+  const bool none = !m_view.variable;
+  const QSignalBlocker block(m_pTables);
   m_pTables->addItem(name);
+  if (none) m_pTables->setCurrentIndex(-1);
   m_names.insert(name, table);
 }
 

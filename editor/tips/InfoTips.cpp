@@ -4,10 +4,13 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
+#include "editor/logic/TextViewTipText.h"
 #include "editor/logic/VariableTipText.h"
 #include "editor/tips/CInfoTipCtrl.h"
 #include "matrix/SymbolHouse.h"
@@ -211,10 +214,19 @@ void InfoTips::ShowVariableTip(CVariable* variable, const QPoint& globalPos) {
   const VariableTipResult result = GetVariableTipText(variable, request, settings, nullptr);
   if (result.text.empty()) return;
   m_nTipPage2 = result.page;
+  std::string text = result.text;
+  if (qobject_cast<QTextEdit*>(m_pOwner) || qobject_cast<QPlainTextEdit*>(m_pOwner)) {
+    // Over program, result and output texts.
+    const int kind = variable->m_nKind;
+    const TipSubject subject = kind == tok::SCALAR_NAME ? TipSubject::kScalar
+                               : kind == tok::C3DTABLE_NAME || kind == tok::C4DTABLE_NAME ? TipSubject::kTable
+                                                                                          : TipSubject::kOther;
+    text = ShapeTextViewTip(text, subject);
+  }
   const bool withBar = settings.tipData && IsTipChartKind(variable) && variable->m_nKind != tok::SCALAR_NAME;
   ChartTip()->Pop();
   TextTip()->m_nHouseKind = HouseKind(variable);
-  TextTip()->ShowTipText(QString::fromStdString(result.text), globalPos, withBar, result.morePages && !regression);
+  TextTip()->ShowTipText(QString::fromStdString(text), globalPos, withBar, result.morePages && !regression);
   m_bTipProduced = true;
   WatchInput(true);
 }

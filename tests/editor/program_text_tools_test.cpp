@@ -13,6 +13,7 @@
 #include "editor/logic/OutputLocation.h"
 #include "editor/logic/ProgramConversions.h"
 #include "editor/logic/SimulationHelpText.h"
+#include "editor/logic/TextViewTipText.h"
 
 namespace {
 
@@ -221,4 +222,26 @@ TEST(SimulationHelp, Statements) {
   EXPECT_EQ(BuildSimulationProgram(forecast),
             "LoadModel \"s.txt\";\r\nLoadModel \"m.txt\";\r\nRun Macro ([1990 To 2000], High , CBS_FORECAST) On "
             "OtherModel[ ];");
+}
+
+TEST(TextViewTip, LongScalarTextsBreakBeforeParenthesesAndLongTextsAreCut) {
+  // A scalar's text of more than 50 characters: each "(" from the 50th
+  // character of what is left on starts a line.
+  const std::string scalar = std::string(52, 'a') + "(x=1)" + std::string(50, 'b') + "(y=2)";
+  EXPECT_EQ(ShapeTextViewTip(scalar, TipSubject::kScalar),
+            std::string(52, 'a') + "\n(x=1)" + std::string(50, 'b') + "\n(y=2)");
+  // A "(" before the 50th character stays where it is, and so do short
+  // texts and texts of other kinds.
+  EXPECT_EQ(ShapeTextViewTip("s (a) = 1", TipSubject::kScalar), "s (a) = 1");
+  EXPECT_EQ(ShapeTextViewTip(scalar, TipSubject::kOther), scalar);
+
+  // Over the limit: cut, with the mark unless the text is a table's page.
+  const std::string longText(kTextViewTipLimit + 10, 'm');
+  EXPECT_EQ(ShapeTextViewTip(longText, TipSubject::kOther), std::string(kTextViewTipLimit, 'm') + "\n... ... ...");
+  EXPECT_EQ(ShapeTextViewTip(longText, TipSubject::kTable), std::string(kTextViewTipLimit, 'm'));
+  // The cut never splits a character.
+  std::string wide(kTextViewTipLimit - 1, 'w');
+  wide += "\xE6\x94\xB6\xE5\x85\xA5";
+  const std::string cut = ShapeTextViewTip(wide, TipSubject::kOther);
+  EXPECT_EQ(cut, std::string(kTextViewTipLimit - 1, 'w') + "\n... ... ...");
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <memory>
 
 #include "app/ui/MessageBox.h"
@@ -251,4 +252,54 @@ TEST_F(ProgramViewTest, TheFramePlacementAndTitle) {
   EXPECT_FALSE(secondFrame->m_bMaximized);
   EXPECT_EQ(secondFrame->m_rectPlacement, QRect(QPoint(10, 20), QPoint(409, 319)));
   delete secondFrame;
+}
+
+TEST_F(ProgramViewTest, NamesDefinedAfterBangSlashTakeTheDefinitionsFormatLaterOn) {
+  view->SetWindowText("x = Beta;\n!/ Beta\ny = BETA;\n");
+  // The definition's name is made bold by the user.
+  QTextCursor definition(view->document());
+  definition.setPosition(13);
+  definition.setPosition(17, QTextCursor::KeepAnchor);
+  ASSERT_EQ(definition.selectedText(), "Beta");
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  definition.mergeCharFormat(bold);
+  view->RunAutoFormat(false, false);
+  // The later occurrence takes the first written form and the format; the
+  // one before the definition stays as it was.
+  EXPECT_EQ(view->GetPlainText(), "x = Beta;\n!/ Beta\ny = Beta;\n");
+  auto weight = [this](int position) {
+    const QTextBlock block = view->document()->findBlock(position);
+    const int offset = position - block.position();
+    int found = QFont::Normal;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+      if (offset >= range.start && offset < range.start + range.length && range.format.hasProperty(QTextFormat::FontWeight))
+        found = range.format.fontWeight();
+    return found;
+  };
+  const int later = static_cast<int>(view->GetPlainText().lastIndexOf("Beta"));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(weight(later + k), QFont::Bold) << k;
+  EXPECT_EQ(weight(4), QFont::Normal);
+}
+
+TEST_F(ProgramViewTest, TextsOverThreeThousandLinesAreFormattedWhenOpenedAndOnF11Only) {
+  // A letter-case slip on the last line of a long text.
+  QString text;
+  for (int i = 0; i < 3499; ++i) text += QString("x%1 = %1;\n").arg(i);
+  view->setProgramText(text + "print x1;\n");
+  EXPECT_TRUE(view->GetPlainText().endsWith("Print x1;\n"));  // the open formats it
+  // A slip typed later is coloured as typed but not corrected after the pause.
+  view->SetSel(view->GetTextLength(), view->GetTextLength());
+  QTest::keyClicks(view, "print x2;");
+  QTest::qWait(view->m_pViewOptions->w8 * 500 + 200);
+  EXPECT_TRUE(view->GetPlainText().endsWith("print x2;"));
+  // F11 formats it.
+  view->handleCommand(6027);
+  EXPECT_TRUE(view->GetPlainText().endsWith("Print x2;"));
+  // A short text is corrected after the pause.
+  view->setProgramText("y = 1;\n");
+  view->SetSel(view->GetTextLength(), view->GetTextLength());
+  QTest::keyClicks(view, "print y;");
+  QTest::qWait(view->m_pViewOptions->w8 * 500 + 200);
+  EXPECT_EQ(view->GetPlainText(), "y = 1;\nPrint y;");
 }

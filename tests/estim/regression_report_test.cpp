@@ -149,3 +149,20 @@ TEST(CovarianceCorrelationTest, SumsAreThoseOfOneLoopPerPair) {
       }
   }
 }
+
+extern "C" {
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
+}
+
+// A regression runs the library's kernels on its own thread and gives the
+// library its thread count back, also when the statement fails.
+TEST_F(RegressionReportTest, TheKernelThreadCountIsGivenBack) {
+  const int before = openblas_get_num_threads();
+  openblas_set_num_threads(3);
+  Run(Data() + "RUN eq OLS y = x1, x2;\n");
+  EXPECT_EQ(openblas_get_num_threads(), 3);
+  EXPECT_FALSE(RunProgram(Data() + "RUN bad OLS y = x1, x1;\n"));
+  EXPECT_EQ(openblas_get_num_threads(), 3);
+  openblas_set_num_threads(before);
+}

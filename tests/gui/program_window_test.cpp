@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
@@ -575,4 +576,32 @@ TEST_F(ProgramWindowTest, OutputLinesOpenOnlyProgramFilesAndAskOutsideTheProject
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->selectionStart(), 7);
   EXPECT_EQ(view->LineFromChar(-1), 1);
+}
+
+TEST_F(ProgramToResultWindowTest, ShiftF11MakesTheLastRunsEndogenousVariablesBold) {
+  CMathView* view = OpenProgram("bold.txt",
+                                "LOADDATA Y X\n[2001]\n1 2\n3 4\n[2002]\nEND LOADDATA;\n"
+                                "MODEL M\n  Y = 2 + 0.5 * X;\nEND MODEL;\nRUN M([2001 To 2002], CBS_TOTAL);\n");
+  ASSERT_NE(view, nullptr);
+  auto enabled = [view] {
+    CommandState state;
+    view->updateCommand(6030, state);
+    return state.enabled;
+  };
+  EXPECT_FALSE(enabled());  // no run, no model
+  view->handleCommand(10075);
+  ASSERT_TRUE(enabled()) << RunLogText().toStdString() << frame->OutputEdit(0)->toPlainText().toStdString();
+  view->handleCommand(6030);
+  // The weight the layout gives a character of the equation's line.
+  const QTextBlock line = view->document()->findBlockByNumber(7);
+  ASSERT_TRUE(line.text().contains("Y = 2"));
+  auto weight = [&line](int offset) {
+    int found = QFont::Normal;
+    for (const QTextLayout::FormatRange& range : line.layout()->formats())
+      if (offset >= range.start && offset < range.start + range.length && range.format.hasProperty(QTextFormat::FontWeight))
+        found = range.format.fontWeight();
+    return found;
+  };
+  EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('Y'))), QFont::Bold);
+  EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('X'))), QFont::Normal);
 }

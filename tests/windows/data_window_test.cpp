@@ -253,6 +253,29 @@ TEST_F(DataWindowTest, SaveWritesTheWindowsOwnGridAndReportsAFailedWrite) {
   EXPECT_FALSE(second->DoSave(QString(), true));
 }
 
+TEST_F(DataWindowTest, AnotherWindowsFormsSaveThroughADocumentOfTheirOwn) {
+  // A form outside a data window (a report page's, say) with its grid.
+  CSheetForm form;
+  form.CreateChildControl(99003);
+  form.m_pSheet->Cells().SetText(1, 1, "report");
+  CDataDoc doc;
+  doc.SetTitle("Report#1");
+  doc.SetForms([&form] { return &form; }, [&form] { return form.m_pSheet; });
+  const QString path = Path("report.xls");
+  QString proposed;
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    proposed = choice.path;
+    choice.path = path;
+    return true;
+  };
+  ASSERT_TRUE(doc.handleCommand(57604));
+  EXPECT_EQ(proposed, "Report.xls");
+  WorkbookBook written;
+  std::string reason;
+  ASSERT_TRUE(FileWorkbookStore().Load(path.toStdString(), written, reason));
+  EXPECT_EQ(written.sheets[0].Cell(0, 0).text, "report");
+}
+
 TEST_F(DataWindowTest, TheChartFormSavesAChartFile) {
   auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
   ASSERT_NE(doc, nullptr);

@@ -110,7 +110,12 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   // With the result window in front, save and save-as reach its document.
   if (result->SubWindow()) frame->mdiArea()->setActiveSubWindow(result->SubWindow());
   result->GetView()->setFocus();
-  for (int id : {57603, 57604}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  for (int id : {57603, 57604, 57607, 57609}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  // From the page's grid the print commands reach the grid.
+  result->setCurrentWidget(page);
+  page->m_pSheet->setFocus();
+  for (int id : {57607, 57609}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  result->setCurrentIndex(0);
 
   // The report page holds what the program reported, and its list the item.
   CReportFrame* report = result->Page(kReportPage, false);
@@ -129,7 +134,19 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   const int reportRows = reported.RowCount();
   const int reportItems = report->m_pList->GetItemCount();
 
+  // Continue appends a run to the log; Run starts it afresh, and the
+  // pages list the variables again.
+  ASSERT_TRUE(program->handleCommand(10076));
+  EXPECT_EQ(result->GetView()->GetPlainText().count("[Start Run]"), 2);
+  ASSERT_TRUE(program->handleCommand(10075));
+  EXPECT_EQ(CResultFrame::LastActivated(), result) << "the run writes into the same window";
+  EXPECT_EQ(result->GetView()->GetPlainText().count("[Start Run]"), 1);
+  EXPECT_EQ(result->Page(kResultVariablePage, false)->m_pList->GetItemCount(), list->GetItemCount());
+  EXPECT_EQ(report->m_pSheet->Cells().RowCount(), reportRows) << "the report is written afresh";
+  EXPECT_EQ(report->m_pList->GetItemCount(), reportItems);
+
   // Saved with its data, closed and opened again: the same log and series.
+  const QString savedLog = result->GetView()->GetPlainText();
   const QString path = folder.filePath("road.cbr");
   CResultDoc* doc = result->GetDocument();
   doc->m_nSaveFormat = 1;
@@ -140,7 +157,7 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   auto* reopened = qobject_cast<CResultDoc*>(app->OpenDocumentFile(path));
   ASSERT_NE(reopened, nullptr) << boxes.join("\n").toStdString();
   EXPECT_EQ(reopened->m_nSaveFormat, 1);
-  EXPECT_EQ(reopened->ResultView()->GetPlainText().trimmed(), log.trimmed());
+  EXPECT_EQ(reopened->ResultView()->GetPlainText().trimmed(), savedLog.trimmed());
   CEnvironment* env = reopened->ResultView()->Environment();
   ASSERT_NE(env, nullptr);
   CVariable* gdp = env->m_pHouse->GetVariable("GDP");

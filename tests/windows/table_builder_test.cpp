@@ -42,11 +42,9 @@ void Shot(QWidget& widget, const char* name) {
 class BuilderWorkbench : public FakeWorkbench {
  public:
   CSymbolHouse* ProjectData() override { return &house; }
-  bool LoadProjectDataFile(const QString& path) override {
-    SameNameFlags flags;
-    LoadDataFileByKind(house, path.toStdString(), flags);
-    return true;  // the window shows the book even when no block of it is data
-  }
+  // The book's blocks are taken for no data: the builder's window shows
+  // the book all the same.
+  bool LoadProjectDataFile(const QString&) override { return false; }
   CSymbolHouse house;
 };
 
@@ -299,7 +297,8 @@ TEST_F(TableBuilderTest, BlocksOfTwoSheetsBuildAThreeDimensionalTable) {
 
 TEST_F(TableBuilderTest, AddAllTakesTheSelectionOfEverySheetAndTheListReorders) {
   CExcelTableDlg dialog;
-  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, bookPath));
+  EXPECT_EQ(OpenDataDocument(nullptr, bookPath), nullptr);  // a plain open fails with the load
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, bookPath, true));
   ASSERT_NE(doc, nullptr);
   CDataFrame* frame = doc->Frame();
   // Each sheet keeps its own selection while the other shows.

@@ -53,12 +53,18 @@ CDataDoc::~CDataDoc() = default;
 
 bool CDataDoc::OnNewDocument() { return true; }
 
-bool CDataDoc::OnOpenDocument(const QString& path) {
+bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
   const int kind = GetDocumentKind(path.toStdString());
   // Workbooks, the earlier product's data, binary data and text data.
   if (kind != kDocWorkbook && kind != kDocNumbrookData && kind != kDocBinaryData && kind != kDocPlainText)
     return false;
-  if (!Workbench().LoadProjectDataFile(path)) return false;
+  if (!Workbench().LoadProjectDataFile(path)) {
+    WorkbookBook probe;
+    std::string reason;
+    if (!keepUnloadedBook || kind != kDocWorkbook ||
+        !CurrentWorkbookStore().Load(path.toStdString(), probe, reason))
+      return false;
+  }
   m_nSaveFormat = kind == kDocNumbrookData ? kNumbrookFormat : kWorkbookFormat;
   SetPathName(path);
   if (!m_pFrame || !m_pFrame->m_pSheet) return true;
@@ -85,9 +91,15 @@ bool CDataDoc::OnOpenDocument(const QString& path) {
 
 // ---------------------------------------------------------------- saving
 
-CSSGraphForm* CDataDoc::ActiveForm() const { return m_pFrame ? m_pFrame->activeForm() : nullptr; }
+CSSGraphForm* CDataDoc::ActiveForm() const {
+  if (m_pFrame) return m_pFrame->activeForm();
+  return m_activeForm ? m_activeForm() : nullptr;
+}
 
-CRightSheet* CDataDoc::Sheet() const { return m_pFrame ? m_pFrame->m_pSheet : nullptr; }
+CRightSheet* CDataDoc::Sheet() const {
+  if (m_pFrame) return m_pFrame->m_pSheet;
+  return m_sheet ? m_sheet() : nullptr;
+}
 
 QString CDataDoc::ProposedWorkbookPath() const {
   return QString::fromStdString(ProposedWorkbookName(GetTitle().toStdString()));

@@ -34,13 +34,21 @@ class CDataDoc : public Document {
   // whichever window happens to be active).
   void SetFrame(CDataFrame* frame) { m_pFrame = frame; }
   CDataFrame* Frame() const { return m_pFrame; }
+  // Another window built of graph forms (a report page, the regression
+  // window) saves through a document of its own: its active form and its
+  // grid.
+  void SetForms(std::function<CSSGraphForm*()> activeForm, std::function<CRightSheet*()> sheet) {
+    m_activeForm = std::move(activeForm);
+    m_sheet = std::move(sheet);
+  }
 
   // A new, empty document.
   bool OnNewDocument();
   // Loads the file's variables into the project's data and shows them; a
   // workbook shows its sheets. False (no window stays) for other kinds or a
-  // failed load.
-  bool OnOpenDocument(const QString& path);
+  // failed load; with keepUnloadedBook a workbook whose blocks are no data
+  // is shown all the same (the table builder picks blocks from any book).
+  bool OnOpenDocument(const QString& path, bool keepUnloadedBook = false);
 
   // Save (path given) and Save As (empty path) of the frame's active form:
   // a chart form saves its chart, a grid form its grid.
@@ -83,4 +91,6 @@ class CDataDoc : public Document {
   bool PromptForWorkbook(WorkbookChoice& choice);
 
   CDataFrame* m_pFrame = nullptr;
+  std::function<CSSGraphForm*()> m_activeForm;
+  std::function<CRightSheet*()> m_sheet;
 };

@@ -279,7 +279,7 @@ bool CExcelTableDlg::OnAddCurrent() {
     if (path.isEmpty()) return false;
     CDocManager* documents = Workbench().Documents();
     CDocTemplate* tpl = documents ? documents->GetTemplate(kSlotData) : nullptr;
-    if (!(tpl ? tpl->OpenDocumentFile(path) : OpenDataDocument(nullptr, path))) {
+    if (!OpenDataDocument(tpl, path, true)) {
       Beep();
       return false;
     }

@@ -31,12 +31,12 @@ QString NextUntitledTitle(CDocTemplate* tpl) {
 
 }  // namespace
 
-Document* OpenDataDocument(CDocTemplate* tpl, const QString& path) {
+Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnloadedBook) {
   auto doc = std::make_unique<CDataDoc>();
   CDataDoc* raw = doc.get();
   doc->SetDocTemplate(tpl);
   auto* frame = new CDataFrame(std::move(doc));
-  const bool opened = path.isEmpty() ? raw->OnNewDocument() : raw->OnOpenDocument(path);
+  const bool opened = path.isEmpty() ? raw->OnNewDocument() : raw->OnOpenDocument(path, keepUnloadedBook);
   if (!opened) {
     delete frame;
     return nullptr;

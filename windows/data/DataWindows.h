@@ -7,8 +7,9 @@ class CDocTemplate;
 class Document;
 
 // Opens a data-file window through the template (an empty path: a new,
-// empty document); null when the file could not be opened.
-Document* OpenDataDocument(CDocTemplate* tpl, const QString& path);
+// empty document); null when the file could not be opened. With
+// keepUnloadedBook a workbook shows even when its blocks are no data.
+Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnloadedBook = false);
 // The current data-file window, opened (empty) when there is none; null
 // when no window could be opened.
 CDataFrame* CurrentOrNewDataFrame();

@@ -1,0 +1,122 @@
+// Pictures of the left pane with a project (the tree expanded, the
+// variable list, the table selector with its first table) and of the
+// variable browser, written into CB_SCREENSHOT_DIR for a person to look
+// at; skipped when that variable is not set. The table selector's axis
+// swap is checked on the way: the two lists exchange their selections.
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QDockWidget>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "app/docs/CSetDoc.h"
+#include "panes/CLeftListCtrl.h"
+#include "panes/CLeftTabCtrl.h"
+#include "panes/CLeftTableDlg.h"
+#include "panes/CLeftTreeCtrl.h"
+#include "panes/CSymbFrame.h"
+#include "panes/CTableItemList.h"
+#include "panes/ProjectTreeModel.h"
+#include "tests/support/gui_fixture.h"
+
+namespace {
+
+QString ShotDir() { return qEnvironmentVariable("CB_SCREENSHOT_DIR"); }
+
+class PanePicturesTest : public WorkbenchTest {
+ protected:
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(dir.path() + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  void Shot(QWidget* widget, const QString& name) {
+    QApplication::processEvents();
+    widget->grab().save(ShotDir() + "/" + name + ".png");
+  }
+  void OpenProject() {
+    Write("data.txt",
+          "LOADDATA gdp cons inv\n[2001]\n100 80 20\n104 83 21\n109 87 22\n[2003]\nEND LOADDATA;\n"
+          "rate = 0.05;\ncapital = 100;\n");
+    QFile::copy(QString(CB_TEST_DATA_DIR) + "/region.cbd", dir.path() + "/region.cbd");
+    Write("model.txt", "MODEL small;\ny = gdp * rate;\nEND MODEL;\n");
+    Write("p.cbp", "[Data File]\r\ndata.txt\r\nregion.cbd\r\n\r\n[Program File]\r\nmodel.txt\r\n\r\n");
+    frame->resize(900, 600);
+    frame->show();
+    ASSERT_TRUE(app->GetProjectDoc()->OnOpenDocument(dir.path() + "/p.cbp")) << boxes.join("|").toStdString();
+  }
+  CLeftTableDlg* Selector() { return qobject_cast<CLeftTableDlg*>(CLeftTabCtrl::LeftPane()->PageOfKind(3)); }
+  // Chooses an axis in a slot's combo as the user does.
+  void ChooseAxis(int slot, int axis) {
+    QComboBox* combo = Selector()->axisCombo(slot);
+    {
+      const QSignalBlocker block(combo);
+      combo->setCurrentIndex(axis);
+    }
+    Selector()->OnAxisChanged(slot);
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(PanePicturesTest, TheTableTabLoadsTheFirstTableAndAxisSwapsKeepSelections) {
+  OpenProject();
+  CLeftTableDlg* selector = Selector();
+  ASSERT_NE(selector, nullptr);
+  // The table's name is not shown before its items are.
+  EXPECT_EQ(selector->tableCombo()->currentIndex(), -1);
+  CLeftTabCtrl::LeftPane()->SelectTab(2);
+  ASSERT_NE(selector->CurrentTable(), nullptr) << "showing the tab loads the first table";
+  EXPECT_EQ(selector->tableCombo()->currentIndex(), 0);
+  const TableSlots& slotsNow = selector->tableSlots();
+  ASSERT_EQ(slotsNow.slotCount(), 3);
+  EXPECT_GT(selector->itemList(0)->topLevelItemCount(), 0);
+
+  const int across = slotsNow.Axis(0), down = slotsNow.Axis(1);
+  const int lastDown = selector->itemList(1)->topLevelItemCount() - 1;
+  ASSERT_GE(lastDown, 0);
+  selector->itemList(0)->topLevelItem(0)->setSelected(true);
+  selector->itemList(1)->topLevelItem(lastDown)->setSelected(true);
+  const SelectionFlags acrossFlags = slotsNow.Flags(0), downFlags = slotsNow.Flags(1);
+  ASSERT_EQ(CountSet(acrossFlags), 1);
+  ChooseAxis(0, down);
+  EXPECT_EQ(slotsNow.Axis(0), down);
+  EXPECT_EQ(slotsNow.Axis(1), across);
+  EXPECT_EQ(slotsNow.Flags(0), downFlags);
+  EXPECT_EQ(slotsNow.Flags(1), acrossFlags);
+  // The lists show the selections that moved with their axes.
+  EXPECT_TRUE(selector->itemList(0)->IsItemSelected(lastDown));
+  EXPECT_TRUE(selector->itemList(1)->IsItemSelected(0));
+  // The fixed dimension swaps with a list the same way.
+  const int fixed = slotsNow.Axis(2);
+  ChooseAxis(1, fixed);
+  EXPECT_EQ(slotsNow.Axis(2), across);
+  EXPECT_EQ(slotsNow.Flags(2), acrossFlags);
+}
+
+TEST_F(PanePicturesTest, LeftPaneWithAProjectAndTheBrowser) {
+  if (ShotDir().isEmpty()) GTEST_SKIP() << "CB_SCREENSHOT_DIR is not set";
+  OpenProject();
+  CLeftTabCtrl* left = CLeftTabCtrl::LeftPane();
+  auto* tree = qobject_cast<CLeftTreeCtrl*>(left->PageOfKind(1));
+  ASSERT_NE(tree, nullptr);
+  left->SelectTab(0);
+  tree->expandAll();
+  QWidget* pane = left->tabs();
+  Shot(pane, "left-tree");
+  left->SelectTab(1);
+  Shot(pane, "left-list");
+  left->SelectTab(2);
+  Selector()->itemList(0)->topLevelItem(0)->setSelected(true);
+  Shot(pane, "left-table");
+
+  CSymbFrame* browser = CSymbFrame::Instance();
+  ASSERT_NE(browser, nullptr);
+  browser->show();
+  browser->ShowNamedData(0, &app->GetProjectDoc()->GetDataHouse(), "gdp cons", true);
+  browser->list()->PutHistoryEntryFirst("rate * 2 = ?", -1, QString(), QString());
+  Shot(browser, "browser");
+}
+
+}  // namespace
