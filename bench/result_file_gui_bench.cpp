@@ -17,6 +17,7 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
 #include "windows/result/CResultView.h"
@@ -97,6 +98,32 @@ void ReopenThousandVariables(benchmark::State& state) {
   }
 }
 BENCHMARK(ReopenThousandVariables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A run that leaves 100,000 variables: the variable page lists them while
+// it is shown.
+void ListHundredThousandVariables(benchmark::State& state) {
+  BenchWorkbench workbench;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* doc = static_cast<CResultDoc*>(OpenResultDocument(nullptr, QString()));
+    CResultFrame* frame = doc->Frame();
+    frame->resize(900, 600);
+    frame->show();
+    frame->setCurrentWidget(frame->Page(kResultVariablePage, true));
+    QApplication::processEvents();
+    auto env = std::make_unique<CEnvironment>(&workbench.project, 0, 0, 0, "", 0);
+    for (int i = 0; i < 100000; ++i) env->m_pHouse->CreateVariable("S" + std::to_string(i), tok::SCALAR_NAME)->SetScalar(i);
+    doc->ResultView()->AdoptEnvironment(std::move(env));
+    state.ResumeTiming();
+    doc->ResultView()->FillVariableLists();
+    QApplication::processEvents();
+    state.PauseTiming();
+    if (frame->Page(kResultVariablePage, false)->m_pList->GetItemCount() != 100000) state.SkipWithError("not listed");
+    delete frame;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ListHundredThousandVariables)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

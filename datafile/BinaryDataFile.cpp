@@ -25,6 +25,7 @@
 #include "matrix/Matrix.h"
 #include "matrix/MatrixRecord.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Table4D.h"
 #include "matrix/TableRecords.h"
@@ -170,6 +171,9 @@ std::unique_ptr<Matrix> ReadMatrixRecord(CSymbolHouse& house, CBinaryFile& file,
     RefuseDamaged("matrix");
     return nullptr;
   }
+  // A series longer than a program may make (an earlier system's file) is
+  // refused with the same limit.
+  if (p.frequency >= 1 && p.startYear != -1 && !CheckPeriodLength(p)) return nullptr;
   return matrix;
 }
 

@@ -88,13 +88,10 @@ struct ProgramNode {
   ProgramNode* allocationLink = nullptr;  // the node made just before this one in its chain
   SourceLocation location;                // fileIndex = source file, displayKind = text rebuild kind
   NodeTimePoint evaluationPoint;          // not set at creation
-  std::int32_t work19 = 0;                // runners write it before they read it
   std::int32_t valueKind = 0;             // kind of value the node yields (270, 271, 282, 286-288, type key word)
-  std::int32_t work21 = 0;
+  std::int32_t stopPoint = 0;             // 1: stop before this statement
   double workDouble = 0.0;                // written by SELECT before CASE reads it
   NodeSlot child4;                        // parameter of a Param reference, factor of LET products
-  std::int32_t stopPoint = 0;             // 1: stop before this statement
-  std::int32_t work26 = 0;
   std::int32_t letFlag = 0;               // 1: matrix assignment written with LET
   std::int32_t arTermCount = 0;           // the environment's counts when the node was made
   std::int32_t maTermCount = 0;

@@ -292,6 +292,14 @@ TEST_F(BinaryDataFileTest, FilesThatAreNotWhatTheySayAreRefused) {
   WriteBytes(Path("yearhuge.cbd"), series(2000000000, 2000000000, 1, 1, 12));
   WriteBytes(Path("backwards.cbd"), series(1995, 1990, 1, 1, 1));
   WriteBytes(Path("good.cbd"), series(1990, 1990, 2, 2, 4));
+  {
+    // A yearly series of 10,000,001 points, as an earlier system could
+    // write: longer than the longest period a program may make.
+    std::string longer = Int32(1) + "A" + Int32(1) + Int32(1) + Int32(10000001) + Int32(-1) + Int32(1) +
+                         Int32(10000001) + Int32(1) + Int32(1) + Int32(1);
+    WriteBytes(Path("longest.cbd"), longer);
+    std::filesystem::resize_file(Path("longest.cbd"), longer.size() + std::uintmax_t{8} * 10000001);  // zeros
+  }
   WriteBytes(Path("nul.txt"), std::string("X = 1;\n\0\0Y = 2;\n", 17));
   ASSERT_EQ(::mkfifo(Path("fifo.cbd").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", folder_ / "zero.txt");
@@ -311,6 +319,7 @@ TEST_F(BinaryDataFileTest, FilesThatAreNotWhatTheySayAreRefused) {
       {"yearhuge.cbd", "The matrix record of the data file is damaged"},
       {"backwards.cbd", "The matrix record of the data file is damaged"},
       {"good.cbd", nullptr},
+      {"longest.cbd", "Time period too long: [1 To 10000001] spans 10000001 points, more than 10000000"},
       {"nul.txt", "nul.txt is not a text data file: it holds a NUL byte at byte 7"},
       {"fifo.cbd", "it is not a regular file"},
       {"zero.txt", "it is not a regular file"},

@@ -188,4 +188,39 @@ TEST_F(PaneWalkTest, TabsInOrderWithCaptionsCutOnANarrowPane) {
   EXPECT_TRUE(left->Page(1)->isVisible());
 }
 
+TEST_F(PaneWalkTest, ADoubleClickOpensTheDataWindowAndTheListRenamesWithF2) {
+  ASSERT_TRUE(project().OnOpenDocument(folder + "p.cbp"));
+  QApplication::processEvents();
+  CLeftTreeCtrl* tree = Tree();
+  const TreeNodeId data = tree->tree().Category(kNodeDataCategory);
+  const TreeNodeId file = Child(data, "data.txt");
+  const TreeNodeId cons = VariableNode(file, "cons");
+  ASSERT_NE(cons, 0u);
+  for (TreeNodeId up = cons; up; up = tree->tree().Node(up)->parent) tree->expand(tree->model().IndexOf(up));
+  QApplication::processEvents();
+  // The workbench's own data window shows the series.
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, Centre(cons));
+  QApplication::processEvents();
+  bool shown = false;
+  for (CRightSheet* sheet : frame->findChildren<CRightSheet*>()) shown = shown || Shows(sheet, "83");
+  EXPECT_TRUE(shown) << "a grid shows the series " << boxes.join("|").toStdString();
+
+  // In the variable list F2 edits the selected row's name in place.
+  CLeftTabCtrl::LeftPane()->SelectTab(1);
+  CLeftListCtrl* list = List();
+  list->model().Settle();
+  const int row = list->model().RowOf(project().GetDataHouse().GetVariable("rate"));
+  ASSERT_GE(row, 0);
+  list->selectRow(row);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F2);
+  auto* editor = list->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << "F2 opens the name for editing";
+  editor->setText("r2");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_NE(project().GetDataHouse().GetVariable("r2"), nullptr);
+  EXPECT_EQ(list->model().CellText(row, 0), "r2");
+}
+
 }  // namespace

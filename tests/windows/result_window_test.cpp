@@ -82,6 +82,16 @@ CVariable* AddMatrix(CSymbolHouse& house, const char* name, std::unique_ptr<Matr
   return v;
 }
 
+// The text a grid shows in column 2 beside an attribute title in column 1.
+struct CSheetFieldCheck {
+  CRightSheet* sheet;
+  QString Under(const QString& title) const {
+    for (int row = 0; row < sheet->model()->rowCount(); ++row)
+      if (sheet->model()->index(row, 0).data().toString() == title) return sheet->model()->index(row, 1).data().toString();
+    return "(no row " + title + ")";
+  }
+};
+
 class ResultWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -209,6 +219,22 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   EXPECT_EQ(Names(models), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(models->model()->index(1, 3).data().toString(), QString::fromUtf8("内生变量"));
   EXPECT_EQ(models->model()->index(0, 3).data().toString(), QString::fromUtf8("外生变量"));
+  // A model's variable opens with its model, case and role above its values.
+  CReportFrame* modelPage = frame->Page(kModelPage, false);
+  models->selectionModel()->select(models->model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_TRUE(modelPage->m_pSheet);
+  QStringList column2;
+  for (int row = 1; row <= 8; ++row) column2 << modelPage->m_pSheet->model()->index(row - 1, 1).data().toString();
+  EXPECT_TRUE(column2.contains("MACRO")) << column2.join("|").toStdString();
+  EXPECT_TRUE(column2.contains("BASE")) << column2.join("|").toStdString();
+  EXPECT_TRUE(column2.contains(QString::fromUtf8("内生变量"))) << column2.join("|").toStdString();
+  // Each under its own title, the name where names stand.
+  const CSheetFieldCheck check{modelPage->m_pSheet};
+  EXPECT_EQ(check.Under(QString::fromUtf8("模型")), "MACRO");
+  EXPECT_EQ(check.Under(QString::fromUtf8("方案")), "BASE");
+  EXPECT_EQ(check.Under(QString::fromUtf8("变量类型")), QString::fromUtf8("内生变量"));
+  EXPECT_EQ(column2.front(), "Y");
   // Filling again lists nothing twice.
   view->FillVariableLists();
   EXPECT_EQ(results->GetItemCount(), 5);
@@ -530,6 +556,14 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   Shot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
+  CReportFrame* variables = frame->Page(kResultVariablePage, false);
+  variables->ToggleGridChart();
+  QTest::qWait(20);
+  Shot(*frame, "result_window_variables_chart");
+  EXPECT_TRUE(variables->m_pGraph && variables->m_pGraph->isVisible());
+  variables->ToggleGridChart();
+  QTest::qWait(20);
+  EXPECT_TRUE(variables->m_pSheet && variables->m_pSheet->isVisible());
   // The variable page's form offers the switch to a chart; the report's
   // grid, which the run writes into, keeps its grid.
   EXPECT_TRUE(frame->Page(kResultVariablePage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
@@ -537,6 +571,14 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
   EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
+  for (auto [kind, name] : {std::pair{kModelPage, "result_window_models"}, std::pair{kTablePage, "result_window_tables"}}) {
+    CReportFrame* page = frame->Page(kind, false);
+    frame->setCurrentWidget(page);
+    page->m_pList->selectionModel()->select(page->m_pList->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::qWait(20);
+    Shot(*frame, name);
+  }
 }
 
 }  // namespace

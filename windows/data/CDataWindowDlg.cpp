@@ -140,6 +140,7 @@ void CDataWindowDlg::UpdateSelectionCounts() {
     // text never enters a name).
     if (a != 1) m_pAppend[static_cast<std::size_t>(a)]->setEnabled(n > 0);
     m_pAxisText[static_cast<std::size_t>(a)]->setText(Q(AxisSummary(a, axis)));
+    m_pAxisText[static_cast<std::size_t>(a)]->setCursorPosition(0);
   }
   PutFields();
   RefreshNames();
@@ -149,6 +150,8 @@ void CDataWindowDlg::RefreshNames() {
   m_listNames->clear();
   for (const std::string& name : GenerationNames(m_selection)) m_listNames->addItem(Q(name));
   m_pAxisText[4]->setText(Q(NamesSummary(m_listNames->count(), m_selection.axes[1].SelectedCount())));
+  // The counts lead the texts: they show from their start.
+  m_pAxisText[4]->setCursorPosition(0);
 }
 
 std::vector<std::string> CDataWindowDlg::Names() const {
@@ -249,6 +252,7 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   splitter->addWidget(left);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
+  m_pDialog->setMinimumWidth(320);
   layout->addWidget(splitter);
   m_pSheetForm->LayoutControls();
   m_pGraphForm->LayoutControls();

@@ -4,12 +4,15 @@
 #include <QVBoxLayout>
 
 #include "app/ui/Str.h"
+#include "lang/Environment.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
+#include "windows/result/CResultFrame.h"
+#include "windows/result/CResultView.h"
 
 bool g_bResultPageChart = false;
 bool g_bModelPageChart = false;
@@ -153,11 +156,14 @@ void CReportFrame::ShowSelection() {
     else if (v->GetMatrix())
       matrices.push_back(v);
   }
-  // The attribute titles of the house the variables live in (a run's or a
-  // model's), so their field rows show.
+  // The attribute titles of the house the variables live in, so their
+  // field rows show; a model's house has none of its own: its variables
+  // carry the fields of the run's house (model, case and role among them).
   const CSymbolHouse* house = matrices.empty() ? nullptr : matrices.front()->m_pOwner;
   const std::vector<std::string>* titles =
       house && !house->m_aAttributeTitles.empty() ? &house->m_aAttributeTitles : nullptr;
+  if (!titles && !matrices.empty())
+    if (const CSymbolHouse* run = RunHouse(); run && !run->m_aAttributeTitles.empty()) titles = &run->m_aAttributeTitles;
   if (!matrices.empty()) {
     if (m_pSheet) m_pSheet->ShowVariables(matrices, titles, true);
     if (m_pGraph) m_pGraph->ShowVariables(matrices, true);
@@ -165,6 +171,15 @@ void CReportFrame::ShowSelection() {
     if (m_pSheet) m_pSheet->ShowScalars(scalars);
     if (m_pGraph) m_pGraph->ShowScalars(scalars);
   }
+}
+
+const CSymbolHouse* CReportFrame::RunHouse() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* frame = qobject_cast<CResultFrame*>(w)) {
+      CEnvironment* env = frame->GetView() ? frame->GetView()->Environment() : nullptr;
+      return env ? env->m_pHouse.get() : nullptr;
+    }
+  return nullptr;
 }
 
 void CReportFrame::Clear() {

@@ -15,6 +15,7 @@
 class CRightGraph;
 class CRightSheet;
 class CSSGraphForm;
+class CSymbolHouse;
 class QSplitter;
 
 // The chart choices of the pages (0 grid at start).
@@ -70,6 +71,8 @@ class CReportFrame : public QWidget, public GraphFormFrame {
 
  private:
   void CreateControl(bool chart);
+  // The symbol house of the result window's run, null without one.
+  const CSymbolHouse* RunHouse() const;
 
   int m_nKind;
   bool m_bPlaced = false;

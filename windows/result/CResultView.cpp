@@ -287,9 +287,11 @@ void CResultView::FillVariableLists() {
         v->m_nKind = tok::MATRIX_NAME;
         NameColumnTexts(v);
         if (MatrixLabels* labels = v->GetMatrix() ? v->GetMatrix()->labels() : nullptr) {
-          if (modelColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, modelColumn - 2, model->m_strModelName);
-          if (caseColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, caseColumn - 2, model->m_strCaseName);
-          if (roleColumn >= 2) SetArrayField(labels->m_ColumnTexts, 0, roleColumn - 2, roleTexts[role]);
+          // An attribute's title index is its line in the column text
+          // (line 0 is the name, which they never take).
+          if (modelColumn >= 1) SetArrayField(labels->m_ColumnTexts, 0, modelColumn, model->m_strModelName);
+          if (caseColumn >= 1) SetArrayField(labels->m_ColumnTexts, 0, caseColumn, model->m_strCaseName);
+          if (roleColumn >= 1) SetArrayField(labels->m_ColumnTexts, 0, roleColumn, roleTexts[role]);
         }
       } else if (v->m_nKind == tok::SCALAR_DERIVATIVE_NAME) {
         v->m_nKind = tok::SCALAR_NAME;
