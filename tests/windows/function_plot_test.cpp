@@ -186,9 +186,17 @@ TEST_F(FunctionPlotTest, CancelStopsTheComputationWithItsMessage) {
   EXPECT_EQ(asked, 3);
   ASSERT_EQ(host.CallsTo("MessageBox").size(), 1u);
   EXPECT_NE(host.CallsTo("MessageBox")[0].find("Cancelled..."), std::string::npos);
-  // Nothing is computed for the user-defined entry or an invalid count.
+  // Nothing is computed for the user-defined entry (whose description is
+  // empty) or an invalid count; a count of 1 disables its maximum.
   CFunctionPlotDlg dialog;
+  dialog.functionCombo()->setCurrentIndex(dialog.functionCombo()->findText("Pow"));
+  EXPECT_TRUE(dialog.edit(1086)->isEnabled());
+  dialog.edit(1090)->setText("1");
+  dialog.OnChangeCount(1);
+  EXPECT_FALSE(dialog.edit(1086)->isEnabled());
+  EXPECT_TRUE(dialog.edit(1082)->isEnabled());
   dialog.functionCombo()->setCurrentIndex(0);
+  EXPECT_EQ(dialog.edit(1080)->text(), "");
   EXPECT_FALSE(dialog.Plot());
   dialog.functionCombo()->setCurrentIndex(dialog.functionCombo()->findText("Sqr"));
   dialog.edit(1089)->setText("0");

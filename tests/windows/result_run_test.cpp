@@ -110,7 +110,12 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   // With the result window in front, save and save-as reach its document.
   if (result->SubWindow()) frame->mdiArea()->setActiveSubWindow(result->SubWindow());
   result->GetView()->setFocus();
-  for (int id : {57603, 57604}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  for (int id : {57603, 57604, 57607, 57609}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  // From the page's grid the print commands reach the grid.
+  result->setCurrentWidget(page);
+  page->m_pSheet->setFocus();
+  for (int id : {57607, 57609}) EXPECT_TRUE(frame->router().query(id).enabled) << id;
+  result->setCurrentIndex(0);
 
   // The report page holds what the program reported, and its list the item.
   CReportFrame* report = result->Page(kReportPage, false);

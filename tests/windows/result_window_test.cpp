@@ -556,6 +556,14 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   Shot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
+  CReportFrame* variables = frame->Page(kResultVariablePage, false);
+  variables->ToggleGridChart();
+  QTest::qWait(20);
+  Shot(*frame, "result_window_variables_chart");
+  EXPECT_TRUE(variables->m_pGraph && variables->m_pGraph->isVisible());
+  variables->ToggleGridChart();
+  QTest::qWait(20);
+  EXPECT_TRUE(variables->m_pSheet && variables->m_pSheet->isVisible());
   // The variable page's form offers the switch to a chart; the report's
   // grid, which the run writes into, keeps its grid.
   EXPECT_TRUE(frame->Page(kResultVariablePage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
