@@ -341,8 +341,8 @@ bool CCorbellineApp::LoadDataFile(const QString& path, SameNameFlags& flags, CSy
   }
   const std::string file = path.toStdString();
   if (!FindDataFileReader(GetDocumentKind(file))) {
-    ShowMessageBox(cformat(Str(64001), qUtf8Printable(Str(6102).section('\n', 1, 1))) + "\n\n" + path,
-                   kIconInformation, m_pMainFrame);
+    // A kind of file that no data reader takes.
+    ShowMessageBox(Str(61531) + path, kIconExclamation, m_pMainFrame);
     return false;
   }
   CSymbolHouse& house = target ? *target : m_pProjectDoc->GetDataHouse();
@@ -533,19 +533,8 @@ bool CCorbellineApp::CloseProject() {
     return false;
   }
   // The windows of the project are remembered in its workspace.
-  m_pProjectDoc->ClearWindowList();
+  RecordOpenWindows();
   if (m_pMainFrame) {
-    for (QMdiSubWindow* frame : m_pMainFrame->mdiArea()->subWindowList()) {
-      auto* view = dynamic_cast<DocumentView*>(frame->widget());
-      Document* doc = view ? view->viewDocument() : nullptr;
-      if (!doc || doc->GetPathName().isEmpty()) continue;
-      QString start = "0", end = "0";
-      if (auto* selection = dynamic_cast<SelectionRange*>(frame->widget())) {
-        start = QString::number(selection->selectionStart());
-        end = QString::number(selection->selectionEnd());
-      }
-      m_pProjectDoc->m_arrOpenWindows << doc->GetPathName() << start << end;
-    }
     for (QMdiSubWindow* frame : m_pMainFrame->mdiArea()->subWindowList())
       if (!frame->close()) return false;
   }
@@ -571,10 +560,87 @@ bool CCorbellineApp::SaveModifiedProject() {
   return m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());
 }
 
+namespace {
+
+// The template slot of a window the workspace keeps, by the file's kind;
+// -1 for files that open in no such window (data files, projects).
+int WorkspaceWindowSlot(const QString& path) {
+  const OpenRoute route = RouteOpenedFile(path.toStdString(), kOpenByKind);
+  if (route.target != OpenRoute::kWindow) return -1;
+  switch (route.slot) {
+    case kSlotProgram:
+    case kSlotResult:
+    case kSlotDrawing:
+    case kSlotWebPage: return route.slot;
+    default: return -1;
+  }
+}
+
+Document* DocumentOfFrame(QMdiSubWindow* frame) {
+  auto* view = frame ? dynamic_cast<DocumentView*>(frame->widget()) : nullptr;
+  return view ? view->viewDocument() : nullptr;
+}
+
+int SlotOfDocument(const Document* doc) {
+  return doc && doc->GetDocTemplate() ? doc->GetDocTemplate()->slot() : -1;
+}
+
+// The child windows from the active one on, then down the stacking order.
+QList<QMdiSubWindow*> FramesFromActive(QMdiArea* area) {
+  QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
+  std::reverse(frames.begin(), frames.end());
+  if (QMdiSubWindow* active = area->activeSubWindow(); active && frames.removeOne(active)) frames.prepend(active);
+  return frames;
+}
+
+}  // namespace
+
+void CCorbellineApp::RecordOpenWindows() {
+  m_pProjectDoc->ClearWindowList();
+  if (!m_pMainFrame) return;
+  for (QMdiSubWindow* frame : FramesFromActive(m_pMainFrame->mdiArea())) {
+    Document* doc = DocumentOfFrame(frame);
+    const int slot = SlotOfDocument(doc);
+    if (!doc || doc->GetPathName().isEmpty()) continue;
+    if (slot != kSlotProgram && slot != kSlotResult && slot != kSlotDrawing && slot != kSlotWebPage) continue;
+    QString start = "0", end = "0";
+    if (auto* selection = dynamic_cast<SelectionRange*>(frame->widget())) {
+      start = QString::number(selection->selectionStart());
+      end = QString::number(selection->selectionEnd());
+    }
+    m_pProjectDoc->m_arrOpenWindows << doc->GetPathName() << start << end;
+  }
+}
+
+bool CCorbellineApp::SaveModifiedWindows() {
+  if (!m_pMainFrame) return true;
+  QWidget* area = m_pMainFrame->mdiArea();
+  area->setUpdatesEnabled(false);
+  for (QMdiSubWindow* frame : FramesFromActive(m_pMainFrame->mdiArea())) {
+    Document* doc = DocumentOfFrame(frame);
+    const int slot = SlotOfDocument(doc);
+    if (!doc || !doc->IsModified()) continue;
+    if (slot != kSlotProgram && slot != kSlotResult && slot != kSlotDrawing) continue;
+    doc->DoSave(doc->GetPathName(), true);
+  }
+  area->setUpdatesEnabled(true);
+  return true;
+}
+
+bool CCorbellineApp::ReadProgramText(const QString& path, QString& text) {
+  std::string bytes;
+  if (!m_pHost->ReadProgramText(path.toStdString(), bytes)) return false;
+  text = QString::fromStdString(bytes);
+  return true;
+}
+
+bool CCorbellineApp::ShowVariable(CVariable* variable) {
+  return variable && showVariableInWindow && showVariableInWindow(variable);
+}
+
 void CCorbellineApp::ReopenWindow(const QString& path, int start, int end) {
-  const int slot = path.endsWith(".cbv", Qt::CaseInsensitive) ? kSlotDrawing : kSlotProgram;
-  CDocTemplate* tpl = m_pDocManager->GetTemplate(slot);
-  // Window kinds that are not built yet are passed over without a message.
+  const int slot = WorkspaceWindowSlot(path);
+  CDocTemplate* tpl = slot >= 0 ? m_pDocManager->GetTemplate(slot) : nullptr;
   if (!tpl || !tpl->IsAvailable()) return;
   tpl->OpenDocumentFile(path);
   if (!m_pMainFrame) return;
@@ -653,7 +719,8 @@ bool CCorbellineApp::updateCommand(int id, CommandState& state) {
     case Cmd::SaveProjectAs:
       return true;
     case Cmd::SaveProject:
-      state.enabled = m_pProjectDoc && (m_pProjectDoc->IsModified() || !m_pProjectDoc->IsProjectOpen());
+      // Save all: also the windows' documents of a project that is saved.
+      state.enabled = m_pProjectDoc != nullptr;
       return true;
     default:
       return false;
@@ -677,7 +744,13 @@ bool CCorbellineApp::handleCommand(int id) {
     case Cmd::FileNew: OnFileNew(); return true;
     case Cmd::OpenDataFiles: OnOpenDataFiles(); return true;
     case Cmd::SaveProject:
-      m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());
+      // Save all: an untitled project is named and saved first, then the
+      // windows' documents; a named project saves after its windows did.
+      if (!m_pProjectDoc->IsProjectOpen()) {
+        if (m_pProjectDoc->DoSave(QString(), true)) SaveModifiedWindows();
+      } else if (SaveModifiedWindows()) {
+        m_pProjectDoc->DoSave(m_pProjectDoc->GetPathName());
+      }
       return true;
     case Cmd::SaveProjectAs: m_pProjectDoc->DoSave(QString(), false); return true;
     case Cmd::OpenNumbrookProject: {

@@ -101,8 +101,26 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // The save question of a changed project at exit: false when the user
   // cancels, or the save he asked for failed.
   bool SaveModifiedProject();
-  // Reopens a window remembered in the workspace, with its selection.
+  // Reopens a window remembered in the workspace, with its selection: a
+  // program, result, drawing or web-page window by the file's kind.
   void ReopenWindow(const QString& path, int start, int end);
+  // Puts the open program, result, drawing and web-page windows that have
+  // a file into the project's window list (path, selection start and end),
+  // the active window first, for the workspace file.
+  void RecordOpenWindows();
+  // Saves every modified program, result and drawing document of the open
+  // windows under its own path (an untitled one asks for a name), the
+  // active window first; true.
+  bool SaveModifiedWindows();
+  // The text of a program file: the text of the window that shows it, else
+  // the file's (a rich-text file's plain text); false when it cannot be read.
+  bool ReadProgramText(const QString& path, QString& text);
+  // Shows a variable in its window: a regression equation in a regression
+  // window, matrices, scalars and tables in the data sheet and its chart.
+  // False when nothing showed it.
+  bool ShowVariable(CVariable* variable);
+  // How a variable is shown (set by the window family that shows data).
+  std::function<bool(CVariable* variable)> showVariableInWindow;
   void PushNavigationEntry(const QString& entry);
   // Opens or activates the program window of path with the caret at the
   // character position; false for an empty path or when no window opens.

@@ -35,7 +35,6 @@ constexpr int kReadError = 61531;
 constexpr int kOutsideFiles = 64020;
 constexpr int kProjectNotOpened = 64021;
 constexpr int kNotWritten = 64022;
-constexpr int kNotAvailable = 64001;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -355,9 +354,10 @@ bool CSetDoc::LoadListing(const QString& path, const ProjectListing& stored) {
 
 bool CSetDoc::ImportNumbrookProject(const QString& folder) {
   CCorbellineApp* app = theAppPtr();
-  CDocTemplate* program = app->docManager().GetTemplate(kSlotProgram);
   if (!NumbrookImportAvailable()) {
-    ShowMessageBox(cformat(Str(kNotAvailable), "Numbrook") + "\n\n" + folder, kIconInformation, app->GetMainFrame());
+    // The converters are registered by the data-file layer; without them
+    // the folder cannot be read.
+    ShowMessageBox(Str(kReadError) + folder, kIconExclamation, app->GetMainFrame());
     return false;
   }
   SameNameFlags flags;
@@ -379,9 +379,6 @@ bool CSetDoc::ImportNumbrookProject(const QString& folder) {
   }
   for (const ConvertedProgram& converted : programs)
     AddConvertedProgram(kSlotProgram, FromStd(converted.text), FromStd(converted.title));
-  if (!programs.empty() && !(program && program->IsAvailable()))
-    ShowMessageBox(cformat(Str(kNotAvailable), qUtf8Printable(program ? program->GetDocString(1) : QString())),
-                   kIconInformation, app->GetMainFrame());
   SetModifiedFlag(false);
   return true;
 }
@@ -482,9 +479,11 @@ void CSetDoc::ReadWorkspace() {
     const QString path = AbsolutePath(entry.path);
     if (m_fileLists[3].contains(path) && !entry.marks.empty()) m_mapResultMarks[path] = ToMarks(entry.marks);
   }
+  // Windows of the project's programs (drawings and web pages among them)
+  // and results reopen; a file the project no longer lists does not.
   for (const WorkspaceWindow& window : w.windows) {
     const QString path = AbsolutePath(window.path);
-    if (!m_fileLists[2].contains(path)) continue;
+    if (!m_fileLists[2].contains(path) && !m_fileLists[3].contains(path)) continue;
     if (windowReopener)
       windowReopener(path, FromStd(window.selectionStart).toInt(), FromStd(window.selectionEnd).toInt());
   }

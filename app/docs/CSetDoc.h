@@ -81,7 +81,7 @@ class CSetDoc : public Document {
   bool OnOpenDocument(const QString& path);
   // Saves the listing under path (empty: the user chooses a name); true on
   // success. A failed save leaves the earlier file as it was.
-  bool DoSave(const QString& path, bool replace = true);
+  bool DoSave(const QString& path, bool replace = true) override;
   bool WriteProjectListing(const QString& path);
   void WriteWorkspace();
   void ReadWorkspace();

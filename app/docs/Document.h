@@ -22,6 +22,13 @@ class Document : public QObject, public CommandTarget {
   void SetTitle(const QString& title);
   bool IsModified() const { return m_bModified; }
   void SetModifiedFlag(bool modified = true);
+  // Saving, as each kind of document saves itself: under path (empty:
+  // Save As, which asks for a name); replace makes path the document's own.
+  // Kinds that are not saved from a window keep these defaults.
+  virtual bool DoSave(const QString& path, bool replace = true) { return false; }
+  // Asks whether to save a modified document and saves it when the user
+  // says so; false when he cancels or the save failed.
+  virtual bool SaveModified() { return true; }
   CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
   void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 

@@ -1004,7 +1004,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  m_app.GetProjectDoc()->m_arrOpenWindows.clear();
+  m_app.RecordOpenWindows();
   QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
   m_bChildMaximized = active && active->isMaximized();
   SaveBarState();

@@ -277,6 +277,8 @@ bool GuiHost::ReadProgramText(std::string_view path, std::string& text) {
     Document* doc = DocumentOf(view);
     if (doc && doc->GetPathName() == wanted) return ReadViewText(view, text);
   }
+  // The program windows' family reads a rich-text file as its plain text.
+  if (m_pViewDelegate) return m_pViewDelegate->ReadProgramText(path, text);
   return IViewHost::ReadProgramText(path, text);
 }
 
@@ -297,7 +299,8 @@ void GuiHost::ChooseDefinitionLine(const std::vector<std::string>& lines) {
     m_app.chooseDefinitionLine(texts);
     return;
   }
-  // Until the chooser dialog is there, the definition collected last opens.
+  // Without a window family to offer the choice, the definition collected
+  // last opens.
   JumpToDefinitionLine(lines, 0);
 }
 

@@ -230,6 +230,10 @@ void AppWorkbench::ShowOptionsSheet(int page) {
   if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowOptionsSheet(page);
 }
 
+void AppWorkbench::SetVariableShower(std::function<bool(CVariable* variable)> shower) {
+  m_app.showVariableInWindow = std::move(shower);
+}
+
 void AppWorkbench::SetInfoTips(QWidget* textTip, QWidget* chartTip) {
   CMainFrame* frame = m_app.GetMainFrame();
   if (!frame) return;

@@ -71,6 +71,7 @@ class AppWorkbench : public IWorkbench {
   void SetStatusPane1Text(const QString& text) override;
   void ShowOptionsSheet(int page) override;
   void SetInfoTips(QWidget* textTip, QWidget* chartTip) override;
+  void SetVariableShower(std::function<bool(CVariable* variable)> shower) override;
 
  private:
   CCorbellineApp& m_app;

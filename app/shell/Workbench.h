@@ -172,6 +172,9 @@ class IWorkbench {
   // The two information tip windows of the main window (text and chart),
   // made by the tips' installer; the frame tints and places them.
   virtual void SetInfoTips(QWidget* textTip, QWidget* chartTip) {}
+  // How the workbench shows a variable in its window (the data windows'
+  // family gives it; the application's ShowVariable calls it).
+  virtual void SetVariableShower(std::function<bool(CVariable* variable)> shower) {}
 };
 
 // The workbench of this process: the application's once it started, else a

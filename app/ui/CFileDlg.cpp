@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -41,6 +42,12 @@ CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QStri
           [this](const QString& filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1); });
   if (auto* nameEdit = findChild<QLineEdit*>("fileNameEdit"))
     connect(nameEdit, &QLineEdit::textEdited, this, &CFileDlg::OnFileNameChange);
+  // A file picked in the list, not typed, chooses its kind as well (else a
+  // program picked under the project radio would be opened as a project).
+  connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+    const QFileInfo info(path);
+    if (!path.isEmpty() && !info.isDir()) OnFileNameChange(info.fileName());
+  });
 
   // The kind remembered from the last time chooses the radio and the filter.
   m_nCurrentKind = m_nOpenFileKind == -1 ? 0 : m_nOpenFileKind;

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -604,4 +605,40 @@ TEST_F(ProgramToResultWindowTest, ShiftF11MakesTheLastRunsEndogenousVariablesBol
   };
   EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('Y'))), QFont::Bold);
   EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('X'))), QFont::Normal);
+}
+
+namespace {
+
+// Remembers the widgets that got a paint event.
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted.insert(watched);
+    return false;
+  }
+  QSet<QObject*> painted;
+};
+
+}  // namespace
+
+TEST_F(ProgramToResultWindowTest, AResultWindowOpenedForARunIsDrawnBeforeTheRunGoesOn) {
+  CMathView* view = OpenProgram("draws.txt", "n = 0;\nFOR i = 1 TO 3000000;\n  n = n + 1;\nNEXT i;\nPRINT n;\n");
+  ASSERT_NE(view, nullptr);
+  PaintRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  bool checked = false, drawn = false;
+  auto* timer = new QTimer(frame);
+  QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+    IRunLog* log = RunResults() ? RunResults()->LastActivatedRunLog() : nullptr;
+    if (!Process().runFlag || !log) return;
+    auto* output = qobject_cast<QTextEdit*>(reinterpret_cast<QObject*>(log->OutputView()));
+    checked = true;
+    drawn = output && recorder.painted.contains(output->viewport());
+    timer->deleteLater();
+  });
+  timer->start(5);
+  view->handleCommand(10075);
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(drawn);
 }

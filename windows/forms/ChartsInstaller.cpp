@@ -6,6 +6,7 @@
 #include "editor/tips/CInfoTipCtrl.h"
 #include "editor/tips/InfoTips.h"
 #include "windows/chart/ChartObjectKind.h"
+#include "windows/forms/ShowVariableInWindow.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ const WindowInstaller kChartsInstaller("charts, graph forms and tips", 20, [](IW
   RegisterChartObjectKind();
   InfoTips& tips = InfoTips::Instance();
   workbench.SetInfoTips(tips.TextTip(), tips.ChartTip());
+  workbench.SetVariableShower(ShowVariableInWindow);
 });
 
 }  // namespace

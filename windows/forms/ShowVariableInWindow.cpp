@@ -4,8 +4,10 @@
 #include "app/shell/Workbench.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "matrix/SymbolHouse.h"
 #include "panes/PaneSeams.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/grid/CRightSheet.h"
 
 namespace {
 
@@ -35,9 +37,17 @@ bool ShowVariableInWindow(CVariable* variable) {
     case tok::MATRIX_NAME:
     case tok::PARAM_MATRIX_NAME: {
       if (!variable->HasValue()) return false;
-      bench.GetOrOpenPane(kSheetPane);
-      auto* chart = dynamic_cast<CRightGraph*>(bench.GetPane(kChartPane));
-      return chart && chart->ShowVariables({variable});
+      // The sheet shows the matrix with the project's attribute titles, and
+      // when it did, the chart shows it too.
+      QWidget* pane = bench.GetOrOpenPane(kSheetPane);
+      auto* sheet = qobject_cast<CRightSheet*>(pane);
+      if (!sheet && pane) sheet = pane->findChild<CRightSheet*>();
+      if (!sheet) return false;
+      CSymbolHouse* project = bench.ProjectData();
+      const std::vector<std::string>* titles = project ? &project->m_aAttributeTitles : nullptr;
+      if (!sheet->ShowVariables({variable}, titles)) return false;
+      if (auto* chart = dynamic_cast<CRightGraph*>(bench.GetPane(kChartPane))) chart->ShowVariables({variable});
+      return true;
     }
     case tok::REGRESS_EQ_NAME: {
       // An estimated equation is shown in the current regression window,

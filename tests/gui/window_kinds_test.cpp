@@ -1,0 +1,291 @@
+// Every kind of file opens in its own kind of window, whether the user
+// opens it from the File menu, from the project tree or names it on the
+// command line; a project's workspace reopens its program, result, drawing
+// and web-page windows; closing the workbench asks once about each modified
+// window and saves the ones the user chose; save all saves the modified
+// windows and the project; a rich-text program is read as its text.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/commands/Cmd.h"
+#include "app/docs/CSetDoc.h"
+#include "draw/html/CMfcieView.h"
+#include "draw/objects/CDrawDoc.h"
+#include "draw/view/CSplitFrame.h"
+#include "editor/program/CMathView.h"
+#include "editor/richtext/CWordPadDoc.h"
+#include "matrix/SymbolHouse.h"
+#include "panes/CLeftTreeCtrl.h"
+#include "panes/logic/ProjectTree.h"
+#include "tests/support/gui_fixture.h"
+#include "windows/result/CResultDoc.h"
+#include "windows/result/CResultFrame.h"
+#include "windows/result/CResultView.h"
+
+namespace {
+
+// The kind of window a child frame of the main window is.
+QString KindOf(QMdiSubWindow* frame) {
+  if (!frame) return "none";
+  QWidget* widget = frame->widget();
+  if (dynamic_cast<CMathView*>(widget)) return "program";
+  if (qobject_cast<CResultFrame*>(widget)) return "result";
+  if (qobject_cast<CSplitFrame*>(widget)) return "drawing";
+  if (qobject_cast<CMfcieView*>(widget)) return "web page";
+  return widget ? widget->metaObject()->className() : "empty";
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WindowKindsTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + "/";
+    Write("prog.txt", "x = 1;\r\nPRINT x;\r\n");
+    Write("rich.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\f0 y = 2;\\par z = y;\\par}");
+    Write("page.htm", "<html><body><p>A page</p></body></html>");
+    // A drawing and a result, saved as the workbench saves them.
+    auto* drawing = qobject_cast<CDrawDoc*>(app->OpenNewDocument(kSlotDrawing));
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_TRUE(drawing->DoSave(folder + "sketch.cbv"));
+    auto* result = qobject_cast<CResultDoc*>(app->OpenNewDocument(kSlotResult));
+    ASSERT_NE(result, nullptr);
+    result->ResultView()->insertPlainText("a result");
+    ASSERT_TRUE(result->DoSave(folder + "run.cbr"));
+    CloseAll();
+    boxes.clear();
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    QFile file(folder + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return folder + name;
+  }
+  void CloseAll() {
+    const int answer = boxAnswer;
+    boxAnswer = kAnswerNo;
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
+    QTest::qWait(10);
+    boxAnswer = answer;
+  }
+  QString KindShowing(const QString& path) { return KindOf(frame->FindChildFrame(path, false)); }
+  CLeftTreeCtrl* Tree() { return frame->findChild<CLeftTreeCtrl*>(); }
+  // Selects the tree's node of a file and opens it as a double-click does.
+  bool OpenFromTree(const QString& name) {
+    ProjectTree& tree = Tree()->tree();
+    for (int category : {kNodeProgramCategory, kNodeResultCategory}) {
+      const TreeNodeId parent = tree.Category(category);
+      for (int i = 0; i < tree.ChildCount(parent); ++i) {
+        const TreeNodeId node = tree.ChildAt(parent, i);
+        if (QString::fromStdString(tree.Node(node)->text) != name) continue;
+        Tree()->SelectNode(node);
+        return Tree()->OpenSelectedItem(false);
+      }
+    }
+    return false;
+  }
+  void WriteProject() {
+    Write("p.cbp",
+          "[Data File]\r\n\r\n[Program File]\r\nprog.txt\r\nrich.rtf\r\npage.htm\r\nsketch.cbv\r\n\r\n"
+          "[Result File]\r\nrun.cbr\r\n\r\n");
+  }
+
+  QTemporaryDir dir;
+  QString folder;
+};
+
+struct FileKind {
+  const char* file;
+  const char* kind;
+};
+const FileKind kKinds[] = {{"prog.txt", "program"},
+                           {"rich.rtf", "program"},
+                           {"run.cbr", "result"},
+                           {"sketch.cbv", "drawing"},
+                           {"page.htm", "web page"}};
+
+}  // namespace
+
+TEST_F(WindowKindsTest, EachFileKindOpensItsWindowFromTheMenuTheTreeAndTheCommandLine) {
+  // The File menu's Open: in the file dialog the user picks the file type
+  // that lists the file, then the file.
+  for (const FileKind& k : kKinds) {
+    const QString path = folder + k.file;
+    QString shownFilter;
+    QTimer::singleShot(0, [path, &shownFilter] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      const QString pattern = "*." + QFileInfo(path).suffix();
+      for (const QString& filter : dialog->nameFilters())
+        if (filter.contains(pattern, Qt::CaseInsensitive)) shownFilter = filter;  // the last: data files list .rtf too
+      dialog->selectNameFilter(shownFilter);
+      emit dialog->filterSelected(shownFilter);
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame->SendCommand(CmdId(Cmd::FileOpen));
+    EXPECT_EQ(KindShowing(path).toStdString(), k.kind) << "File menu: " << k.file << " " << shownFilter.toStdString();
+    CloseAll();
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+
+  // The project tree.
+  WriteProject();
+  app->OpenDocumentFile(folder + "p.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  for (const FileKind& k : kKinds) {
+    EXPECT_TRUE(OpenFromTree(k.file)) << k.file;
+    EXPECT_EQ(KindShowing(folder + k.file).toStdString(), k.kind) << "project tree: " << k.file;
+    CloseAll();
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+
+  // The command line.
+  for (const FileKind& k : kKinds) {
+    Stop();
+    app = std::make_unique<CCorbellineApp>(&profile);
+    StartOptions options;
+    options.splash = false;
+    options.welcome = false;
+    options.files = QStringList{folder + k.file};
+    ASSERT_TRUE(app->InitInstance(options));
+    frame = app->GetMainFrame();
+    EXPECT_EQ(KindShowing(folder + k.file).toStdString(), k.kind) << "command line: " << k.file;
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, AProjectReopensItsWindowsWithItsWorkspace) {
+  WriteProject();
+  app->OpenDocumentFile(folder + "p.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  for (const char* file : {"run.cbr", "sketch.cbv", "page.htm", "prog.txt"}) ASSERT_TRUE(OpenFromTree(file)) << file;
+  auto* program = dynamic_cast<CMathView*>(frame->FindChildFrame(folder + "prog.txt", false)->widget());
+  ASSERT_NE(program, nullptr);
+  program->SetSel(2, 5);
+  ASSERT_TRUE(app->CloseProject());
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+
+  app->OpenDocumentFile(folder + "p.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 4);
+  EXPECT_EQ(KindShowing(folder + "prog.txt"), "program");
+  EXPECT_EQ(KindShowing(folder + "run.cbr"), "result");
+  EXPECT_EQ(KindShowing(folder + "sketch.cbv"), "drawing");
+  EXPECT_EQ(KindShowing(folder + "page.htm"), "web page");
+  // The window that was active comes back on top, with its selection.
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame->FindChildFrame(folder + "prog.txt", false));
+  program = dynamic_cast<CMathView*>(frame->FindChildFrame(folder + "prog.txt", false)->widget());
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->selectionStart(), 2);
+  EXPECT_EQ(program->selectionEnd(), 5);
+
+  // The same after the workbench itself was closed with the windows open.
+  frame->close();
+  Stop();
+  Start();
+  app->OpenDocumentFile(folder + "p.cbp");
+  EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 4);
+  EXPECT_EQ(KindShowing(folder + "run.cbr"), "result");
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, ClosingAsksOnceForEachModifiedWindowAndSavesTheChosenOnes) {
+  auto* program = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(folder + "prog.txt"));
+  auto* result = qobject_cast<CResultDoc*>(app->OpenDocumentFile(folder + "run.cbr"));
+  auto* drawing = qobject_cast<CDrawDoc*>(app->OpenDocumentFile(folder + "sketch.cbv"));
+  ASSERT_TRUE(program && result && drawing);
+  auto* view = dynamic_cast<CMathView*>(program->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->SetSel(0, 0);
+  view->insertPlainText("z = 3;\r\n");
+  result->ResultView()->moveCursor(QTextCursor::End);
+  result->ResultView()->insertPlainText(" changed");
+  drawing->SetModifiedFlag(true);
+  ASSERT_TRUE(program->IsModified() && result->IsModified() && drawing->IsModified());
+  const QByteArray resultBefore = ReadAll(folder + "run.cbr");
+  ASSERT_TRUE(QFile::remove(folder + "sketch.cbv"));
+
+  // Yes for the program and the drawing, No for the result and for the
+  // untitled project that the saved result joined.
+  QStringList asked;
+  const QString project = app->GetProjectDoc()->GetTitle();
+  SetMessageBoxHook([&](const QString& text, int) {
+    asked << text;
+    return text.contains("run.cbr") || text.contains(project) ? kAnswerNo : kAnswerYes;
+  });
+  EXPECT_TRUE(frame->close());
+  ASSERT_EQ(asked.size(), 4) << asked.join("|").toStdString();
+  EXPECT_TRUE(asked.last().contains(project));
+  EXPECT_EQ(asked.filter("prog.txt").size(), 1);
+  EXPECT_EQ(asked.filter("run.cbr").size(), 1);
+  EXPECT_EQ(asked.filter("sketch.cbv").size(), 1);
+  EXPECT_TRUE(ReadAll(folder + "prog.txt").startsWith("z = 3;")) << ReadAll(folder + "prog.txt").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + "sketch.cbv"));
+  EXPECT_EQ(ReadAll(folder + "run.cbr"), resultBefore);
+}
+
+TEST_F(WindowKindsTest, SaveAllSavesTheModifiedWindowsAndTheProject) {
+  WriteProject();
+  app->OpenDocumentFile(folder + "p.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  ASSERT_TRUE(OpenFromTree("prog.txt"));
+  ASSERT_TRUE(OpenFromTree("sketch.cbv"));
+  auto* view = dynamic_cast<CMathView*>(frame->FindChildFrame(folder + "prog.txt", false)->widget());
+  ASSERT_NE(view, nullptr);
+  view->SetSel(0, 0);
+  view->insertPlainText("w = 4;\r\n");
+  auto* drawing = dynamic_cast<DocumentView*>(frame->FindChildFrame(folder + "sketch.cbv", false)->widget());
+  ASSERT_NE(drawing, nullptr);
+  drawing->viewDocument()->SetModifiedFlag(true);
+  ASSERT_TRUE(QFile::remove(folder + "sketch.cbv"));
+  app->GetProjectDoc()->UpdateFileList(folder + "extra.txt", 2, true);
+  ASSERT_TRUE(app->GetProjectDoc()->IsModified());
+
+  EXPECT_TRUE(frame->router().query(CmdId(Cmd::SaveProject)).enabled);
+  frame->SendCommand(CmdId(Cmd::SaveProject));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+  EXPECT_TRUE(ReadAll(folder + "prog.txt").startsWith("w = 4;"));
+  EXPECT_TRUE(QFileInfo::exists(folder + "sketch.cbv"));
+  EXPECT_FALSE(drawing->viewDocument()->IsModified());
+  EXPECT_FALSE(app->GetProjectDoc()->IsModified());
+  EXPECT_TRUE(ReadAll(folder + "p.cbp").contains("extra.txt"));
+  // With nothing left to save the command is still there for the windows.
+  EXPECT_TRUE(frame->router().query(CmdId(Cmd::SaveProject)).enabled);
+}
+
+TEST_F(WindowKindsTest, AProgramFileIsReadFromItsWindowElseFromDiskAsText) {
+  QString text;
+  // A rich-text file gives the text its window shows.
+  ASSERT_TRUE(app->ReadProgramText(folder + "rich.rtf", text));
+  EXPECT_TRUE(text.startsWith("y = 2;\r\nz = y;")) << text.toStdString();
+  auto* rich = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(folder + "rich.rtf"));
+  ASSERT_NE(rich, nullptr);
+  QString shown;
+  ASSERT_TRUE(app->ReadProgramText(folder + "rich.rtf", shown));
+  EXPECT_EQ(text, shown);
+  CloseAll();
+  ASSERT_TRUE(app->ReadProgramText(folder + "prog.txt", text));
+  EXPECT_EQ(text, "x = 1;\r\nPRINT x;\r\n");
+  auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(folder + "prog.txt"));
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<CMathView*>(doc->GetFirstView());
+  view->SetSel(0, 0);
+  view->insertPlainText("v = 0;\n");
+  ASSERT_TRUE(app->ReadProgramText(folder + "prog.txt", text));
+  EXPECT_TRUE(text.startsWith("v = 0;\r\nx = 1;")) << text.toStdString();
+  EXPECT_FALSE(app->ReadProgramText(folder + "missing.txt", text));
+}
