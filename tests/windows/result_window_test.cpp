@@ -16,6 +16,7 @@
 #include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
 #include "editor/tips/InfoTips.h"
+#include "datafile/workbook/WorkbookKit.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -399,6 +400,30 @@ TEST_F(ResultWindowTest, SavedResultsOpenTheSameInBothDataFormats) {
     EXPECT_EQ(doc->m_nSaveFormat, format);
     EXPECT_TRUE(QFileInfo(folder + "/symbol" + ext).isFile());
   }
+}
+
+// A workbook result of scalars only puts them on the first sheet of its
+// symbol book.
+TEST_F(ResultWindowTest, AWorkbookResultOfScalarsOnlyStartsAtTheFirstSheet) {
+  CResultFrame* frame = NewWindow();
+  auto env = std::make_unique<CEnvironment>(&workbench.project, 0, 0, 0, "", 0);
+  env->m_pHouse->CreateVariable("R2", tok::SCALAR_NAME)->SetScalar(0.875);
+  frame->GetView()->AdoptEnvironment(std::move(env));
+  frame->GetView()->FillVariableLists();
+  const QString path = dir.filePath("s.cbr");
+  ASSERT_TRUE(Save(*frame, path, 2)) << boxes.join("\n").toStdString();
+  WorkbookBook book;
+  std::string reason;
+  ASSERT_TRUE(FileWorkbookStore().Load(dir.filePath("s/symbol.xls").toStdString(), book, reason)) << reason;
+  ASSERT_FALSE(book.sheets.empty());
+  bool found = false;
+  for (const auto& [key, cell] : book.sheets[0].Cells())
+    if (cell.kind == WorkbookCell::kNumber && cell.number == 0.875) found = true;
+  EXPECT_TRUE(found) << "the scalar is on sheet 0";
+  auto* doc = static_cast<CResultDoc*>(OpenResultDocument(nullptr, path));
+  ASSERT_NE(doc, nullptr) << boxes.join("\n").toStdString();
+  ASSERT_NE(doc->ResultView()->Environment()->m_pHouse->GetVariable("R2"), nullptr);
+  EXPECT_DOUBLE_EQ(doc->ResultView()->Environment()->m_pHouse->GetVariable("R2")->GetScalar(), 0.875);
 }
 
 TEST_F(ResultWindowTest, SummaryOnlySaveWritesTheLogAndKeepsOlderFiles) {
