@@ -133,7 +133,8 @@ CSymbFrame::CSymbFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     ApplyPriority(kind);
     Workbench().SendCommand(kPriorityProject + kind);
   });
-  connect(m_pShow, &QToolButton::clicked, this, [this] { ShowData(kShowProject + Workbench().PriorityData()); });
+  connect(m_pShow, &QToolButton::clicked, this,
+          [this] { ShowDataFrom(kShowProject + Workbench().PriorityData(), true); });
   connect(m_pEvaluate, &QToolButton::clicked, this, [this] {
     if (!m_pExpression->text().trimmed().isEmpty()) EvaluateExpression(m_pExpression->text());
   });
@@ -308,7 +309,7 @@ bool CSymbFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        ShowData(kShowProject + k);
+        ShowDataFrom(kShowProject + k, true);
         return true;
       }
     }
@@ -325,7 +326,13 @@ bool CSymbFrame::ShowData(int command) {
   if (kind < 0 || kind > 2) return false;
   QWidget* focus = QApplication::focusWidget();
   QComboBox* box = m_pNames[kind];
-  const bool fromBox = focus && (focus == m_pShow || focus == box || box->isAncestorOf(focus));
+  return ShowDataFrom(command, focus && (focus == m_pShow || focus == box || box->isAncestorOf(focus)));
+}
+
+bool CSymbFrame::ShowDataFrom(int command, bool fromBox) {
+  const int kind = command - kShowProject;
+  if (kind < 0 || kind > 2) return false;
+  QComboBox* box = m_pNames[kind];
   QString names;
   if (fromBox) {
     names = box->currentText();

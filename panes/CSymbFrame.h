@@ -42,6 +42,9 @@ class CSymbFrame : public QWidget, public CommandTarget {
   // text when the box or the show button has the focus, else the chosen
   // recent entries.
   bool ShowData(int command);
+  // The same with the source of the names given: the name box (its Enter
+  // and the show button, which take no focus here) or the recent entries.
+  bool ShowDataFrom(int command, bool fromNameBox);
   // Shows the names of a data set in the sheet and the chart; false (with
   // a message) when nothing was shown.
   bool ShowNamedData(int kind, CSymbolHouse* house, const QString& names, bool fromNameBox);

@@ -269,6 +269,9 @@ void CMathView::RunProgram() {
   // stop point), not after each line the program prints.
   QPointer<QWidget> output =
       m_pRunLogWindow ? qobject_cast<QWidget*>(reinterpret_cast<QObject*>(env->m_hOutputRichEdit)) : nullptr;
+  // A result window opened for this run is drawn once first, so that it
+  // does not show what lay on the screen before it.
+  if (m_pRunLogWindow && m_pRunLogWindow->isVisible()) m_pRunLogWindow->repaint();
   if (output) output->setUpdatesEnabled(false);
   {
     WaitCursor wait;

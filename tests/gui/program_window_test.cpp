@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 #include "../support/gui_fixture.h"
@@ -604,4 +607,65 @@ TEST_F(ProgramToResultWindowTest, ShiftF11MakesTheLastRunsEndogenousVariablesBol
   };
   EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('Y'))), QFont::Bold);
   EXPECT_EQ(weight(static_cast<int>(line.text().indexOf('X'))), QFont::Normal);
+}
+
+namespace {
+
+// Remembers the widgets that got a paint event.
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted.insert(watched);
+    return false;
+  }
+  QSet<QObject*> painted;
+};
+
+}  // namespace
+
+TEST_F(ProgramToResultWindowTest, AResultWindowOpenedForARunIsDrawnBeforeTheRunGoesOn) {
+  CMathView* view = OpenProgram("draws.txt", "n = 0;\nFOR i = 1 TO 3000000;\n  n = n + 1;\nNEXT i;\nPRINT n;\n");
+  ASSERT_NE(view, nullptr);
+  PaintRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  bool checked = false, drawn = false;
+  auto* timer = new QTimer(frame);
+  QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+    IRunLog* log = RunResults() ? RunResults()->LastActivatedRunLog() : nullptr;
+    if (!Process().runFlag || !log) return;
+    auto* output = qobject_cast<QTextEdit*>(reinterpret_cast<QObject*>(log->OutputView()));
+    checked = true;
+    drawn = output && recorder.painted.contains(output->viewport());
+    timer->deleteLater();
+  });
+  timer->start(5);
+  view->handleCommand(10075);
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(drawn);
+}
+
+TEST_F(ProgramWindowTest, AFileDroppedOnAProgramOpensItAndLeavesTheTextAlone) {
+  CMathView* view = OpenProgram("target.txt", "x = 1;\n");
+  ASSERT_NE(view, nullptr);
+  const QString other = folder.filePath("dropped.txt");
+  QFile file(other);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("y = 2;\n");
+  file.close();
+  // A file manager's drag: the file's address, and the same as text.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(other)});
+  data.setText(QUrl::fromLocalFile(other).toString());
+  const QPointF at(20, 10);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_EQ(view->GetPlainText(), "x = 1;\n");
+  ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+  auto* opened = qobject_cast<CMathView*>(frame->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetPlainText(), "y = 2;\n");
 }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/docs/CSetDoc.h"
 #include "app/logic/AppOptionsStore.h"
@@ -193,6 +194,29 @@ TEST_F(BrowserWindowTest, AnExpressionIsEvaluatedAndKeptMarked) {
   // An expression that does not compile records nothing either.
   EXPECT_FALSE(browser->EvaluateExpression("rate +* )"));
   EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(BrowserWindowTest, EnterInANameBoxAndTheShowButtonShowTheTypedNames) {
+  ASSERT_TRUE(project().OnOpenDocument(folder + "p.cbp"));
+  browser->show();
+  browser->list()->PutHistoryEntryFirst("rate", -1, QString(), QString());
+  QComboBox* box = browser->nameBox(0);
+  box->setEditText("cons");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(SheetShows("83")) << boxes.join("|").toStdString();
+  EXPECT_EQ(Entries().front(), "cons");
+  // The show button takes the box's text too, not the chosen entry.
+  box->setEditText("gdp");
+  browser->list()->selectRow(1);
+  box->setEditText("gdp");
+  browser->showButton()->click();
+  EXPECT_TRUE(SheetShows("104"));
+  EXPECT_EQ(Entries().front(), "gdp");
+  // Dropping the project box down lists the project's names.
+  QTest::mouseClick(box, Qt::LeftButton);
+  box->hidePopup();
+  EXPECT_EQ(box->count(), CSymbFrame::BoxNames(&project().GetDataHouse()).size());
+  EXPECT_GE(box->findText("gdp"), 0);
 }
 
 TEST_F(BrowserWindowTest, TheFormatBarsNameBoxGoesThroughTheProjectList) {
