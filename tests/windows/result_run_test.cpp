@@ -71,7 +71,12 @@ const QByteArray kProgram =
 TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   CMathView* program = OpenProgram("road.txt", kProgram);
   ASSERT_NE(program, nullptr);
-  QTest::keyClick(program, Qt::Key_F5);
+  // F5 as the platform delivers it: to the main window, through the
+  // application's shortcuts, to the program window that has the focus.
+  frame->activateWindow();
+  QTest::qWait(20);
+  ASSERT_EQ(QApplication::focusWidget(), program);
+  QTest::keyClick(frame->windowHandle(), Qt::Key_F5);
   CResultFrame* result = CResultFrame::LastActivated();
   ASSERT_NE(result, nullptr) << boxes.join("\n").toStdString();
   const QString log = result->GetView()->GetPlainText();

@@ -16,6 +16,7 @@
 #include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
 #include "editor/tips/InfoTips.h"
+#include "datafile/workbook/WorkbookKit.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
@@ -399,6 +400,56 @@ TEST_F(ResultWindowTest, SavedResultsOpenTheSameInBothDataFormats) {
     EXPECT_EQ(doc->m_nSaveFormat, format);
     EXPECT_TRUE(QFileInfo(folder + "/symbol" + ext).isFile());
   }
+}
+
+// A workbook result of scalars only puts them on the first sheet of its
+// symbol book.
+TEST_F(ResultWindowTest, AWorkbookResultOfScalarsOnlyStartsAtTheFirstSheet) {
+  CResultFrame* frame = NewWindow();
+  auto env = std::make_unique<CEnvironment>(&workbench.project, 0, 0, 0, "", 0);
+  env->m_pHouse->CreateVariable("R2", tok::SCALAR_NAME)->SetScalar(0.875);
+  frame->GetView()->AdoptEnvironment(std::move(env));
+  frame->GetView()->FillVariableLists();
+  const QString path = dir.filePath("s.cbr");
+  ASSERT_TRUE(Save(*frame, path, 2)) << boxes.join("\n").toStdString();
+  WorkbookBook book;
+  std::string reason;
+  ASSERT_TRUE(FileWorkbookStore().Load(dir.filePath("s/symbol.xls").toStdString(), book, reason)) << reason;
+  ASSERT_FALSE(book.sheets.empty());
+  bool found = false;
+  for (const auto& [key, cell] : book.sheets[0].Cells())
+    if (cell.kind == WorkbookCell::kNumber && cell.number == 0.875) found = true;
+  EXPECT_TRUE(found) << "the scalar is on sheet 0";
+  auto* doc = static_cast<CResultDoc*>(OpenResultDocument(nullptr, path));
+  ASSERT_NE(doc, nullptr) << boxes.join("\n").toStdString();
+  ASSERT_NE(doc->ResultView()->Environment()->m_pHouse->GetVariable("R2"), nullptr);
+  EXPECT_DOUBLE_EQ(doc->ResultView()->Environment()->m_pHouse->GetVariable("R2")->GetScalar(), 0.875);
+}
+
+// Two models are saved one file each and both come back with their roles.
+TEST_F(ResultWindowTest, EveryModelOfAResultComesBack) {
+  CResultFrame* frame = NewWindow();
+  auto env = RunEnvironment(*frame);
+  auto second = std::make_unique<ModelRecord>("MICRO", "HIGH", env.get());
+  second->m_SimulationSettings.SimulationType = 3;
+  second->m_Period = TimePeriod(1990, 1, 2000, 1, 1);
+  second->m_pHouse->m_pParent = &workbench.project;
+  AddMatrix(*second->m_pHouse, "Z", Yearly(11, 5))->m_iModelRole = 2;
+  env->KeepModelRecord(std::move(second));
+  frame->GetView()->AdoptEnvironment(std::move(env));
+  frame->GetView()->FillVariableLists();
+  const QString path = dir.filePath("two.cbr");
+  ASSERT_TRUE(Save(*frame, path, 1)) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(QFileInfo(dir.filePath("two/MICRO_HIGH_Forecast.cbd")).isFile());
+  auto* doc = static_cast<CResultDoc*>(OpenResultDocument(nullptr, path));
+  ASSERT_NE(doc, nullptr) << boxes.join("\n").toStdString();
+  CEnvironment* opened = doc->ResultView()->Environment();
+  ASSERT_EQ(opened->m_aModels.size(), 2u);
+  EXPECT_EQ(opened->m_aModels[1]->m_strModelName, "MICRO");
+  EXPECT_EQ(opened->m_aModels[1]->m_SimulationSettings.SimulationType, 3);
+  ASSERT_NE(opened->m_aModels[1]->m_pHouse->GetVariable("Z"), nullptr);
+  EXPECT_EQ(opened->m_aModels[1]->m_pHouse->GetVariable("Z")->m_iModelRole, 2);
+  EXPECT_EQ(Names(doc->Frame()->Page(kModelPage, false)->m_pList), (std::vector<std::string>{"X", "Y", "Z"}));
 }
 
 TEST_F(ResultWindowTest, SummaryOnlySaveWritesTheLogAndKeepsOlderFiles) {
