@@ -6,10 +6,12 @@
 #include <QFocusEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <algorithm>
 #include <limits>
 
@@ -662,6 +664,15 @@ void CRightMathView::GetHeaderFooter(int page, QString& title, QString& date, bo
   date = m_pViewOptions->w20 ? QLocale().toString(QDate::currentDate(), QLocale::LongFormat) + ", " +
                                    QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)
                              : QString();
+}
+
+bool CRightMathView::canInsertFromMimeData(const QMimeData* source) const {
+  if (source && source->hasUrls()) {
+    const QList<QUrl> urls = source->urls();
+    if (!urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+      return false;
+  }
+  return CWordPadView::canInsertFromMimeData(source);
 }
 
 QMenu* CRightMathView::CreateContextMenu() {

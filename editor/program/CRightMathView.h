@@ -130,6 +130,9 @@ class CRightMathView : public CWordPadView {
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   QMenu* CreateContextMenu() override;
+  // Files dragged from a file manager are the workbench's to open, not
+  // text to insert: the drag goes on to the main window.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   // The line of the statement that runs or waits now in this view's file,
   // -1 when none.
   int RunningStatementLine() const;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -20,6 +21,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 #include "../support/gui_fixture.h"
@@ -641,4 +643,29 @@ TEST_F(ProgramToResultWindowTest, AResultWindowOpenedForARunIsDrawnBeforeTheRunG
   qApp->removeEventFilter(&recorder);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(drawn);
+}
+
+TEST_F(ProgramWindowTest, AFileDroppedOnAProgramOpensItAndLeavesTheTextAlone) {
+  CMathView* view = OpenProgram("target.txt", "x = 1;\n");
+  ASSERT_NE(view, nullptr);
+  const QString other = folder.filePath("dropped.txt");
+  QFile file(other);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("y = 2;\n");
+  file.close();
+  // A file manager's drag: the file's address, and the same as text.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(other)});
+  data.setText(QUrl::fromLocalFile(other).toString());
+  const QPointF at(20, 10);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_EQ(view->GetPlainText(), "x = 1;\n");
+  ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+  auto* opened = qobject_cast<CMathView*>(frame->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetPlainText(), "y = 2;\n");
 }

@@ -23,12 +23,16 @@
 #include "editor/program/CMathView.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "matrix/SymbolHouse.h"
+#include "datafile/InsertVariables.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
 #include "windows/result/CResultView.h"
+#include "windows/chart/CRightGraph.h"
+#include "windows/grid/CRightSheet.h"
 
 namespace {
 
@@ -288,4 +292,22 @@ TEST_F(WindowKindsTest, AProgramFileIsReadFromItsWindowElseFromDiskAsText) {
   ASSERT_TRUE(app->ReadProgramText(folder + "prog.txt", text));
   EXPECT_TRUE(text.startsWith("v = 0;\r\nx = 1;")) << text.toStdString();
   EXPECT_FALSE(app->ReadProgramText(folder + "missing.txt", text));
+}
+
+TEST_F(WindowKindsTest, ShowVariablePutsAMatrixInTheDataSheetAndItsChart) {
+  Write("d.txt", "LOADDATA gdp\r\n[2001]\r\n100\r\n104\r\n[2002]\r\nEND LOADDATA;\r\nrate = 0.5;\r\n");
+  SameNameFlags flags;
+  ASSERT_TRUE(app->OpenDataFile(folder + "d.txt", flags)) << boxes.join("|").toStdString();
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  ASSERT_TRUE(app->ShowVariable(house.FindVariable("gdp")));
+  auto* grid = DataWindows::SheetOf(frame->GetPane(6));
+  auto* chart = DataWindows::ChartOf(frame->GetPane(7));
+  ASSERT_TRUE(grid && chart);
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "gdp");
+  EXPECT_EQ(chart->Model().groups[0].SeriesCount(), 1);
+  // A scalar goes to the same sheet; nothing is no variable.
+  ASSERT_TRUE(app->ShowVariable(house.FindVariable("rate")));
+  EXPECT_EQ(DataWindows::SheetOf(frame->GetPane(6)), grid);
+  EXPECT_FALSE(app->ShowVariable(nullptr));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }
