@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -309,5 +310,34 @@ TEST_F(WindowKindsTest, ShowVariablePutsAMatrixInTheDataSheetAndItsChart) {
   ASSERT_TRUE(app->ShowVariable(house.FindVariable("rate")));
   EXPECT_EQ(DataWindows::SheetOf(frame->GetPane(6)), grid);
   EXPECT_FALSE(app->ShowVariable(nullptr));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, GoToDefinitionOffersTheChooserWhenANameHasSeveralDefinitions) {
+  Write("a.txt", "share = 1;\r\n");
+  Write("b.txt", "y = 0;\r\nshare = 2;\r\n");
+  Write("defs.cbp", "[Data File]\r\n\r\n[Program File]\r\na.txt\r\nb.txt\r\n\r\n[Result File]\r\n\r\n");
+  app->OpenDocumentFile(folder + "defs.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  int rows = -1;
+  QString dialogClass;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    dialogClass = dialog->metaObject()->className();
+    if (auto* list = dialog->findChild<QListWidget*>()) {
+      rows = list->count();
+      list->setCurrentRow(0);
+    }
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(app->findDefinition);
+  app->findDefinition("share");
+  EXPECT_EQ(dialogClass, "CDefinitionLineDlg");
+  EXPECT_EQ(rows, 2);
+  // The chosen definition opens in its program window.
+  QMdiSubWindow* opened = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(KindOf(opened), "program");
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }
