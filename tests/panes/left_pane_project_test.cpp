@@ -21,6 +21,7 @@
 #include "panes/CTableItemList.h"
 #include "panes/ProjectTreeModel.h"
 #include "tests/support/gui_fixture.h"
+#include "windows/grid/CRightSheet.h"
 
 namespace {
 
@@ -89,6 +90,16 @@ TEST_F(PanePicturesTest, TheTableTabLoadsTheFirstTableAndAxisSwapsKeepSelections
   // The lists show the selections that moved with their axes.
   EXPECT_TRUE(selector->itemList(0)->IsItemSelected(lastDown));
   EXPECT_TRUE(selector->itemList(1)->IsItemSelected(0));
+  // The slice shows in the data window: the chosen row across, the chosen
+  // column down (the lists swapped above), of the first sheet.
+  EXPECT_EQ(selector->ShowTableData(1), 1) << boxes.join("|").toStdString();
+  bool shown = false;
+  for (CRightSheet* sheet : frame->findChildren<CRightSheet*>()) {
+    const QAbstractItemModel* m = sheet->model();
+    for (int r = 0; r < m->rowCount() && r < 30; ++r)
+      for (int c = 0; c < m->columnCount() && c < 10; ++c) shown = shown || m->data(m->index(r, c)).toString() == "13";
+  }
+  EXPECT_TRUE(shown) << "the sheet shows the east value of 2004";
   // The fixed dimension swaps with a list the same way.
   const int fixed = slotsNow.Axis(2);
   ChooseAxis(1, fixed);
