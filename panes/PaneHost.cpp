@@ -41,8 +41,17 @@ CLeftListCtrl* PaneHost::List(bool open) {
   return qobject_cast<CLeftListCtrl*>(pane);
 }
 
+// The project's tree and list show the project's data only: a file read
+// into a house of its own (a reload tries the file first in one) leaves
+// them alone, so they never keep a variable that house takes along.
+bool PaneHost::IsProjectVariable(const CVariable& variable) {
+  CSymbolHouse* project = Workbench().ProjectData();
+  return !project || !variable.m_pOwner || variable.m_pOwner == project;
+}
+
 HostHandle PaneHost::TreeInsertVariableItem(HostHandle parentNode, CVariable& variable, HostHandle& tree) {
   tree = 0;
+  if (!IsProjectVariable(variable)) return 0;
   CLeftTreeCtrl* control = Tree(true);
   if (!control || !parentNode) return 0;
   const TreeNodeId node = control->InsertVariableItem(static_cast<TreeNodeId>(parentNode), &variable);
@@ -67,6 +76,7 @@ HostHandle PaneHost::TreeFindFileItem(std::string_view path) {
 
 int PaneHost::ListInsertVariableItem(CVariable& variable, int, HostHandle& list) {
   list = 0;
+  if (!IsProjectVariable(variable)) return -1;
   CLeftListCtrl* control = List(true);
   if (!control) return -1;
   const int row = control->InsertVariableItem(&variable);
@@ -76,6 +86,10 @@ int PaneHost::ListInsertVariableItem(CVariable& variable, int, HostHandle& list)
 }
 
 bool PaneHost::ListRemoveVariableItem(CVariable& variable) {
+  // Every variable that goes passes here before it is deleted: the tree
+  // lets go of its node too, so no node keeps a variable that is gone
+  // (a reloaded file's old variables went without their nodes).
+  if (CLeftTreeCtrl* tree = Tree(false)) tree->DeleteVariableNode(&variable);
   bool removed = false;
   if (CLeftListCtrl* control = List(false)) removed = control->RemoveVariableItem(&variable);
   // A result page's list may show the variable too.

@@ -10,6 +10,8 @@ class CLeftTreeCtrl;
 
 class PaneHost : public IPaneHost {
  public:
+  // Whether a variable belongs to the project's data (the panes show no other).
+  static bool IsProjectVariable(const CVariable& variable);
   HostHandle TreeInsertVariableItem(HostHandle parentNode, CVariable& variable, HostHandle& tree) override;
   void TreeDeleteItemAndEmptyParents(HostHandle node) override;
   HostHandle TreeInsertFileItem(std::string_view path, int category) override;

@@ -15,8 +15,6 @@ constexpr std::array<std::pair<int, int>, 7> kTemplateIds{{
     {kSlotDrawing, 6105}, {kSlotWebPage, 6111}, {kSlotRegression, 6106},
 }};
 
-// The string with the window kind's name and the path.
-constexpr int kNotAvailableString = 64001;
 // "All files" at the end of every prompt's filter list.
 constexpr int kAllFilesString = 64010;
 
@@ -75,10 +73,12 @@ CDocTemplate* CDocManager::GetTemplate(int slot) const {
   return slot >= 0 && slot < kSlotCount ? m_templates[slot].get() : nullptr;
 }
 
-void CDocManager::SayNotAvailable(const QString& what, const QString& path) {
-  QString text = cformat(Str(kNotAvailableString), qUtf8Printable(what));
+void CDocManager::SayCannotOpen(const QString& path) {
+  // Every kind of this workbench has its window; a template left without
+  // one (a reduced build, a test) refuses the file rather than show nothing.
+  QString text = QStringLiteral("File format not supported!");
   if (!path.isEmpty()) text += "\n\n" + path;
-  ShowMessageBox(text, kIconInformation);
+  ShowMessageBox(text, kIconExclamation);
 }
 
 Document* CDocManager::OpenDocumentFile(const QString& request, int openFileKind, bool fromCommandLine) {
@@ -106,21 +106,21 @@ Document* CDocManager::OpenOne(const QString& path, int openFileKind, SameNameFl
       if (projectOpener) {
         projectOpener(path);
       } else {
-        SayNotAvailable(tpl->GetDocString(1), path);
+        SayCannotOpen(path);
       }
       return nullptr;
     case OpenRoute::kProjectData:
       if (dataLoader) {
         dataLoader(path, flags);
       } else {
-        SayNotAvailable(tpl->GetDocString(1), path);
+        SayCannotOpen(path);
       }
       return nullptr;
     case OpenRoute::kWindow:
       break;
   }
   if (!tpl->IsAvailable()) {
-    SayNotAvailable(tpl->GetDocString(1), path);
+    SayCannotOpen(path);
     return nullptr;
   }
   return tpl->OpenDocumentFile(path);
@@ -130,7 +130,7 @@ Document* CDocManager::OpenNewDocument(int slot) {
   CDocTemplate* tpl = GetTemplate(slot);
   if (!tpl) return nullptr;
   if (!tpl->IsAvailable()) {
-    SayNotAvailable(tpl->GetDocString(1), QString());
+    SayCannotOpen(QString());
     return nullptr;
   }
   return tpl->OpenDocumentFile(QString());
@@ -140,7 +140,7 @@ Document* CDocManager::OpenWithTemplate(int slot, const QString& path) {
   CDocTemplate* tpl = GetTemplate(slot);
   if (!tpl) return nullptr;
   if (!tpl->IsAvailable()) {
-    SayNotAvailable(tpl->GetDocString(1), path);
+    SayCannotOpen(path);
     return nullptr;
   }
   return tpl->OpenDocumentFile(path);

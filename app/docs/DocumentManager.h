@@ -2,9 +2,9 @@
 // The document templates (one per window kind, in the application's slots)
 // and the manager that sends every opened file to its place by its kind.
 //
-// A window kind whose window is not built yet has a template without a
-// factory: opening such a file says so in a message box instead of showing
-// an empty window. A window issue adds its factory with SetFactory.
+// Each window family gives its template a factory (SetFactory); a template
+// left without one refuses its files with a message instead of showing an
+// empty window.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,8 +58,8 @@ class CDocManager {
   // The filter list of the file prompt: the filter of `only`, or of every
   // template but the regression window's in slot order; then all files.
   QStringList PromptFilters(const CDocTemplate* only = nullptr) const;
-  // Opens path through the template of slot, saying so when that window
-  // kind is not available.
+  // Opens path through the template of slot (refused with a message when
+  // the template has no window).
   Document* OpenWithTemplate(int slot, const QString& path);
 
   std::function<bool(const QString& path)> projectOpener;
@@ -70,7 +70,7 @@ class CDocManager {
   OpenRoute lastRoute;
 
  private:
-  void SayNotAvailable(const QString& what, const QString& path);
+  void SayCannotOpen(const QString& path);
   Document* OpenOne(const QString& path, int openFileKind, SameNameFlags& flags);
   std::array<std::unique_ptr<CDocTemplate>, kSlotCount> m_templates;
 };

@@ -81,6 +81,8 @@ bool CMiniInfo::updateCommand(int id, CommandState& state) {
     case kQuickExcelTable:
       state.checkable = true;
       state.checked = m_pExcelTableDlg && m_pExcelTableDlg->isVisible();
+      // Off only in a workbench built without the data-file windows.
+      state.enabled = m_pExcelTableDlg || makeExcelTableDialog || QuickTableDialogMakerCall();
       return true;
     case kDataTipNow:
     case kGraphTipNow:
@@ -235,10 +237,7 @@ void CMiniInfo::ToggleExcelTable() {
   if (!m_pExcelTableDlg) {
     // The data-file family registers the dialog's maker.
     if (!makeExcelTableDialog) makeExcelTableDialog = QuickTableDialogMakerCall();
-    if (!makeExcelTableDialog) {
-      ShowMessageBox(QStringLiteral("The quick Excel table is not available yet."), kIconInformation);
-      return;
-    }
+    if (!makeExcelTableDialog) return;
     m_pExcelTableDlg = makeExcelTableDialog();
     if (!m_pExcelTableDlg) return;
   }

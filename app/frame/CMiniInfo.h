@@ -52,8 +52,8 @@ class CMiniInfo : public QObject, public CommandTarget {
   int tipDelaySeconds() const { return m_nTipDelay; }
   const QTimer& tipTimer() const { return m_tipTimer; }
 
-  // Makes the quick Excel table dialog; without it the command says that
-  // the dialog is not available yet.
+  // Makes the quick Excel table dialog (the data-file family's maker when
+  // not set); without one the command is disabled.
   std::function<QWidget*()> makeExcelTableDialog;
   // Beeps (tests count the beeps).
   std::function<void()> beep;

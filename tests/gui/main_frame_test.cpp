@@ -194,14 +194,14 @@ TEST_F(MainFrameTest, StatusTextShowsInTheFirstPane) {
   Process().runFlag = 0;
 }
 
-TEST_F(MainFrameTest, WindowsOfLaterKindsSayTheyAreNotAvailable) {
-  // A kind whose window is not installed says so, naming the kind and the file.
+TEST_F(MainFrameTest, EveryKindHasItsWindowAndAKindWithoutOneRefusesTheFile) {
+  for (int slot : {kSlotData, kSlotProgram, kSlotResult, kSlotDrawing, kSlotWebPage, kSlotRegression})
+    EXPECT_TRUE(app->docManager().GetTemplate(slot)->IsAvailable()) << slot;
+  // A template left without its window refuses the file, naming it.
   app->docManager().GetTemplate(kSlotResult)->SetFactory(nullptr);
   boxes.clear();
   EXPECT_EQ(app->OpenDocumentFile("/w/r.cbr"), nullptr);
   ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
-  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("结果文件"))) << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[0].contains("not available")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].contains("/w/r.cbr"));
 }
 

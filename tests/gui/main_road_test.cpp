@@ -1,8 +1,9 @@
 // The main road of the workbench, walked as a user walks it: a project
 // opens with its data file and its program in the project tree, the data
-// file's variables under it; the program opens from the tree, coloured;
-// F5 runs it into a result window; a variable of the project opens in a
-// grid with its chart; the result is saved, closed and opened again.
+// file's variables under it; a variable opens in a data window's grid with
+// its chart; the program opens from the tree, coloured; F5 runs it into a
+// result window, whose variable opens in its grid and chart; the result is
+// saved, closed and opened again.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,7 +132,22 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   EXPECT_EQ(variables[1]->GetName(), "cons");
   SaveShot(frame, "road_project_open");
 
-  // 2. The program opens from the tree, in a program window, coloured.
+  // 2. A variable of the project opens from the tree in a data window's
+  // grid, with its chart beside it.
+  const TreeNodeId gdpNode = nodes.FindVariableNode(variables[0]);
+  ASSERT_NE(gdpNode, 0u);
+  tree->SelectNode(gdpNode);
+  ASSERT_TRUE(tree->OpenSelectedItem(false));
+  auto* grid = DataWindows::SheetOf(frame->GetPane(6));
+  auto* chart = DataWindows::ChartOf(frame->GetPane(7));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "gdp");
+  EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "100");
+  EXPECT_EQ(chart->Model().groups[0].SeriesCount(), 1);
+  SaveShot(frame, "road_data_window");
+
+  // 3. The program opens from the tree, in a program window, coloured.
   tree->SelectNode(nodes.ChildAt(nodes.Category(kNodeProgramCategory), 0));
   ASSERT_TRUE(tree->OpenSelectedItem(false));
   CMathView* view = WindowOf<CMathView>();
@@ -148,7 +164,7 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   EXPECT_NE(commentColour, keywordColour);
   SaveShot(frame, "road_program");
 
-  // 3. F5 runs it into a result window.
+  // 4. F5 runs it into a result window.
   QApplication::setActiveWindow(frame);
   view->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), view);
@@ -161,7 +177,7 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   EXPECT_TRUE(log.contains("0.8")) << log.toStdString();
   SaveShot(frame, "road_result");
 
-  // 4. A variable of the run opens in the result's grid, then in its chart.
+  // 5. A variable of the run opens in the result's grid, then in its chart.
   CReportFrame* page = result->Page(kResultVariablePage, true);
   ASSERT_NE(page, nullptr);
   CResultList* list = page->m_pList;
@@ -183,7 +199,7 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   EXPECT_EQ(page->m_pGraph->Model().groups[0].SeriesCount(), 1);
   page->ToggleGridChart();
 
-  // 5. The result is saved, closed and opened again with its log and variables.
+  // 6. The result is saved, closed and opened again with its log and variables.
   const QString saved = folder + "run.cbr";
   result->GetDocument()->m_nSaveFormat = 1;  // the log with the run's data (the type a user picks)
   ASSERT_TRUE(result->GetDocument()->DoSave(saved)) << boxes.join("|").toStdString();

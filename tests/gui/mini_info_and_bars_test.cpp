@@ -115,14 +115,25 @@ TEST_F(MiniInfoTest, HookedKeysShowVariablesAndCopiedCells) {
 
 TEST_F(MiniInfoTest, QuickExcelTableTogglesByCommandAndByTheHookMessage) {
   CMiniInfo* info = frame->miniInfo();
-  // The data-file family registers the dialog; without it the command
-  // says the dialog is not there.
-  EXPECT_TRUE(static_cast<bool>(QuickTableDialogMakerCall()));
+  // The data-file family registers the dialog; Ctrl+Shift+F8 opens the real
+  // table builder.
+  ASSERT_TRUE(static_cast<bool>(QuickTableDialogMakerCall()));
+  EXPECT_TRUE(frame->router().query(33025).enabled);
+  frame->SendCommand(33025);
+  QWidget* builder = info->excelTableDialog();
+  ASSERT_NE(builder, nullptr);
+  EXPECT_STREQ(builder->metaObject()->className(), "CExcelTableDlg");
+  EXPECT_TRUE(builder->isVisible());
+  EXPECT_TRUE(boxes.isEmpty());
+  frame->SendCommand(33025);
+  EXPECT_FALSE(builder->isVisible());
+  // A workbench without the family leaves the command disabled.
+  delete builder;
+  info->makeExcelTableDialog = nullptr;
   const QuickTableDialogMaker registered = QuickTableDialogMakerCall();
   SetQuickTableDialogMaker(nullptr);
-  frame->SendCommand(33025);
+  EXPECT_FALSE(frame->router().query(33025).enabled);
   SetQuickTableDialogMaker(registered);
-  ASSERT_EQ(boxes.size(), 1);  // no dialog: said so
   auto* made = new QLabel("table");
   info->makeExcelTableDialog = [&] { return made; };
   frame->SendCommand(33025);

@@ -1,14 +1,17 @@
 // Every kind of file opens in its own kind of window, whether the user
 // opens it from the File menu, from the project tree or names it on the
-// command line; a project's workspace reopens its program, result, drawing
-// and web-page windows; closing the workbench asks once about each modified
-// window and saves the ones the user chose; save all saves the modified
-// windows and the project; a rich-text program is read as its text.
+// command line (a data file loads into the project, its variables open in
+// a data window); a project's workspace reopens its program, result,
+// drawing and web-page windows; closing the workbench asks once about each
+// modified window and saves the ones the user chose; save all saves the
+// modified windows and the project; a rich-text program is read as its
+// text; ShowVariable and go to definition reach their windows.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -23,12 +26,19 @@
 #include "editor/program/CMathView.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "datafile/BinaryDataFile.h"
+#include "datafile/InsertVariables.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
 #include "windows/result/CResultView.h"
+#include "windows/chart/CRightGraph.h"
+#include "windows/grid/CRightSheet.h"
 
 namespace {
 
@@ -288,4 +298,97 @@ TEST_F(WindowKindsTest, AProgramFileIsReadFromItsWindowElseFromDiskAsText) {
   ASSERT_TRUE(app->ReadProgramText(folder + "prog.txt", text));
   EXPECT_TRUE(text.startsWith("v = 0;\r\nx = 1;")) << text.toStdString();
   EXPECT_FALSE(app->ReadProgramText(folder + "missing.txt", text));
+}
+
+TEST_F(WindowKindsTest, ShowVariablePutsAMatrixInTheDataSheetAndItsChart) {
+  Write("d.txt", "LOADDATA gdp\r\n[2001]\r\n100\r\n104\r\n[2002]\r\nEND LOADDATA;\r\nrate = 0.5;\r\n");
+  SameNameFlags flags;
+  ASSERT_TRUE(app->OpenDataFile(folder + "d.txt", flags)) << boxes.join("|").toStdString();
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  ASSERT_TRUE(app->ShowVariable(house.FindVariable("gdp")));
+  auto* grid = DataWindows::SheetOf(frame->GetPane(6));
+  auto* chart = DataWindows::ChartOf(frame->GetPane(7));
+  ASSERT_TRUE(grid && chart);
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "gdp");
+  EXPECT_EQ(chart->Model().groups[0].SeriesCount(), 1);
+  // A scalar goes to the same sheet; nothing is no variable.
+  ASSERT_TRUE(app->ShowVariable(house.FindVariable("rate")));
+  EXPECT_EQ(DataWindows::SheetOf(frame->GetPane(6)), grid);
+  EXPECT_FALSE(app->ShowVariable(nullptr));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, GoToDefinitionOffersTheChooserWhenANameHasSeveralDefinitions) {
+  Write("a.txt", "share = 1;\r\n");
+  Write("b.txt", "y = 0;\r\nshare = 2;\r\n");
+  Write("defs.cbp", "[Data File]\r\n\r\n[Program File]\r\na.txt\r\nb.txt\r\n\r\n[Result File]\r\n\r\n");
+  app->OpenDocumentFile(folder + "defs.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  int rows = -1;
+  QString dialogClass;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    dialogClass = dialog->metaObject()->className();
+    if (auto* list = dialog->findChild<QListWidget*>()) {
+      rows = list->count();
+      list->setCurrentRow(0);
+    }
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(app->findDefinition);
+  app->findDefinition("share");
+  EXPECT_EQ(dialogClass, "CDefinitionLineDlg");
+  EXPECT_EQ(rows, 2);
+  // The chosen definition opens in its program window.
+  QMdiSubWindow* opened = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(KindOf(opened), "program");
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, ADataFileLoadsIntoTheProjectAndItsVariableOpensInADataWindow) {
+  {
+    CSymbolHouse house;
+    CVariable* v = house.CreateVariable("PRICE", tok::SCALAR_NAME);
+    v->SetScalar(2.5);
+    ASSERT_EQ(SaveBinaryDataFile((folder + "prices.cbd").toStdString(), {v}, 0), 1);
+  }
+  auto priceNodes = [this] {
+    ProjectTree& tree = Tree()->tree();
+    const TreeNodeId data = tree.Category(kNodeDataCategory);
+    return tree.ChildCount(data) == 1 ? tree.VariablesBelow(tree.ChildAt(data, 0)) : std::vector<CVariable*>{};
+  };
+  // The File menu (the data-file type) and the command line load it into
+  // the project's data, listed in the tree; no window opens for the file.
+  QTimer::singleShot(0, [this] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (const QString& filter : dialog->nameFilters())
+      if (filter.contains("*.cbd")) {
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+      }
+    dialog->selectFile(folder + "prices.cbd");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  frame->SendCommand(CmdId(Cmd::FileOpen));
+  ASSERT_EQ(priceNodes().size(), 1u) << boxes.join("|").toStdString();
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+  Stop();
+  app = std::make_unique<CCorbellineApp>(&profile);
+  StartOptions options;
+  options.splash = false;
+  options.welcome = false;
+  options.files = QStringList{folder + "prices.cbd"};
+  ASSERT_TRUE(app->InitInstance(options));
+  frame = app->GetMainFrame();
+  const std::vector<CVariable*> loaded = priceNodes();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0]->GetScalar(), 2.5);
+  // From the tree the variable opens in a data window.
+  Tree()->SelectNode(Tree()->tree().FindVariableNode(loaded[0]));
+  ASSERT_TRUE(Tree()->OpenSelectedItem(false));
+  ASSERT_NE(DataWindows::SheetOf(frame->GetPane(6)), nullptr);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }

@@ -6,6 +6,7 @@
 // on a narrow pane.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include "app/docs/CSetDoc.h"
+#include "datafile/InsertVariables.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
@@ -21,6 +23,7 @@
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTableDlg.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/PaneCommands.h"
 #include "panes/ProjectTreeModel.h"
 #include "tests/support/gui_fixture.h"
 #include "windows/grid/CRightSheet.h"
@@ -221,6 +224,60 @@ TEST_F(PaneWalkTest, ADoubleClickOpensTheDataWindowAndTheListRenamesWithF2) {
   QApplication::processEvents();
   EXPECT_NE(project().GetDataHouse().GetVariable("r2"), nullptr);
   EXPECT_EQ(list->model().CellText(row, 0), "r2");
+}
+
+TEST_F(PaneWalkTest, CopyReloadAndReleaseADataFileFromItsNode) {
+  using namespace pane_cmd;
+  ASSERT_TRUE(project().OnOpenDocument(folder + "p.cbp"));
+  QApplication::processEvents();
+  CLeftTreeCtrl* tree = Tree();
+  const TreeNodeId file = Child(tree->tree().Category(kNodeDataCategory), "data.txt");
+  ASSERT_NE(file, 0u);
+  const TreeNodeId gdp = VariableNode(file, "gdp");
+  ASSERT_NE(gdp, 0u);
+  // Copy gives the name, or the data text of the series.
+  EXPECT_EQ(tree->GetCopyData(gdp, true), "gdp");
+  EXPECT_TRUE(tree->GetCopyData(gdp, false).contains("109"));
+  tree->SelectNode(gdp);
+  ASSERT_TRUE(tree->handleCommand(kCopyNames));
+  EXPECT_EQ(QApplication::clipboard()->text(), "gdp");
+
+  // Reloading a file that changed on disk shows its new variables.
+  Write("data.txt", "LOADDATA gdp\n[2001]\n1\n2\n[2002]\nEND LOADDATA;\nextra = 7;\n");
+  tree->SelectNode(file);
+  ASSERT_TRUE(tree->handleCommand(kReload));
+  QApplication::processEvents();
+  EXPECT_NE(VariableNode(file, "extra"), 0u);
+  // The old variables' nodes went with them (each once).
+  EXPECT_EQ(VariableNode(file, "cons"), 0u) << Dump(file).toStdString();
+  EXPECT_EQ(Dump(file).count("gdp"), 1) << Dump(file).toStdString();
+  EXPECT_NE(project().GetDataHouse().GetVariable("extra"), nullptr);
+
+  // Releasing asks, then takes the variables and the file out of the project.
+  boxes.clear();
+  boxAnswer = kAnswerYes;
+  tree->SelectNode(file);
+  ASSERT_TRUE(tree->handleCommand(kRelease));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(folder + "data.txt")) << boxes[0].toStdString();
+  EXPECT_EQ(project().GetDataHouse().GetVariable("extra"), nullptr);
+  EXPECT_TRUE(project().FileList(1).isEmpty());
+  EXPECT_EQ(Child(tree->tree().Category(kNodeDataCategory), "data.txt"), 0u);
+  List()->model().Settle();
+  EXPECT_EQ(List()->model().rowCount(), 0);
+}
+
+TEST_F(PaneWalkTest, ADataFileOpenedAloneShowsItsVariablesInTheTreeAndTheList) {
+  SameNameFlags flags;
+  ASSERT_TRUE(app->OpenDataFile(folder + "data.txt", flags)) << boxes.join("|").toStdString();
+  QApplication::processEvents();
+  CLeftTreeCtrl* tree = Tree();
+  const TreeNodeId file = Child(tree->tree().Category(kNodeDataCategory), "");
+  ASSERT_NE(file, 0u) << Dump(tree->tree().Root()).toStdString();
+  EXPECT_NE(VariableNode(file, "gdp"), 0u) << Dump(tree->tree().Root()).toStdString();
+  EXPECT_NE(VariableNode(file, "rate"), 0u);
+  List()->model().Settle();
+  EXPECT_EQ(List()->model().rowCount(), 3);
 }
 
 }  // namespace

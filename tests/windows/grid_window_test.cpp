@@ -281,6 +281,22 @@ TEST(GridTips, TheTipKeysShowTheNameUnderThePointer) {
   InfoTips::Instance().Hide();
   pointAt(2, grid.Cells().RowCount());
   EXPECT_FALSE(grid.ShowSheetInfoTip(0)) << "a number names nothing";
+
+  // Frozen header rows answer as well: their view stands over the grid's.
+  grid.Cells().SetActiveCell(2, nameRow + 1);
+  grid.ToggleFreeze();
+  QTest::qWait(20);
+  QTableView* frozen = nullptr;
+  for (QTableView* view : grid.findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+    if (view->isVisible()) frozen = view;
+  ASSERT_NE(frozen, nullptr);
+  auto* frozenSource = dynamic_cast<InfoTipSource*>(frozen->viewport());
+  ASSERT_NE(frozenSource, nullptr);
+  QCursor::setPos(frozen->viewport()->mapToGlobal(frozen->visualRect(frozen->model()->index(nameRow - 1, 1)).center()));
+  frozenSource->ShowInfoTip(0);
+  EXPECT_TRUE(InfoTips::Instance().TipProduced());
+  EXPECT_EQ(InfoTips::Instance().LastTipName(), "GDP");
+  InfoTips::Instance().Hide();
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ bool DefaultIsLive(const CVariable* variable) { return variable != nullptr; }
 
 namespace {
 
-// The grid's viewport, the widget under the pointer: the tip keys of the
-// workbench ask it for a tip, and it asks its grid.
+// The grid's viewport (and those of its frozen rows and columns), the
+// widget under the pointer: the tip keys of the workbench ask it for a tip,
+// and it asks its grid.
 class SheetViewport : public QWidget, public InfoTipSource {
  public:
   explicit SheetViewport(CRightSheet* sheet) : QWidget(sheet), m_pSheet(sheet) {}
@@ -609,10 +610,18 @@ bool CRightSheet::handleCommand(int id) {
   }
 }
 
+void CRightSheet::FrozenViewMade(QTableView* view) { view->setViewport(new SheetViewport(this)); }
+
 bool CRightSheet::ShowSheetInfoTip(int kind) {
   const QPoint pointer = QCursor::pos();
-  int col = 0, row = 0;
-  CellAt(viewport()->mapFromGlobal(pointer), col, row);
+  // The cell under the pointer: in a frozen pane when one lies there (they
+  // stand over the grid's own viewport).
+  QTableView* under = this;
+  for (QTableView* frozen : findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+    if (frozen->isVisible() && frozen->viewport()->rect().contains(frozen->viewport()->mapFromGlobal(pointer)))
+      under = frozen;
+  const QModelIndex index = under->indexAt(under->viewport()->mapFromGlobal(pointer));
+  const int col = index.isValid() ? index.column() + 1 : 0, row = index.isValid() ? index.row() + 1 : 0;
   QString name;
   if (col > 0 && row > 0 && Cells().KindAt(col, row) == CellValue::kText)
     name = QString::fromStdString(Cells().Text(col, row)).trimmed();

@@ -146,6 +146,7 @@ class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandT
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void FrozenViewMade(QTableView* view) override;
 
  private:
   void ReadSettings();

@@ -168,6 +168,7 @@ QTableView* CSpreadSheet::MakeFrozenView() {
   view->setWordWrap(false);
   view->setFont(font());
   view->setStyleSheet("QTableView { border: none; }");
+  FrozenViewMade(view);
   return view;
 }
 

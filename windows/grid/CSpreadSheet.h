@@ -63,6 +63,9 @@ class CSpreadSheet : public QTableView {
   void cellEdited(int col, int row);
 
  protected:
+  // A view over frozen rows or columns was made (a grid may give it a
+  // viewport of its own).
+  virtual void FrozenViewMade(QTableView* view) {}
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;

@@ -1,8 +1,8 @@
-// Pictures of the left pane with a project (the tree expanded, the
-// variable list, the table selector with its first table) and of the
-// variable browser, written into CB_SCREENSHOT_DIR for a person to look
-// at; skipped when that variable is not set. The table selector's axis
-// swap is checked on the way: the two lists exchange their selections.
+// The left pane over a project with a series file and a 3-D table: the
+// table tab loads its first table and an axis swap keeps the selections,
+// deleting from the variable list is all or nothing, and pictures of the
+// tree, the list, the table selector and the variable browser, written
+// into CB_SCREENSHOT_DIR for a person to look at (skipped without it).
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/docs/CSetDoc.h"
+#include "matrix/SymbolHouse.h"
 #include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTableDlg.h"
@@ -20,6 +21,7 @@
 #include "panes/CTableItemList.h"
 #include "panes/ProjectTreeModel.h"
 #include "tests/support/gui_fixture.h"
+#include "windows/grid/CRightSheet.h"
 
 namespace {
 
@@ -88,6 +90,16 @@ TEST_F(PanePicturesTest, TheTableTabLoadsTheFirstTableAndAxisSwapsKeepSelections
   // The lists show the selections that moved with their axes.
   EXPECT_TRUE(selector->itemList(0)->IsItemSelected(lastDown));
   EXPECT_TRUE(selector->itemList(1)->IsItemSelected(0));
+  // The slice shows in the data window: the chosen row across, the chosen
+  // column down (the lists swapped above), of the first sheet.
+  EXPECT_EQ(selector->ShowTableData(1), 1) << boxes.join("|").toStdString();
+  bool shown = false;
+  for (CRightSheet* sheet : frame->findChildren<CRightSheet*>()) {
+    const QAbstractItemModel* m = sheet->model();
+    for (int r = 0; r < m->rowCount() && r < 30; ++r)
+      for (int c = 0; c < m->columnCount() && c < 10; ++c) shown = shown || m->data(m->index(r, c)).toString() == "13";
+  }
+  EXPECT_TRUE(shown) << "the sheet shows the east value of 2004";
   // The fixed dimension swaps with a list the same way.
   const int fixed = slotsNow.Axis(2);
   ChooseAxis(1, fixed);
@@ -117,6 +129,43 @@ TEST_F(PanePicturesTest, LeftPaneWithAProjectAndTheBrowser) {
   browser->ShowNamedData(0, &app->GetProjectDoc()->GetDataHouse(), "gdp cons", true);
   browser->list()->PutHistoryEntryFirst("rate * 2 = ?", -1, QString(), QString());
   Shot(browser, "browser");
+}
+
+TEST_F(PanePicturesTest, DeletingFromTheListIsAllOrNothing) {
+  OpenProject();
+  auto* list = qobject_cast<CLeftListCtrl*>(CLeftTabCtrl::LeftPane()->PageOfKind(2));
+  ASSERT_NE(list, nullptr);
+  list->model().Settle();
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  auto select = [&](std::initializer_list<const char*> names) {
+    list->clearSelection();
+    for (const char* name : names) {
+      const int row = list->model().RowOf(house.GetVariable(name));
+      ASSERT_GE(row, 0) << name;
+      list->selectionModel()->select(list->model().index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  };
+  // A table in the selection: nothing is deleted, and the message says so.
+  select({"gdp", "region"});
+  boxes.clear();
+  boxAnswer = kAnswerYes;
+  ASSERT_TRUE(list->handleCommand(33054));
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[0].contains("2 items?")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].startsWith("region")) << boxes[1].toStdString();
+  EXPECT_NE(house.GetVariable("gdp"), nullptr);
+  // Without a table the chosen variables go from the list, the tree and the house.
+  select({"gdp", "rate"});
+  ASSERT_TRUE(list->handleCommand(33054));
+  EXPECT_EQ(house.GetVariable("gdp"), nullptr);
+  EXPECT_EQ(house.GetVariable("rate"), nullptr);
+  EXPECT_NE(house.GetVariable("cons"), nullptr);
+  auto* tree = qobject_cast<CLeftTreeCtrl*>(CLeftTabCtrl::LeftPane()->PageOfKind(1));
+  EXPECT_EQ(tree->tree().FindVariableNode(house.GetVariable("cons")) != 0, true);
+  list->model().Settle();
+  EXPECT_EQ(list->model().RowOf(house.GetVariable("cons")) >= 0, true);
+  EXPECT_EQ(list->model().rowCount(), 4);  // cons, inv, capital, region
 }
 
 }  // namespace
