@@ -228,4 +228,22 @@ TEST_F(BrowserWindowTest, TheFormatBarsNameBoxGoesThroughTheProjectList) {
   EXPECT_EQ(Entries().front(), "cons");
 }
 
+TEST_F(BrowserWindowTest, ATableNamedWithoutANumberShowsItsFirstSheet) {
+  ASSERT_TRUE(QFile::copy(QString(CB_TEST_DATA_DIR) + "/region.cbd", folder + "region.cbd"));
+  Write("t.cbp", "[Data File]\r\nregion.cbd\r\n\r\n");
+  ASSERT_TRUE(project().OnOpenDocument(folder + "t.cbp")) << boxes.join("|").toStdString();
+  CSymbolHouse* house = &project().GetDataHouse();
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region", true)) << boxes.join("|").toStdString();
+  EXPECT_TRUE(SheetShows("33")) << Dump();   // sales, north of 2004
+  EXPECT_FALSE(SheetShows("5")) << Dump();    // nothing of costs
+  // With a number the entry names the sheet: the second one (costs).
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region(costs =region[1210])", true));
+  EXPECT_TRUE(SheetShows("5")) << Dump();  // costs, east of 2001
+  EXPECT_FALSE(SheetShows("33")) << Dump();
+  // An entry's item note chooses the rows and columns shown.
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region(sales =region[210]) (XYItem=001/0001)", true));
+  EXPECT_TRUE(SheetShows("33")) << Dump();
+  EXPECT_FALSE(SheetShows("30")) << Dump();  // north of 2001 is not chosen
+}
+
 }  // namespace
