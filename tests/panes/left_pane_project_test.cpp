@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include "app/docs/CSetDoc.h"
+#include "datafile/AtomicFileWriter.h"
+#include "panes/PaneCommands.h"
 #include "matrix/SymbolHouse.h"
 #include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTabCtrl.h"
@@ -166,6 +168,44 @@ TEST_F(PanePicturesTest, DeletingFromTheListIsAllOrNothing) {
   list->model().Settle();
   EXPECT_EQ(list->model().RowOf(house.GetVariable("cons")) >= 0, true);
   EXPECT_EQ(list->model().rowCount(), 4);  // cons, inv, capital, region
+}
+
+TEST_F(PanePicturesTest, SavingFromTheListWritesTheChosenFileOrKeepsTheOldOne) {
+  OpenProject();
+  auto* list = qobject_cast<CLeftListCtrl*>(CLeftTabCtrl::LeftPane()->PageOfKind(2));
+  ASSERT_NE(list, nullptr);
+  list->model().Settle();
+  CSymbolHouse& house = app->GetProjectDoc()->GetDataHouse();
+  list->clearSelection();
+  for (const char* name : {"gdp", "rate"})
+    list->selectionModel()->select(list->model().index(list->model().RowOf(house.GetVariable(name)), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const QString out = dir.path() + "/out.txt";
+  CLeftListCtrl::saveDialogHook = [&](CLeftListCtrl::SaveChoice& choice) {
+    choice.path = out;
+    choice.type = 12;  // text data file
+    return true;
+  };
+  boxes.clear();
+  list->handleCommand(pane_cmd::kSaveSelected);
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray text = written.readAll();
+  written.close();
+  EXPECT_TRUE(text.contains("gdp")) << text.toStdString();
+  EXPECT_TRUE(text.contains("rate")) << text.toStdString();
+  EXPECT_FALSE(text.contains("cons"));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+
+  // A write that fails says so and leaves the old file whole.
+  AtomicFileWriter::SimulateFailureAfterBytes(4);
+  list->handleCommand(pane_cmd::kSaveSelected);
+  AtomicFileWriter::SimulateFailureAfterBytes(-1);
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.last().contains(QString::fromUtf8("文件写入中出错"))) << boxes.join("|").toStdString();
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), text);
+  CLeftListCtrl::saveDialogHook = nullptr;
 }
 
 }  // namespace
