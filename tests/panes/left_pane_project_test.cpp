@@ -170,7 +170,7 @@ TEST_F(PanePicturesTest, DeletingFromTheListIsAllOrNothing) {
   EXPECT_EQ(list->model().rowCount(), 4);  // cons, inv, capital, region
 }
 
-TEST_F(PanePicturesTest, SavingFromTheListWritesTheChosenFileOrKeepsTheOldOne) {
+TEST_F(PanePicturesTest, CopyingAndSavingFromTheListTakeTheChosenVariables) {
   OpenProject();
   auto* list = qobject_cast<CLeftListCtrl*>(CLeftTabCtrl::LeftPane()->PageOfKind(2));
   ASSERT_NE(list, nullptr);
@@ -180,6 +180,10 @@ TEST_F(PanePicturesTest, SavingFromTheListWritesTheChosenFileOrKeepsTheOldOne) {
   for (const char* name : {"gdp", "rate"})
     list->selectionModel()->select(list->model().index(list->model().RowOf(house.GetVariable(name)), 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  // Copy gives the names joined, or each variable's data.
+  EXPECT_EQ(list->BuildClipboardText(true), "gdp, rate");
+  const QString data = list->BuildClipboardText(false);
+  EXPECT_TRUE(data.contains("109") && data.contains("0.05")) << data.toStdString();
   const QString out = dir.path() + "/out.txt";
   CLeftListCtrl::saveDialogHook = [&](CLeftListCtrl::SaveChoice& choice) {
     choice.path = out;
