@@ -141,9 +141,24 @@ QString ProgramFile(QTemporaryDir& dir, int count) {
   return path;
 }
 
+// A loop that prints a line of words of the language each round.
+QString PrintingProgramFile(QTemporaryDir& dir, int count) {
+  const QString path = dir.filePath("bench_print.txt");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(QString("FOR i = 1 TO %1;\n  PRINT \"year and total \", i;\n  PRINT;\nNEXT i;\n").arg(count).toUtf8());
+  return path;
+}
+
+// Arg 1: the printing program of that many rounds instead of the loop.
+QString BenchFile(QTemporaryDir& dir, const benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  return state.range(1) ? PrintingProgramFile(dir, count) : ProgramFile(dir, count);
+}
+
 void RunHeadless(benchmark::State& state) {
   QTemporaryDir dir;
-  const std::string path = ProgramFile(dir, static_cast<int>(state.range(0))).toStdString();
+  const std::string path = BenchFile(dir, state).toStdString();
   std::ostringstream out, err;
   for (auto _ : state) {
     HeadlessHost host(out, err);
@@ -153,11 +168,11 @@ void RunHeadless(benchmark::State& state) {
     err.str({});
   }
 }
-BENCHMARK(RunHeadless)->Arg(1)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RunHeadless)->Args({1, 0})->Args({500000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RunFromTheEditor(benchmark::State& state) {
   QTemporaryDir dir;
-  auto* doc = qobject_cast<CWordPadDoc*>(g_app->OpenDocumentFile(ProgramFile(dir, static_cast<int>(state.range(0)))));
+  auto* doc = qobject_cast<CWordPadDoc*>(g_app->OpenDocumentFile(BenchFile(dir, state)));
   auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
   if (!view) {
     state.SkipWithError("no program window");
@@ -165,7 +180,7 @@ void RunFromTheEditor(benchmark::State& state) {
   }
   for (auto _ : state) view->OnRun(true);
 }
-BENCHMARK(RunFromTheEditor)->Arg(1)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RunFromTheEditor)->Args({1, 0})->Args({500000, 0})->Args({5000, 1})->Args({20000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

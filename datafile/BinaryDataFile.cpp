@@ -268,13 +268,16 @@ int InsertBookRecord(CSymbolHouse& house, const DataSource& source, HostHandle t
                      std::unique_ptr<C3DTable> book, const std::string& recordName) {
   std::string full = TrimWhiteSpace(recordName);
   if (!book->m_strGroupName.empty()) {
-    CVariable* groupVariable = house.GetVariable(book->m_strGroupName);
-    if (IsGroupVariable(groupVariable)) {
-      C4DTable* group = groupVariable->GetValueAs<C4DTable>();
+    if (IsGroupVariable(house.GetVariable(book->m_strGroupName))) {
+      // The variable the book replaces may be the group itself (a record
+      // named as its own group): the group is looked up after it goes.
       if (CVariable* old = house.GetVariable(full)) DiscardReplacedVariable(house, old);
-      AddBookToGroup(*group, std::move(book));
-      group->RegisterInSymbolHouse(&house, groupVariable);
-      return 1;
+      if (CVariable* groupVariable = house.GetVariable(book->m_strGroupName); IsGroupVariable(groupVariable)) {
+        C4DTable* group = groupVariable->GetValueAs<C4DTable>();
+        AddBookToGroup(*group, std::move(book));
+        group->RegisterInSymbolHouse(&house, groupVariable);
+        return 1;
+      }
     }
     return InsertGroupOfBook(house, source, tree, flags, std::move(book));
   }

@@ -91,6 +91,15 @@ CLeftTableDlg::CLeftTableDlg(int windowId, QWidget* parent) : QWidget(parent), m
   for (int i = 0; i < 2; ++i) m_pItems[static_cast<std::size_t>(i)] = NewCombo(this, QString("itemCombo%1").arg(800 + i));
   // The boxes lie under the controls they frame.
   for (QGroupBox* box : m_pBoxes) box->lower();
+  // Names for screen readers: each control by the box that frames it.
+  m_pTables->setAccessibleName(Str(61545));
+  for (int i = 0; i < 4; ++i)
+    m_pAxes[static_cast<std::size_t>(i)]->setAccessibleName(Str(boxTexts[std::min(i, 2)]) +
+                                                            (i >= 2 ? QString(" %1").arg(i - 1) : QString()));
+  for (int i = 0; i < 2; ++i) {
+    m_pLists[static_cast<std::size_t>(i)]->setAccessibleName(Str(boxTexts[i]));
+    m_pItems[static_cast<std::size_t>(i)]->setAccessibleName(Str(boxTexts[2]) + QString(" %1").arg(i + 1));
+  }
 
   m_nRatio = StoredRatio(Workbench().Settings().GetProfileInt("TableDlg", "Ratio", 50));
   m_pSlider->setValue(m_nRatio);

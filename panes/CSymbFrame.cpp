@@ -210,6 +210,13 @@ bool CSymbFrame::handleCommand(int id) {
     hide();
     Workbench().Options().m_bSymbFrameVisible = 0;
   } else {
+    // Never placed yet (the stored place is the screen's corner): beside
+    // the main window's right edge rather than over its menu bar.
+    const OptionRect& r = Workbench().Options().m_rectSymbFrame;
+    if (QWidget* main = Workbench().MainWindow(); main && r[0] == 0 && r[1] == 0) {
+      const QRect g = main->frameGeometry();
+      move(std::max(g.left(), g.right() - width() - 20), g.top() + 80);
+    }
     show();
     raise();
     Workbench().Options().m_bSymbFrameVisible = 1;
@@ -350,7 +357,6 @@ bool CSymbFrame::ShowNamedData(int kind, CSymbolHouse* house, const QString& nam
   QString text = names;
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   std::vector<CVariable*> matrices, scalars;
-  CVariable* tableVariable = nullptr;
   C2DTable* table = nullptr;
   bool scalarFirst = false;
   for (const NamedPick& pick : SplitBrowserNames(text.toStdString())) {
@@ -365,10 +371,7 @@ bool CSymbFrame::ShowNamedData(int kind, CSymbolHouse* house, const QString& nam
         scalars.push_back(v);
       }
     } else if (k == tok::C2DTABLE_NAME || k == tok::C3DTABLE_NAME || k == tok::C4DTABLE_NAME) {
-      if (matrices.empty() && scalars.empty()) {
-        tableVariable = v;
-        table = TableToShow(v, pick.number);
-      }
+      if (matrices.empty() && scalars.empty()) table = TableToShow(v, pick.number);
       break;
     }
   }
@@ -384,21 +387,27 @@ bool CSymbFrame::ShowNamedData(int kind, CSymbolHouse* house, const QString& nam
     }
   }
   if (table || !matrices.empty() || !scalars.empty()) {
-    m_pList->m_bHistoryLock = true;
-    if (table)
-      shown = DataWindows::ShowTableInSheet(*table, selection);
-    else if (scalarFirst)
-      shown = DataWindows::ShowScalarsInSheet(scalars);
-    else
-      shown = DataWindows::ShowVariablesInSheet(matrices, true, nullptr, 0);
-    m_pList->m_bHistoryLock = false;
-    if (shown) {
+    try {
+      m_pList->m_bHistoryLock = true;
       if (table)
-        DataWindows::ShowTableInChart(*table, selection);
+        shown = DataWindows::ShowTableInSheet(*table, selection);
       else if (scalarFirst)
-        DataWindows::ShowScalarsInChart(scalars);
+        shown = DataWindows::ShowScalarsInSheet(scalars);
       else
-        DataWindows::ShowVariablesInChart(matrices, true);
+        shown = DataWindows::ShowVariablesInSheet(matrices, true, nullptr, 0);
+      m_pList->m_bHistoryLock = false;
+      if (shown) {
+        if (table)
+          DataWindows::ShowTableInChart(*table, selection);
+        else if (scalarFirst)
+          DataWindows::ShowScalarsInChart(scalars);
+        else
+          DataWindows::ShowVariablesInChart(matrices, true);
+      }
+    } catch (const CalcError&) {
+      // The error routine has said what went wrong.
+      m_pList->m_bHistoryLock = false;
+      return false;
     }
   }
   if (!shown) {
@@ -415,7 +424,6 @@ bool CSymbFrame::ShowNamedData(int kind, CSymbolHouse* house, const QString& nam
   } else {
     ShowNameBoxText(text);
   }
-  (void)tableVariable;
   Workbench().SendCommand(kPriorityProject + kind);
   ApplyPriority(kind);
   return true;
@@ -443,18 +451,23 @@ bool CSymbFrame::EvaluateExpression(const QString& typed) {
     ShowMessagesWindow();
     return false;
   }
-  if (CVariable* renamed = house->RenameVariable(v, expression)) v = renamed;
   bool shown = false;
-  switch (v->m_nKind) {
-    case tok::SCALAR_NAME:
-      shown = DataWindows::ShowScalarsInSheet({v});
-      if (shown) DataWindows::ShowScalarsInChart({v});
-      break;
-    case tok::C2DTABLE_NAME: shown = DataWindows::ShowTableInSheetAndGraph(v); break;
-    default:
-      shown = DataWindows::ShowVariablesInSheet({v}, true, nullptr, 0);
-      if (shown) DataWindows::ShowVariablesInChart({v}, true);
-      break;
+  try {
+    if (CVariable* renamed = house->RenameVariable(v, expression)) v = renamed;
+    switch (v->m_nKind) {
+      case tok::SCALAR_NAME:
+        shown = DataWindows::ShowScalarsInSheet({v});
+        if (shown) DataWindows::ShowScalarsInChart({v});
+        break;
+      case tok::C2DTABLE_NAME: shown = DataWindows::ShowTableInSheetAndGraph(v); break;
+      default:
+        shown = DataWindows::ShowVariablesInSheet({v}, true, nullptr, 0);
+        if (shown) DataWindows::ShowVariablesInChart({v}, true);
+        break;
+    }
+  } catch (const CalcError&) {
+    ShowMessagesWindow();
+    return false;
   }
   // The entry that showing the value put first gives way to the
   // expression, marked as one.

@@ -43,6 +43,12 @@ int ProjectTreeModel::rowCount(const QModelIndex& parent) const {
 
 int ProjectTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
+QVariant ProjectTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // The tree shows no header; a screen reader names the column by it.
+  if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return Str(61498);
+  return {};
+}
+
 QString ProjectTreeModel::DisplayText(TreeNodeId id) const {
   const TreeNode* node = m_tree.Node(id);
   if (!node) return {};

@@ -17,6 +17,7 @@
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/RegularFile.h"
+#include "host/ThreadWaitPolicy.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
 #include "matrix/SymbolHouse.h"
@@ -138,6 +139,7 @@ int RunFile(const std::string& path, const RunOptions& options, int sameNameAnsw
 }  // namespace
 
 int main(int argc, char** argv) {
+  UsePassiveThreadWait(argv);
   const std::string_view command = argc > 1 ? std::string_view(argv[1]) : std::string_view();
   if (argc == 2 && (command == "--help" || command == "-h")) {
     std::cout << kHelp;

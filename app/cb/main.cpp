@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "app/application/CCorbellineApp.h"
+#include "host/ThreadWaitPolicy.h"
 
 int main(int argc, char** argv) {
+  UsePassiveThreadWait(argv);
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Corbelline");
   QApplication::setOrganizationName("Corbelline");

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <optional>
 
@@ -61,6 +63,49 @@ class RunningScope {
 
  private:
   int m_saved;
+};
+
+// A run's printed output goes into the run log as one edit: the run log's
+// text is laid out once when the run ends, not after each piece a PRINT
+// writes (which grew with the log's length). While the run waits at a stop
+// point the edit is closed, so the output so far is laid out and shown.
+class OutputBatch {
+ public:
+  explicit OutputBatch(QTextEdit* log) : m_pLog(log) {
+    if (!log) return;
+    Open();
+    m_watch.setInterval(20);
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+      const bool paused = Process().stoppedEnvironment != nullptr;
+      if (paused && m_bOpen) Close();
+      if (!paused && !m_bOpen) Open();
+    });
+    m_watch.start();
+  }
+  ~OutputBatch() {
+    m_watch.stop();
+    Close();
+  }
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+ private:
+  void Open() {
+    if (!m_pLog) return;
+    m_cursor = QTextCursor(m_pLog->document());
+    m_cursor.beginEditBlock();
+    m_bOpen = true;
+  }
+  void Close() {
+    // A run log destroyed meanwhile took the cursor's document with it.
+    if (m_bOpen) m_cursor.endEditBlock();
+    m_bOpen = false;
+  }
+
+  QPointer<QTextEdit> m_pLog;
+  QTextCursor m_cursor;
+  QTimer m_watch;
+  bool m_bOpen = false;
 };
 
 bool AnyRunUnderWay() { return Process().runFlag != 0 || Process().stoppedEnvironment != nullptr; }
@@ -275,6 +320,7 @@ void CMathView::RunProgram() {
   if (output) output->setUpdatesEnabled(false);
   {
     WaitCursor wait;
+    OutputBatch batch(qobject_cast<QTextEdit*>(output.data()));
     RunStatements(*env);
   }
   const int runErrors = env->m_nRunErrors;

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -384,26 +385,31 @@ TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners
 }
 
 TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoFar) {
-  CMathView* view = OpenProgram("paused.txt", "PRINT \"first\";\nb = 2;\nPRINT b;\n");
+  CMathView* view =
+      OpenProgram("paused.txt", "FOR i = 1 TO 300;\n  PRINT \"first\";\nNEXT i;\nb = 2;\nPRINT b;\n");
   ASSERT_NE(view, nullptr);
   // A first run opens the result window, which then lies over the program.
   QTest::keyClick(view, Qt::Key_F5);
-  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  view->SetSel(view->LineIndex(3), view->LineIndex(3));
   view->handleCommand(10215);
-  ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{1});
+  ASSERT_EQ(view->m_arrStopLines, QVector<quint16>{3});
   IRunLog* log = RunResults() ? RunResults()->LastActivatedRunLog() : nullptr;
   ASSERT_NE(log, nullptr);
   auto* output = qobject_cast<QWidget*>(reinterpret_cast<QObject*>(log->OutputView()));
   ASSERT_NE(output, nullptr);
   frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(log->Window()));
-  bool paused = false, programShown = false, outputDrawn = false;
-  int caret = -1;
+  bool paused = false, programShown = false, outputDrawn = false, outputLaidOut = false;
+  int caret = -1, ticks = 0;
   auto* timer = new QTimer(frame);
   QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
     if (!Process().stoppedEnvironment || Process().stopCommand != -1) return;
+    if (++ticks < 6) return;  // the run log settles while the run waits
     paused = true;
     programShown = frame->mdiArea()->activeSubWindow() == view->parentWidget();
     outputDrawn = output->updatesEnabled();
+    // The lines printed before the stop are laid out: the run log scrolls
+    // over them.
+    if (auto* edit = qobject_cast<QTextEdit*>(output)) outputLaidOut = edit->verticalScrollBar()->maximum() > 0;
     caret = view->selectionStart();
     Process().stopCommand = 0;
     timer->deleteLater();
@@ -413,7 +419,8 @@ TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoF
   EXPECT_TRUE(paused);
   EXPECT_TRUE(programShown);
   EXPECT_TRUE(outputDrawn);
-  EXPECT_EQ(caret, view->LineIndex(1));
+  EXPECT_TRUE(outputLaidOut);
+  EXPECT_EQ(caret, view->LineIndex(3));
   EXPECT_TRUE(output->updatesEnabled());
   const QString text = RunLogText();
   EXPECT_TRUE(text.contains("first") && text.contains("Time Cost =")) << text.toStdString();

@@ -1,14 +1,17 @@
 // Every kind of file opens in its own kind of window, whether the user
 // opens it from the File menu, from the project tree or names it on the
-// command line; a project's workspace reopens its program, result, drawing
-// and web-page windows; closing the workbench asks once about each modified
-// window and saves the ones the user chose; save all saves the modified
-// windows and the project; a rich-text program is read as its text.
+// command line (a data file loads into the project, its variables open in
+// a data window); a project's workspace reopens its program, result,
+// drawing and web-page windows; closing the workbench asks once about each
+// modified window and saves the ones the user chose; save all saves the
+// modified windows and the project; a rich-text program is read as its
+// text; ShowVariable and go to definition reach their windows.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -23,6 +26,9 @@
 #include "editor/program/CMathView.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
+#include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
 #include "panes/CLeftTreeCtrl.h"
 #include "panes/DataWindows.h"
@@ -309,5 +315,80 @@ TEST_F(WindowKindsTest, ShowVariablePutsAMatrixInTheDataSheetAndItsChart) {
   ASSERT_TRUE(app->ShowVariable(house.FindVariable("rate")));
   EXPECT_EQ(DataWindows::SheetOf(frame->GetPane(6)), grid);
   EXPECT_FALSE(app->ShowVariable(nullptr));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, GoToDefinitionOffersTheChooserWhenANameHasSeveralDefinitions) {
+  Write("a.txt", "share = 1;\r\n");
+  Write("b.txt", "y = 0;\r\nshare = 2;\r\n");
+  Write("defs.cbp", "[Data File]\r\n\r\n[Program File]\r\na.txt\r\nb.txt\r\n\r\n[Result File]\r\n\r\n");
+  app->OpenDocumentFile(folder + "defs.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  int rows = -1;
+  QString dialogClass;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    dialogClass = dialog->metaObject()->className();
+    if (auto* list = dialog->findChild<QListWidget*>()) {
+      rows = list->count();
+      list->setCurrentRow(0);
+    }
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(app->findDefinition);
+  app->findDefinition("share");
+  EXPECT_EQ(dialogClass, "CDefinitionLineDlg");
+  EXPECT_EQ(rows, 2);
+  // The chosen definition opens in its program window.
+  QMdiSubWindow* opened = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(KindOf(opened), "program");
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(WindowKindsTest, ADataFileLoadsIntoTheProjectAndItsVariableOpensInADataWindow) {
+  {
+    CSymbolHouse house;
+    CVariable* v = house.CreateVariable("PRICE", tok::SCALAR_NAME);
+    v->SetScalar(2.5);
+    ASSERT_EQ(SaveBinaryDataFile((folder + "prices.cbd").toStdString(), {v}, 0), 1);
+  }
+  auto priceNodes = [this] {
+    ProjectTree& tree = Tree()->tree();
+    const TreeNodeId data = tree.Category(kNodeDataCategory);
+    return tree.ChildCount(data) == 1 ? tree.VariablesBelow(tree.ChildAt(data, 0)) : std::vector<CVariable*>{};
+  };
+  // The File menu (the data-file type) and the command line load it into
+  // the project's data, listed in the tree; no window opens for the file.
+  QTimer::singleShot(0, [this] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (const QString& filter : dialog->nameFilters())
+      if (filter.contains("*.cbd")) {
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+      }
+    dialog->selectFile(folder + "prices.cbd");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  frame->SendCommand(CmdId(Cmd::FileOpen));
+  ASSERT_EQ(priceNodes().size(), 1u) << boxes.join("|").toStdString();
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+  Stop();
+  app = std::make_unique<CCorbellineApp>(&profile);
+  StartOptions options;
+  options.splash = false;
+  options.welcome = false;
+  options.files = QStringList{folder + "prices.cbd"};
+  ASSERT_TRUE(app->InitInstance(options));
+  frame = app->GetMainFrame();
+  const std::vector<CVariable*> loaded = priceNodes();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0]->GetScalar(), 2.5);
+  // From the tree the variable opens in a data window.
+  Tree()->SelectNode(Tree()->tree().FindVariableNode(loaded[0]));
+  ASSERT_TRUE(Tree()->OpenSelectedItem(false));
+  ASSERT_NE(DataWindows::SheetOf(frame->GetPane(6)), nullptr);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }

@@ -121,8 +121,12 @@ class BrowserWindowTest : public WorkbenchTest {
 TEST_F(BrowserWindowTest, ItsCommandShowsAndHidesIt) {
   ASSERT_NE(browser, nullptr);
   EXPECT_FALSE(browser->isVisible());
+  frame->resize(900, 600);
   EXPECT_TRUE(frame->SendCommand(CSymbFrame::kToggle));
   EXPECT_TRUE(browser->isVisible());
+  // Shown for the first time it stands beside the main window's right
+  // edge, not over its menu bar in the corner.
+  EXPECT_GT(browser->x(), 300);
   EXPECT_TRUE(browser->nameBox(0)->isVisible());
   EXPECT_FALSE(browser->nameBox(1)->isVisible());
   browser->close();  // closing only hides it
@@ -226,6 +230,24 @@ TEST_F(BrowserWindowTest, TheFormatBarsNameBoxGoesThroughTheProjectList) {
   EXPECT_TRUE(list->ShowDataText("cons", false, 0));
   EXPECT_TRUE(SheetShows("83"));
   EXPECT_EQ(Entries().front(), "cons");
+}
+
+TEST_F(BrowserWindowTest, ATableNamedWithoutANumberShowsItsFirstSheet) {
+  ASSERT_TRUE(QFile::copy(QString(CB_TEST_DATA_DIR) + "/region.cbd", folder + "region.cbd"));
+  Write("t.cbp", "[Data File]\r\nregion.cbd\r\n\r\n");
+  ASSERT_TRUE(project().OnOpenDocument(folder + "t.cbp")) << boxes.join("|").toStdString();
+  CSymbolHouse* house = &project().GetDataHouse();
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region", true)) << boxes.join("|").toStdString();
+  EXPECT_TRUE(SheetShows("33")) << Dump();   // sales, north of 2004
+  EXPECT_FALSE(SheetShows("5")) << Dump();    // nothing of costs
+  // With a number the entry names the sheet: the second one (costs).
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region(costs =region[1210])", true));
+  EXPECT_TRUE(SheetShows("5")) << Dump();  // costs, east of 2001
+  EXPECT_FALSE(SheetShows("33")) << Dump();
+  // An entry's item note chooses the rows and columns shown.
+  ASSERT_TRUE(browser->ShowNamedData(0, house, "region(sales =region[210]) (XYItem=001/0001)", true));
+  EXPECT_TRUE(SheetShows("33")) << Dump();
+  EXPECT_FALSE(SheetShows("30")) << Dump();  // north of 2001 is not chosen
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "app/docs/CSetDoc.h"
+#include "datafile/InsertVariables.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
@@ -264,6 +265,19 @@ TEST_F(PaneWalkTest, CopyReloadAndReleaseADataFileFromItsNode) {
   EXPECT_EQ(Child(tree->tree().Category(kNodeDataCategory), "data.txt"), 0u);
   List()->model().Settle();
   EXPECT_EQ(List()->model().rowCount(), 0);
+}
+
+TEST_F(PaneWalkTest, ADataFileOpenedAloneShowsItsVariablesInTheTreeAndTheList) {
+  SameNameFlags flags;
+  ASSERT_TRUE(app->OpenDataFile(folder + "data.txt", flags)) << boxes.join("|").toStdString();
+  QApplication::processEvents();
+  CLeftTreeCtrl* tree = Tree();
+  const TreeNodeId file = Child(tree->tree().Category(kNodeDataCategory), "");
+  ASSERT_NE(file, 0u) << Dump(tree->tree().Root()).toStdString();
+  EXPECT_NE(VariableNode(file, "gdp"), 0u) << Dump(tree->tree().Root()).toStdString();
+  EXPECT_NE(VariableNode(file, "rate"), 0u);
+  List()->model().Settle();
+  EXPECT_EQ(List()->model().rowCount(), 3);
 }
 
 }  // namespace
