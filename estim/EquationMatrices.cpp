@@ -12,7 +12,10 @@ std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return m ? std::make_unique<Ma
 std::unique_ptr<Matrix> MatrixFrom(const Eigen::Ref<const Eigen::MatrixXd>& values) {
   auto made = std::make_unique<Matrix>(static_cast<std::int32_t>(values.rows()),
                                        static_cast<std::int32_t>(values.cols()), kUnsetElements);
-  Eigen::Map<Eigen::MatrixXd>(made->data(), values.rows(), values.cols()) = values;
+  // When the block could not be had (the error was raised and returned),
+  // the matrix is the zeroed 1 x 1 fallback: nothing is written past it.
+  if (made->rows() == values.rows() && made->cols() == values.cols())
+    Eigen::Map<Eigen::MatrixXd>(made->data(), values.rows(), values.cols()) = values;
   return made;
 }
 

@@ -42,5 +42,8 @@ bool CheckedSize(int rows, int cols);
 // Y - F over p (rows aligned on time), named as residuals; null after the
 // out-of-range error.
 std::unique_ptr<Matrix> Residuals(const Matrix& y, const Matrix& f, const TimePeriod& p);
-// The columns of the matrices over p, side by side, with their names.
-std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p);
+// The columns of the matrices over p, side by side, with their names. The
+// join is written into storage when it is a matrix of the join's shape as
+// made fresh (elements unset, default labels), else into a new matrix.
+std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p,
+                                 std::unique_ptr<Matrix> storage = nullptr);

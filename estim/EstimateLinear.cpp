@@ -18,11 +18,32 @@ void StoreFit(const LeastSquaresSolution& fit, MatrixPtr& b, MatrixPtr& xtxInv) 
 }  // namespace
 
 void CRegressEquation::EstimateOLS() {
-  if (m_pX) StoreFit(SolveLeastSquares(AsEigen(*m_pX), AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  // The contributions (Y, each regressor times its coefficient, and the
+  // residuals) are as large as the data: their matrix is made first and
+  // the QR is made in its last columns, which the contributions overwrite
+  // once the coefficients are known. One block of that size is taken from
+  // the heap (and its pages touched) instead of two. Columns 2 on start
+  // where a fresh matrix of X's shape starts, modulo the heap's alignment
+  // (two columns of doubles), so the QR's sums run as they would there.
+  MatrixPtr contrib;
+  const bool statistics = !m_bAR && !m_bInner;
+  if (m_pX && statistics && m_pYX && m_pYX->cols() == m_nRegressors + 1 && m_pX->cols() == m_nRegressors &&
+      m_pX->rows() == m_nObs && m_pYX->rows() == m_nObs && m_period.GetPointCount() == m_nObs &&
+      RowOffset(*m_pYX, m_period) == 0) {
+    contrib = std::make_unique<Matrix>(m_nObs, m_nRegressors + 2, kUnsetElements);
+    if (contrib->rows() != m_nObs || contrib->cols() != m_nRegressors + 2) contrib.reset();
+  }
+  if (m_pX && contrib) {
+    Eigen::Map<Eigen::MatrixXd> work(contrib->data() + 2 * static_cast<std::ptrdiff_t>(m_nObs), m_nObs,
+                                     m_nRegressors);
+    StoreFit(SolveLeastSquaresInPlace(AsEigen(*m_pX), work, AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  } else if (m_pX) {
+    StoreFit(SolveLeastSquares(AsEigen(*m_pX), AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  }
   if (m_bAR)
     EstimateARErrors(m_nMethod, m_pRestrictLeft.get(), m_pRestrictRight.get(), true, nullptr);
   else if (!m_bInner)
-    ComputeStatistics();
+    ComputeStatistics(std::move(contrib));
 }
 
 void CRegressEquation::EstimateRestricted() {

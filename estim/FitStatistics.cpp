@@ -27,7 +27,10 @@ MatrixPtr FittedValues(const Matrix& x, const Matrix& b, const TimePeriod& p) {
     RaiseError("Requested element %d is out of Vector boundaries [%d,%d]", offset + n, 1, x.rows());
     return nullptr;
   }
-  MatrixPtr fit = MatrixFrom(AsEigen(x).middleRows(offset, n) * AsEigen(b).col(0));
+  // The product goes straight into the result (no temporary of n rows).
+  auto fit = std::make_unique<Matrix>(n, 1, kUnsetElements);
+  if (fit->rows() != n) return nullptr;  // the memory error was raised (and returned)
+  AsEigen(*fit).col(0).noalias() = AsEigen(x).middleRows(offset, n) * AsEigen(b).col(0);
   SetPeriod(*fit, p);
   SetColumnName(*fit, 0, LoadResourceString(kFittedValueText));
   return fit;
@@ -62,11 +65,14 @@ std::unique_ptr<Matrix> Residuals(const Matrix& y, const Matrix& f, const TimePe
 }
 
 // Columns of the given matrices over p, side by side, with their names.
-std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p) {
+std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, const TimePeriod& p,
+                                 std::unique_ptr<Matrix> storage) {
   const int n = p.GetPointCount();
   int cols = 0;
   for (const Matrix* m : parts) cols += m->cols();
-  auto joined = std::make_unique<Matrix>(n, cols, kUnsetElements);
+  std::unique_ptr<Matrix> joined = std::move(storage);
+  if (!joined || joined->rows() != n || joined->cols() != cols)
+    joined = std::make_unique<Matrix>(n, cols, kUnsetElements);
   int at = 0;
   for (const Matrix* m : parts) {
     const int offset = RowOffset(*m, p);
@@ -85,7 +91,7 @@ std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, con
   return joined;
 }
 
-void CRegressEquation::ComputeStatistics() {
+void CRegressEquation::ComputeStatistics(MatrixPtr contribStorage) {
   const TimePeriod& p = m_period;
   const int K = m_nRegressors;
   if (!CheckedSize(p.GetPointCount(), 1)) return;
@@ -102,7 +108,7 @@ void CRegressEquation::ComputeStatistics() {
   m_pContrib.reset();
   if (m_pB && m_pYX) {
     // Y, each regressor times its coefficient, and the residuals, in one pass.
-    m_pContrib = JoinOver({m_pYX.get(), m_pE.get()}, p);
+    m_pContrib = JoinOver({m_pYX.get(), m_pE.get()}, p, std::move(contribStorage));
     const int n = m_pContrib->rows();
     for (int j = 1; j < m_pYX->cols() && j <= m_pB->rows(); ++j) {
       double* column = m_pContrib->data() + static_cast<std::ptrdiff_t>(j) * n;

@@ -14,6 +14,14 @@ bool HasDependentColumn(const Eigen::MatrixXd& r, const Eigen::Ref<const Eigen::
   return false;
 }
 
+// (X'X)^-1 = R^-1 R^-T from the factors of a QR of X with cols columns.
+template <class Factors>
+Eigen::MatrixXd InverseMomentsOf(const Factors& factors, Eigen::Index cols) {
+  const auto r = factors.topLeftCorner(cols, cols).template triangularView<Eigen::Upper>();
+  const Eigen::MatrixXd rInverse = r.solve(Eigen::MatrixXd::Identity(cols, cols));
+  return rInverse * rInverse.transpose();
+}
+
 }  // namespace
 
 LeastSquaresQR::LeastSquaresQR(const Eigen::Ref<const Eigen::MatrixXd>& x) : cols_(x.cols()) {
@@ -34,9 +42,7 @@ Eigen::MatrixXd LeastSquaresQR::Solve(const Eigen::Ref<const Eigen::MatrixXd>& y
 
 Eigen::MatrixXd LeastSquaresQR::InverseMoments() const {
   if (!ok_) return Eigen::MatrixXd::Zero(cols_, cols_);
-  const auto r = qr_.matrixQR().topLeftCorner(cols_, cols_).triangularView<Eigen::Upper>();
-  const Eigen::MatrixXd rInverse = r.solve(Eigen::MatrixXd::Identity(cols_, cols_));
-  return rInverse * rInverse.transpose();
+  return InverseMomentsOf(qr_.matrixQR(), cols_);
 }
 
 Eigen::MatrixXd LeastSquaresQR::ApplyInverseRTransposed(const Eigen::Ref<const Eigen::MatrixXd>& block) const {
@@ -62,6 +68,30 @@ LeastSquaresSolution SolveLeastSquares(const Eigen::Ref<const Eigen::MatrixXd>& 
   LeastSquaresSolution solution;
   solution.coefficients = qr.Solve(y);
   solution.inverseMoments = qr.InverseMoments();
+  return solution;
+}
+
+LeastSquaresSolution SolveLeastSquaresInPlace(const Eigen::Ref<const Eigen::MatrixXd>& x,
+                                              Eigen::Map<Eigen::MatrixXd> work,
+                                              const Eigen::Ref<const Eigen::VectorXd>& y) {
+  const Eigen::Index cols = x.cols();
+  if (x.rows() < cols || cols == 0 || work.rows() != x.rows() || work.cols() != cols) return SolveLeastSquares(x, y);
+  // The same steps as LeastSquaresQR's, on the factors kept in work.
+  work = x;
+  Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(work);
+  const Eigen::MatrixXd r = qr.matrixQR().topRows(cols).triangularView<Eigen::Upper>();
+  LeastSquaresSolution solution;
+  if (HasDependentColumn(r, x)) {
+    RaiseError("Matrix turns out to be singular: can't invert");
+    solution.coefficients = Eigen::VectorXd::Zero(cols);
+    solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
+    return solution;
+  }
+  // y as a one-column matrix, as LeastSquaresQR::Solve takes it.
+  const Eigen::Ref<const Eigen::MatrixXd> ys = y;
+  const Eigen::MatrixXd coefficients = qr.solve(ys);
+  solution.coefficients = coefficients;
+  solution.inverseMoments = InverseMomentsOf(qr.matrixQR(), cols);
   return solution;
 }
 

@@ -54,6 +54,15 @@ class LeastSquaresQR {
 
 LeastSquaresSolution SolveLeastSquares(const Eigen::Ref<const Eigen::MatrixXd>& x,
                                        const Eigen::Ref<const Eigen::VectorXd>& y);
+// The same solution with the QR made in work, storage of X's shape that
+// takes a copy of X and then the factors: no matrix of X's size is taken
+// from the heap for it. work must be laid out as a fresh matrix of X's
+// shape would be (its columns n apart, its start aligned as the heap
+// aligns), so that every sum runs in the same order and the result is the
+// same to the last bit.
+LeastSquaresSolution SolveLeastSquaresInPlace(const Eigen::Ref<const Eigen::MatrixXd>& x,
+                                              Eigen::Map<Eigen::MatrixXd> work,
+                                              const Eigen::Ref<const Eigen::VectorXd>& y);
 
 // Raises the singular error when the columns of the block are dependent in
 // the sense above; true when they are independent.

@@ -131,7 +131,10 @@ class CRegressEquation {
   std::string GetDependentText() const;
 
   // ---- statistics
-  void ComputeStatistics();
+  // contribStorage, when given, is a fresh matrix the contributions are
+  // written into when it has their shape (the OLS estimate lends its QR
+  // storage so), instead of a new one.
+  void ComputeStatistics(MatrixPtr contribStorage = nullptr);
   // The statistics of the residuals m_pE against m_pY (R2, S2, DW, the
   // information criteria, F), and the coefficient statistics from
   // m_pXtXInv when there is one.

@@ -210,6 +210,13 @@ bool CSymbFrame::handleCommand(int id) {
     hide();
     Workbench().Options().m_bSymbFrameVisible = 0;
   } else {
+    // Never placed yet (the stored place is the screen's corner): beside
+    // the main window's right edge rather than over its menu bar.
+    const OptionRect& r = Workbench().Options().m_rectSymbFrame;
+    if (QWidget* main = Workbench().MainWindow(); main && r[0] == 0 && r[1] == 0) {
+      const QRect g = main->frameGeometry();
+      move(std::max(g.left(), g.right() - width() - 20), g.top() + 80);
+    }
     show();
     raise();
     Workbench().Options().m_bSymbFrameVisible = 1;

@@ -121,8 +121,12 @@ class BrowserWindowTest : public WorkbenchTest {
 TEST_F(BrowserWindowTest, ItsCommandShowsAndHidesIt) {
   ASSERT_NE(browser, nullptr);
   EXPECT_FALSE(browser->isVisible());
+  frame->resize(900, 600);
   EXPECT_TRUE(frame->SendCommand(CSymbFrame::kToggle));
   EXPECT_TRUE(browser->isVisible());
+  // Shown for the first time it stands beside the main window's right
+  // edge, not over its menu bar in the corner.
+  EXPECT_GT(browser->x(), 300);
   EXPECT_TRUE(browser->nameBox(0)->isVisible());
   EXPECT_FALSE(browser->nameBox(1)->isVisible());
   browser->close();  // closing only hides it

@@ -1,0 +1,44 @@
+// The least-squares kernel made in borrowed storage gives what the kernel
+// with its own copy gives, to the last bit, wherever the storage starts in
+// the larger matrix the statement lends it (its columns 2 on).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "estim/LeastSquaresCore.h"
+#include "matrix/Matrix.h"
+
+namespace {
+
+bool SameBits(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
+  return a.rows() == b.rows() && a.cols() == b.cols() &&
+         std::memcmp(a.data(), b.data(), sizeof(double) * static_cast<std::size_t>(a.size())) == 0;
+}
+
+TEST(LeastSquaresCoreTest, TheFactorsInBorrowedStorageGiveTheSameBits) {
+  struct Case {
+    int rows, cols;
+    bool powers;  // columns t^0 .. t^(k-1): badly conditioned, as a polynomial design is
+  };
+  const Case cases[] = {{5, 1, false}, {12, 3, false}, {13, 3, false}, {101, 10, false}, {1001, 10, false},
+                        {4099, 12, false}, {82, 8, true}, {83, 8, true}, {60001, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols << (c.powers ? " powers" : ""));
+    Eigen::MatrixXd x(c.rows, c.cols);
+    Eigen::VectorXd y(c.rows);
+    for (int t = 0; t < c.rows; ++t) {
+      for (int j = 0; j < c.cols; ++j)
+        x(t, j) = c.powers ? std::pow(-1.0 + 2.0 * t / c.rows, j) : std::sin(0.37 * (j + 1) * t + j) + 0.01 * (t % 17);
+      y(t) = std::cos(1.3 * t) + 0.5 * x(t, c.cols - 1);
+    }
+    const LeastSquaresSolution own = SolveLeastSquares(x, y);
+    Matrix lent(c.rows, c.cols + 2, kUnsetElements);
+    const LeastSquaresSolution borrowed = SolveLeastSquaresInPlace(
+        x, Eigen::Map<Eigen::MatrixXd>(lent.data() + 2 * static_cast<std::ptrdiff_t>(c.rows), c.rows, c.cols), y);
+    EXPECT_TRUE(SameBits(own.coefficients, borrowed.coefficients));
+    EXPECT_TRUE(SameBits(own.inverseMoments, borrowed.inverseMoments));
+  }
+}
+
+}  // namespace
