@@ -257,7 +257,7 @@ void CSymbFrame::LoadRecentNames() {
   model.Clear();
   if (CSetDoc* project = Workbench().Project())
     for (const QString& text : project->m_arrRecentNames) model.AppendText(text);
-  m_pFilledHouse = nullptr;
+  for (const CSymbolHouse*& filled : m_pFilledHouse) filled = nullptr;
 }
 
 void CSymbFrame::ShowNameBoxText(const QString& text) {
@@ -295,18 +295,20 @@ QStringList CSymbFrame::BoxNames(CSymbolHouse* house) {
   return names;
 }
 
-void CSymbFrame::FillProjectNames() {
-  CSymbolHouse* house = DataHouse(0);
+void CSymbFrame::FillNames(int kind) {
+  // The project's data, the current result window's or its first model's:
+  // read again when the box drops down and the data set or its size changed.
+  CSymbolHouse* house = DataHouse(kind);
   const std::size_t count = house ? house->m_mapVariables.size() : 0;
-  if (house == m_pFilledHouse && count == m_nFilledCount && house) return;
+  if (house == m_pFilledHouse[kind] && count == m_nFilledCount[kind] && house) return;
   WaitCursor wait;
-  QComboBox* box = m_pNames[0];
+  QComboBox* box = m_pNames[kind];
   const QString text = box->currentText();
   box->clear();
   box->addItems(BoxNames(house));
   box->setEditText(text);
-  m_pFilledHouse = house;
-  m_nFilledCount = count;
+  m_pFilledHouse[kind] = house;
+  m_nFilledCount[kind] = count;
 }
 
 bool CSymbFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -320,8 +322,8 @@ bool CSymbFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    // The project's names are read when the box is about to drop down.
-    if (k == 0 && watched == box && event->type() == QEvent::MouseButtonPress) FillProjectNames();
+    // The data set's names are read when the box is about to drop down.
+    if (watched == box && event->type() == QEvent::MouseButtonPress) FillNames(k);
   }
   return QWidget::eventFilter(watched, event);
 }

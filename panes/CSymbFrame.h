@@ -69,7 +69,7 @@ class CSymbFrame : public QWidget, public CommandTarget {
   void Layout();
   void StoreGeometry();
   void ApplyPriority(int kind);
-  void FillProjectNames();
+  void FillNames(int kind);
   void OnEntryChosen(const QString& text);
   void OnRecentMenu(int id);
   void ShowNameBoxText(const QString& text);
@@ -80,7 +80,7 @@ class CSymbFrame : public QWidget, public CommandTarget {
   QToolButton* m_pShow = nullptr;
   QToolButton* m_pEvaluate = nullptr;
   // The project house and its count when the project box was filled.
-  const CSymbolHouse* m_pFilledHouse = nullptr;
-  std::size_t m_nFilledCount = 0;
+  const CSymbolHouse* m_pFilledHouse[3] = {nullptr, nullptr, nullptr};
+  std::size_t m_nFilledCount[3] = {0, 0, 0};
   bool m_bStoring = false;
 };

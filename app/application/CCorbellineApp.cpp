@@ -1,4 +1,5 @@
 #include "app/application/CCorbellineApp.h"
+#include "app/application/QtTranslations.h"
 
 #include <algorithm>
 
@@ -121,6 +122,8 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   m_bTextTipInUse = false;
   m_nTipPage = m_nTipPage2 = 0;
   m_nOpenFileKind = kOpenByKind;
+  // Qt's own dialogs speak the interface's language.
+  if (QCoreApplication* qtApp = QCoreApplication::instance()) InstallQtTranslations(*qtApp);
   log("state");
   // 2. The profile: everything below reads and writes it.
   log("profile");

@@ -16,9 +16,11 @@
 #include "app/docs/CSetDoc.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/Document.h"
+#include "lang/Environment.h"
 #include "services/CrossReference.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
+#include "app/shell/RunResults.h"
 #include "app/ui/CSameNameDlg.h"
 #include "app/ui/MessageBox.h"
 #include "matrix/TimePeriod.h"
@@ -78,6 +80,14 @@ void GuiHost::StartCancelTicker() {
       m_bPollDue.store(true, std::memory_order_relaxed);
     }
   });
+}
+
+CEnvironmentCore* GuiHost::ResultWindowEnvironment() {
+  // The result window activated last is the current one: its kept run
+  // environment gives the result and model data of tips and the browser.
+  IRunResults* results = RunResults();
+  IRunLog* log = results ? results->LastActivatedRunLog() : nullptr;
+  return log ? log->Environment() : nullptr;
 }
 
 CSymbolHouse* GuiHost::ProjectDataHouse() {

@@ -18,6 +18,7 @@ class GuiHost : public IHost {
 
   // IAppHost
   CSymbolHouse* ProjectDataHouse() override;
+  CEnvironmentCore* ResultWindowEnvironment() override;
   bool GetMainFramePeriod(TimePeriod& period) override;
 
   // IMessageHost

@@ -376,29 +376,39 @@ class LegacyWalk {
         return AtLeast(body, type == kXf2 ? 3 : 2);
       case kDimension2:
       case kDimension:
-        // Each one replaces the first sheet's cell table: a file of one
-        // sheet has one.
-        if (body.size() < 8 || ++dimensions_ > 1) return Verdict::kDamaged;
+        // Each one gives the first sheet a new cell table and loses the one
+        // it had; a cell before any DIMENSION has already given it a table
+        // as large as its furthest cell (a cell at row and column 1799, 52
+        // MB), lost the same way. A file of one sheet has one, before its
+        // cells.
+        if (body.size() < 8 || ++dimensions_ > 1 || cells_) return Verdict::kDamaged;
         return CellTableFits(Get16(body, 2), Get16(body, 6)) ? Verdict::kGoOn : Verdict::kDamaged;
-      case kInteger2: return AtLeast(body, 9);
-      case kNumber2: return AtLeast(body, 15);
-      case kNumber: return AtLeast(body, 14);
-      case kBoolErr2: return AtLeast(body, 8);
-      case kBoolErr: return AtLeast(body, 7);
-      case kRk: return AtLeast(body, 10);
+      case kInteger2: return Cell(body, 9);
+      case kNumber2: return Cell(body, 15);
+      case kNumber: return Cell(body, 14);
+      case kBoolErr2: return Cell(body, 8);
+      case kBoolErr: return Cell(body, 7);
+      case kRk: return Cell(body, 10);
       case kLabel2:
         if (body.size() < 8) return Verdict::kDamaged;
-        return 8u + static_cast<unsigned char>(body[7]) <= body.size() ? Verdict::kGoOn : Verdict::kDamaged;
+        return Cell(body, 8u + static_cast<unsigned char>(body[7]));
       case kLabel:
         if (body.size() < 8) return Verdict::kDamaged;
-        return 8u + Get16(body, 6) <= body.size() ? Verdict::kGoOn : Verdict::kDamaged;
+        return Cell(body, 8u + Get16(body, 6));
       default: return Verdict::kGoOn;
     }
+  }
+
+  // A cell record of `bytes` at least.
+  Verdict Cell(std::string_view body, std::size_t bytes) {
+    cells_ = true;
+    return AtLeast(body, bytes);
   }
 
   int version_ = 0;
   unsigned cellFormats_ = 0;
   unsigned dimensions_ = 0;
+  bool cells_ = false;  // a cell record was read
 };
 
 }  // namespace

@@ -132,6 +132,19 @@ TEST(BiffRecordCheck, RecordsTheLibraryWouldReadPast) {
        BiffStreamKind::kLegacy},
       {"BIFF3 file with two DIMENSION records", Rec(0x0209, U16(0) + U16(0x10)) + Rec(0x0200, std::string(10, '\0')) +
            Rec(0x0200, std::string(10, '\0')) + Eof(), false, BiffStreamKind::kLegacy},
+      // The library gives the sheet a cell table by its furthest cell, and
+      // a DIMENSION after the cells a new one, losing the first.
+      {"BIFF2 cell before the DIMENSION", Rec(0x0009, U16(2) + U16(0x10)) + Rec(0x0002, Cell(1799, 1799) + Z() + U16(5)) +
+           Rec(0x0000, U16(0) + U16(8) + U16(0) + U16(4)) + Eof(), false, BiffStreamKind::kLegacy},
+      {"BIFF3 NUMBER before the DIMENSION", Rec(0x0209, U16(0) + U16(0x10)) + Rec(0x0203, Cell(3, 3) + std::string(8, '\0')) +
+           Rec(0x0200, std::string(10, '\0')) + Eof(), false, BiffStreamKind::kLegacy},
+      {"BIFF4 RK before the DIMENSION", Rec(0x0409, U16(0) + U16(0x10)) + Rec(0x027E, Cell(0, 0) + U32(2)) +
+           Rec(0x0200, U16(0) + U16(8) + U16(0) + U16(4) + U16(0)) + Eof(), false, BiffStreamKind::kLegacy},
+      {"BIFF4 DIMENSION before its cells", Rec(0x0409, U16(0) + U16(0x10)) +
+           Rec(0x0200, U16(0) + U16(8) + U16(0) + U16(4) + U16(0)) + Rec(0x027E, Cell(3, 3) + U32(2)) +
+           Rec(0x0203, Cell(7, 0) + std::string(8, '\0')) + Eof(), true, BiffStreamKind::kLegacy},
+      {"BIFF2 cells without a DIMENSION", Rec(0x0009, U16(2) + U16(0x10)) + Rec(0x0002, Cell(3, 3) + Z() + U16(5)) +
+           Rec(0x0002, Cell(1799, 1799) + Z() + U16(5)) + Eof(), true, BiffStreamKind::kLegacy},
       {"BIFF2 records after EOF are not read", Rec(0x0009, U16(2) + U16(0x10)) + Eof() + Rec(0x0004, "x"), true,
        BiffStreamKind::kLegacy},
       {"no BIFF2-4 file", "\x01\x02\x03\x04\x05\x06", true, BiffStreamKind::kLegacy},
@@ -152,3 +165,47 @@ TEST(BiffRecordCheck, ALegacyFileIsCheckedBeforeTheLibraryReadsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ReadsBack(const std::string& bytes, WorkbookBook& book, std::string& reason) {
+  const std::string path = (std::filesystem::temp_directory_path() / "cb_record_check_dimension.xls").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  const bool read = ReadWorkbookFile(path, book, reason);
+  std::filesystem::remove(path);
+  return read;
+}
+
+}  // namespace
+
+// A BIFF2-4 file whose DIMENSION comes after a cell made the library lose
+// a cell table as large as the furthest cell on every read (52 MB for the
+// fuzzer's 2.8 KB book, whose first cell sits at row and column 1799): it
+// is refused as damaged before the library reads it. The same records with
+// the DIMENSION first read as a sheet.
+TEST(BiffRecordCheck, ALegacyDimensionAfterACellIsRefused) {
+  const std::string kept = Bytes(std::string(CB_SOURCE_DIR) + "/tests/fuzz/seeds/workbook/leak-dimension-after-a-cell.xls");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(FindWorkbookFileDamage(kept), WorkbookFileDamage::kRecords);
+
+  const std::string bof = Rec(0x0009, U16(2) + U16(0x10));
+  const std::string dimension = Rec(0x0000, U16(0) + U16(2) + U16(0) + U16(1));
+  const std::string cells = Rec(0x0002, Cell(0, 0) + Z() + U16(7)) + Rec(0x0002, Cell(1, 0) + Z() + U16(9));
+  for (const std::string& bytes : {kept, bof + cells + dimension + Eof()}) {
+    WorkbookBook book;
+    std::string reason;
+    EXPECT_FALSE(ReadsBack(bytes, book, reason));
+    EXPECT_NE(reason.find("its workbook records are damaged"), std::string::npos) << reason;
+  }
+  WorkbookBook book;
+  std::string reason;
+  ASSERT_TRUE(ReadsBack(bof + dimension + cells + Eof(), book, reason)) << reason;
+  ASSERT_EQ(book.sheets.size(), 1u);
+  EXPECT_EQ(book.sheets[0].Cell(0, 0).number, 7);
+  EXPECT_EQ(book.sheets[0].Cell(1, 0).number, 9);
+}

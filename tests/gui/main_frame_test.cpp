@@ -222,7 +222,7 @@ TEST_F(MainFrameTest, HelpCommandsUseLocalPagesOrSayHelpIsMissing) {
   boxes.clear();
   frame->SendCommand(57666);  // no help pages next to the test program
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains("Help is not installed"));
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("没有安装帮助")));
 }
 
 TEST_F(MainFrameTest, ClosingWhileAPausedRunWaitsKeepsTheWindow) {
@@ -301,7 +301,7 @@ TEST_F(MainFrameTest, DataFilesLoadIntoTheProjectAndAreListed) {
   EXPECT_FALSE(app->OpenDataFile(dir.filePath("missing.cbd"), flags));
   EXPECT_EQ(app->GetProjectDoc()->FileList(1).size(), 4);
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains("was not found"));
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("找不到")));
 }
 
 }  // namespace

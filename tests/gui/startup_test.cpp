@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 #include <QToolBar>
 
@@ -45,6 +47,9 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheFrame) {
   EXPECT_FALSE(frame->m_wndDrawBar->isVisible());
   EXPECT_FALSE(frame->m_wndWebBar->isVisible());
   EXPECT_FALSE(frame->m_wndPauseBar->isVisible());
+  // Qt's own dialogs speak the interface's language.
+  QMessageBox question(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::Cancel);
+  EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
   app.ExitInstance();
   EXPECT_EQ(app.GetMainFrame(), nullptr);
 }

@@ -2,6 +2,7 @@
 // into a result window; its printed lines stand in the run log between the
 // banners, its variables are listed and open in the page's grid, and the
 // result saved as a file opens again with the same log and variables.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "lang/Environment.h"
+#include "panes/CLeftListCtrl.h"
+#include "panes/CSymbFrame.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
@@ -149,6 +152,21 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   EXPECT_EQ(result->Page(kResultVariablePage, false)->m_pList->GetItemCount(), list->GetItemCount());
   EXPECT_EQ(report->m_pSheet->Cells().RowCount(), reportRows) << "the report is written afresh";
   EXPECT_EQ(report->m_pList->GetItemCount(), reportItems);
+
+  // The variable browser's result box lists the run's names when it drops
+  // down (the project box lists the project's).
+  CSymbFrame* browser = CSymbFrame::Instance();
+  ASSERT_NE(browser, nullptr);
+  browser->show();
+  emit browser->list()->priorityChanged(1);  // the result's data first
+  QComboBox* resultNames = browser->nameBox(1);
+  ASSERT_TRUE(resultNames->isVisible());
+  QTest::mouseClick(resultNames, Qt::LeftButton);
+  resultNames->hidePopup();
+  EXPECT_GE(resultNames->findText("gdp", Qt::MatchFixedString), 0);
+  EXPECT_GE(resultNames->findText("rate", Qt::MatchFixedString), 0);
+  emit browser->list()->priorityChanged(0);
+  browser->hide();
 
   // Saved with its data, closed and opened again: the same log and series.
   const QString savedLog = result->GetView()->GetPlainText();
