@@ -653,17 +653,25 @@ struct LoadedSeries {
 // Reads a run of LoadData blocks, no two of which fill the same series,
 // with the language's parser in an environment of its own that nothing else
 // shares, and takes their series out of it.
-bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>& blocks,
+bool ReadBlocks(const std::string& path, const std::vector<DataStatement*>& blocks,
                 std::vector<LoadedSeries>& out, int& compileErrors) {
   // Blank lines keep each block at its line in error lines.
   std::string text;
   int line = 1;
   std::map<std::string, TimePeriod> periods;
-  for (const DataStatement* block : blocks) {
-    for (; line < block->line; ++line) text += '\n';
-    text += block->text;
+  for (DataStatement* block : blocks) {
+    const int blockLines = 1 + static_cast<int>(std::count(block->text.begin(), block->text.end(), '\n'));
+    if (text.empty()) {
+      // The first block's text is taken over (it is read once), not copied.
+      text = std::move(block->text);
+      if (line < block->line) text.insert(0, static_cast<std::size_t>(block->line - line), '\n');
+      line = std::max(line, block->line);
+    } else {
+      for (; line < block->line; ++line) text += '\n';
+      text += block->text;
+    }
     text += '\n';
-    line += 1 + static_cast<int>(std::count(block->text.begin(), block->text.end(), '\n'));
+    line += blockLines;
     if (block->period)
       for (const std::string& name : block->names) periods[name] = *block->period;
   }
@@ -778,7 +786,7 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
   // starts a new run, so each is entered in its turn.
   std::vector<LoadedSeries> loaded;
   int compileErrors = 0;
-  std::vector<const DataStatement*> run;
+  std::vector<DataStatement*> run;
   std::set<std::string> runNames;
   auto readRun = [&] {
     if (run.empty()) return true;
@@ -787,7 +795,7 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
     runNames.clear();
     return ok;
   };
-  for (const DataStatement& statement : statements) {
+  for (DataStatement& statement : statements) {
     if (!statement.block) {
       if (!readRun()) break;
       LoadedSeries scalar;
