@@ -520,14 +520,30 @@ void DescribeMismatch(const std::string& clean, int cleanLine, const std::vector
 // false with the line and a description of the first word that is not.
 bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& statements, int& badLine,
                          std::string& badWhat) {
-  std::string clean;  // the statement with its comments blanked
+  // The statement as written (raw) and with its comments blanked (clean),
+  // of the same length. Until a comment is met the two are the same, and
+  // clean is not made: a data block without comments (most of a file) is
+  // copied once, not twice.
+  std::string clean;
+  bool blanked = false;
   std::vector<Token> tokens;
   std::string raw;
+  auto blankFromHere = [&] {
+    if (!blanked) clean.assign(raw);
+    blanked = true;
+  };
   int line = 1;
   int statementLine = 0;
   int cleanLine = 1;  // the line at which clean begins
   std::optional<TimePeriod> pendingPeriod;
   auto finish = [&](bool ended) {
+    const std::string& checked = blanked ? clean : raw;
+    auto reset = [&] {
+      clean.clear();
+      raw.clear();
+      blanked = false;
+      statementLine = 0;
+    };
     DataStatement statement;
     statement.line = statementLine;
     auto keepBlock = [&] {
@@ -540,41 +556,36 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     };
     // A block (most of a data file) is checked as a stream of tokens; the
     // list of them is made for every other statement.
-    if (ended && IsDataBlockStream(clean, statement.names)) {
+    if (ended && IsDataBlockStream(checked, statement.names)) {
       keepBlock();
-      clean.clear();
-      raw.clear();
-      statementLine = 0;
+      reset();
       return true;
     }
     statement.names.clear();
-    Tokens(clean, tokens);
+    Tokens(checked, tokens);
     if (tokens.empty()) {
-      clean.clear();
-      raw.clear();
-      statementLine = 0;
+      reset();
       return true;
     }
     std::size_t bad = 0;
     if (ended && ReadScalarAssignment(tokens, statement, bad)) {
       statements.push_back(std::move(statement));
     } else if (ended && IsDataBlock(tokens, statement.names, bad)) {
-      keepBlock();
+      keepBlock();  // (the tokens, views into raw when nothing was blanked, are not read after)
     } else {
-      DescribeMismatch(clean, cleanLine, tokens, ended, badLine, badWhat);
+      DescribeMismatch(checked, cleanLine, tokens, ended, badLine, badWhat);
       return false;
     }
-    clean.clear();
-    raw.clear();
-    statementLine = 0;
+    reset();
     return true;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (clean.empty()) cleanLine = line;
+    if (raw.empty()) cleanLine = line;
     if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
       const std::size_t end = std::min(text.find('\n', i), text.size());
       if (auto period = ParsePeriodComment(std::string_view(text).substr(i, end - i))) pendingPeriod = period;
+      blankFromHere();
       raw.append(text, i, end - i);
       clean.append(end - i, ' ');
       i = end - 1;
@@ -583,6 +594,7 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
       const std::size_t close = text.find("*/", i + 2);
       const std::size_t end = close == std::string::npos ? text.size() : close + 2;
+      blankFromHere();
       for (std::size_t k = i; k < end; ++k) {
         raw += text[k];
         clean += text[k] == '\n' ? '\n' : ' ';
@@ -597,7 +609,7 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
       if (statementLine == 0) statementLine = line;
       for (std::size_t k = i; k < end; ++k) {
         raw += text[k];
-        clean += text[k];
+        if (blanked) clean += text[k];
         if (text[k] == '\n') ++line;
       }
       i = end - 1;
@@ -611,7 +623,7 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     if (c == '\n') {
       ++line;
       raw += c;
-      clean += c;
+      if (blanked) clean += c;
       continue;
     }
     // A run up to the next byte that needs a look of its own goes over whole.
@@ -625,7 +637,7 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
         }
     }
     raw.append(text, i, end - i);
-    clean.append(text, i, end - i);
+    if (blanked) clean.append(text, i, end - i);
     i = end - 1;
   }
   return finish(false);
@@ -641,17 +653,25 @@ struct LoadedSeries {
 // Reads a run of LoadData blocks, no two of which fill the same series,
 // with the language's parser in an environment of its own that nothing else
 // shares, and takes their series out of it.
-bool ReadBlocks(const std::string& path, const std::vector<const DataStatement*>& blocks,
+bool ReadBlocks(const std::string& path, const std::vector<DataStatement*>& blocks,
                 std::vector<LoadedSeries>& out, int& compileErrors) {
   // Blank lines keep each block at its line in error lines.
   std::string text;
   int line = 1;
   std::map<std::string, TimePeriod> periods;
-  for (const DataStatement* block : blocks) {
-    for (; line < block->line; ++line) text += '\n';
-    text += block->text;
+  for (DataStatement* block : blocks) {
+    const int blockLines = 1 + static_cast<int>(std::count(block->text.begin(), block->text.end(), '\n'));
+    if (text.empty()) {
+      // The first block's text is taken over (it is read once), not copied.
+      text = std::move(block->text);
+      if (line < block->line) text.insert(0, static_cast<std::size_t>(block->line - line), '\n');
+      line = std::max(line, block->line);
+    } else {
+      for (; line < block->line; ++line) text += '\n';
+      text += block->text;
+    }
     text += '\n';
-    line += 1 + static_cast<int>(std::count(block->text.begin(), block->text.end(), '\n'));
+    line += blockLines;
     if (block->period)
       for (const std::string& name : block->names) periods[name] = *block->period;
   }
@@ -766,7 +786,7 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
   // starts a new run, so each is entered in its turn.
   std::vector<LoadedSeries> loaded;
   int compileErrors = 0;
-  std::vector<const DataStatement*> run;
+  std::vector<DataStatement*> run;
   std::set<std::string> runNames;
   auto readRun = [&] {
     if (run.empty()) return true;
@@ -775,7 +795,7 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
     runNames.clear();
     return ok;
   };
-  for (const DataStatement& statement : statements) {
+  for (DataStatement& statement : statements) {
     if (!statement.block) {
       if (!readRun()) break;
       LoadedSeries scalar;
@@ -830,6 +850,22 @@ int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags
   // holds no NUL byte, so binary content (or a sparse file's holes) is
   // refused at its first block instead of being parsed whole.
   constexpr std::size_t kBlock = 1 << 20;
+  // Room for the whole file (and the probe of the last block) is taken at
+  // once, so the text is not moved to larger storage as it grows; when the
+  // size cannot be had, the text grows as it is read.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in) {
+    in.clear();
+    in.seekg(0, std::ios::beg);
+  }
+  if (size > 0) {
+    try {
+      bytes.reserve(static_cast<std::size_t>(size) + kBlock);
+    } catch (const std::exception&) {
+    }
+  }
   for (;;) {
     const std::size_t had = bytes.size();
     bytes.resize(had + kBlock);

@@ -191,6 +191,9 @@ TEST_F(TextDataFileTest, ARefusedFileNamesTheLineAndTheWord) {
       {"X = 1;\r\nY = -nan;\r\n", "(Line=2): \"-nan\" is not understood"},
       {"X = 1;\nSAVEDATA gdp, \"stolen.cbd\";\n", "(Line=2): \"SAVEDATA\" is not understood"},
       {"/* two\nlines */ X = 1 + 2;\n", "(Line=2): \"+\" is not understood"},
+      // A comment after the start of a statement: the words before and after it still named at their lines.
+      {"X = 1;\nY = 2 /* a\nb */ + 3;\n", "(Line=3): \"+\" is not understood"},
+      {"LoadData a\n[1990] 1 // c\n2 inf\nEnd LoadData;\n", "(Line=3): \"inf\" is not understood"},
       {"X = 1;\nLoadData a [1990] 1 2\n", "(Line=2): the LoadData block ends before its End LoadData"},
       {"X = 1", "(Line=1): the statement has no ';' at its end"},
   };
