@@ -18,37 +18,20 @@
 #include "windows/data/CDataFrame.h"
 #include "windows/data/CExcelTableDlg.h"
 #include "windows/data/DataWindows.h"
-
-namespace {
-
-// "数据文件1", "数据文件2", ...: the next name of an untitled data window.
-QString NextUntitledTitle(CDocTemplate* tpl) {
-  static int count = 0;
-  QString base = tpl ? tpl->GetDocString(2) : QString();
-  if (base.isEmpty()) base = QString::fromUtf8("数据文件");
-  return base + QString::number(++count);
-}
-
-}  // namespace
+#include "windows/forms/NewDocumentFrame.h"
 
 Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnloadedBook) {
-  auto doc = std::make_unique<CDataDoc>();
-  CDataDoc* raw = doc.get();
-  doc->SetDocTemplate(tpl);
-  auto* frame = new CDataFrame(std::move(doc));
-  const bool opened = path.isEmpty() ? raw->OnNewDocument() : raw->OnOpenDocument(path, keepUnloadedBook);
-  if (!opened) {
-    delete frame;
-    return nullptr;
-  }
-  if (path.isEmpty()) raw->SetTitle(NextUntitledTitle(tpl));
+  static UntitledTitles untitled("数据文件");
+  auto* frame = NewDocumentFrame<CDataDoc, CDataFrame>(
+      tpl, path, untitled, [&](CDataDoc* doc) { return doc->OnOpenDocument(path, keepUnloadedBook); });
+  if (!frame) return nullptr;
   if (Workbench().AddChildFrame(frame)) {
     frame->MakeCurrent();
   } else {
     frame->show();
   }
   frame->OnUpdateFrameTitle();
-  return raw;
+  return frame->GetDocument();
 }
 
 CDataFrame* CurrentOrNewDataFrame() {
