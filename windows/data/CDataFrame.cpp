@@ -14,6 +14,7 @@
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/forms/CSSGraphForm.h"
+#include "windows/forms/CurrentFrameList.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/data/WorkbookGrid.h"
 
@@ -21,13 +22,9 @@ namespace {
 
 constexpr int kDataFramePane = 5;
 
-QList<QPointer<CDataFrame>>& Frames() {
-  static QList<QPointer<CDataFrame>> frames;
+CurrentFrameList<CDataFrame>& Frames() {
+  static CurrentFrameList<CDataFrame> frames(kDataFramePane);
   return frames;
-}
-QPointer<CDataFrame>& Last() {
-  static QPointer<CDataFrame> last;
-  return last;
 }
 
 }  // namespace
@@ -82,13 +79,13 @@ CDataFrame::CDataFrame(std::unique_ptr<CDataDoc> doc, QWidget* parent) : QWidget
     m_pGraphForm->UpdatePaneButtonImage();
   });
   if (m_pDoc) connect(m_pDoc.get(), &Document::titleChanged, this, &CDataFrame::OnUpdateFrameTitle);
-  Frames().append(this);
-  Last() = this;
+  Frames().Add(this);
+  Frames().SetCurrent(this);
 }
 
 CDataFrame::~CDataFrame() {
   FindOtherDataFrame();
-  Frames().removeIf([this](const QPointer<CDataFrame>& p) { return !p || p == this; });
+  Frames().Remove(this);
   if (m_pDoc) m_pDoc->SetFrame(nullptr);
 }
 
@@ -200,46 +197,18 @@ std::vector<CellBlock> CDataFrame::SheetSelection(int sheet) const {
 
 QMdiSubWindow* CDataFrame::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-QList<CDataFrame*> CDataFrame::AllFrames() {
-  QList<CDataFrame*> out;
-  for (const QPointer<CDataFrame>& frame : Frames())
-    if (frame) out << frame;
-  return out;
-}
+QList<CDataFrame*> CDataFrame::AllFrames() { return Frames().All(); }
 
-CDataFrame* CDataFrame::Current() { return Last(); }
+CDataFrame* CDataFrame::Current() { return Frames().Current(); }
 
-void CDataFrame::MakeCurrent() {
-  Last() = this;
-  if (QMdiSubWindow* sub = SubWindow()) {
-    Workbench().SetCurrentFrame(kDataFramePane, sub);
-    if (!m_bWatchingSubWindow) {
-      m_bWatchingSubWindow = true;
-      sub->installEventFilter(this);
-    }
-  }
-}
+void CDataFrame::MakeCurrent() { Frames().MakeCurrent(this, m_bWatchingSubWindow); }
 
 bool CDataFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SubWindow() && event->type() == QEvent::WindowActivate) MakeCurrent();
   return QWidget::eventFilter(watched, event);
 }
 
-void CDataFrame::FindOtherDataFrame() {
-  if (Last() && Last() != this) return;
-  CDataFrame* next = nullptr;
-  // The active window first, then the others in the order they were made.
-  if (QWidget* active = Workbench().ActiveChildFrame())
-    if (auto* frame = qobject_cast<CDataFrame*>(active); frame && frame != this) next = frame;
-  if (!next)
-    for (CDataFrame* frame : AllFrames())
-      if (frame != this) {
-        next = frame;
-        break;
-      }
-  Last() = next;
-  Workbench().SetCurrentFrame(kDataFramePane, next ? next->SubWindow() : nullptr);
-}
+void CDataFrame::FindOtherDataFrame() { Frames().FindOther(this); }
 
 void CDataFrame::OnUpdateFrameTitle() {
   QString title = m_pDoc ? m_pDoc->GetTitle() : QString();

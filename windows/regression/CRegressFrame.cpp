@@ -23,6 +23,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "windows/chart/CRightGraph.h"
+#include "windows/forms/CurrentFrameList.h"
 #include "windows/chart/EmbeddedChart.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
@@ -41,13 +42,9 @@ constexpr int kUntitled = 61443;
 constexpr int kChartYId = 99004;
 constexpr int kChartEId = 99005;
 
-QList<QPointer<CRegressFrame>>& Frames() {
-  static QList<QPointer<CRegressFrame>> frames;
+CurrentFrameList<CRegressFrame>& Frames() {
+  static CurrentFrameList<CRegressFrame> frames(kCurrentRegressKind);
   return frames;
-}
-QPointer<CRegressFrame>& Last() {
-  static QPointer<CRegressFrame> last;
-  return last;
 }
 
 // A chart shows through a record of its own for one call and is given its
@@ -114,7 +111,7 @@ CRegressFrame::CRegressFrame(std::unique_ptr<CRegressDoc> doc, QWidget* parent)
     });
   };
 
-  Frames().append(this);
+  Frames().Add(this);
   connect(m_pDoc.get(), &Document::titleChanged, this, &CRegressFrame::OnUpdateFrameTitle);
   connect(m_pView->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
     if (modified) m_pDoc->SetModifiedFlag(true);
@@ -133,7 +130,7 @@ CRegressFrame::CRegressFrame(std::unique_ptr<CRegressDoc> doc, QWidget* parent)
 
 CRegressFrame::~CRegressFrame() {
   FindOtherRegressFrame();
-  Frames().removeIf([this](const QPointer<CRegressFrame>& p) { return !p || p == this; });
+  Frames().Remove(this);
   // The form's environment goes before the view it names as its source.
   delete m_pForm;
   m_pForm = nullptr;
@@ -145,12 +142,7 @@ Document* CRegressFrame::viewDocument() const { return m_pDoc.get(); }
 
 QMdiSubWindow* CRegressFrame::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-QList<CRegressFrame*> CRegressFrame::AllFrames() {
-  QList<CRegressFrame*> out;
-  for (const QPointer<CRegressFrame>& frame : Frames())
-    if (frame) out << frame;
-  return out;
-}
+QList<CRegressFrame*> CRegressFrame::AllFrames() { return Frames().All(); }
 
 CRegressFrame* CRegressFrame::FromHandle(HostHandle handle) {
   if (!handle) return nullptr;
@@ -159,7 +151,7 @@ CRegressFrame* CRegressFrame::FromHandle(HostHandle handle) {
   return nullptr;
 }
 
-CRegressFrame* CRegressFrame::Current() { return Last(); }
+CRegressFrame* CRegressFrame::Current() { return Frames().Current(); }
 
 // ---------------------------------------------------------------- layout
 
@@ -187,36 +179,14 @@ void CRegressFrame::showEvent(QShowEvent* event) {
 
 // ---------------------------------------------------------------- current window
 
-void CRegressFrame::MakeCurrent() {
-  Last() = this;
-  if (QMdiSubWindow* sub = SubWindow()) {
-    Workbench().SetCurrentFrame(kCurrentRegressKind, sub);
-    if (!m_bWatchingSubWindow) {
-      m_bWatchingSubWindow = true;
-      sub->installEventFilter(this);
-    }
-  }
-}
+void CRegressFrame::MakeCurrent() { Frames().MakeCurrent(this, m_bWatchingSubWindow); }
 
 bool CRegressFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SubWindow() && event->type() == QEvent::WindowActivate) MakeCurrent();
   return QWidget::eventFilter(watched, event);
 }
 
-void CRegressFrame::FindOtherRegressFrame() {
-  if (Last() != this && Last()) return;
-  CRegressFrame* next = nullptr;
-  if (QWidget* active = Workbench().ActiveChildFrame())
-    if (auto* frame = qobject_cast<CRegressFrame*>(active); frame && frame != this) next = frame;
-  if (!next)
-    for (CRegressFrame* frame : AllFrames())
-      if (frame != this) {
-        next = frame;
-        break;
-      }
-  Last() = next;
-  Workbench().SetCurrentFrame(kCurrentRegressKind, next ? next->SubWindow() : nullptr);
-}
+void CRegressFrame::FindOtherRegressFrame() { Frames().FindOther(this); }
 
 void CRegressFrame::OnUpdateFrameTitle() {
   QString title = m_pDoc ? m_pDoc->GetTitle() : QString();

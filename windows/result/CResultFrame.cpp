@@ -8,19 +8,16 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "lang/Environment.h"
+#include "windows/forms/CurrentFrameList.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
 
 namespace {
 
-QList<QPointer<CResultFrame>>& Frames() {
-  static QList<QPointer<CResultFrame>> frames;
+CurrentFrameList<CResultFrame>& Frames() {
+  static CurrentFrameList<CResultFrame> frames(10);
   return frames;
-}
-QPointer<CResultFrame>& Last() {
-  static QPointer<CResultFrame> last;
-  return last;
 }
 
 }  // namespace
@@ -36,7 +33,7 @@ CResultFrame::CResultFrame(std::unique_ptr<CResultDoc> doc, QWidget* parent)
   m_pView->SetFrame(this);
   addTab(m_pView, Str(61515));
   setCurrentIndex(0);
-  Frames().append(this);
+  Frames().Add(this);
   MakeCurrent();
   connect(m_pDoc.get(), &Document::titleChanged, this, &CResultFrame::OnUpdateFrameTitle);
   connect(m_pView->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
@@ -48,7 +45,7 @@ CResultFrame::CResultFrame(std::unique_ptr<CResultDoc> doc, QWidget* parent)
 
 CResultFrame::~CResultFrame() {
   FindOtherResultFrame();
-  Frames().removeIf([this](const QPointer<CResultFrame>& p) { return !p || p == this; });
+  Frames().Remove(this);
   // The pages list the view's variables: they go before the view and its
   // environment.
   for (auto& [kind, page] : m_pages)
@@ -62,14 +59,9 @@ Document* CResultFrame::viewDocument() const { return m_pDoc.get(); }
 
 QMdiSubWindow* CResultFrame::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-QList<CResultFrame*> CResultFrame::AllFrames() {
-  QList<CResultFrame*> out;
-  for (const QPointer<CResultFrame>& frame : Frames())
-    if (frame) out << frame;
-  return out;
-}
+QList<CResultFrame*> CResultFrame::AllFrames() { return Frames().All(); }
 
-CResultFrame* CResultFrame::LastActivated() { return Last(); }
+CResultFrame* CResultFrame::LastActivated() { return Frames().Current(); }
 
 CReportFrame* CResultFrame::Page(int kind, bool open) {
   if (kind < kResultVariablePage || kind > kReportPage) return nullptr;
@@ -89,16 +81,7 @@ CReportFrame* CResultFrame::Page(int kind, bool open) {
 
 QWidget* CResultFrame::ResultPage(int kind, bool open) { return Page(kind, open); }
 
-void CResultFrame::MakeCurrent() {
-  Last() = this;
-  if (QMdiSubWindow* sub = SubWindow()) Workbench().SetCurrentFrame(10, sub);
-  if (!m_bWatchingSubWindow) {
-    if (QMdiSubWindow* sub = SubWindow()) {
-      m_bWatchingSubWindow = true;
-      sub->installEventFilter(this);
-    }
-  }
-}
+void CResultFrame::MakeCurrent() { Frames().MakeCurrent(this, m_bWatchingSubWindow); }
 
 bool CResultFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SubWindow() && event->type() == QEvent::WindowActivate) MakeCurrent();
@@ -106,19 +89,8 @@ bool CResultFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CResultFrame::FindOtherResultFrame() {
-  if (Last() != this && Last()) return;
-  CResultFrame* next = nullptr;
-  // The active window first, then the others in the order they were made.
-  if (QWidget* active = Workbench().ActiveChildFrame())
-    if (auto* frame = qobject_cast<CResultFrame*>(active); frame && frame != this) next = frame;
-  if (!next)
-    for (CResultFrame* frame : AllFrames())
-      if (frame != this && frame->isVisible()) {
-        next = frame;
-        break;
-      }
-  Last() = next;
-  Workbench().SetCurrentFrame(10, next ? next->SubWindow() : nullptr);
+  // Of the other result windows only a shown one takes over.
+  Frames().FindOther(this, [](CResultFrame* frame) { return frame->isVisible(); });
 }
 
 void CResultFrame::OnUpdateFrameTitle() {
