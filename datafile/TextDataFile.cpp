@@ -758,6 +758,23 @@ int SaveTextDataFile(const std::string& path, const std::vector<CVariable*>& var
   return 1;
 }
 
+namespace {
+
+// Reads the statements of the text (UTF-8 with plain line ends).
+int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::string& text, SameNameFlags& flags,
+                      HostHandle treeItem);
+
+// The bytes read from the file, which the reader owns: UTF-8 (most files)
+// has its line ends made plain where it lies, other text is converted first.
+int ReadOwnedDataText(CSymbolHouse& house, const std::string& path, std::string& bytes, SameNameFlags& flags,
+                      HostHandle treeItem) {
+  if (!IsValidUtf8(bytes)) return ReadTextDataText(house, path, bytes, flags, treeItem);
+  NormalizeLineEndsInPlace(bytes, std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+  return ReadPlainDataText(house, path, bytes, flags, treeItem);
+}
+
+}  // namespace
+
 int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_view bytes, SameNameFlags& flags,
                      HostHandle treeItem) {
   // UTF-8 (most files) has its line ends made plain straight from the
@@ -772,6 +789,13 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
   }
   const std::string text = NormalizeLineEnds(utf8);
   std::string().swap(converted);
+  return ReadPlainDataText(house, path, text, flags, treeItem);
+}
+
+namespace {
+
+int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::string& text, SameNameFlags& flags,
+                      HostHandle treeItem) {
   std::vector<DataStatement> statements;
   int badLine = 0;
   std::string badWhat;
@@ -832,6 +856,8 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
   }
   return 1;
 }
+
+}  // namespace
 
 int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags& flags) {
   IHost& host = Host();
@@ -900,7 +926,7 @@ int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags
       host.GetOrOpenPane(kPaneProjectTree);
       tree = host.TreeInsertFileItem(path, kTreeDataFile);
     }
-    result = ReadTextDataText(house, path, bytes, flags, tree);
+    result = ReadOwnedDataText(house, path, bytes, flags, tree);
   } catch (const CalcError&) {
     result = 0;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +100,30 @@ std::string FileTextToUtf8(std::string_view bytes) {
     return std::string(bytes);
   }
   return Gb18030ToUtf8(bytes);
+}
+
+void NormalizeLineEndsInPlace(std::string& text, std::size_t from) {
+  char* const bytes = text.data();
+  const std::size_t size = text.size();
+  std::size_t w = 0;
+  for (std::size_t i = std::min(from, size); i < size; ++i) {
+    if (bytes[i] != '\r') {
+      // The run up to the next carriage return moves down whole.
+      const void* cr = std::memchr(bytes + i, '\r', size - i);
+      const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : size;
+      if (w != i) std::memmove(bytes + w, bytes + i, end - i);
+      w += end - i;
+      i = end - 1;
+      continue;
+    }
+    if (i + 2 < size && bytes[i + 1] == '\r' && bytes[i + 2] == '\n') {
+      i += 2;
+    } else if (i + 1 < size && bytes[i + 1] == '\n') {
+      i += 1;
+    }
+    bytes[w++] = '\n';
+  }
+  text.resize(w);
 }
 
 std::string NormalizeLineEnds(std::string_view text) {

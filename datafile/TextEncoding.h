@@ -25,3 +25,6 @@ std::string FileTextToUtf8(std::string_view bytes);
 // Line ends of text files as plain line feeds: CR CR LF (text-mode files
 // whose writer already put CR LF), CR LF and a lone CR all become LF.
 std::string NormalizeLineEnds(std::string_view text);
+// The same in the text's own storage (it only shrinks), from byte `from`
+// on (a byte-order mark before it is dropped): no second copy of the text.
+void NormalizeLineEndsInPlace(std::string& text, std::size_t from = 0);

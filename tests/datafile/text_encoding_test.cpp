@@ -32,6 +32,16 @@ TEST(TextEncodingTest, FileTextsBecomeUtf8) {
 TEST(TextEncodingTest, LineEndsOfTextModeFilesBecomeLineFeeds) {
   EXPECT_EQ(NormalizeLineEnds("a\r\r\nb\r\nc\rd\ne"), "a\nb\nc\nd\ne");
   EXPECT_EQ(NormalizeLineEnds("\r\nX = 2.500000;\r\r\n"), "\nX = 2.500000;\n");
+  // In the text's own storage: the same text, from any start.
+  for (const char* text : {"a\r\r\nb\r\nc\rd\ne", "\r\nX = 2.500000;\r\r\n", "", "\r", "\r\r", "\r\r\r\n\n",
+                           "no line end", "x\r\r", "\xEF\xBB\xBF\r\nA\r", "ab\n\r\n\r\r\ncd\r"}) {
+    for (std::size_t from : {0, 1, 3}) {
+      std::string inPlace = text;
+      NormalizeLineEndsInPlace(inPlace, from);
+      const std::string_view view(text);
+      EXPECT_EQ(inPlace, NormalizeLineEnds(view.substr(std::min(from, view.size())))) << text << " from " << from;
+    }
+  }
 }
 
 }  // namespace
