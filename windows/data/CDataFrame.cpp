@@ -15,6 +15,7 @@
 #include "windows/data/CDataDoc.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/forms/CurrentFrameList.h"
+#include "windows/forms/GridChartForms.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/data/WorkbookGrid.h"
 
@@ -39,24 +40,14 @@ CDataFrame::CDataFrame(std::unique_ptr<CDataDoc> doc, QWidget* parent) : QWidget
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   m_bTopBottom = Workbench().Options().m_bDataFrameUpDown ? 1 : 0;
-  m_pSplitter = new QSplitter(m_bTopBottom ? Qt::Vertical : Qt::Horizontal, this);
-  m_pSplitter->setObjectName("dataSplitter");
-  m_pSplitter->setChildrenCollapsible(true);
-  m_pSheetForm = new CSheetForm(m_pSplitter);
-  m_pGraphForm = new CGraphForm(m_pSplitter);
-  m_pSplitter->addWidget(m_pSheetForm);
-  m_pSplitter->addWidget(m_pGraphForm);
-  m_pSheetForm->CreateChildControl(kGridId);
-  m_pSheet = m_pSheetForm->m_pSheet;
-  m_pGraphForm->CreateChildControl(kChartId);
-  m_pGraph = m_pGraphForm->m_pGraph;
   // The grid's chart commands draw into this chart, and the chart's
   // refresh refills this grid.
-  if (m_pSheet) m_pSheet->m_pGraph = m_pGraph;
-  if (m_pGraph && m_pSheet) {
-    CRightSheet* sheet = m_pSheet;
-    m_pGraph->refillGrid = [sheet](const Matrix& m) { sheet->ShowMatrix(&m); };
-  }
+  const GridChartForms forms = MakeGridChartForms(this, m_bTopBottom != 0, "dataSplitter", false, kGridId, kChartId);
+  m_pSplitter = forms.splitter;
+  m_pSheetForm = forms.sheetForm;
+  m_pGraphForm = forms.graphForm;
+  m_pSheet = forms.sheet;
+  m_pGraph = forms.graph;
   // The sheets of a workbook shown as it stands; hidden otherwise.
   m_pSheetTabs = new QTabBar(this);
   m_pSheetTabs->setObjectName("sheetTabs");
@@ -71,13 +62,7 @@ CDataFrame::CDataFrame(std::unique_ptr<CDataDoc> doc, QWidget* parent) : QWidget
   layout->addWidget(m_pSheetTabs);
   const int whole = m_bTopBottom ? height() : width();
   m_pSplitter->setSizes({whole / 2, whole - whole / 2});
-  m_pSheetForm->LayoutControls();
-  m_pGraphForm->LayoutControls();
-  SetActiveForm(m_pSheetForm);
-  connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] {
-    m_pSheetForm->UpdatePaneButtonImage();
-    m_pGraphForm->UpdatePaneButtonImage();
-  });
+  StartGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm);
   if (m_pDoc) connect(m_pDoc.get(), &Document::titleChanged, this, &CDataFrame::OnUpdateFrameTitle);
   Frames().Add(this);
   Frames().SetCurrent(this);
@@ -106,16 +91,7 @@ void CDataFrame::OnArrangeLeftRight() { Rearrange(false); }
 void CDataFrame::Rearrange(bool topBottom) {
   if (m_bTopBottom == (topBottom ? 1 : 0)) return;
   m_bTopBottom = topBottom ? 1 : 0;
-  setUpdatesEnabled(false);
-  m_pSplitter->setOrientation(topBottom ? Qt::Vertical : Qt::Horizontal);
-  const int whole = topBottom ? m_pSplitter->height() : m_pSplitter->width();
-  m_pSplitter->setSizes({whole / 2, whole - whole / 2});
-  setUpdatesEnabled(true);
-  for (CSSGraphForm* form : {static_cast<CSSGraphForm*>(m_pSheetForm), static_cast<CSSGraphForm*>(m_pGraphForm)}) {
-    form->LayoutControls();
-    form->UpdatePaneButtonImage();
-    form->UpdateLayoutButtonImage();
-  }
+  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, topBottom);
 }
 
 void CDataFrame::SetActiveForm(CSSGraphForm* form) { m_pActiveForm = form; }

@@ -19,6 +19,7 @@
 #include "matrix/Variable.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
+#include "windows/forms/GridChartForms.h"
 #include "windows/grid/CRightSheet.h"
 
 namespace {
@@ -80,30 +81,18 @@ CInfoFrame::CInfoFrame(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pStatusBar->addPermanentWidget(m_pPane[1]);
 
   m_bTopBottom = options.m_bDataFrameUpDown ? 1 : 0;
-  m_pSplitter = new QSplitter(m_bTopBottom ? Qt::Vertical : Qt::Horizontal, this);
-  m_pSplitter->setObjectName("infoSplitter");
-  m_pSplitter->setChildrenCollapsible(true);
-  m_pSheetForm = new CSheetForm(m_pSplitter);
-  m_pGraphForm = new CGraphForm(m_pSplitter);
-  m_pSplitter->addWidget(m_pSheetForm);
-  m_pSplitter->addWidget(m_pGraphForm);
-  m_pSheetForm->m_bInInfoFrame = 1;
-  m_pGraphForm->m_bInInfoFrame = 1;
-  m_pSheetForm->CreateChildControl(kGridId);
-  m_pSheet = m_pSheetForm->m_pSheet;
-  m_pGraphForm->CreateChildControl(kChartId);
-  m_pGraph = m_pGraphForm->m_pGraph;
   // The grid and the chart are partners: the grid's F8 charts into this
   // chart, and the chart's refresh refills this grid.
+  const GridChartForms forms = MakeGridChartForms(this, m_bTopBottom != 0, "infoSplitter", true, kGridId, kChartId);
+  m_pSplitter = forms.splitter;
+  m_pSheetForm = forms.sheetForm;
+  m_pGraphForm = forms.graphForm;
+  m_pSheet = forms.sheet;
+  m_pGraph = forms.graph;
   if (m_pSheet) {
     QFont twelve = m_pSheet->font();
     twelve.setPointSize(12);
     m_pSheet->setFont(twelve);
-    m_pSheet->m_pGraph = m_pGraph;
-  }
-  if (m_pGraph && m_pSheet) {
-    CRightSheet* sheet = m_pSheet;
-    m_pGraph->refillGrid = [sheet](const Matrix& m) { sheet->ShowMatrix(&m); };
   }
   // The definition edit over the chart, hidden until a definition shows.
   auto* edit = new QPlainTextEdit(m_pGraphForm);
@@ -119,13 +108,7 @@ CInfoFrame::CInfoFrame(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pSplitter->setSizes({width() / 2, width() - width() / 2});
   layout->addWidget(m_pSplitter, 1);
   layout->addWidget(m_pStatusBar);
-  m_pSheetForm->LayoutControls();
-  m_pGraphForm->LayoutControls();
-  SetActiveForm(m_pSheetForm);
-  connect(m_pSplitter, &QSplitter::splitterMoved, this, [this] {
-    m_pSheetForm->UpdatePaneButtonImage();
-    m_pGraphForm->UpdatePaneButtonImage();
-  });
+  StartGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm);
 }
 
 CInfoFrame::~CInfoFrame() = default;
@@ -139,18 +122,9 @@ void CInfoFrame::OnArrangeLeftRight() { Rearrange(false); }
 void CInfoFrame::Rearrange(bool topBottom) {
   if (m_bTopBottom == (topBottom ? 1 : 0)) return;
   m_bTopBottom = topBottom ? 1 : 0;
-  setUpdatesEnabled(false);
   // The grid form takes the first pane, the chart form the second; each
   // starts with half of the frame.
-  m_pSplitter->setOrientation(topBottom ? Qt::Vertical : Qt::Horizontal);
-  const int whole = topBottom ? m_pSplitter->height() : m_pSplitter->width();
-  m_pSplitter->setSizes({whole / 2, whole - whole / 2});
-  setUpdatesEnabled(true);
-  for (CSSGraphForm* form : {static_cast<CSSGraphForm*>(m_pSheetForm), static_cast<CSSGraphForm*>(m_pGraphForm)}) {
-    form->LayoutControls();
-    form->UpdatePaneButtonImage();
-    form->UpdateLayoutButtonImage();
-  }
+  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, topBottom);
 }
 
 bool CInfoFrame::SetFrameStatusText(int pane, const QString& text) {
