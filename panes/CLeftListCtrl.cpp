@@ -21,6 +21,7 @@
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTreeCtrl.h"
 #include "panes/CSymbFrame.h"
+#include "panes/PaneKeys.h"
 #include "panes/logic/VariableRename.h"
 #include "services/UiEvaluation.h"
 
@@ -248,20 +249,9 @@ void CLeftListCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
   setFocus();
 }
 
-// The keys the pane acts on (F2 rename, Delete, Enter) are its own while
-// it has the focus: the workbench's shortcuts on the same keys (F2 is the
-// next bookmark of program windows) do not take them away.
+// The pane's own keys while no name is being edited.
 bool CLeftListCtrl::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier &&
-        (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return ||
-         key->key() == Qt::Key_Enter)) {
-      event->accept();
-      return true;
-    }
-  }
+  if (state() != QAbstractItemView::EditingState && TakePaneOwnKey(event)) return true;
   return QTableView::event(event);
 }
 
