@@ -89,9 +89,7 @@ void CDataFrame::OnArrangeTopBottom() { Rearrange(true); }
 void CDataFrame::OnArrangeLeftRight() { Rearrange(false); }
 
 void CDataFrame::Rearrange(bool topBottom) {
-  if (m_bTopBottom == (topBottom ? 1 : 0)) return;
-  m_bTopBottom = topBottom ? 1 : 0;
-  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, topBottom);
+  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, m_bTopBottom, topBottom);
 }
 
 void CDataFrame::SetActiveForm(CSSGraphForm* form) { m_pActiveForm = form; }

@@ -120,11 +120,9 @@ void CInfoFrame::OnArrangeTopBottom() { Rearrange(true); }
 void CInfoFrame::OnArrangeLeftRight() { Rearrange(false); }
 
 void CInfoFrame::Rearrange(bool topBottom) {
-  if (m_bTopBottom == (topBottom ? 1 : 0)) return;
-  m_bTopBottom = topBottom ? 1 : 0;
   // The grid form takes the first pane, the chart form the second; each
   // starts with half of the frame.
-  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, topBottom);
+  ArrangeGridChartForms(this, m_pSplitter, m_pSheetForm, m_pGraphForm, m_bTopBottom, topBottom);
 }
 
 bool CInfoFrame::SetFrameStatusText(int pane, const QString& text) {

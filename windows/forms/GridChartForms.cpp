@@ -43,7 +43,9 @@ void StartGridChartForms(GraphFormFrame* frame, QSplitter* splitter, CSheetForm*
 }
 
 void ArrangeGridChartForms(QWidget* frame, QSplitter* splitter, CSheetForm* sheetForm, CGraphForm* graphForm,
-                           bool topBottom) {
+                           int& stacked, bool topBottom) {
+  if (stacked == (topBottom ? 1 : 0)) return;
+  stacked = topBottom ? 1 : 0;
   frame->setUpdatesEnabled(false);
   splitter->setOrientation(topBottom ? Qt::Vertical : Qt::Horizontal);
   const int whole = topBottom ? splitter->height() : splitter->width();

@@ -33,6 +33,8 @@ GridChartForms MakeGridChartForms(QWidget* frame, bool topBottom, const char* sp
 void StartGridChartForms(GraphFormFrame* frame, QSplitter* splitter, CSheetForm* sheetForm, CGraphForm* graphForm);
 
 // The panes turn to stand one above the other (topBottom) or side by side,
-// each with half of the splitter, and the forms lay out again.
+// each with half of the splitter, and the forms lay out again; nothing
+// happens when the frame's flag stacked (1 stacked, 0 side by side) says
+// they stand so already, and the flag follows otherwise.
 void ArrangeGridChartForms(QWidget* frame, QSplitter* splitter, CSheetForm* sheetForm, CGraphForm* graphForm,
-                           bool topBottom);
+                           int& stacked, bool topBottom);
