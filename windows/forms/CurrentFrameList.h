@@ -39,12 +39,17 @@ class CurrentFrameList {
   // told to the workbench and watched (once) for its activation.
   void MakeCurrent(Frame* frame, bool& watchingSubWindow) {
     m_last = frame;
+    if (QMdiSubWindow* sub = frame->SubWindow()) Workbench().SetCurrentFrame(m_kind, sub);
+    WatchSubWindow(frame, watchingSubWindow);
+  }
+
+  // The frame watches its sub-window, once it has one, for its activation;
+  // watchingSubWindow says it does already.
+  static void WatchSubWindow(Frame* frame, bool& watchingSubWindow) {
+    if (watchingSubWindow) return;
     if (QMdiSubWindow* sub = frame->SubWindow()) {
-      Workbench().SetCurrentFrame(m_kind, sub);
-      if (!watchingSubWindow) {
-        watchingSubWindow = true;
-        sub->installEventFilter(frame);
-      }
+      watchingSubWindow = true;
+      sub->installEventFilter(frame);
     }
   }
 

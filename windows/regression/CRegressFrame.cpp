@@ -169,12 +169,7 @@ void CRegressFrame::showEvent(QShowEvent* event) {
     m_bSized = true;
     SizePanes();
   }
-  if (!m_bWatchingSubWindow) {
-    if (QMdiSubWindow* sub = SubWindow()) {
-      m_bWatchingSubWindow = true;
-      sub->installEventFilter(this);
-    }
-  }
+  Frames().WatchSubWindow(this, m_bWatchingSubWindow);
 }
 
 // ---------------------------------------------------------------- current window
