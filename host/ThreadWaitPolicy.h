@@ -13,5 +13,7 @@
 // policy (the user's own OMP_WAIT_POLICY is kept), sets it to "passive" and
 // starts the program again in place with the same arguments, so that the
 // runtime reads it. Returns only when no restart was needed or the restart
-// failed (the program then runs on with spinning threads).
+// failed (the program then runs on with spinning threads), and starts
+// nothing again under a tool that hosts the program (a memory checker or a
+// profiler), which would lose it.
 void UsePassiveThreadWait(char** argv);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cbrun starts once more with OMP_WAIT_POLICY=passive when the environment
 # names no policy, so that idle matrix threads sleep; a policy the user set
-# is kept and starts nothing again. The dynamic loader's trace counts the
+# is kept and starts nothing again, and so does a run under valgrind. The dynamic loader's trace counts the
 # starts: it says "transferring control" once per program start.
 set -euo pipefail
 cbrun="$1"
@@ -21,4 +21,11 @@ got="$(starts -u OMP_WAIT_POLICY)"
 [[ "$got" == 2 ]] || fail "without a policy cbrun started $got times, wanted 2"
 got="$(starts OMP_WAIT_POLICY=active)"
 [[ "$got" == 1 ]] || fail "with the user's policy cbrun started $got times, wanted 1"
+# Under a memory checker the program is not started again (it would leave
+# the tool), and runs.
+if command -v valgrind >/dev/null; then
+  out="$(env -u OMP_WAIT_POLICY valgrind -q "$cbrun" --default-options "$scratch/one.txt" 2>/dev/null | tr -d '[:space:]')" ||
+    fail "cbrun under valgrind failed with status $?"
+  [[ "$out" == 1* ]] || fail "cbrun under valgrind printed '$out'"
+fi
 echo "wait_policy_test: passed"
