@@ -1,5 +1,6 @@
 #include "windows/regression/RegressionWindows.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
 
@@ -14,7 +15,9 @@ Document* OpenRegressionDocument(CDocTemplate* tpl, const QString& path) {
   auto* frame = NewDocumentFrame<CRegressDoc, CRegressFrame>(tpl, path, untitled);
   if (!frame) return nullptr;
   if (QMdiSubWindow* sub = Workbench().AddChildFrame(frame)) {
-    sub->resize(900, 600);
+    // A window that is not maximised (the user's choice of the main frame)
+    // opens at its usual size, within the room the main window has.
+    if (!sub->isMaximized() && sub->mdiArea()) sub->resize(QSize(900, 600).boundedTo(sub->mdiArea()->size()));
     frame->MakeCurrent();
   } else {
     frame->show();
