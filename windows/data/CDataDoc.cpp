@@ -277,12 +277,8 @@ bool CDataDoc::OnSaveAllToExcel() {
 bool CDataDoc::handleCommand(int id) {
   switch (id) {
     case 57603: DoSave(GetPathName(), true); return true;
-    case 57604:
-      if (CSSGraphForm* form = ActiveForm(); form && form->m_pGraph)
-        SaveChartAs(form->m_pGraph);
-      else
-        DoSave(QString(), true);
-      return true;
+    // A chart form's Save As saves its chart (DoSave sees to it).
+    case 57604: DoSave(QString(), true); return true;
     case 10038: OnRegisterShownData(); return true;
     case 10046: OnSaveAllToNumbrook(); return true;
     case 10047: OnSaveAllToExcel(); return true;
