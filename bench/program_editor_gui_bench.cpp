@@ -86,24 +86,31 @@ void ScanOnly(benchmark::State& state) {
 }
 BENCHMARK(ScanOnly)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void KeystrokeRecolour(benchmark::State& state) {
-  CMathDoc doc;
-  CMathView view(&doc);
-  view.resize(900, 700);
-  view.show();
-  view.setProgramText(LongProgram(10000));
+// Each round types one character (or takes it back) in the middle line of
+// the view's text and paints the view.
+template <class View>
+void TypeInMiddleLine(benchmark::State& state, View& view) {
   const int at = view.LineIndex(5001) + 4;
   view.SetSel(at, at);
   view.setFocus();
   QApplication::processEvents();
   bool type = true;
   for (auto _ : state) {
-    // One character typed (or taken back), coloured and the view painted.
     QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier, type ? "a" : "");
     QApplication::sendEvent(&view, &press);
     view.viewport()->repaint();
     type = !type;
   }
+}
+
+// The keystroke in the program editor: typed, coloured and painted.
+void KeystrokeRecolour(benchmark::State& state) {
+  CMathDoc doc;
+  CMathView view(&doc);
+  view.resize(900, 700);
+  view.show();
+  view.setProgramText(LongProgram(10000));
+  TypeInMiddleLine(state, view);
   view.m_formatTimer.stop();
 }
 BENCHMARK(KeystrokeRecolour)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,17 +123,7 @@ void KeystrokeInPlainView(benchmark::State& state) {
   view.resize(900, 700);
   view.show();
   view.SetWindowText(LongProgram(10000));
-  const int at = view.LineIndex(5001) + 4;
-  view.SetSel(at, at);
-  view.setFocus();
-  QApplication::processEvents();
-  bool type = true;
-  for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier, type ? "a" : "");
-    QApplication::sendEvent(&view, &press);
-    view.viewport()->repaint();
-    type = !type;
-  }
+  TypeInMiddleLine(state, view);
 }
 BENCHMARK(KeystrokeInPlainView)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,6 +79,20 @@ bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') |
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Sets the location of a token that ends at the running character position,
+// characters long and bytes long, and moves the byte offset past it.
+void EndTokenLocation(TokenPositionState& s, std::int32_t characters, std::int32_t bytes) {
+  SourceLocation& loc = s.location;
+  loc.line = s.line;
+  loc.endChar = s.charPos - 1;
+  loc.startChar = s.charPos - characters;
+  s.tokenStartChar = loc.startChar;
+  loc.startByte = s.byteOffset;
+  s.byteOffset += bytes;
+  loc.endByte = s.byteOffset - 1;
+  loc.displayKind = 0;
+}
+
 }  // namespace
 
 std::int32_t AdvanceTokenLocation(std::string_view lexeme) {
@@ -104,15 +118,7 @@ std::int32_t AdvanceTokenLocation(std::string_view lexeme) {
       ++s.charPos;
     }
   }
-  SourceLocation& loc = s.location;
-  loc.line = s.line;
-  loc.endChar = s.charPos - 1;
-  loc.startChar = s.charPos - characters;
-  s.tokenStartChar = loc.startChar;
-  loc.startByte = s.byteOffset;
-  s.byteOffset += static_cast<std::int32_t>(lexeme.size());
-  loc.endByte = s.byteOffset - 1;
-  loc.displayKind = 0;
+  EndTokenLocation(s, characters, static_cast<std::int32_t>(lexeme.size()));
   return s.byteOffset;
 }
 
@@ -548,15 +554,7 @@ void CLanguageScanner::Skip(std::size_t length) {
   TokenPositionState& s = TokenPosition();
   s.column += n - returns;
   s.charPos += n - returns;
-  SourceLocation& loc = s.location;
-  loc.line = s.line;
-  loc.endChar = s.charPos - 1;
-  loc.startChar = s.charPos - n;
-  s.tokenStartChar = loc.startChar;
-  loc.startByte = s.byteOffset;
-  s.byteOffset += n;
-  loc.endByte = s.byteOffset - 1;
-  loc.displayKind = 0;
+  EndTokenLocation(s, n, n);
   if (length) atLineStart_ = false;
   pos_ += length;
 }

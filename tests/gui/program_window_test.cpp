@@ -26,6 +26,7 @@
 #include <functional>
 
 #include "../support/gui_fixture.h"
+#include "../support/program_file.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
@@ -120,16 +121,8 @@ class ProgramWindowTest : public WorkbenchTest {
   }
 
   CMathView* OpenProgram(const QString& name, const QByteArray& text) {
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
-    EXPECT_NE(doc, nullptr);
-    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
+    CMathView* view = OpenProgramFile(*app, folder.filePath(name), text);
     EXPECT_NE(view, nullptr);
-    if (view) view->setFocus();
     return view;
   }
 
@@ -334,15 +327,7 @@ class ProgramToResultWindowTest : public WorkbenchTest {
     WorkbenchTest::TearDown();
   }
   CMathView* OpenProgram(const QString& name, const QByteArray& text) {
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
-    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
-    if (view) view->setFocus();
-    return view;
+    return OpenProgramFile(*app, folder.filePath(name), text);
   }
   QString RunLogText() {
     IRunResults* results = RunResults();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../support/gui_fixture.h"
+#include "../support/program_file.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/CRunConfirmDlg.h"
 #include "editor/richtext/CWordPadDoc.h"
@@ -50,15 +51,7 @@ class ResultRunTest : public WorkbenchTest {
   }
 
   CMathView* OpenProgram(const QString& name, const QByteArray& text) {
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
-    auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
-    if (view) view->setFocus();
-    return view;
+    return OpenProgramFile(*app, folder.filePath(name), text);
   }
 
   QTemporaryDir folder;
