@@ -546,18 +546,15 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     };
     DataStatement statement;
     statement.line = statementLine;
-    auto keepBlock = [&] {
+    // A block (most of a data file) is checked as a stream of tokens; the
+    // list of them is made for every other statement.
+    if (ended && IsDataBlockStream(checked, statement.names)) {
       statement.block = true;
       statement.text = std::move(raw);
       statement.text += ';';
       statement.period = pendingPeriod;
       pendingPeriod.reset();
       statements.push_back(std::move(statement));
-    };
-    // A block (most of a data file) is checked as a stream of tokens; the
-    // list of them is made for every other statement.
-    if (ended && IsDataBlockStream(checked, statement.names)) {
-      keepBlock();
       reset();
       return true;
     }
@@ -568,10 +565,10 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
       return true;
     }
     std::size_t bad = 0;
+    // Every block was taken above (IsDataBlock, the list form of the same
+    // check, only tells DescribeMismatch why a statement is not one).
     if (ended && ReadScalarAssignment(tokens, statement, bad)) {
       statements.push_back(std::move(statement));
-    } else if (ended && IsDataBlock(tokens, statement.names, bad)) {
-      keepBlock();  // (the tokens, views into raw when nothing was blanked, are not read after)
     } else {
       DescribeMismatch(checked, cleanLine, tokens, ended, badLine, badWhat);
       return false;

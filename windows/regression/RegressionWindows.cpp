@@ -18,11 +18,10 @@ Document* OpenRegressionDocument(CDocTemplate* tpl, const QString& path) {
     // A window that is not maximised (the user's choice of the main frame)
     // opens at its usual size, within the room the main window has.
     if (!sub->isMaximized() && sub->mdiArea()) sub->resize(QSize(900, 600).boundedTo(sub->mdiArea()->size()));
-    frame->MakeCurrent();
   } else {
     frame->show();
-    frame->MakeCurrent();
   }
+  frame->MakeCurrent();
   frame->OnUpdateFrameTitle();
   return frame->GetDocument();
 }
