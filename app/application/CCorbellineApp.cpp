@@ -565,18 +565,17 @@ bool CCorbellineApp::SaveModifiedProject() {
 
 namespace {
 
+// The window kinds the workspace keeps and reopens.
+bool IsWorkspaceSlot(int slot) {
+  return slot == kSlotProgram || slot == kSlotResult || slot == kSlotDrawing || slot == kSlotWebPage;
+}
+
 // The template slot of a window the workspace keeps, by the file's kind;
 // -1 for files that open in no such window (data files, projects).
 int WorkspaceWindowSlot(const QString& path) {
   const OpenRoute route = RouteOpenedFile(path.toStdString(), kOpenByKind);
   if (route.target != OpenRoute::kWindow) return -1;
-  switch (route.slot) {
-    case kSlotProgram:
-    case kSlotResult:
-    case kSlotDrawing:
-    case kSlotWebPage: return route.slot;
-    default: return -1;
-  }
+  return IsWorkspaceSlot(route.slot) ? route.slot : -1;
 }
 
 Document* DocumentOfFrame(QMdiSubWindow* frame) {
@@ -605,7 +604,7 @@ void CCorbellineApp::RecordOpenWindows() {
     Document* doc = DocumentOfFrame(frame);
     const int slot = SlotOfDocument(doc);
     if (!doc || doc->GetPathName().isEmpty()) continue;
-    if (slot != kSlotProgram && slot != kSlotResult && slot != kSlotDrawing && slot != kSlotWebPage) continue;
+    if (!IsWorkspaceSlot(slot)) continue;
     QString start = "0", end = "0";
     if (auto* selection = dynamic_cast<SelectionRange*>(frame->widget())) {
       start = QString::number(selection->selectionStart());

@@ -1,6 +1,5 @@
 #include "app/hostgui/GuiHost.h"
 
-
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,7 +7,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <chrono>
 #include <mutex>
 
@@ -36,20 +34,6 @@ QString FromUtf8(std::string_view text) {
 template <class Edit>
 void AppendAtEnd(Edit* edit, std::string_view text) {
   if (!edit) return;
-  QString s = FromUtf8(text);
-  s.replace("\r\n", "\n");
-  s.replace('\r', '\n');
-  bool undo = edit->isUndoRedoEnabled();
-  edit->setUndoRedoEnabled(false);
-  QTextCursor cursor(edit->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(s);
-  edit->setUndoRedoEnabled(undo);
-  edit->moveCursor(QTextCursor::End);
-}
-
-// The same for a rich-text window (the run log of a result window).
-void AppendAtEnd(QTextEdit* edit, std::string_view text) {
   QString s = FromUtf8(text);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "../support/screenshot.h"
 #include "editor/tips/CInfoTipCtrl.h"
 #include "editor/tips/InfoTips.h"
 #include "estim/RegressEquation.h"
@@ -20,14 +21,6 @@
 #include "windows/forms/CTipNavigateDlg.h"
 
 namespace {
-
-// Saves what the test shows when CB_SCREENSHOT_DIR is set, for a person
-// to look at.
-void Shot(QWidget* widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty() || !widget) return;
-  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 struct TipBench : FakeWorkbench {
   QString DefinitionText(const QString& name) override { return definitions.value(name); }
@@ -82,7 +75,7 @@ TEST_F(InfoTipTest, ChartModeHandsTheTipToTheChartTip) {
   EXPECT_FALSE(tips().TextTip()->isVisible());
   EXPECT_EQ(tips().ChartTip()->chart()->Model().Group(1).series.at(0).y.size(), 30u);
   EXPECT_EQ(tips().ChartTip()->bar()->button(CTipNavigateDlg::kGraph)->text(), "Data");
-  Shot(tips().ChartTip(), "tip_chart");
+  SaveShot(tips().ChartTip(), "tip_chart");
 }
 
 TEST_F(InfoTipTest, LongTablesPageWithPrevAndNext) {
@@ -95,7 +88,7 @@ TEST_F(InfoTipTest, LongTablesPageWithPrevAndNext) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(bar->button(CTipNavigateDlg::kPrev)->isEnabled());
   EXPECT_TRUE(text->text().contains("1900"));
-  Shot(text, "tip_text_table");
+  SaveShot(text, "tip_text_table");
   bar->button(CTipNavigateDlg::kPrev)->click();
   EXPECT_GT(tips().m_nTipPage2, 0) << "Prev on the first page shows the last";
   EXPECT_TRUE(tips().TextTip()->text().contains("1999"));

@@ -26,6 +26,7 @@
 #include <functional>
 
 #include "../support/gui_fixture.h"
+#include "../support/screenshot.h"
 #include "../support/program_file.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
@@ -87,13 +88,6 @@ class FakeRunResults : public IRunResults {
   }
   std::unique_ptr<FakeRunLog> log;
 };
-
-// Saves what the test shows when CB_SCREENSHOT_DIR is set, for a person to look at.
-void SaveShot(QWidget* widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty() || !widget) return;
-  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class ProgramWindowTest : public WorkbenchTest {
  protected:

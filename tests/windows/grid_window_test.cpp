@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "../support/screenshot.h"
 #include "app/frame/InfoTipSource.h"
 #include "app/ui/MessageBox.h"
 #include "datafile/workbook/WorkbookKit.h"
@@ -39,12 +40,6 @@ std::unique_ptr<Matrix> Monthly(int rows, int cols) {
   for (int c = 0; c < cols; ++c) m->labels()->m_ColumnTexts.push_back(c == 0 ? "GDP\n国内生产总值\n" : "CPI\n价格指数\n");
   m->set_name("宏观");
   return m;
-}
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
 int PdfPages(const QString& path) {
@@ -89,7 +84,7 @@ TEST_F(GridWindowTest, DatedMatrixShowsThroughTheView) {
   EXPECT_EQ(grid->model()->index(3, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
   EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
   EXPECT_EQ(grid->model()->headerData(27, Qt::Horizontal, Qt::DisplayRole).toString(), "AB");
-  Shot(*grid, "grid_dated_matrix");
+  SaveShot(*grid, "grid_dated_matrix");
 }
 
 TEST_F(GridWindowTest, CopyAndPasteWithTheKeysKeepValues) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../support/gui_fixture.h"
+#include "../support/screenshot.h"
 #include "../support/program_file.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/CRunConfirmDlg.h"
@@ -28,12 +29,6 @@
 #include "windows/result/CResultView.h"
 
 namespace {
-
-void SaveShot(QWidget* widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty() || !widget) return;
-  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class ResultRunTest : public WorkbenchTest {
  protected:

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "../support/screenshot.h"
 #include "app/frame/ProgressService.h"
 #include "app/ui/MessageBox.h"
 #include "editor/tips/InfoTips.h"
@@ -63,12 +64,6 @@ class ResultWorkbench : public FakeWorkbench {
   int saveType = -1;
   int prompts = 0;
 };
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 std::unique_ptr<Matrix> Yearly(int rows, double base) {
   auto m = std::make_unique<Matrix>(rows, 1);
@@ -599,18 +594,18 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   view->EndRun(0, 0);
   view->AdoptEnvironment(std::move(env));
   view->FillVariableLists();
-  Shot(*frame, "result_window_log");
+  SaveShot(*frame, "result_window_log");
   frame->setCurrentWidget(frame->Page(kResultVariablePage, false));
   CResultList* list = frame->Page(kResultVariablePage, false)->m_pList;
   list->selectionModel()->select(list->model()->index(0, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QTest::qWait(20);
-  Shot(*frame, "result_window_variables");
+  SaveShot(*frame, "result_window_variables");
   EXPECT_EQ(frame->count(), 5);
   CReportFrame* variables = frame->Page(kResultVariablePage, false);
   variables->ToggleGridChart();
   QTest::qWait(20);
-  Shot(*frame, "result_window_variables_chart");
+  SaveShot(*frame, "result_window_variables_chart");
   EXPECT_TRUE(variables->m_pGraph && variables->m_pGraph->isVisible());
   variables->ToggleGridChart();
   QTest::qWait(20);
@@ -628,7 +623,7 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
     page->m_pList->selectionModel()->select(page->m_pList->model()->index(0, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::qWait(20);
-    Shot(*frame, name);
+    SaveShot(*frame, name);
   }
 }
 

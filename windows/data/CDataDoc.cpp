@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 
 #include "app/shell/Workbench.h"
 #include "app/ui/CDataFileDlg.h"
@@ -58,12 +59,13 @@ bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
   // Workbooks, the earlier product's data, binary data and text data.
   if (kind != kDocWorkbook && kind != kDocNumbrookData && kind != kDocBinaryData && kind != kDocPlainText)
     return false;
+  // A workbook read to show it unloaded is the one the window shows.
+  std::unique_ptr<WorkbookBook> book;
   if (!Workbench().LoadProjectDataFile(path)) {
-    WorkbookBook probe;
+    if (!keepUnloadedBook || kind != kDocWorkbook) return false;
+    book = std::make_unique<WorkbookBook>();
     std::string reason;
-    if (!keepUnloadedBook || kind != kDocWorkbook ||
-        !CurrentWorkbookStore().Load(path.toStdString(), probe, reason))
-      return false;
+    if (!CurrentWorkbookStore().Load(path.toStdString(), *book, reason)) return false;
   }
   m_nSaveFormat = kind == kDocNumbrookData ? kNumbrookFormat : kWorkbookFormat;
   SetPathName(path);
@@ -79,9 +81,12 @@ bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
   }
   if (kind == kDocWorkbook) {
     // The sheets as they stand, so that blocks can be chosen in them.
-    auto book = std::make_unique<WorkbookBook>();
-    std::string reason;
-    if (CurrentWorkbookStore().Load(path.toStdString(), *book, reason)) m_pFrame->ShowWorkbook(std::move(book), path);
+    if (!book) {
+      book = std::make_unique<WorkbookBook>();
+      std::string reason;
+      if (!CurrentWorkbookStore().Load(path.toStdString(), *book, reason)) book.reset();
+    }
+    if (book) m_pFrame->ShowWorkbook(std::move(book), path);
   } else if (!shown.empty()) {
     m_pFrame->m_pSheet->ShowVariables(shown, nullptr, false);
   }
@@ -277,12 +282,8 @@ bool CDataDoc::OnSaveAllToExcel() {
 bool CDataDoc::handleCommand(int id) {
   switch (id) {
     case 57603: DoSave(GetPathName(), true); return true;
-    case 57604:
-      if (CSSGraphForm* form = ActiveForm(); form && form->m_pGraph)
-        SaveChartAs(form->m_pGraph);
-      else
-        DoSave(QString(), true);
-      return true;
+    // A chart form's Save As saves its chart (DoSave sees to it).
+    case 57604: DoSave(QString(), true); return true;
     case 10038: OnRegisterShownData(); return true;
     case 10046: OnSaveAllToNumbrook(); return true;
     case 10047: OnSaveAllToExcel(); return true;

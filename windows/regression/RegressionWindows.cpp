@@ -13,13 +13,11 @@ Document* OpenRegressionDocument(CDocTemplate* tpl, const QString& path) {
   static UntitledTitles untitled("回归视窗");
   auto* frame = NewDocumentFrame<CRegressDoc, CRegressFrame>(tpl, path, untitled);
   if (!frame) return nullptr;
-  if (QMdiSubWindow* sub = Workbench().AddChildFrame(frame)) {
+  if (QMdiSubWindow* sub = Workbench().AddChildFrame(frame))
     sub->resize(900, 600);
-    frame->MakeCurrent();
-  } else {
+  else
     frame->show();
-    frame->MakeCurrent();
-  }
+  frame->MakeCurrent();
   frame->OnUpdateFrameTitle();
   return frame->GetDocument();
 }
