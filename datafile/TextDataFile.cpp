@@ -761,12 +761,22 @@ namespace {
 int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::string& text, SameNameFlags& flags,
                       HostHandle treeItem);
 
+// Text that is not UTF-8 (the Chinese code page), as UTF-8 with plain line
+// ends.
+std::string ConvertedDataText(std::string_view bytes) {
+  std::string text = Gb18030ToUtf8(bytes);
+  NormalizeLineEndsInPlace(text);
+  return text;
+}
+
+bool HasByteOrderMark(std::string_view utf8) { return utf8.substr(0, 3) == "\xEF\xBB\xBF"; }
+
 // The bytes read from the file, which the reader owns: UTF-8 (most files)
 // has its line ends made plain where it lies, other text is converted first.
 int ReadOwnedDataText(CSymbolHouse& house, const std::string& path, std::string& bytes, SameNameFlags& flags,
                       HostHandle treeItem) {
-  if (!IsValidUtf8(bytes)) return ReadTextDataText(house, path, bytes, flags, treeItem);
-  NormalizeLineEndsInPlace(bytes, std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+  if (!IsValidUtf8(bytes)) return ReadPlainDataText(house, path, ConvertedDataText(bytes), flags, treeItem);
+  NormalizeLineEndsInPlace(bytes, HasByteOrderMark(bytes) ? 3 : 0);
   return ReadPlainDataText(house, path, bytes, flags, treeItem);
 }
 
@@ -776,17 +786,9 @@ int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_v
                      HostHandle treeItem) {
   // UTF-8 (most files) has its line ends made plain straight from the
   // bytes read; other text is converted first.
-  std::string_view utf8 = bytes;
-  std::string converted;
-  if (IsValidUtf8(utf8)) {
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-  } else {
-    converted = FileTextToUtf8(bytes);
-    utf8 = converted;
-  }
-  const std::string text = NormalizeLineEnds(utf8);
-  std::string().swap(converted);
-  return ReadPlainDataText(house, path, text, flags, treeItem);
+  if (!IsValidUtf8(bytes)) return ReadPlainDataText(house, path, ConvertedDataText(bytes), flags, treeItem);
+  if (HasByteOrderMark(bytes)) bytes.remove_prefix(3);
+  return ReadPlainDataText(house, path, NormalizeLineEnds(bytes), flags, treeItem);
 }
 
 namespace {

@@ -119,6 +119,24 @@ TEST_F(TextDataFileTest, ASyntaxErrorInsertsNothingAndCommentsAreData) {
   EXPECT_EQ(ok.GetVariable("B")->GetMatrix()->data()[1], 4.0);
 }
 
+// A file in the Chinese code page (an older system's) is converted before
+// it is read, from the disk and from bytes alike; its line ends count as
+// in UTF-8.
+TEST_F(TextDataFileTest, AFileInTheChineseCodePageReadsAsUtf8) {
+  const std::string gb = "\xB9\xFA = 2.5;\r\nLoadData \xB9\xFA\xC3\xF1 \r\n[1990] 1 2\r\nEnd LoadData;\r\n";
+  const std::string nation = "\xE5\x9B\xBD", people = "\xE5\x9B\xBD\xE6\xB0\x91";
+  for (bool fromDisk : {true, false}) {
+    SCOPED_TRACE(fromDisk ? "from the disk" : "from bytes");
+    CSymbolHouse house;
+    SameNameFlags flags;
+    ASSERT_EQ(fromDisk ? Load(gb, house) : ReadTextDataText(house, "d.txt", gb, flags, 0), 1);
+    ASSERT_NE(house.GetVariable(nation), nullptr);
+    EXPECT_EQ(house.GetVariable(nation)->GetScalar(), 2.5);
+    ASSERT_NE(house.GetVariable(people), nullptr);
+    EXPECT_EQ(house.GetVariable(people)->GetMatrix()->data()[1], 2.0);
+  }
+}
+
 TEST_F(TextDataFileTest, AppendedBlocksLoadInOrderAndTablesAreRefused) {
   CSymbolHouse house;
   CVariable* a1 = AddMatrix(house, "A", Series({1, 2}, TimePeriod{2000, 1, 2001, 1, 1}, "A"));
