@@ -1,5 +1,6 @@
 #include "lang/CompiledBlocks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lang/BlockRunners.h"
@@ -19,6 +20,11 @@ namespace {
 // Blocks nested deeper than this inside one compiled list are compiled
 // when the node walk reaches them, so compiling never recurses far.
 constexpr int kCompiledNesting = 32;
+
+// Lists of more statements than this are compiled a window at a time
+// (see CompiledList::windowLists).
+constexpr std::size_t kWholeListSteps = 4096;
+constexpr std::size_t kWindowSteps = 1024;
 
 bool g_compiling = true;
 std::uint64_t g_compiledSteps = 0;
@@ -108,6 +114,13 @@ std::shared_ptr<CompiledList> CompileList(CEnvironment& env, ProgramNode* list, 
   if (IsStatementList(first)) return nullptr;
   auto compiled = std::make_shared<CompiledList>();
   compiled->registrations = RunnerRegistrations();
+  if (lists.size() >= kWholeListSteps) {
+    compiled->windowed = true;
+    compiled->windowFirst = first;
+    compiled->windowLists.assign(lists.rbegin(), lists.rend());
+    compiled->windowNesting = nesting;
+    return compiled;
+  }
   compiled->steps.reserve(lists.size() + 1);
   if (first) compiled->steps.push_back(CompileStep(env, first, nullptr, nesting));
   for (std::size_t k = lists.size(); k-- > 0;)
@@ -198,7 +211,9 @@ void RunStepThroughNodesKeepingTarget(CEnvironment& env, CompiledStep& step) {
     step.target.Keep(house, parsed, house->GetVariable(parsed->GetName()));
 }
 
-void CompiledList::Run(CEnvironment& env) {
+namespace {
+
+void RunSteps(CEnvironment& env, std::vector<CompiledStep>& steps) {
   for (CompiledStep& step : steps) {
     if (step.list) CheckBeforeStatement(env, step.list, step.statement);
     switch (step.kind) {
@@ -206,6 +221,30 @@ void CompiledList::Run(CEnvironment& env) {
       case StepKind::Registered: step.run(env, step); break;
       default: RunBlockStep(env, step); break;
     }
+  }
+}
+
+}  // namespace
+
+void CompiledList::Run(CEnvironment& env) {
+  if (!windowed) {
+    RunSteps(env, steps);
+    return;
+  }
+  // The window is the run's own, so a list that runs itself again (a Sub
+  // calling itself) compiles windows of its own.
+  std::vector<CompiledStep> window;
+  window.reserve(kWindowSteps);
+  if (windowFirst) {
+    window.push_back(CompileStep(env, windowFirst, nullptr, windowNesting));
+    RunSteps(env, window);
+  }
+  for (std::size_t from = 0; from < windowLists.size(); from += kWindowSteps) {
+    window.clear();
+    const std::size_t to = std::min(windowLists.size(), from + kWindowSteps);
+    for (std::size_t k = from; k < to; ++k)
+      window.push_back(CompileStep(env, windowLists[k]->child2.node(), windowLists[k], windowNesting));
+    RunSteps(env, window);
   }
 }
 

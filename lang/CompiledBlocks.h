@@ -95,6 +95,17 @@ class CompiledList {
 
   std::vector<CompiledStep> steps;
   std::uint64_t registrations = 0;
+
+  // A list too long to keep compiled (a program of a million statements
+  // would keep a step of some 300 bytes each while it runs): its
+  // statements, the first then each list node, oldest first, compiled a
+  // window at a time as the run reaches them and dropped after. Steps
+  // check at run time whatever they took from the program when compiled,
+  // so compiling a statement just before it runs gives the same run.
+  ProgramNode* windowFirst = nullptr;
+  std::vector<ProgramNode*> windowLists;
+  int windowNesting = 0;
+  bool windowed = false;
 };
 
 // The compiled form of a statement list node of the environment, made on

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/StringArrayFields.h"
+#include "lang/ArrayNumberRun.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -49,30 +50,49 @@ RunValue RangeOfCells(CEnvironment& env, const ProgramNode* node) {
 
 // --- in-line arrays: |1, 2, 3| (a column) and [1, 2, 3] (a row) ---
 
-// The number nodes of an array chain in source order.
-std::vector<ProgramNode*> ArrayElements(ProgramNode* last) {
-  std::vector<ProgramNode*> elements;
-  for (ProgramNode* node = last; node && node->type == General_Type;) {
-    if (node->subtype == Scalar_Row_More_Node) {
-      elements.push_back(node->child2.node());
-      node = node->child1.node();
-    } else {
-      if (node->subtype == Scalar_Row_Start_Node) elements.push_back(node->child1.node());
+// The parts of an array chain (a first element, more elements, runs of
+// plain numbers) in source order.
+std::vector<const ProgramNode*> ArrayParts(const ProgramNode* last) {
+  std::vector<const ProgramNode*> parts;
+  for (const ProgramNode* node = last; node && node->type == General_Type;) {
+    if (node->subtype != Scalar_Row_More_Node && node->subtype != Scalar_Row_Numbers_Node) {
+      if (node->subtype == Scalar_Row_Start_Node) parts.push_back(node);
       break;
     }
+    parts.push_back(node);
+    node = node->child1.node();
   }
-  std::reverse(elements.begin(), elements.end());
-  return elements;
+  std::reverse(parts.begin(), parts.end());
+  return parts;
+}
+
+const std::vector<double>* RunNumbers(const ProgramNode* part) {
+  const auto* run = static_cast<const ArrayNumberRun*>(part->value.record());
+  return run ? &run->values : nullptr;
 }
 
 // The array's elements are evaluated in source order and copied into a new
 // matrix registered as a temporary of the environment.
 RunValue InlineArrayMatrix(CEnvironment& env, ProgramNode* node) {
   RunValue result;
-  const std::vector<ProgramNode*> elements = ArrayElements(node->child1.node());
+  const std::vector<const ProgramNode*> parts = ArrayParts(node->child1.node());
+  std::size_t count = 0;
+  for (const ProgramNode* part : parts) {
+    const std::vector<double>* numbers = part->subtype == Scalar_Row_Numbers_Node ? RunNumbers(part) : nullptr;
+    count += numbers ? numbers->size() : 1;
+  }
   std::vector<double> values;
-  values.reserve(elements.size());
-  for (ProgramNode* element : elements) values.push_back(RunNode(env, element).value);
+  values.reserve(count);
+  for (const ProgramNode* part : parts) {
+    switch (part->subtype) {
+      case Scalar_Row_Start_Node: values.push_back(RunNode(env, part->child1.node()).value); break;
+      case Scalar_Row_More_Node: values.push_back(RunNode(env, part->child2.node()).value); break;
+      default:
+        if (const std::vector<double>* numbers = RunNumbers(part))
+          values.insert(values.end(), numbers->begin(), numbers->end());
+        break;
+    }
+  }
   const auto n = static_cast<std::int32_t>(values.size());
   const bool row = node->value.integer() == 1;
   auto matrix = std::make_unique<Matrix>(row ? 1 : n, row ? n : 1);
@@ -92,8 +112,13 @@ RunValue ArrayPart(CEnvironment& env, ProgramNode* node) {
     return result;
   }
   result = RunNode(env, node->child1.node());
-  const double x = RunNode(env, node->child2.node()).value;
   if (!result.itemList) result.itemList = env.KeepObject(std::make_unique<std::vector<NodeSlot>>());
+  if (node->subtype == Scalar_Row_Numbers_Node) {
+    if (const std::vector<double>* numbers = RunNumbers(node))
+      for (double x : *numbers) result.itemList->push_back(NodeSlot::NumberCell(env.NewNumberCell(x)));
+    return result;
+  }
+  const double x = RunNode(env, node->child2.node()).value;
   result.itemList->push_back(NodeSlot::NumberCell(env.NewNumberCell(x)));
   return result;
 }
@@ -271,6 +296,7 @@ RunValue RunGeneralNode(CEnvironment& env, ProgramNode* node) {
       return DataFileStatement(env, node, DataFileStatementHooks().saveData);
     case Scalar_Row_Start_Node:
     case Scalar_Row_More_Node:
+    case Scalar_Row_Numbers_Node:
       return ArrayPart(env, node);
     case Scalar_Row_Close_Node:
       return InlineArrayMatrix(env, node);

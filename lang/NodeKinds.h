@@ -372,4 +372,7 @@ enum NodeSubtype : std::int32_t {
   Item_Name_Assign_At_Node = 381,
   Item_Names_Assign_Node = 382,
   Table_Restructure_Node = 383,
+  // A run of plain numbers of an in-line array, kept as doubles (value: an
+  // ArrayNumberRun record; child1: the part before the run).
+  Scalar_Row_Numbers_Node = 384,
 };

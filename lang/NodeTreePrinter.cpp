@@ -319,6 +319,7 @@ constexpr NodeKindName kSubtypeNames[] = {
     {315, 321, "Scalar_Row_Start_Node"},
     {315, 322, "Scalar_Row_More_Node"},
     {315, 323, "Scalar_Row_Close_Node"},
+    {315, 384, "Scalar_Row_Numbers_Node"},
     {315, 324, "Data_Scope_Name_Node"},
     {315, 325, "Model_Case_Scope_Node"},
     {315, 326, "Model_Index_Scope_Node"},

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "lang/ArrayNumberRun.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
@@ -117,6 +118,32 @@ ProgramNode* MarkGenerated(ProgramNode* node, std::int32_t displayKind) {
     node->location.displayKind = displayKind;
   }
   return node;
+}
+
+ProgramNode* AppendArrayElement(const SourceLocation& span, ProgramNode* open, ProgramNode* element) {
+  CEnvironment* env = Env();
+  if (!env) return nullptr;
+  const bool plainNumber = element && element->type == ScalarExpr_Type &&
+                           (element->subtype == Integer_Node || element->subtype == Double_Node) &&
+                           element->child1.numberCell();
+  if (plainNumber && open) {
+    const double number = *element->child1.numberCell();
+    ProgramNode* run = open;
+    if (!open->Is(General_Type, Scalar_Row_Numbers_Node)) {
+      run = MakeNode(span, General_Type, Scalar_Row_Numbers_Node,
+                     NodeSlot::Record(env->KeepObject(std::make_unique<ArrayNumberRun>())), open);
+      if (!run) return nullptr;
+    }
+    auto* numbers = static_cast<ArrayNumberRun*>(run->value.record());
+    numbers->values.push_back(number);
+    run->location.endByte = span.endByte;
+    run->location.endChar = span.endChar;
+    // The number's node was made just before this action and only the
+    // parser has seen it: its slot serves the next element.
+    if (run == open) env->m_Nodes.TakeBackNewest(element);
+    return run;
+  }
+  return MakeNode(span, General_Type, Scalar_Row_More_Node, {}, open, element);
 }
 
 void SetValueKind(ProgramNode* node, std::int32_t kind) {

@@ -52,6 +52,11 @@ ProgramNode* MakeNodeSpan(const SourceLocation& first, const SourceLocation& las
 // A node that stands for a notation rather than program text: line -99
 // and a display kind telling how its text is rebuilt.
 ProgramNode* MarkGenerated(ProgramNode* node, std::int32_t displayKind);
+// The next element of an in-line array after the part open. A plain
+// number joins the run of numbers the array part ends with (a node of its
+// own no more: a line of millions of numbers keeps eight bytes a number);
+// any other element gets a Scalar_Row_More_Node.
+ProgramNode* AppendArrayElement(const SourceLocation& span, ProgramNode* open, ProgramNode* element);
 void SetValueKind(ProgramNode* node, std::int32_t kind);
 double* NewNumberCell(double value);
 int TruncateToInt(double value);

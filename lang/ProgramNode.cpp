@@ -1,7 +1,23 @@
 #include "lang/ProgramNode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
+
+namespace {
+
+std::int16_t HeldCount(std::int32_t count) {
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(count, 0, INT16_MAX));
+}
+
+}  // namespace
+
+void NodeSlot::RefuseHighAddress() {
+  std::fputs("internal error: an address with its top byte set cannot be kept in a program node\n", stderr);
+  std::abort();
+}
 
 bool IsDefiningAssignment(std::int32_t type, std::int32_t subtype) {
   if (type == ElementAssign_Type) return subtype == Scalar_Assign_Node;
@@ -45,8 +61,8 @@ ProgramNode* NodeArena::NewNode(const SourceLocation& first, const SourceLocatio
   block.live[usedInLast_] = true;
   ProgramNode& n = block.nodes[usedInLast_++];
   ++count_;
-  n.type = type;
-  n.subtype = subtype;
+  n.type = static_cast<std::int16_t>(type);
+  n.subtype = static_cast<std::int16_t>(subtype);
   n.value = value;
   n.child1 = child1;
   n.child2 = child2;
@@ -59,8 +75,8 @@ ProgramNode* NodeArena::NewNode(const SourceLocation& first, const SourceLocatio
   n.location.endChar = last.endChar;
   n.location.fileIndex = state_.sourceFileIndex;
   n.location.displayKind = 0;
-  n.arTermCount = state_.arTermCount;
-  n.maTermCount = state_.maTermCount;
+  n.arTermCount = HeldCount(state_.arTermCount);
+  n.maTermCount = HeldCount(state_.maTermCount);
 
   n.allocationLink = state_.chainHead;
   state_.chainHead = &n;
@@ -120,6 +136,20 @@ void NodeArena::FreeChain(ProgramNode* head) {
 }
 
 void FreeNodeChain(NodeArena& arena, ProgramNode* head) { arena.FreeChain(head); }
+
+bool NodeArena::TakeBackNewest(ProgramNode* node) {
+  if (!node || node != state_.chainHead || blocks_.empty() || usedInLast_ == 0) return false;
+  Block& block = blocks_.back();
+  if (node != &block.nodes[usedInLast_ - 1] || node == state_.newestStatement) return false;
+  if (IsDefiningAssignment(node->type, node->subtype)) return false;
+  if (derived_.count(node)) derived_.erase(node);
+  state_.chainHead = node->allocationLink;
+  block.live[usedInLast_ - 1] = false;
+  *node = ProgramNode{};
+  --usedInLast_;
+  --count_;
+  return true;
+}
 
 void NodeArena::FreeAll() {
   derived_.clear();

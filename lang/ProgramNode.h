@@ -27,8 +27,7 @@ class NodeSlot {
   static NodeSlot Text(const char* text) { return Pointer(Kind::Text, text); }
   static NodeSlot Integer(std::int32_t value) {
     NodeSlot s;
-    s.kind_ = Kind::Integer;
-    s.integer_ = value;
+    s.bits_ = Tag(Kind::Integer) | static_cast<std::uint32_t>(value);
     return s;
   }
   // An 8-byte cell holding one double, owned by the environment's list of cells.
@@ -36,65 +35,79 @@ class NodeSlot {
   // A parser record (word array, pointer array, RunSubRecord, set value, ...).
   static NodeSlot Record(const void* record) { return Pointer(Kind::Record, record); }
 
-  Kind kind() const { return kind_; }
-  bool empty() const { return kind_ == Kind::Empty; }
+  Kind kind() const { return static_cast<Kind>(bits_ >> kKindShift); }
+  bool empty() const { return bits_ == 0; }
   explicit operator bool() const { return !empty(); }
 
-  ProgramNode* node() const { return kind_ == Kind::Node ? static_cast<ProgramNode*>(pointer_) : nullptr; }
+  ProgramNode* node() const { return kind() == Kind::Node ? static_cast<ProgramNode*>(Address()) : nullptr; }
   CVariable* variable() const {
-    return kind_ == Kind::Variable ? static_cast<CVariable*>(pointer_) : nullptr;
+    return kind() == Kind::Variable ? static_cast<CVariable*>(Address()) : nullptr;
   }
-  const char* text() const { return kind_ == Kind::Text ? static_cast<const char*>(pointer_) : nullptr; }
-  std::int32_t integer() const { return kind_ == Kind::Integer ? integer_ : 0; }
+  const char* text() const { return kind() == Kind::Text ? static_cast<const char*>(Address()) : nullptr; }
+  std::int32_t integer() const {
+    return kind() == Kind::Integer ? static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_)) : 0;
+  }
   const double* numberCell() const {
-    return kind_ == Kind::NumberCell ? static_cast<const double*>(pointer_) : nullptr;
+    return kind() == Kind::NumberCell ? static_cast<const double*>(Address()) : nullptr;
   }
-  void* record() const { return kind_ == Kind::Record ? pointer_ : nullptr; }
+  void* record() const { return kind() == Kind::Record ? Address() : nullptr; }
   // The pointer whatever its kind (null for empty and integer slots).
-  void* pointer() const { return kind_ == Kind::Integer ? nullptr : pointer_; }
+  void* pointer() const { return kind() == Kind::Integer ? nullptr : Address(); }
 
-  friend bool operator==(const NodeSlot& a, const NodeSlot& b) {
-    return a.kind_ == b.kind_ && (a.kind_ == Kind::Integer ? a.integer_ == b.integer_ : a.pointer_ == b.pointer_);
-  }
+  friend bool operator==(const NodeSlot& a, const NodeSlot& b) { return a.bits_ == b.bits_; }
 
  private:
+  // One word a slot (a node has five): the kind in the top byte, the
+  // pointer or the integer below it. User-space addresses on the 64-bit
+  // platforms we build for leave the top byte clear; an address that does
+  // not is refused at once rather than read back wrong.
+  static constexpr int kKindShift = 56;
+  static constexpr std::uint64_t kPayloadMask = (std::uint64_t{1} << kKindShift) - 1;
+  static_assert(sizeof(void*) == sizeof(std::uint64_t), "node slots pack a pointer into one 64-bit word");
+
+  static std::uint64_t Tag(Kind kind) { return static_cast<std::uint64_t>(kind) << kKindShift; }
   static NodeSlot Pointer(Kind kind, const void* p) {
     NodeSlot s;
     s.SetPointer(p ? kind : Kind::Empty, p);
     return s;
   }
   void SetPointer(Kind kind, const void* p) {
-    kind_ = kind;
-    pointer_ = const_cast<void*>(p);
+    const auto address = reinterpret_cast<std::uint64_t>(p);
+    if (address & ~kPayloadMask) RefuseHighAddress();
+    bits_ = kind == Kind::Empty ? 0 : (Tag(kind) | address);
   }
+  void* Address() const { return reinterpret_cast<void*>(bits_ & kPayloadMask); }
+  [[noreturn]] static void RefuseHighAddress();
 
-  // The pointer first, the kind beside the integer: sixteen bytes a slot
-  // (a node has five), where the other order padded it to twenty-four.
-  void* pointer_ = nullptr;
-  std::int32_t integer_ = 0;
-  Kind kind_ = Kind::Empty;
+  std::uint64_t bits_ = 0;
 };
+static_assert(sizeof(NodeSlot) == 8);
 
 // The time point a node hands to its children during one-point evaluation.
 struct NodeTimePoint {
   std::int32_t startYear = 0, startSub = 0, endYear = 0, endSub = 0, frequency = 0;
 };
 
+// The small words first and packed (kinds, types and subtypes all stay
+// below 400): a program holds about five nodes a statement, so every byte
+// of a node counts a few megabytes in a long program.
 struct ProgramNode {
-  std::int32_t type = 0;
-  std::int32_t subtype = 0;
+  std::int16_t type = 0;
+  std::int16_t subtype = 0;
+  std::int16_t valueKind = 0;             // kind of value the node yields (270, 271, 282, 286-288, type key word)
+  std::uint8_t stopPoint = 0;             // 1: stop before this statement
+  std::uint8_t letFlag = 0;               // 1: matrix assignment written with LET
   NodeSlot value;
   NodeSlot child1, child2, child3;
+  NodeSlot child4;                        // parameter of a Param reference, factor of LET products
   ProgramNode* allocationLink = nullptr;  // the node made just before this one in its chain
   SourceLocation location;                // fileIndex = source file, displayKind = text rebuild kind
+  // The environment's AR and MA term counts when the node was made (held
+  // at 32767, as no equation has so many terms).
+  std::int16_t arTermCount = 0;
+  std::int16_t maTermCount = 0;
   NodeTimePoint evaluationPoint;          // not set at creation
-  std::int32_t valueKind = 0;             // kind of value the node yields (270, 271, 282, 286-288, type key word)
-  std::int32_t stopPoint = 0;             // 1: stop before this statement
   double workDouble = 0.0;                // written by SELECT before CASE reads it
-  NodeSlot child4;                        // parameter of a Param reference, factor of LET products
-  std::int32_t letFlag = 0;               // 1: matrix assignment written with LET
-  std::int32_t arTermCount = 0;           // the environment's counts when the node was made
-  std::int32_t maTermCount = 0;
 
   bool Is(std::int32_t t, std::int32_t s) const { return type == t && subtype == s; }
 };
@@ -130,6 +143,11 @@ class NodeArena {
   const NodeBookkeeping& state() const { return state_; }
   ProgramNode* chainHead() const { return state_.chainHead; }
   void setChainHead(ProgramNode* head) { state_.chainHead = head; }
+
+  // Releases node when it is the newest node made and nothing but its
+  // maker can know it (not a statement, not a defining assignment), so its
+  // slot serves the next node; false leaves it alone.
+  bool TakeBackNewest(ProgramNode* node);
 
   // Whether p is the address of a live node of this arena.
   bool Owns(const void* p) const;

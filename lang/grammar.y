@@ -1398,13 +1398,13 @@ sexp_array_open
   : '|' scalar_express  /* 420 */
       { $$ = ParseValue{}; $$.pointer = MakeNode(@$, General_Type, Scalar_Row_Start_Node, {}, $2.node()); }
   | sexp_array_open ',' scalar_express  /* 421 */
-      { $$.pointer = MakeNode(@$, General_Type, Scalar_Row_More_Node, {}, $1.node(), $3.node()); }
+      { $$.pointer = AppendArrayElement(@$, $1.node(), $3.node()); }
   ;
 sexp_array_row_open
   : '[' scalar_express  /* 422 */
       { $$ = ParseValue{}; $$.pointer = MakeNode(@$, General_Type, Scalar_Row_Start_Node, {}, $2.node()); }
   | sexp_array_row_open ',' scalar_express  /* 423 */
-      { $$.pointer = MakeNode(@$, General_Type, Scalar_Row_More_Node, {}, $1.node(), $3.node()); }
+      { $$.pointer = AppendArrayElement(@$, $1.node(), $3.node()); }
   ;
 sexp_array_close
   : sexp_array_open '|'  /* 424 */
