@@ -317,6 +317,9 @@ enum NodeSubtype : std::int32_t {
   Scalar_Row_Start_Node = 321,
   Scalar_Row_More_Node = 322,
   Scalar_Row_Close_Node = 323,
+  // A run of plain numbers of an in-line array, kept as doubles (value: an
+  // ArrayNumberRun record; child1: the part before the run).
+  Scalar_Row_Numbers_Node = 384,
   Data_Scope_Name_Node = 324,
   Model_Case_Scope_Node = 325,
   Model_Index_Scope_Node = 326,
@@ -372,7 +375,4 @@ enum NodeSubtype : std::int32_t {
   Item_Name_Assign_At_Node = 381,
   Item_Names_Assign_Node = 382,
   Table_Restructure_Node = 383,
-  // A run of plain numbers of an in-line array, kept as doubles (value: an
-  // ArrayNumberRun record; child1: the part before the run).
-  Scalar_Row_Numbers_Node = 384,
 };

@@ -74,7 +74,38 @@ RunResult RunProgram(const Case& c, bool compiled) {
   return run;
 }
 
+// Programs longer than a compiled list keeps whole: the run compiles
+// their statements a window at a time. Each holds blocks, a Sub and its
+// calls spread over several windows.
+std::string LongList(int statements, const std::string& late) {
+  std::string text = "x = 0;\nc = 0;\nn = 0;\nSUB Bump(n)\n  c = c + n;\nEND SUB;\n";
+  for (int i = 0; i < statements; ++i) {
+    if (i % 997 == 0) text += "IF x > 10 THEN\n  RUN Bump(2);\nELSE\n  c = c - 1;\nEND IF;\n";
+    if (i == statements - 100) text += late;
+    text += "x = x + 1;\n";
+  }
+  return text + "PRINT x, c;\n";
+}
+
+// A Sub whose body is longer than a list keeps whole, run in a loop.
+std::string LongSubBody(int statements) {
+  std::string text = "x = 0;\nd = 0;\nn = 0;\nSUB Deep(n)\n";
+  for (int i = 0; i < statements; ++i) text += "  x = x + n;\n";
+  text += "  d = d + 1;\nEND SUB;\n";
+  return text + "FOR i = 1 TO 3;\n  RUN Deep(i);\nNEXT i;\nPRINT x, d;\n";
+}
+
+const std::string kLongList = LongList(9000, "");
+const std::string kLongListError = LongList(9000, "y = 1 / (x - x);\n");
+const std::string kLongSubBody = LongSubBody(5000);
+
 const Case kCases[] = {
+    {"LongList", kLongList.c_str(), "9000.00\t17.0000"},
+    {"LongListErrorInALateWindow", kLongListError.c_str(), "(Line=8952, Pos=", true},
+    // The compile polls about once a line, so the cancel comes in the
+    // run's seventh window.
+    {"CancelInALateWindowOfALongList", kLongList.c_str(), "Calculation Cancelled", false, 16000},
+    {"LongSubBodyInALoop", kLongSubBody.c_str(), "30000.0\t3.00000"},
     {"ForArithmetic", "s = 0;\nFOR i = 1 TO 10;\n  s = s + i * 0.5 - (i - 1) / 4;\nNEXT i;\nPRINT s, i;\n", "16.2500\t11.0000"},
     {"NestedLoopsAndBranches",
      "t = 0;\nFOR i = 1 TO 4;\n  j = 0;\n  WHILE j < i;\n    j = j + 1;\n    IF (i + j) % 3 == 0 THEN\n"

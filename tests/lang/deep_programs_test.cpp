@@ -60,6 +60,11 @@ TEST(DeepPrograms, LongOperatorChainsRunToTheirValue) {
       {"m = |1, 2| , |3, 4|; r = " + Chain("m", " + ", "m", 19999) + "; PRINT r;", "80000"},
       {"m = |1, 2| , |3, 4|; r = " + Chain("m", " * ", "2", 10) + Chain("", " - ", "m", 5000) + "; PRINT r;",
        "-3976"},
+      // Long in-line arrays, plain numbers mixed with names and
+      // expressions, as a column and as a row.
+      {"y = 2; m = |" + Chain("0.5", ", ", "1", 99999) + ", y, -y, y * 3, 7|; PRINT Sum(m), m[100003, 1], m[100004, 1];",
+       "100012.\t6.00000\t7.00000"},
+      {"y = 2; m = [y, " + Chain("1", ", ", "2.5", 50000) + ", y]; PRINT Sum(m), m[1, 2], m[1, 50003];", "125005.\t1.00000\t2.00000"},
   };
   for (const auto& c : cases) {
     const Ran ran = RunProgram(c.program);

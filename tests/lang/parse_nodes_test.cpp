@@ -2,6 +2,7 @@
 // counts, parameter lists and the options that act at once.
 #include "tests/lang/parse_fixture.h"
 
+#include "lang/ArrayNumberRun.h"
 #include "lang/ParseTimeEvaluation.h"
 
 TEST_F(ParseTest, ChainHoldsEveryNodeNewestFirst) {
@@ -111,4 +112,40 @@ TEST_F(ParseTest, TableRestructureCodes) {
   ASSERT_TRUE(remove && remove->Is(TableStatement_Type, Table_Restructure_Node));
   EXPECT_EQ(remove->child3.integer(), 32);
   EXPECT_TRUE(remove->value.empty());
+}
+
+// Plain numbers of an in-line array are kept as runs of doubles; any other
+// element keeps a node of its own, in source order between the runs. A
+// line of many numbers then holds a handful of nodes, not two a number.
+TEST_F(ParseTest, InlineArraysKeepPlainNumbersAsRuns) {
+  Declare("x", tok::SCALAR_NAME);
+  ProgramNode* assignment = Only("m = |1, 2.5, x, 4, 5e1, -6|;");
+  ASSERT_EQ(Errors(), 0);
+  ASSERT_NE(assignment, nullptr);
+  const ProgramNode* close = assignment->child2.node()->child1.node();
+  ASSERT_TRUE(close && close->Is(General_Type, Scalar_Row_Close_Node));
+
+  // Newest part first: -6 (a negation, so a node), the run 4, 50, x, the
+  // run 2.5, and the first element 1.
+  const ProgramNode* part = close->child1.node();
+  ASSERT_TRUE(part && part->Is(General_Type, Scalar_Row_More_Node));
+  EXPECT_FALSE(part->child2.node()->Is(ScalarExpr_Type, Integer_Node));
+  part = part->child1.node();
+  ASSERT_TRUE(part && part->Is(General_Type, Scalar_Row_Numbers_Node));
+  EXPECT_EQ(static_cast<const ArrayNumberRun*>(part->value.record())->values, (std::vector<double>{4, 50}));
+  part = part->child1.node();
+  ASSERT_TRUE(part && part->Is(General_Type, Scalar_Row_More_Node));
+  EXPECT_EQ(part->child2.node()->child1.variable(), Var("x"));
+  part = part->child1.node();
+  ASSERT_TRUE(part && part->Is(General_Type, Scalar_Row_Numbers_Node));
+  EXPECT_EQ(static_cast<const ArrayNumberRun*>(part->value.record())->values, (std::vector<double>{2.5}));
+  part = part->child1.node();
+  ASSERT_TRUE(part && part->Is(General_Type, Scalar_Row_Start_Node));
+  EXPECT_EQ(Number(part->child1.node()), 1);
+
+  std::string line = "r = [0";
+  for (int i = 1; i < 100000; ++i) line += ", " + std::to_string(i);
+  const std::size_t before = env_->m_Nodes.size();
+  ASSERT_NE(Only(line + "];"), nullptr);
+  EXPECT_LT(env_->m_Nodes.size() - before, 12u);
 }
