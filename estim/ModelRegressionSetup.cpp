@@ -118,7 +118,7 @@ bool HasArMaTerms(ProgramNode* model) {
 }
 
 ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent, ProgramNode* model,
-                                       std::vector<ProgramNode*>& maTerms, const TimePeriod* undatedPeriod) {
+                                       std::vector<ProgramNode*>& maTerms, const TimePeriod* readPeriod) {
   std::vector<ProgramNode*> ordinary, ar, ma;
   SplitRegressionTerms(model, ordinary, ar, ma);
   ModelBuilder build(env, dependent);
@@ -145,8 +145,15 @@ ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent
       RaiseError("MA( ) or MA1To( ) could not be used alone or at first position");
       return nullptr;
     }
-    // Undated series are numbered from 1, as the estimator numbers them.
-    if (undatedPeriod && (period.frequency < 1 || period.startYear < 1)) period = *undatedPeriod;
+    // Undated series are numbered from 1, as the estimator numbers them. A
+    // series stored at another frequency than the statement reads it at
+    // (an undated data block dated at the frequency that holds its rows,
+    // read under the program's yearly period) stands over the period it is
+    // read over: the lagged innovations must meet the other terms, which
+    // are read at that frequency too.
+    if (readPeriod && (period.frequency < 1 || period.startYear < 1 ||
+                       (readPeriod->frequency >= 1 && period.frequency != readPeriod->frequency)))
+      period = *readPeriod;
     const int rows = period.GetPointCount();
     if (!CheckedSize(rows, 1)) return nullptr;
     auto innovations = std::make_unique<Matrix>(rows, 1);
@@ -241,8 +248,8 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
 
   env.m_pMAExpression = nullptr;
   if (HasArMaTerms(model)) {
-    const TimePeriod numbered = PeriodOf(*y);
-    ProgramNode* expanded = ExpandRegressionArMaTerms(env, dependent, model, out.maTerms, &numbered);
+    const TimePeriod read = PeriodOf(*y);
+    ProgramNode* expanded = ExpandRegressionArMaTerms(env, dependent, model, out.maTerms, &read);
     if (!expanded) return false;
     model = expanded;
     if (!out.maTerms.empty()) env.m_pMAExpression = model;

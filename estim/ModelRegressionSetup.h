@@ -46,9 +46,10 @@ void SplitRegressionTerms(ProgramNode* node, std::vector<ProgramNode*>& ordinary
 // parameters times the lagged residual series; the MA products are
 // appended to maTerms. The statement's own tree is left as written. The
 // residual series stands over the period of the statement's series, or
-// over undatedPeriod when that series is undated.
+// over readPeriod (the dependent series as the statement reads it) when
+// that series is undated or stored at another frequency than it is read.
 ProgramNode* ExpandRegressionArMaTerms(CEnvironment& env, ProgramNode* dependent, ProgramNode* model,
                                        std::vector<ProgramNode*>& maTerms,
-                                       const TimePeriod* undatedPeriod = nullptr);
+                                       const TimePeriod* readPeriod = nullptr);
 // Whether a regressor list holds an AR or MA term among its items.
 bool HasArMaTerms(ProgramNode* model);

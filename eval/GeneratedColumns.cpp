@@ -98,7 +98,13 @@ RunValue RunConstantColumn(CEnvironment& env, ProgramNode* node) {
   (void)registered;
   RunValue result;
   TimePeriod period;
-  if (!FindStatementMatrixPeriod(node, &period)) period = CurrentPeriod(env);
+  // Over the period the statement's latest series is read over: a series
+  // stored at another frequency (an undated data block dated at the
+  // frequency that holds its rows) is read at the program's.
+  if (!FindStatementMatrixPeriod(node, &period))
+    period = CurrentPeriod(env);
+  else
+    period = PeriodReadAtCurrentFrequency(env, period);
   if (period.GetPointCount() < 1) {
     RaiseError("Time is not correctly set. %s", period.Format().c_str());
     return result;

@@ -114,11 +114,11 @@ Matrix* ResolveMatrixName(CEnvironment& env, std::string_view name) {
   return PlaceholderColumnForName(env, name);
 }
 
-Matrix* CutToCurrentPeriod(CEnvironment& env, Matrix* matrix, int& isNew) {
-  if (!matrix || !matrix->labels()) return matrix;
-  const TimePeriod m = matrix->labels()->m_TimePeriod;
-  const TimePeriod h = env.m_pHouse ? env.m_pHouse->m_tpCommon : TimePeriod{};
-  if (m.frequency <= 0 || m == h) return matrix;
+namespace {
+
+// The overlap of a matrix's period m with the current period h, at h's
+// frequency: the period a name is read over once cut.
+TimePeriod CutPeriod(const TimePeriod& m, const TimePeriod& h) {
   TimePeriod c;
   c.startYear = std::max(h.startYear, m.startYear);
   c.startSub = h.startYear > m.startYear   ? h.startSub
@@ -129,6 +129,28 @@ Matrix* CutToCurrentPeriod(CEnvironment& env, Matrix* matrix, int& isNew) {
              : m.endYear < h.endYear ? m.endSub
                                      : std::min(h.endSub, m.endSub);
   c.frequency = std::max(h.frequency, 1);
+  return c;
+}
+
+TimePeriod CurrentCommonPeriod(const CEnvironment& env) {
+  return env.m_pHouse ? env.m_pHouse->m_tpCommon : TimePeriod{};
+}
+
+}  // namespace
+
+TimePeriod PeriodReadAtCurrentFrequency(const CEnvironment& env, const TimePeriod& stored) {
+  if (ReadingTextDataFile() || !env.m_bTimeChecked || stored.frequency <= 0) return stored;
+  const TimePeriod h = CurrentCommonPeriod(env);
+  if (stored.frequency == std::max(h.frequency, 1)) return stored;
+  return CutPeriod(stored, h);
+}
+
+Matrix* CutToCurrentPeriod(CEnvironment& env, Matrix* matrix, int& isNew) {
+  if (!matrix || !matrix->labels()) return matrix;
+  const TimePeriod m = matrix->labels()->m_TimePeriod;
+  const TimePeriod h = CurrentCommonPeriod(env);
+  if (m.frequency <= 0 || m == h) return matrix;
+  const TimePeriod c = CutPeriod(m, h);
   const std::int32_t rows = c.GetPointCount();
   if (!CheckMatrixSize(rows, matrix->cols())) return matrix;
   const std::int32_t first =

@@ -82,6 +82,13 @@ Matrix* PlaceholderColumnForName(CEnvironment& env, std::string_view name);
 // fresh temporary over the overlap with the column texts copied (isNew 1).
 Matrix* CutToCurrentPeriod(CEnvironment& env, Matrix* matrix, int& isNew);
 
+// The period a series stored over `stored` is read over when it is stored
+// at another frequency than the current period's and names are cut (a
+// time-checked program): the overlap at the current frequency, as
+// CutToCurrentPeriod makes it. Otherwise `stored` itself, so that a series
+// of the current frequency keeps its whole stored period.
+TimePeriod PeriodReadAtCurrentFrequency(const CEnvironment& env, const TimePeriod& stored);
+
 // State of the table-making expression being evaluated (read by `$`); the
 // table-making subtype sets it for the evaluation of its matrix and
 // restores it with the guard.

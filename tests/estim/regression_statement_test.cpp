@@ -206,9 +206,11 @@ namespace {
 // dated by the block rule at the next frequency that holds its rows, so
 // the estimate's series differ in length and frequency (the crash
 // was LSQ reading a cut copy of y that the definitions' runs had freed).
-// Every estimator fits the first ten values, as it fits them dated yearly;
-// a sub-period of the program's years stops with a clean error, as MA
-// terms do. The
+// Every estimator fits the first ten values with the estimates and
+// statistics it has for them dated yearly; a sub-period of the program's
+// years stops with a clean error. The MA cases need the constant and the
+// innovations over y as the statement reads it (yearly), not as y is
+// stored: both were at the block's frequency and stopped at a bound. The
 // definition case (z = b1 * x) also shows each parameter derived afresh:
 // with the previous parameter's dependency states z was taken for
 // independent of b1 and the estimate stopped as singular.
@@ -234,24 +236,37 @@ TEST_F(UndatedBlockTest, AnUndatedBlockLongerThanThePeriodIsFitOrRefusedByEveryE
       "RUN e ML -0.5*(y - b1 - b2*x)^2;",
       "RUN e ML -Sum((y - b1 - b2 * x)^2);",
       "b1 = 500;\nb2 = 0.0001;\nRUN e LSQ y = b1 * (1 - Exp(-b2 * x));",
+      "RUN e LSQ y = Const, x, MA(1);",
+      "RUN e LSQ y = b1 * Const + b2 * x;",
+      "RUN e LSQ y = Const, x, MA1TO(2);",
+      "RUN e LSQ y = Const, x, AR(1), MA(1);",
+      "RUN e LSQ y(WEIGHT = w) = Const, x, MA(1);",
+      "RUN e LSQ y(WEIGHT = w) = Const, x, AR(1), MA1TO(2);",
   };
-  // MA terms: the innovations are dated as the dependent series (here at
-  // the block's own frequency), so the lagged innovations cannot meet the
-  // yearly regressors; the estimate stops with the bound it would cross.
-  SetUp();
-  EXPECT_FALSE(RunProgram(head + undated + "RUN e LSQ y = Const, x, MA(1);\n"));
-  EXPECT_NE(error_.find("out of Matrix boundaries"), std::string::npos) << error_;
-  TearDown();
+  // What an estimate is: its coefficients, their standard errors, and the
+  // period, observations and statistics of its report.
+  const auto fit = [&]() {
+    const CRegressEquation* e = Equation("e");
+    std::vector<double> values;
+    if (!e) return values;
+    values = Values(e->m_pB.get());
+    for (double s : Values(e->m_pStdErr.get())) values.push_back(s);
+    const TimePeriod p = e->m_period;
+    for (double v : {double(p.startYear), double(p.startSub), double(p.endYear), double(p.endSub),
+                     double(p.frequency), double(e->m_nObs), e->m_dRSS, e->m_dR2, e->m_dDW, e->m_dS2})
+      values.push_back(v);
+    return values;
+  };
   for (const char* statement : statements) {
     SCOPED_TRACE(statement);
     SetUp();
     Run(head + dated + params + statement + "\n");
-    const std::vector<double> expected = Values(Equation("e") ? Equation("e")->m_pB.get() : nullptr);
+    const std::vector<double> expected = fit();
     TearDown();
     ASSERT_FALSE(expected.empty());
     SetUp();
     Run(head + undated + params + statement + "\n");
-    const std::vector<double> b = Values(Equation("e") ? Equation("e")->m_pB.get() : nullptr);
+    const std::vector<double> b = fit();
     ASSERT_EQ(b.size(), expected.size());
     for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], expected[i], 1e-6 * (1 + std::abs(expected[i]))) << i;
     TearDown();
