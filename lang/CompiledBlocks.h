@@ -96,16 +96,18 @@ class CompiledList {
   std::vector<CompiledStep> steps;
   std::uint64_t registrations = 0;
 
-  // A list too long to keep compiled (a program of a million statements
-  // would keep a step of some 300 bytes each while it runs): its
-  // statements, the first then each list node, oldest first, compiled a
-  // window at a time as the run reaches them and dropped after. Steps
-  // check at run time whatever they took from the program when compiled,
-  // so compiling a statement just before it runs gives the same run.
+  // A long list on its first run (a program of a million statements, run
+  // once, would keep a step of some 300 bytes each): its statements, the
+  // first then each list node, oldest first, compiled a window at a time
+  // as the run reaches them and dropped after. A list that runs again (a
+  // loop body, a Sub) is compiled whole then and kept. Steps check at run
+  // time whatever they took from the program when compiled, so compiling a
+  // statement just before it runs gives the same run.
   ProgramNode* windowFirst = nullptr;
   std::vector<ProgramNode*> windowLists;
   int windowNesting = 0;
   bool windowed = false;
+  bool windowedRunStarted = false;
 };
 
 // The compiled form of a statement list node of the environment, made on
