@@ -2,6 +2,8 @@
 // counts, parameter lists and the options that act at once.
 #include "tests/lang/parse_fixture.h"
 
+#include <climits>
+
 #include "lang/ArrayNumberRun.h"
 #include "lang/ParseTimeEvaluation.h"
 
@@ -148,4 +150,41 @@ TEST_F(ParseTest, InlineArraysKeepPlainNumbersAsRuns) {
   const std::size_t before = env_->m_Nodes.size();
   ASSERT_NE(Only(line + "];"), nullptr);
   EXPECT_LT(env_->m_Nodes.size() - before, 12u);
+}
+
+// A slot is one word: the kind and the pointer or integer share it, and
+// every reader of another kind reads null.
+TEST(NodeSlotWord, KeepsEachKindAndItsValue) {
+  ProgramNode node;
+  CVariable* variable = reinterpret_cast<CVariable*>(&node.child2);
+  const double cell = 2.5;
+  const char* text = "abc";
+  int record = 0;
+  for (std::int32_t value : {0, 1, -1, 7, INT32_MIN, INT32_MAX}) {
+    const NodeSlot slot = NodeSlot::Integer(value);
+    EXPECT_EQ(slot.kind(), NodeSlot::Kind::Integer);
+    EXPECT_EQ(slot.integer(), value);
+    EXPECT_EQ(slot.pointer(), nullptr);
+    EXPECT_EQ(slot.node(), nullptr);
+    EXPECT_FALSE(slot.empty());
+  }
+  const NodeSlot slots[] = {NodeSlot(&node), NodeSlot(variable), NodeSlot::Text(text), NodeSlot::NumberCell(&cell),
+                            NodeSlot::Record(&record)};
+  EXPECT_EQ(slots[0].node(), &node);
+  EXPECT_EQ(slots[1].variable(), variable);
+  EXPECT_EQ(slots[2].text(), text);
+  EXPECT_EQ(slots[3].numberCell(), &cell);
+  EXPECT_EQ(slots[4].record(), &record);
+  for (const NodeSlot& slot : slots) {
+    EXPECT_EQ(slot.integer(), 0);
+    EXPECT_NE(slot.pointer(), nullptr);
+  }
+  EXPECT_EQ(slots[0].variable(), nullptr);
+  EXPECT_EQ(slots[1].node(), nullptr);
+  EXPECT_EQ(slots[3].record(), nullptr);
+  EXPECT_TRUE(NodeSlot(static_cast<ProgramNode*>(nullptr)).empty());
+  EXPECT_TRUE(NodeSlot::Text(nullptr).empty());
+  EXPECT_EQ(NodeSlot::Integer(3), NodeSlot::Integer(3));
+  EXPECT_FALSE(NodeSlot::Integer(3) == NodeSlot::Integer(4));
+  EXPECT_FALSE(NodeSlot::Integer(0) == NodeSlot());
 }
