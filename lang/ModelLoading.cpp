@@ -78,7 +78,17 @@ ProgramNode* LoadModelFileHook(CEnvironment& env, ProgramNode* fileNameExpressio
 
 // Statements that run while they are parsed (SET declarations, OPTION TIME,
 // the labels of a data block) run as at run time; their results are dropped.
-void RunAtParse(CEnvironment& env, ProgramNode* node) { RunNode(env, node); }
+// Their locations are tracked as in a run, so that an error they raise names
+// their line and position.
+void RunAtParse(CEnvironment& env, ProgramNode* node) {
+  struct Tracking {
+    CEnvironment& env;
+    decltype(env.m_bTrackLocation) before;
+    ~Tracking() { env.m_bTrackLocation = before; }
+  } tracking{env, env.m_bTrackLocation};
+  env.m_bTrackLocation = true;
+  RunNode(env, node);
+}
 
 // END LOADDATA hands the filled block to the data finisher, with its dating.
 void FinishBlockAtParse(CEnvironment& env, ProgramNode* block, int withTime) { FinishDataBlock(env, block, withTime); }

@@ -169,6 +169,9 @@ TEST(SizeBounds, PeriodsAndMatricesTooLargeAreRefusedBeforeAllocating) {
       // of its two ends.
       {"SET S = X1 TO X99999999999;", "Set too large: 99999999999 members"},
       {"SET S = X1 TO X123456789012345678901234567890;", "Set too large"},
+      // Refused while the program is parsed, on the statement's own line.
+      {"x = 1;\nSET S = X1 TO X99999999999;", "(Line=2, Pos=7, Error): Set too large"},
+      {"x = 1;\nOPTION TIME = [1 TO 20000000];", "(Line=2, Pos=21, Error): Time period too long"},
       // A point written far past a series' end once widened it to twenty
       // million points, a period that Option Time refuses.
       {"LOADDATA X\n[1990]\n1\n2\n[1991]\nEND LOADDATA;\nX [20000000] = -1;", "Time period too long"},
