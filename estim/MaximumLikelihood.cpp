@@ -95,7 +95,7 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
   // point is within the tolerance (judged on the first trial from a point).
   bool converged = false;
   LimitDistance limit;
-  auto tryStep = [&](const std::vector<double>& P, int d) -> double {
+  auto tryStep = [&](const std::vector<double>& P, double d) -> double {
     SetParameters(engine, P);
     RefreshDefinitions(likelihood, env);
     if (d != 0) {
@@ -115,7 +115,11 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
 
   std::vector<double> P = GetParameters(engine);
   double L0 = tryStep(P, 0);
-  int d = 1;
+  // The divisor doubles with every trial that finds nothing better; a
+  // double, so that a long run of them (a likelihood that never improves,
+  // up to the iteration limit) shrinks the step towards nothing instead of
+  // overflowing an integer.
+  double d = 1;
   for (;;) {
     PollNonlinearIteration(m_strEquation, m_nIterations + 1);
     const double L1 = tryStep(P, d);

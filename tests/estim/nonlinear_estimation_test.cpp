@@ -90,6 +90,22 @@ TEST_F(NonlinearEstimationTest, TheIterationLimitIsReported) {
   EXPECT_NE(output_.printed.find("!!Maximum Iterations Encountered"), std::string::npos) << output_.printed;
 }
 
+// An ML search whose best point has a parameter at zero never meets the
+// relative step test: it halves its trial step on every iteration to the
+// limit (about a hundred), past the range of a 32-bit divisor, and still
+// reports the best point with its likelihood.
+TEST_F(NonlinearEstimationTest, AnMlSearchThatNeverConvergesKeepsItsBestPoint) {
+  Run("Option Time = [1990 To 1999];\nx = Time - 1989;\nLOADDATA y\n[1990]\n3 2 7 9 11 13 15 17 19 21\n"
+      "END LOADDATA;\nPARAM b1, b2;\nb1 = 500; b2 = 0.0001;\nRUN g ML -Sum((y - b1 - b2 * x)^2);\n");
+  const CRegressEquation* g = Equation("g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_GT(g->m_nIterations, 40);
+  EXPECT_NEAR(g->m_pB->data()[0], 0, 1e-9);
+  EXPECT_NEAR(g->m_pB->data()[1], 117.0 / 55.0, 1e-9);  // the least-squares fit: its intercept is 0 here
+  EXPECT_NEAR(g->m_dLogL, -6.76364, 1e-5);
+  EXPECT_NE(output_.printed.find("!!Maximum Iterations Encountered"), std::string::npos) << output_.printed;
+}
+
 // Steps are measured against their parameter: a rate of 5e-4 must not stop
 // the search at its first step because the step is below 0.001.
 TEST_F(NonlinearEstimationTest, SmallParametersIterateToTheirFit) {
