@@ -230,8 +230,8 @@ void CompiledList::Run(CEnvironment& env) {
   if (windowed && windowedRunStarted) {
     // Run again: compile it whole once and keep it. Nothing iterates the
     // kept steps while the list is windowed, so filling them is safe even
-    // inside a windowed run of the same list (a Sub calling itself), whose
-    // windows go on reading the statement list, which stays.
+    // inside a windowed run of the same list, whose windows go on reading
+    // the statement list, which stays.
     steps.reserve(windowLists.size() + 1);
     if (windowFirst) steps.push_back(CompileStep(env, windowFirst, nullptr, windowNesting));
     for (ProgramNode* list : windowLists) steps.push_back(CompileStep(env, list->child2.node(), list, windowNesting));
@@ -242,8 +242,8 @@ void CompiledList::Run(CEnvironment& env) {
     return;
   }
   windowedRunStarted = true;
-  // The window is the run's own, so a list that runs itself again (a Sub
-  // calling itself) compiles windows of its own.
+  // The window is the run's own: nothing another run of the list does can
+  // reach the steps this run is taking.
   std::vector<CompiledStep> window;
   window.reserve(kWindowSteps);
   if (windowFirst) {
