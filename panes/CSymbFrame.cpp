@@ -135,12 +135,11 @@ CSymbFrame::CSymbFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   });
   connect(m_pShow, &QToolButton::clicked, this,
           [this] { ShowDataFrom(kShowProject + Workbench().PriorityData(), true); });
-  connect(m_pEvaluate, &QToolButton::clicked, this, [this] {
+  const auto evaluateTyped = [this] {
     if (!m_pExpression->text().trimmed().isEmpty()) EvaluateExpression(m_pExpression->text());
-  });
-  connect(m_pExpression, &QLineEdit::returnPressed, this, [this] {
-    if (!m_pExpression->text().trimmed().isEmpty()) EvaluateExpression(m_pExpression->text());
-  });
+  };
+  connect(m_pEvaluate, &QToolButton::clicked, this, evaluateTyped);
+  connect(m_pExpression, &QLineEdit::returnPressed, this, evaluateTyped);
 
   const OptionRect& r = Workbench().Options().m_rectSymbFrame;
   const int w = std::max(120, r[2] - r[0]), h = std::max(120, r[3] - r[1]);
