@@ -57,11 +57,6 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 QString DataName(int kind) { return kind >= 0 && kind <= 2 ? Str(kDataNames[kind]) : QString(); }
 
-CSymbolHouse* DataHouse(int kind) {
-  if (CUiEvaluation* evaluation = Workbench().Evaluation()) return evaluation->GetDataSymbolHouse(kind, 0);
-  return kind == 0 ? Workbench().ProjectData() : nullptr;
-}
-
 bool IsMatrix(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }
 
 // The sheet a table name shows: the 2-D table itself, or the child of a
@@ -155,6 +150,11 @@ CSymbFrame::~CSymbFrame() {
 }
 
 CSymbFrame* CSymbFrame::Instance() { return Current().data(); }
+
+CSymbolHouse* CSymbFrame::DataHouse(int kind) {
+  if (CUiEvaluation* evaluation = Workbench().Evaluation()) return evaluation->GetDataSymbolHouse(kind, 0);
+  return kind == 0 ? Workbench().ProjectData() : nullptr;
+}
 
 QComboBox* CSymbFrame::nameBox(int kind) const { return kind >= 0 && kind <= 2 ? m_pNames[kind] : nullptr; }
 
