@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QMdiSubWindow>
@@ -27,6 +26,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataFrame.h"
@@ -50,12 +50,6 @@ class DataWorkbench : public FakeWorkbench {
   CSymbolHouse house;
   QStringList loadedFiles, recent;
 };
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 class DataWindowTest : public ::testing::Test {
  protected:
@@ -137,7 +131,7 @@ TEST_F(DataWindowTest, AWorkbookOpensWithItsSheetsAndItsVariablesJoinTheProject)
   frame->resize(760, 420);
   frame->sheetTabs()->setCurrentIndex(0);
   frame->show();
-  Shot(*frame, "data_window_workbook");
+  SaveShot(*frame, "data_window_workbook");
 }
 
 TEST_F(DataWindowTest, ABinaryDataFileShowsItsVariables) {
