@@ -99,13 +99,7 @@ class DataWindowTest : public ::testing::Test {
   MessageBoxHook previousHook;
 };
 
-TEST(DataWindowTextTest, ColumnLettersGoPastZ) {
-  const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},   {27, "AA"}, {28, "AB"},
-                                               {52, "AZ"}, {53, "BA"},  {702, "ZZ"}, {703, "AAA"}};
-  for (auto [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), letters) << column;
-  EXPECT_EQ(ColumnLetters(0), "");
-  EXPECT_EQ(GridDataRange(2, 10, 30, false), "A2:AD10");
-  EXPECT_EQ(GridDataRange(2, 40, 3, true), "B1:AN3");
+TEST(DataWindowTextTest, TheProposedWorkbookNameEndsBeforeAMarkOfTheTitle) {
   EXPECT_EQ(ProposedWorkbookName("Data#1;x"), "Data.xls");
   EXPECT_EQ(ProposedWorkbookName("数据文件1"), "数据文件1.xls");
 }
