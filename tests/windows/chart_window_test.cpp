@@ -21,6 +21,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/chart/ChartMime.h"
 #include "windows/logic/ChartFileCodec.h"
@@ -34,14 +35,6 @@ std::unique_ptr<Matrix> Quarterly(int rows, int cols) {
   m->labels()->m_TimePeriod = TimePeriod(1990, 1, 1990 + (rows - 1) / 4, (rows - 1) % 4 + 1, 4);
   for (int c = 0; c < cols; ++c) m->labels()->m_ColumnTexts.push_back(c == 0 ? "GDP\n" : "CPI\n");
   return m;
-}
-
-// Saves what the test shows when CB_SCREENSHOT_DIR is set, for a person
-// to look at.
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
 class ChartWindowTest : public ::testing::Test {
@@ -76,7 +69,7 @@ TEST_F(ChartWindowTest, KeepsACopyAndRedrawsAfterAnOptionChanged) {
   EXPECT_TRUE(graph->Refresh(false));
   EXPECT_EQ(graph->Model().Group(2).SeriesCount(), 2) << "growth series after the option changed";
   EXPECT_EQ(graph->GetHeaderText(), "GDP and CPI");
-  Shot(*graph, "chart_window_two_groups");
+  SaveShot(*graph, "chart_window_two_groups");
 }
 
 TEST_F(ChartWindowTest, RefusingMuchDataKeepsTheChartAndItsCopy) {

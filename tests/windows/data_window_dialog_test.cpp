@@ -4,7 +4,6 @@
 // table selector, with the blank-name message numbering the matrix.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
@@ -19,17 +18,12 @@
 #include "matrix/Variable.h"
 #include "panes/CLeftTableDlg.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "windows/data/CDataWindowDlg.h"
 #include "windows/logic/data/VariableNames.h"
 #include "windows/result/CResultList.h"
 
 namespace {
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 GenerationAxis Axis(std::string name, std::vector<std::string> items, std::vector<unsigned char> flags = {}) {
   GenerationAxis axis;
@@ -125,7 +119,7 @@ TEST_F(DataWindowDialogTest, TheSelectorsColumnsBecomeRegisteredVariables) {
   EXPECT_EQ(page.list()->GetItemCount(), 3);
   page.resize(900, 560);
   page.show();
-  Shot(page, "variable_generation_page");
+  SaveShot(page, "variable_generation_page");
   // The same names again replace the variables (the same-name question is
   // answered through the host), and the list shows each once.
   RecordingHost host;

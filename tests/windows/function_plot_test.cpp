@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "matrix/RaiseError.h"
 #include "matrix/TokenCodes.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "util/StringArrayFields.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataFrame.h"
@@ -25,12 +25,6 @@
 #include "windows/logic/data/FunctionPlot.h"
 
 namespace {
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 std::string ColumnText(const Matrix& m, int column, int line) {
   return GetArrayField(m.labels()->m_ColumnTexts, column, line);
@@ -93,10 +87,10 @@ TEST_F(FunctionPlotTest, AOneArgumentFunctionFillsTheDataWindow) {
   // The dialog stays open for the next plot.
   EXPECT_FALSE(dialog.IsComputing());
   dialog.show();
-  Shot(dialog, "function_plot_dialog");
+  SaveShot(dialog, "function_plot_dialog");
   frame->resize(760, 420);
   frame->show();
-  Shot(*frame, "function_plot_data_window");
+  SaveShot(*frame, "function_plot_data_window");
 }
 
 TEST_F(FunctionPlotTest, ATwoArgumentFunctionTabulatesRowsAgainstColumns) {

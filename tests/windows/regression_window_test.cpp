@@ -31,6 +31,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "util/StringArrayFields.h"
 #include "lang/Environment.h"
 #include "windows/chart/CRightGraph.h"
@@ -68,12 +69,6 @@ class RegressionWorkbench : public FakeWorkbench {
   CSetDoc project;
   CSymbolHouse& house = project.GetDataHouse();
 };
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 // y follows x with a small wobble, so the fit is good but not exact.
 void AddSeries(CSymbolHouse& house) {
@@ -170,7 +165,7 @@ TEST_F(RegressionWindowTest, EnterEstimatesAndTheReportRunsAgain) {
   ASSERT_EQ(box->count(), 1);
   EXPECT_EQ(box->itemText(0), "OLS Y = Const, X;");
   EXPECT_EQ(workbench.project.m_arrEquations, QStringList{"OLS Y = Const, X;"});
-  Shot(*frame, "regression_window");
+  SaveShot(*frame, "regression_window");
 
   // The equation variable, opened from the browser, shows in the current
   // regression window as the next result.

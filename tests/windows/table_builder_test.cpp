@@ -5,7 +5,6 @@
 // blocks of two sheets into a result window's run log.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/screenshot.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataFrame.h"
 #include "windows/data/CExcelTableDlg.h"
@@ -32,12 +32,6 @@
 #include "windows/logic/data/TableBuilder.h"
 
 namespace {
-
-void Shot(QWidget& widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
 
 class BuilderWorkbench : public FakeWorkbench {
  public:
@@ -248,10 +242,10 @@ TEST_F(TableBuilderTest, BlocksOfTwoSheetsBuildAThreeDimensionalTable) {
   EXPECT_EQ(dialog.m_settings.labelRows, 1);
   EXPECT_EQ(dialog.m_settings.labelColumns, 1);
   dialog.show();
-  Shot(dialog, "table_builder");
+  SaveShot(dialog, "table_builder");
   frame->resize(700, 360);
   frame->show();
-  Shot(*frame, "table_builder_data_window");
+  SaveShot(*frame, "table_builder_data_window");
 
   // The program text: one load statement per block.
   QString written;

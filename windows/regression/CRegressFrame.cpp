@@ -24,6 +24,7 @@
 #include "matrix/Variable.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CurrentFrameList.h"
+#include "windows/forms/OwnDocumentFrame.h"
 #include "windows/chart/EmbeddedChart.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
@@ -198,11 +199,10 @@ void CRegressFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (m_pDoc && !m_pDoc->SaveModified()) {
+  if (!CloseOwnDocument(m_pDoc.get())) {
     event->ignore();
     return;
   }
-  if (m_pDoc) m_pDoc->OnCloseDocument();
   FindOtherRegressFrame();
   event->accept();
   emit closed();
@@ -359,21 +359,11 @@ void CRegressFrame::ShowEquationRecord(CVariable* variable) {
 
 // ---------------------------------------------------------------- commands
 
-namespace {
-constexpr int kSaveCommand = 57603;
-constexpr int kSaveAsCommand = 57604;
-}  // namespace
-
+// Not saved while a statement fills the window.
 bool CRegressFrame::handleCommand(int id) {
-  // Not saved while a statement fills the window.
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pForm && m_pForm->IsExecuting()) return true;
-  return m_pDoc && m_pDoc->handleCommand(id);
+  return HandleOwnDocumentCommand(m_pDoc.get(), id, m_pForm && m_pForm->IsExecuting());
 }
 
 bool CRegressFrame::updateCommand(int id, CommandState& state) {
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pForm && m_pForm->IsExecuting()) {
-    state.enabled = false;
-    return true;
-  }
-  return m_pDoc && m_pDoc->updateCommand(id, state);
+  return UpdateOwnDocumentCommand(m_pDoc.get(), id, state, m_pForm && m_pForm->IsExecuting());
 }

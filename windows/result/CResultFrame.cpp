@@ -9,6 +9,7 @@
 #include "app/ui/Str.h"
 #include "lang/Environment.h"
 #include "windows/forms/CurrentFrameList.h"
+#include "windows/forms/OwnDocumentFrame.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
@@ -121,31 +122,20 @@ void CResultFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (m_pDoc && !m_pDoc->SaveModified()) {
+  if (!CloseOwnDocument(m_pDoc.get())) {
     event->ignore();
     return;
   }
-  if (m_pDoc) m_pDoc->OnCloseDocument();
   FindOtherResultFrame();
   event->accept();
   emit closed();
 }
 
-namespace {
-constexpr int kSaveCommand = 57603;
-constexpr int kSaveAsCommand = 57604;
-}  // namespace
-
+// A result is not saved while its run still writes into it.
 bool CResultFrame::handleCommand(int id) {
-  // A result is not saved while its run still writes into it.
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) return true;
-  return m_pDoc && m_pDoc->handleCommand(id);
+  return HandleOwnDocumentCommand(m_pDoc.get(), id, m_pView->IsOwnRunWorking());
 }
 
 bool CResultFrame::updateCommand(int id, CommandState& state) {
-  if ((id == kSaveCommand || id == kSaveAsCommand) && m_pView->IsOwnRunWorking()) {
-    state.enabled = false;
-    return true;
-  }
-  return m_pDoc && m_pDoc->updateCommand(id, state);
+  return UpdateOwnDocumentCommand(m_pDoc.get(), id, state, m_pView->IsOwnRunWorking());
 }
