@@ -64,3 +64,16 @@ struct ProcessState {
 };
 
 ProcessState& Process();
+
+// The run flag set for the duration of a compile, a run or an evaluation,
+// put back on every way out.
+class RunFlagScope {
+ public:
+  RunFlagScope() : saved_(Process().runFlag) { Process().runFlag = 1; }
+  ~RunFlagScope() { Process().runFlag = saved_; }
+  RunFlagScope(const RunFlagScope&) = delete;
+  RunFlagScope& operator=(const RunFlagScope&) = delete;
+
+ private:
+  int saved_;
+};

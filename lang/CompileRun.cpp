@@ -37,18 +37,6 @@ constexpr HostHandle kMessageWindow = 2;
 constexpr int kExitErrors = 1;
 constexpr int kExitUnreadable = 2;
 
-// The run flag for the duration of a sequence, put back on every way out.
-class RunFlagScope {
- public:
-  RunFlagScope() : saved_(Process().runFlag) { Process().runFlag = 1; }
-  ~RunFlagScope() { Process().runFlag = saved_; }
-  RunFlagScope(const RunFlagScope&) = delete;
-  RunFlagScope& operator=(const RunFlagScope&) = delete;
-
- private:
-  int saved_;
-};
-
 std::string MessageBufferText(const CEnvironment& env) { return std::string(env.m_szMessage.data()); }
 
 // A run error that unwound to the run: one error line with the message

@@ -28,19 +28,6 @@ namespace {
 // The first output window: the one whose hit line an evaluation resets.
 constexpr int kFirstOutputPane = 21;
 
-// The program-running flag for the duration of an evaluation step, put
-// back on every way out.
-class RunningScope {
- public:
-  RunningScope() : saved_(Process().runFlag) { Process().runFlag = 1; }
-  ~RunningScope() { Process().runFlag = saved_; }
-  RunningScope(const RunningScope&) = delete;
-  RunningScope& operator=(const RunningScope&) = delete;
-
- private:
-  int saved_;
-};
-
 // A text of digits and points only, with at most a leading sign: a number,
 // not a name or expression.
 bool IsPlainNumberText(std::string_view text) {
@@ -91,7 +78,7 @@ CEnvironment* CUiEvaluation::RecreateEnvironment(std::string_view text, int flag
 }
 
 int CUiEvaluation::EvaluateProgramText(std::string_view text, int reportErrors) {
-  RunningScope running;
+  RunFlagScope running;
   m_strRefusal = FindEffectBeforeCompile(text);
   if (!m_strRefusal.empty()) {
     DestroyEnvironment(m_pEnvironment);
@@ -123,7 +110,7 @@ int CUiEvaluation::EvaluateProgramText(std::string_view text, int reportErrors) 
 
 int CUiEvaluation::RunEvaluationEnvironment() {
   if (!m_pEnvironment) return 0;
-  RunningScope running;
+  RunFlagScope running;
   try {
     RunCompiledProgram(*m_pEnvironment);
   } catch (...) {

@@ -53,18 +53,6 @@ class FlagScope {
   bool m_saved;
 };
 
-// Sets the shared run flag for the life of the scope.
-class RunningScope {
- public:
-  RunningScope() : m_saved(Process().runFlag) { Process().runFlag = 1; }
-  ~RunningScope() { Process().runFlag = m_saved; }
-  RunningScope(const RunningScope&) = delete;
-  RunningScope& operator=(const RunningScope&) = delete;
-
- private:
-  int m_saved;
-};
-
 // A run's printed output goes into the run log as one edit: the run log's
 // text is laid out once when the run ends, not after each piece a PRINT
 // writes (which grew with the log's length). While the run waits at a stop
@@ -308,7 +296,7 @@ void CMathView::RunProgram() {
   // The banners and the program's output are the run's, not edits: while
   // the run flag stands the run log neither tracks them nor formats them
   // afterwards (a formatting would rewrite the printed text's letter case).
-  std::optional<RunningScope> running(std::in_place);
+  std::optional<RunFlagScope> running(std::in_place);
   PrepareResultView();
   // The run log is drawn once the run has ended (or while it waits at a
   // stop point), not after each line the program prints.
