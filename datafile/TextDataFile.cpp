@@ -387,88 +387,56 @@ bool ReadScalarAssignment(const std::vector<Token>& t, DataStatement& statement,
   return true;
 }
 
-// LOADDATA names [{"text", ...}] ([mark] | number)* END LOADDATA. On a
-// mismatch, bad is as for ReadScalarAssignment.
-bool IsDataBlock(const std::vector<Token>& t, std::vector<std::string>& names, std::size_t& bad) {
-  if (!IsWord(t, 0, "LOADDATA")) return (bad = 0), false;
-  std::size_t i = 1;
-  while (i < t.size() && t[i].kind == Token::kName && !IsWord(t, i, "END")) {
-    names.push_back(VariableKey(t[i].text));
-    ++i;
-  }
-  if (names.empty()) return (bad = i), false;
-  if (IsPunct(t, i, "{")) {
-    ++i;
-    for (;;) {
-      if (i >= t.size() || t[i].kind != Token::kString) return (bad = i), false;
-      ++i;
-      if (IsPunct(t, i, ",")) {
-        ++i;
-        continue;
-      }
-      if (!IsPunct(t, i, "}")) return (bad = i), false;
-      ++i;
-      break;
-    }
-  }
-  while (i < t.size() && !IsWord(t, i, "END")) {
-    if (IsPunct(t, i, "[")) {
-      ++i;
-      if (i >= t.size() || t[i].kind != Token::kNumber) return (bad = i), false;
-      ++i;
-      if (!IsPunct(t, i, "]")) return (bad = i), false;
-      ++i;
-      continue;
-    }
-    const std::size_t before = i;
-    if (!IsNumberToken(t, i)) return (bad = before), false;
-  }
-  if (!IsWord(t, i, "END")) return (bad = i), false;
-  if (!IsWord(t, i + 1, "LOADDATA")) return (bad = i + 1), false;
-  if (i + 2 != t.size()) return (bad = i + 2), false;
-  return true;
-}
-
-// IsDataBlock over a stream of the statement's tokens: the same answer and
-// names when the statement is a block (the list is made only to tell why
-// one is not).
-bool IsDataBlockStream(std::string_view clean, std::vector<std::string>& names) {
+// LOADDATA names [{"text", ...}] ([mark] | number)* END LOADDATA, read as a
+// stream of the statement's tokens: a block is mostly numbers, whose list
+// would be many times the text's size. On a mismatch, bad is the first token
+// that does not fit, or empty when the statement ends too early.
+bool IsDataBlock(std::string_view clean, std::vector<std::string>& names, std::optional<Token>& bad) {
   TokenStream t(clean);
-  if (!t.IsWord(0, "LOADDATA")) return false;
+  auto mismatch = [&](std::size_t k) {
+    const Token* token = t.Peek(k);
+    if (token) bad = *token;
+    return false;
+  };
+  if (!t.IsWord(0, "LOADDATA")) return mismatch(0);
   t.Skip(1);
   while (t.IsKind(0, Token::kName) && !t.IsWord(0, "END")) {
     names.push_back(VariableKey(t.Peek(0)->text));
     t.Skip(1);
   }
-  if (names.empty()) return false;
+  if (names.empty()) return mismatch(0);
   if (t.IsPunct(0, "{")) {
     t.Skip(1);
     for (;;) {
-      if (!t.IsKind(0, Token::kString)) return false;
+      if (!t.IsKind(0, Token::kString)) return mismatch(0);
       t.Skip(1);
       if (t.IsPunct(0, ",")) {
         t.Skip(1);
         continue;
       }
-      if (!t.IsPunct(0, "}")) return false;
+      if (!t.IsPunct(0, "}")) return mismatch(0);
       t.Skip(1);
       break;
     }
   }
   while (t.Peek(0) && !t.IsWord(0, "END")) {
     if (t.IsPunct(0, "[")) {
-      if (!t.IsKind(1, Token::kNumber) || !t.IsPunct(2, "]")) return false;
+      if (!t.IsKind(1, Token::kNumber)) return mismatch(1);
+      if (!t.IsPunct(2, "]")) return mismatch(2);
       t.Skip(3);
     } else if (t.IsPunct(0, "-") || t.IsPunct(0, "+")) {
-      if (!t.IsKind(1, Token::kNumber)) return false;
+      if (!t.IsKind(1, Token::kNumber)) return mismatch(0);
       t.Skip(2);
     } else if (t.IsKind(0, Token::kNumber)) {
       t.Skip(1);
     } else {
-      return false;
+      return mismatch(0);
     }
   }
-  return t.IsWord(0, "END") && t.IsWord(1, "LOADDATA") && !t.Peek(2);
+  if (!t.IsWord(0, "END")) return mismatch(0);
+  if (!t.IsWord(1, "LOADDATA")) return mismatch(1);
+  if (t.Peek(2)) return mismatch(2);
+  return true;
 }
 
 std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
@@ -496,17 +464,24 @@ std::string TokenWord(const std::string& clean, const Token& token) {
 // (or that the statement ends early), line is that word's line.
 void DescribeMismatch(const std::string& clean, int cleanLine, const std::vector<Token>& tokens, bool ended,
                       int& line, std::string& what) {
-  std::size_t bad = 0;
   DataStatement scratch;
   const bool block = IsWord(tokens, 0, "LOADDATA");
-  const bool fits = block ? IsDataBlock(tokens, scratch.names, bad) : ReadScalarAssignment(tokens, scratch, bad);
-  // A word without '=' after it is a statement of its own: that word is
-  // what is not understood.
-  if (!block && !fits && bad == 1) bad = 0;
-  const std::size_t at = bad < tokens.size() ? bad : tokens.size() - 1;
-  line = cleanLine + static_cast<int>(std::count(clean.begin(), clean.begin() + tokens[at].at, '\n'));
-  if (!fits && bad < tokens.size()) {
-    what = "\"" + TokenWord(clean, tokens[bad]) + "\" is not understood";
+  std::optional<Token> bad;  // the first token that does not fit
+  bool fits = false;
+  if (block) {
+    fits = IsDataBlock(clean, scratch.names, bad);
+  } else {
+    std::size_t index = 0;
+    fits = ReadScalarAssignment(tokens, scratch, index);
+    // A word without '=' after it is a statement of its own: that word is
+    // what is not understood.
+    if (!fits && index == 1) index = 0;
+    if (index < tokens.size()) bad = tokens[index];
+  }
+  const Token& at = bad ? *bad : tokens.back();
+  line = cleanLine + static_cast<int>(std::count(clean.begin(), clean.begin() + at.at, '\n'));
+  if (!fits && bad) {
+    what = "\"" + TokenWord(clean, *bad) + "\" is not understood";
   } else if (!fits && block) {
     what = "the LoadData block ends before its End LoadData";
   } else if (!fits) {
@@ -548,7 +523,8 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
     statement.line = statementLine;
     // A block (most of a data file) is checked as a stream of tokens; the
     // list of them is made for every other statement.
-    if (ended && IsDataBlockStream(checked, statement.names)) {
+    std::optional<Token> bad;
+    if (ended && IsDataBlock(checked, statement.names, bad)) {
       statement.block = true;
       statement.text = std::move(raw);
       statement.text += ';';
@@ -564,10 +540,8 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
       reset();
       return true;
     }
-    std::size_t bad = 0;
-    // Every block was taken above (IsDataBlock, the list form of the same
-    // check, only tells DescribeMismatch why a statement is not one).
-    if (ended && ReadScalarAssignment(tokens, statement, bad)) {
+    std::size_t index = 0;
+    if (ended && ReadScalarAssignment(tokens, statement, index)) {
       statements.push_back(std::move(statement));
     } else {
       DescribeMismatch(checked, cleanLine, tokens, ended, badLine, badWhat);

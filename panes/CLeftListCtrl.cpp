@@ -504,9 +504,7 @@ bool CLeftListCtrl::ShowDataText(const QString& text, bool expression, int prior
   CSymbFrame* browser = CSymbFrame::Instance();
   if (!browser || mode() != kListProject) return false;
   if (expression) return browser->EvaluateExpression(text);
-  CUiEvaluation* evaluation = Workbench().Evaluation();
-  CSymbolHouse* house = evaluation ? evaluation->GetDataSymbolHouse(priority, 0) : Workbench().ProjectData();
-  return browser->ShowNamedData(priority, house, text, true);
+  return browser->ShowNamedData(priority, CSymbFrame::DataHouse(priority), text, true);
 }
 
 QStringList CLeftListCtrl::RecentTexts() const {

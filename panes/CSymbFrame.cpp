@@ -57,11 +57,6 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 QString DataName(int kind) { return kind >= 0 && kind <= 2 ? Str(kDataNames[kind]) : QString(); }
 
-CSymbolHouse* DataHouse(int kind) {
-  if (CUiEvaluation* evaluation = Workbench().Evaluation()) return evaluation->GetDataSymbolHouse(kind, 0);
-  return kind == 0 ? Workbench().ProjectData() : nullptr;
-}
-
 bool IsMatrix(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }
 
 // The sheet a table name shows: the 2-D table itself, or the child of a
@@ -135,12 +130,11 @@ CSymbFrame::CSymbFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   });
   connect(m_pShow, &QToolButton::clicked, this,
           [this] { ShowDataFrom(kShowProject + Workbench().PriorityData(), true); });
-  connect(m_pEvaluate, &QToolButton::clicked, this, [this] {
+  const auto evaluateTyped = [this] {
     if (!m_pExpression->text().trimmed().isEmpty()) EvaluateExpression(m_pExpression->text());
-  });
-  connect(m_pExpression, &QLineEdit::returnPressed, this, [this] {
-    if (!m_pExpression->text().trimmed().isEmpty()) EvaluateExpression(m_pExpression->text());
-  });
+  };
+  connect(m_pEvaluate, &QToolButton::clicked, this, evaluateTyped);
+  connect(m_pExpression, &QLineEdit::returnPressed, this, evaluateTyped);
 
   const OptionRect& r = Workbench().Options().m_rectSymbFrame;
   const int w = std::max(120, r[2] - r[0]), h = std::max(120, r[3] - r[1]);
@@ -156,6 +150,11 @@ CSymbFrame::~CSymbFrame() {
 }
 
 CSymbFrame* CSymbFrame::Instance() { return Current().data(); }
+
+CSymbolHouse* CSymbFrame::DataHouse(int kind) {
+  if (CUiEvaluation* evaluation = Workbench().Evaluation()) return evaluation->GetDataSymbolHouse(kind, 0);
+  return kind == 0 ? Workbench().ProjectData() : nullptr;
+}
 
 QComboBox* CSymbFrame::nameBox(int kind) const { return kind >= 0 && kind <= 2 ? m_pNames[kind] : nullptr; }
 

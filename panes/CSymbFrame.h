@@ -51,6 +51,9 @@ class CSymbFrame : public QWidget, public CommandTarget {
   // Evaluates the expression of a text and shows its value; false when it
   // did not compile or run (the messages are in the output window).
   bool EvaluateExpression(const QString& text);
+  // The house of a data set (0 project, 1 result, 2 model data), or null
+  // when there is none.
+  static CSymbolHouse* DataHouse(int kind);
   // Whether a data set exists and holds a variable.
   bool HasData(int kind) const;
   // The names of a house that a name box lists.

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "util/WhiteSpaceTrim.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' '; }
-
-std::string Trim(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const std::size_t e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
 
 NamedPick PickOf(const std::string& piece) {
   NamedPick pick;
@@ -25,7 +20,7 @@ NamedPick PickOf(const std::string& piece) {
   } else if (const std::size_t paren = piece.find('('); paren != std::string::npos) {
     name = piece.substr(0, paren);
   }
-  pick.name = Trim(name);
+  pick.name = TrimWhiteSpace(name);
   if (const std::size_t blank = pick.name.find(' '); blank != std::string::npos) pick.name.resize(blank);
   return pick;
 }
@@ -36,8 +31,8 @@ void SplitAtBlanks(std::string_view piece, std::vector<NamedPick>& out) {
   std::string current;
   int depth = 0;
   auto flush = [&] {
-    if (!Trim(current).empty()) {
-      NamedPick pick = PickOf(Trim(current));
+    if (const std::string trimmed = TrimWhiteSpace(current); !trimmed.empty()) {
+      NamedPick pick = PickOf(trimmed);
       if (!pick.name.empty()) out.push_back(pick);
     }
     current.clear();
@@ -96,7 +91,7 @@ bool ChosenTableItems(std::string_view text, int columns, int rows, SelectionFla
 
 std::string BrowserExpression(std::string_view text) {
   const std::size_t equals = text.find('=');
-  const std::string expression = Trim(text.substr(0, equals));
+  const std::string expression = TrimWhiteSpace(text.substr(0, equals));
   if (expression.find(';') != std::string::npos) return {};
   return expression;
 }

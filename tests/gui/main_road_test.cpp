@@ -26,6 +26,7 @@
 #include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/result/CReportFrame.h"
@@ -34,12 +35,6 @@
 #include "windows/result/CResultView.h"
 
 namespace {
-
-void SaveShot(QWidget* widget, const char* name) {
-  const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR");
-  if (dir.isEmpty() || !widget) return;
-  widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class MainRoadTest : public WorkbenchTest {
  protected:

@@ -7,23 +7,13 @@
 #include "app/docs/CSetDoc.h"
 #include "datafile/InsertVariables.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/numbrook_record.h"
 #include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 
 namespace {
 
 using NumbrookOpenTest = WorkbenchTest;
-
-// One yearly record of 1180 bytes, 1990 to 1991, values 1.5 and 2.5.
-QByteArray YearlyRecord() {
-  QByteArray record(1180, '\0');
-  record.replace(136, 30, QByteArray(30, ' '));
-  const unsigned char period[] = {0xC6, 0x07, 1, 0, 0xC7, 0x07, 1, 0, ' ', 1, ' ', ' ', ' ', 0};
-  record.replace(166, sizeof period, reinterpret_cast<const char*>(period), sizeof period);
-  const unsigned char values[] = {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x20, 0x40};  // 1.5f, 2.5f
-  record.replace(180, sizeof values, reinterpret_cast<const char*>(values), sizeof values);
-  return record;
-}
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -34,7 +24,7 @@ void Write(const QString& path, const QByteArray& bytes) {
 TEST_F(NumbrookOpenTest, ADataSetOpensIntoTheProject) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  Write(dir.filePath("Wrkdat"), YearlyRecord());
+  Write(dir.filePath("Wrkdat"), NumbrookYearlyRecord());
   Write(dir.filePath("DataInd"), "1\r\nGDP\r\n");
   SameNameFlags flags;
   EXPECT_TRUE(app->OpenDataFile(dir.filePath("Wrkdat"), flags)) << boxes.join("\n").toStdString();

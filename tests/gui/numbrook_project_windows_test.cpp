@@ -11,6 +11,7 @@
 #include "editor/richtext/CWordPadDoc.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/numbrook_record.h"
 
 namespace {
 
@@ -27,24 +28,13 @@ void Write(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// One yearly record of 1180 bytes, 1990 to 1991, values 1.5 and 2.5.
-QByteArray YearlyRecord() {
-  QByteArray record(1180, '\0');
-  record.replace(136, 30, QByteArray(30, ' '));
-  const unsigned char period[] = {0xC6, 0x07, 1, 0, 0xC7, 0x07, 1, 0, ' ', 1, ' ', ' ', ' ', 0};
-  record.replace(166, sizeof period, reinterpret_cast<const char*>(period), sizeof period);
-  const unsigned char values[] = {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x20, 0x40};  // 1.5f, 2.5f
-  record.replace(180, sizeof values, reinterpret_cast<const char*>(values), sizeof values);
-  return record;
-}
-
 }  // namespace
 
 TEST_F(NumbrookProjectTest, ConvertedModelsCasesAndReportsOpenInProgramWindows) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString folder = dir.path() + "/";
-  Write(folder + "Wrkdat", YearlyRecord());
+  Write(folder + "Wrkdat", NumbrookYearlyRecord());
   Write(folder + "Dataind", "1\r\nGDP\r\n");
   const QByteArray model = Sample("M01"), scenario = Sample("C01"), report = Sample("P01");
   ASSERT_FALSE(model.isEmpty() || scenario.isEmpty() || report.isEmpty());

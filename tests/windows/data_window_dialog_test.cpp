@@ -4,7 +4,6 @@
 // table selector, with the blank-name message numbering the matrix.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>

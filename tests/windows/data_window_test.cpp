@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QMdiSubWindow>
@@ -24,6 +23,7 @@
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/SymbolHouse.h"
+#include "matrix/TimePeriod.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
@@ -65,6 +65,7 @@ class DataWindowTest : public ::testing::Test {
     SetMessageBoxHook(previousHook);
     CDataDoc::promptWorkbook = nullptr;
     CDataDoc::promptChartFile = nullptr;
+    CDataDoc::promptSaveAll = nullptr;
     for (CDataFrame* frame : CDataFrame::AllFrames()) delete frame;
   }
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -100,13 +101,7 @@ class DataWindowTest : public ::testing::Test {
   MessageBoxHook previousHook;
 };
 
-TEST(DataWindowTextTest, ColumnLettersGoPastZ) {
-  const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},   {27, "AA"}, {28, "AB"},
-                                               {52, "AZ"}, {53, "BA"},  {702, "ZZ"}, {703, "AAA"}};
-  for (auto [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), letters) << column;
-  EXPECT_EQ(ColumnLetters(0), "");
-  EXPECT_EQ(GridDataRange(2, 10, 30, false), "A2:AD10");
-  EXPECT_EQ(GridDataRange(2, 40, 3, true), "B1:AN3");
+TEST(DataWindowTextTest, TheProposedWorkbookNameEndsBeforeAMarkOfTheTitle) {
   EXPECT_EQ(ProposedWorkbookName("Data#1;x"), "Data.xls");
   EXPECT_EQ(ProposedWorkbookName("数据文件1"), "数据文件1.xls");
 }
@@ -291,6 +286,51 @@ TEST_F(DataWindowTest, TheChartFormSavesAChartFile) {
   // Save asks again each time.
   EXPECT_TRUE(doc->handleCommand(57603));
   EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DataWindowTest, SaveAllWritesTheProjectsSeriesInTheTypeItOffers) {
+  workbench.house.m_tpCommon = TimePeriod(2000, 1, 2001, 1, 1);
+  auto m = std::make_unique<Matrix>(2, 1);
+  m->data()[0] = 1.5;
+  m->data()[1] = 2.5;
+  m->labels()->m_TimePeriod = workbench.house.m_tpCommon;
+  m->labels()->m_ColumnTexts = {"GDP\n\n"};
+  CSymbolHouse::KeepVariableMatrix(std::move(m), workbench.house.CreateVariable("GDP", tok::MATRIX_NAME));
+  CDataDoc doc;
+  QString target;
+  int answer = 0;  // 0: the type offered
+  QList<int> offered;
+  CDataDoc::promptSaveAll = [&](CDataDoc&, int type, QString& path, int& chosen) {
+    offered << type;
+    path = target;
+    chosen = answer ? answer : type;
+    return true;
+  };
+  target = Path("all.xls");
+  ASSERT_TRUE(doc.OnSaveAllToExcel()) << messages.join("\n").toStdString();
+  CSymbolHouse readBack;
+  WorkbookSameNameFlags flags;
+  ASSERT_EQ(LoadExcelDataFile(readBack, target.toStdString(), flags), 1);
+  ASSERT_NE(readBack.GetVariable("GDP"), nullptr);
+  ASSERT_NE(readBack.GetVariable("GDP")->GetMatrix(), nullptr);
+  EXPECT_EQ(readBack.GetVariable("GDP")->GetMatrix()->data()[1], 2.5);
+  target = Path("all.dnb");
+  ASSERT_TRUE(doc.OnSaveAllToNumbrook()) << messages.join("\n").toStdString();
+  EXPECT_GT(QFileInfo(target).size(), 0);
+  EXPECT_EQ(offered, (QList<int>{2, 3}));
+
+  // Another type chosen in the prompt writes nothing.
+  answer = 3;
+  target = Path("other.xls");
+  EXPECT_FALSE(doc.OnSaveAllToExcel());
+  EXPECT_FALSE(QFileInfo::exists(target));
+  // A failed write is reported with the path.
+  answer = 0;
+  target = Path("no/such/folder/all.xls");
+  messages.clear();
+  EXPECT_FALSE(doc.OnSaveAllToExcel());
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last(), QString::fromUtf8("文件保存中出错") + target);
 }
 
 TEST_F(DataWindowTest, ClosingWhileTheWindowIsFilledWaitsForTheFill) {

@@ -5,7 +5,6 @@
 // blocks of two sheets into a result window's run log.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>

@@ -253,29 +253,24 @@ bool PromptSaveAllName(CDataDoc& doc, int type, QString& path, int& chosenType) 
   return !path.isEmpty();
 }
 
+// Every matrix of the project's data written by save under the name the
+// prompt gives for the file type; a failed write is reported with the path.
+bool SaveAllOfProject(CDataDoc& doc, int type, int (*save)(CSymbolHouse& house, const std::string& path)) {
+  CSymbolHouse* house = Workbench().ProjectData();
+  QString path;
+  int chosen = 0;
+  if (!house || !PromptSaveAllName(doc, type, path, chosen) || chosen != type) return false;
+  WaitCursor wait;
+  const bool ok = save(*house, path.toStdString()) != 0;
+  if (!ok) ShowMessageBox(Str(kSaveErrorString) + path, kIconExclamation);
+  return ok;
+}
+
 }  // namespace
 
-bool CDataDoc::OnSaveAllToNumbrook() {
-  CSymbolHouse* house = Workbench().ProjectData();
-  QString path;
-  int chosen = 0;
-  if (!house || !PromptSaveAllName(*this, kNumbrookFormat, path, chosen) || chosen != kNumbrookFormat) return false;
-  WaitCursor wait;
-  const bool ok = SaveNumbrookRecords(*house, path.toStdString()) != 0;
-  if (!ok) ShowMessageBox(Str(kSaveErrorString) + path, kIconExclamation);
-  return ok;
-}
+bool CDataDoc::OnSaveAllToNumbrook() { return SaveAllOfProject(*this, kNumbrookFormat, SaveNumbrookRecords); }
 
-bool CDataDoc::OnSaveAllToExcel() {
-  CSymbolHouse* house = Workbench().ProjectData();
-  QString path;
-  int chosen = 0;
-  if (!house || !PromptSaveAllName(*this, kWorkbookFormat, path, chosen) || chosen != kWorkbookFormat) return false;
-  WaitCursor wait;
-  const bool ok = SaveMatricesToWorkbook(*house, path.toStdString()) != 0;
-  if (!ok) ShowMessageBox(Str(kSaveErrorString) + path, kIconExclamation);
-  return ok;
-}
+bool CDataDoc::OnSaveAllToExcel() { return SaveAllOfProject(*this, kWorkbookFormat, SaveMatricesToWorkbook); }
 
 // ---------------------------------------------------------------- commands
 

@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int kTablesTab = 61545;  // "多维表"
-constexpr int kFirstCheckMessage = 5421;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -399,7 +398,6 @@ bool CExcelTableDlg::RunChecks() {
   hide();
   ShowMessageBox(Q(EntryCheckText(check, S(Str(check.message)))), kIconExclamation);
   if (wasVisible) show();
-  static_assert(kFirstCheckMessage == 5421);
   return false;
 }
 
