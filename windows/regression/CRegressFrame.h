@@ -91,7 +91,6 @@ class CRegressFrame : public QWidget,
  private:
   void ShowInGrid();
   void ShowInCharts();
-  void AppendReport();
   void FindOtherRegressFrame();
   void SizePanes();
 
