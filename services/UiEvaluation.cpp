@@ -11,6 +11,7 @@
 #include "eval/MatrixJoin.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
+#include "host/StringTable.h"
 #include "lang/CompileRun.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
@@ -134,6 +135,12 @@ CSymbolHouse* CUiEvaluation::GetDataSymbolHouse(int kind, int fallback) {
   }
   if (!house && fallback) house = project;
   return house;
+}
+
+std::string NameNotFoundInDataText(std::string_view name, int kind) {
+  static constexpr int kDataNames[3] = {62047, 62048, 62049};
+  const std::string data = kind >= 0 && kind <= 2 ? LoadResourceString(kDataNames[kind]) : std::string();
+  return std::string(name) + " not found at " + data + "; 优先查看的数据: 格式栏的“数据”按钮";
 }
 
 CVariable* CUiEvaluation::FindVariableInData(std::string_view name, int kind, int fallback,

@@ -26,6 +26,12 @@ struct UiDataSources {
   std::function<int(int)> exchangeTimeOption;
 };
 
+// The status text for a name that a look-up of the user's (a tip, the name
+// box, a drawing box) did not find in the data it searched: the name,
+// " not found at " and the data's name (kind 0 project, 1 result, 2 model),
+// then where the user picks the data that look-ups search first.
+std::string NameNotFoundInDataText(std::string_view name, int kind);
+
 class CUiEvaluation {
  public:
   // The evaluated expression is assigned to this name.

@@ -186,3 +186,9 @@ TEST_F(UiEvaluationTest, DataHousesAndLookups) {
 }
 
 }  // namespace
+
+TEST(NameNotFoundInDataText, NamesTheNameTheDataSearchedAndWhereThePriorityIsPicked) {
+  EXPECT_EQ(NameNotFoundInDataText("m", 0), "m not found at 工程数据; 优先查看的数据: 格式栏的“数据”按钮");
+  EXPECT_EQ(NameNotFoundInDataText("GDP", 1).rfind("GDP not found at 结果数据;", 0), 0u);
+  EXPECT_EQ(NameNotFoundInDataText("x", 2).rfind("x not found at 模型数据;", 0), 0u);
+}
