@@ -65,9 +65,21 @@ void CommandRouter::RemoveFamilyTarget(CommandTarget* target) {
   m_familyTargets.erase(std::remove(m_familyTargets.begin(), m_familyTargets.end(), target), m_familyTargets.end());
 }
 
+bool CommandRouter::IsRunning(int id, const CommandTarget* target) const {
+  return std::any_of(m_running.begin(), m_running.end(),
+                     [&](const Running& r) { return r.id == id && r.target == target; });
+}
+
 bool CommandRouter::execute(int id) const {
-  for (CommandTarget* target : chain())
+  for (CommandTarget* target : chain()) {
+    if (IsRunning(id, target)) continue;
+    m_running.push_back({id, target});
+    struct Done {
+      std::vector<Running>& running;
+      ~Done() { running.pop_back(); }
+    } done{m_running};
     if (target->handleCommand(id)) return true;
+  }
   return false;
 }
 
@@ -81,6 +93,7 @@ CommandState CommandRouter::query(int id) const {
     return busy;
   }
   for (CommandTarget* target : chain()) {
+    if (IsRunning(id, target)) continue;
     CommandState state;
     if (target->updateCommand(id, state)) return state;
   }

@@ -3,7 +3,9 @@
 // and its ancestors, the active child window's view, that view's document,
 // the child frame, the main window and the application. The first target
 // that takes the command ends the walk; update queries walk the same chain
-// until a target claims the id.
+// until a target claims the id. A target that hands a command back to the
+// workbench while it carries it out is left out of that command's walk, so
+// that the command goes on to the links after it instead of coming back.
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -72,6 +74,14 @@ class CommandRouter {
   void RemoveFamilyTarget(CommandTarget* target);
 
  private:
+  // The commands being carried out, each with the target carrying it out.
+  struct Running {
+    int id;
+    const CommandTarget* target;
+  };
+  bool IsRunning(int id, const CommandTarget* target) const;
+
+  mutable std::vector<Running> m_running;
   std::vector<CommandTarget*> m_familyTargets;
   QPointer<QMdiArea> m_mdiArea;
   QPointer<QWidget> m_mainWindow;

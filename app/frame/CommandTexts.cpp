@@ -124,6 +124,12 @@ QString CommandMenuText(int id) {
   return it == Texts().end() ? QString() : QString::fromUtf8(it->second);
 }
 
+std::vector<int> CommandTextIds() {
+  std::vector<int> ids;
+  for (const auto& [id, text] : Texts()) ids.push_back(id);
+  return ids;
+}
+
 const std::vector<MenuSpec>& MainMenuSpec() {
   static const std::vector<MenuSpec> menus = {
       {"文件(&F)",

@@ -12,6 +12,8 @@ struct CommandText {
 // The text of command id ("\t" and the accelerator included); empty when
 // the command has no menu text.
 QString CommandMenuText(int id);
+// Every command that has a menu text, in id order.
+std::vector<int> CommandTextIds();
 
 // A menu: its title and its items; id 0 is a separator, a negative id
 // opens the sub-menu of that index in subMenus.
