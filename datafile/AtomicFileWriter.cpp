@@ -126,6 +126,10 @@ bool AtomicFileWriter::Open() {
   struct stat info {};
   if (::stat(realTarget_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Fail("Cannot write " + target_ + ": it is a folder");
+  // A device, FIFO or socket (also one a link points at) is never replaced
+  // by a file: the rename would take the device away from everyone.
+  if (::stat(realTarget_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return Fail("Cannot write " + target_ + ": it is not a regular file");
   std::string pattern = FolderOf(realTarget_) + "/" + TemporaryPrefix(realTarget_) + std::string(kUniqueChars, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

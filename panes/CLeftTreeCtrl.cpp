@@ -12,6 +12,7 @@
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
 #include "host/Host.h"
+#include "host/RegularFile.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
@@ -194,9 +195,9 @@ void CLeftTreeCtrl::RefreshFileChildren(TreeNodeId node, const QString& given, c
 }
 
 void CLeftTreeCtrl::ScanProgramFile(const QString& path, TreeNodeId node) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxOutlineFileBytes) return;
-  file.close();
+  // The file's kind and size are looked at before anything opens it.
+  const QFileInfo info(path);
+  if (!IsRegularFile(Std(path)) || info.size() > kMaxOutlineFileBytes) return;
   std::string text;
   if (!Host().ReadProgramText(Std(path), text)) return;
   if (QString::fromStdString(text).size() > kMaxOutlineTextChars) return;
@@ -206,11 +207,11 @@ void CLeftTreeCtrl::ScanProgramFile(const QString& path, TreeNodeId node) {
 }
 
 void CLeftTreeCtrl::InsertResultMembers(const QString& path, TreeNodeId node) {
-  QFile file(path);
   // A result index that cannot be read leaves the file without members.
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
-  const ResultIndex index = ReadResultIndex(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(Std(path), DocumentFile::kResultIndex, bytes, refusal)) return;
+  const ResultIndex index = ReadResultIndex(bytes);
   ResultMemberCaptions captions{Std(Str(61515)), Std(Str(61548)), Std(Str(61517)), Std(Str(61545)), Std(Str(61516)),
                                 {Std(Str(63026)), Std(Str(63027)), Std(Str(63028)), Std(Str(63029))}};
   const QFileInfo info(path);

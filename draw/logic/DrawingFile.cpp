@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <new>
 #include <sstream>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "datafile/workbook/Utf16Text.h"
 #include "draw/logic/DrawArchive.h"
 #include "draw/logic/DrawMessages.h"
+#include "host/RegularFile.h"
 #include "windows/logic/ChartFileCodec.h"
 
 namespace {
@@ -488,18 +490,18 @@ bool SaveDrawingFile(const std::string& path, DrawingModel& model, std::string& 
 
 bool LoadDrawingFile(const std::string& path, DrawingModel& model, std::string& error,
                      std::vector<std::string>& notes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "the file cannot be opened";
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path, DocumentFile::kDrawing, bytes, refusal)) {
+    error = FileRefusalReason(refusal);
     return false;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    error = "the file cannot be read";
+  try {
+    return DecodeDrawingFile(bytes, model, error, notes);
+  } catch (const std::bad_alloc&) {
+    error = FileRefusalReason({FileRefusal::kNoMemory});
     return false;
   }
-  return DecodeDrawingFile(content.str(), model, error, notes);
 }
 
 bool EncodeClipboardObjects(const std::vector<const CDrawObj*>& objects, std::string& bytes, std::string& error) {

@@ -125,8 +125,10 @@ class ProgramViewHost : public IViewHost {
   // its plain text, lines ended by CR LF as the windows give theirs.
   bool ReadProgramText(std::string_view path, std::string& text) override {
     std::string bytes;
-    if (!ReadRegularFile(std::string(path), bytes)) return false;
+    FileRefusal refusal;
+    if (!ReadDocumentFile(std::string(path), DocumentFile::kRichText, bytes, refusal)) return false;
     if (!rtf::LooksLikeRtf(bytes)) {
+      if (bytes.size() > LargestDocumentFile(DocumentFile::kProgramText)) return false;
       text = std::move(bytes);
       return true;
     }

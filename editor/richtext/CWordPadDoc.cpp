@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "app/commands/Cmd.h"
 #include "app/docs/CSetDoc.h"
@@ -20,13 +21,13 @@
 #include "editor/richtext/FileErrorText.h"
 #include "editor/richtext/RtfTextDocument.h"
 #include "host/HostTypes.h"
+#include "host/RegularFile.h"
 #include "util/DocumentKind.h"
 
 namespace {
 
 // Files are read whole; a program text of any reasonable size fits, and
 // this bounds what a mistaken open of a huge file costs.
-constexpr qint64 kLargestFile = qint64{1} << 31;
 
 bool EndsWithDoc(const QString& path) { return path.right(4).compare(".doc", Qt::CaseInsensitive) == 0; }
 
@@ -128,25 +129,27 @@ void CWordPadDoc::StoreViewMarks(const QString& path) {
 // ---------------------------------------------------------------- reading and writing
 
 bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
+  // A text too large for the memory left is refused like a file too large
+  // for its kind.
+  try {
+    return ReadFileContent(path, kind, error);
+  } catch (const std::bad_alloc&) {
+    m_pText->clear();
+    error = FileRefusalText(path, {FileRefusal::kNoMemory});
+    return false;
+  }
+}
+
+bool CWordPadDoc::ReadFileContent(const QString& path, int kind, QString& error) {
   m_loadNotes.clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int code = file.error() == QFileDevice::OpenError && !QFileInfo::exists(path) ? ENOENT
-                     : file.error() == QFileDevice::PermissionsError                   ? EACCES
-                                                                                       : 0;
-    error = FileErrorText(path, code, false, file.errorString());
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(QFile::encodeName(path).toStdString(),
+                        kind == kDocRichText ? DocumentFile::kRichText : DocumentFile::kProgramText, bytes, refusal)) {
+    error = FileRefusalText(path, refusal);
     return false;
   }
-  if (file.size() > kLargestFile) {
-    error = FileErrorText(path, EFBIG, false, QString::fromUtf8("文件太大"));
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = FileErrorText(path, 0, false, file.errorString());
-    return false;
-  }
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const std::string_view view(bytes);
   if (kind == kDocRichText) {
     rtf::Document model;
     const rtf::ReadResult result = rtf::ReadRtf(view, model);

@@ -59,6 +59,8 @@ class CWordPadDoc : public Document {
   // Reads a file of a kind into the text (4 rich text; every other kind
   // plain text); false with a message text for the user in error.
   bool ReadFile(const QString& path, int kind, QString& error);
+  // ReadFile without its guard against running out of memory.
+  bool ReadFileContent(const QString& path, int kind, QString& error);
   // Writes the text as kind 4 (rich text) or as plain text, replacing the
   // file atomically; false with a message text in error.
   bool WriteFile(const QString& path, int kind, QString& error) const;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <cstring>
 
 #include "app/ui/Str.h"
 
@@ -42,6 +43,13 @@ QString FileErrorText(const QString& path, int errorNumber, bool saving, const Q
   }
   return saving ? QString::fromUtf8("保存 %1 时发生意外错误（%2）。原来的文件保持不变。").arg(shown, detail)
                 : QString::fromUtf8("读取 %1 时发生意外错误（%2）。").arg(shown, detail);
+}
+
+QString FileRefusalText(const QString& path, const FileRefusal& refusal) {
+  if (refusal.reason == FileRefusal::kMissing || refusal.reason == FileRefusal::kUnreadable)
+    return FileErrorText(path, refusal.error, false, QString::fromLocal8Bit(std::strerror(refusal.error)));
+  return QString::fromUtf8("无法打开 %1：%2。")
+      .arg(QDir::toNativeSeparators(path), QString::fromStdString(FileRefusalReason(refusal)));
 }
 
 QString WordDocumentRefusalText(const QString& path) {

@@ -2,6 +2,7 @@
 #include "datafile/AtomicFileWriter.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,18 @@ TEST_F(AtomicFileWriterTest, FailuresAndAbandonedWritersLeaveTheOldFile) {
   EXPECT_FALSE(missingFolder.Error().empty());
   AtomicFileWriter folder(folder_.string());
   EXPECT_FALSE(folder.Open());
+
+  // A FIFO (as a device would) stays what it is, also behind a link: a
+  // workspace named as a link to a device once replaced the device.
+  ASSERT_EQ(::mkfifo(Path("fifo.opt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(Path("fifo.opt"), Path("link.opt"));
+  for (const char* name : {"fifo.opt", "link.opt"}) {
+    AtomicFileWriter special(Path(name));
+    EXPECT_FALSE(special.Open()) << name;
+    EXPECT_NE(special.Error().find("not a regular file"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo.opt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.opt")));
 }
 
 TEST_F(AtomicFileWriterTest, ALinkIsFollowedAndTheModeKept) {

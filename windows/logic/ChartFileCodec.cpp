@@ -2,17 +2,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <cstring>
 #include <memory>
 
 #include "datafile/AtomicFileWriter.h"
+#include "host/RegularFile.h"
 
 namespace {
 
 constexpr char kMagic[8] = {'C', 'B', 'C', 'H', 'A', 'R', 'T', '2'};
 constexpr std::uint32_t kVersion = 1;
-// Charts are read whole into memory: a file above this is not a chart.
-constexpr std::uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
 
 class ByteWriter {
  public:
@@ -332,24 +332,16 @@ bool SaveChartFile(const std::string& path, const ChartModel& model, std::string
 }
 
 bool LoadChartFile(const std::string& path, ChartModel& model, std::string& error) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) {
-    error = "the chart file cannot be opened";
-    return false;
-  }
   std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    bytes.append(buffer, n);
-    if (bytes.size() > kMaxFileBytes) {
-      error = "the chart file is too large";
-      return false;
-    }
-  }
-  if (std::ferror(file.get())) {
-    error = "the chart file cannot be read";
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path, DocumentFile::kChart, bytes, refusal)) {
+    error = FileRefusalReason(refusal);
     return false;
   }
-  return DecodeChartModel(bytes, model, error);
+  try {
+    return DecodeChartModel(bytes, model, error);
+  } catch (const std::bad_alloc&) {
+    error = FileRefusalReason({FileRefusal::kNoMemory});
+    return false;
+  }
 }

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "editor/richtext/CWordPadView.h"
+#include "host/RegularFile.h"
 #include "util/DocumentKind.h"
 #include "windows/logic/regression/RegressionFile.h"
 
@@ -16,8 +17,11 @@ bool CRegressDoc::OnNewDocument() {
 }
 
 bool CRegressDoc::OnOpenDocument(const QString& path) {
+  // The first bytes tell rich text from plain text; a path that is not a
+  // regular file is not opened here (an open of a FIFO waits for ever) but
+  // refused by the read below.
   QByteArray head;
-  {
+  if (IsRegularFile(QFile::encodeName(path).toStdString())) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) head = file.read(64);
   }

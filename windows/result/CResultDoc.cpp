@@ -16,6 +16,7 @@
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookReader.h"
 #include "datafile/workbook/WorkbookWriters.h"
+#include "host/RegularFile.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
 #include "matrix/Matrix.h"
@@ -359,16 +360,16 @@ bool CResultDoc::OnOpenDocument(const QString& path) {
 }
 
 bool CResultDoc::ReadResultFile(const QString& indexPath, QString& error) {
-  QFile file(indexPath);
-  if (!file.open(QIODevice::ReadOnly)) {
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(ToUtf8(indexPath), DocumentFile::kResultIndex, bytes, refusal)) {
     error = Str(kCannotOpenText).arg(indexPath);
+    if (refusal.reason != FileRefusal::kMissing) error += "\n" + FromUtf8(FileRefusalReason(refusal));
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
   ResultFileIndex index;
   std::string reason;
-  if (!ParseResultFileIndex(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), index, reason)) {
+  if (!ParseResultFileIndex(bytes, index, reason)) {
     error = Str(kDamagedIndexText).arg(indexPath, FromUtf8(reason));
     return false;
   }
