@@ -41,14 +41,41 @@ class LineReader {
   std::size_t pos_ = 0;
 };
 
+bool IsHeader(std::string_view line, std::string_view header) {
+  return EqualIgnoringCase(TrimTrailingBlanks(line), header);
+}
+
+bool IsSectionHeader(std::string_view line) {
+  return IsHeader(line, kDataHeader) || IsHeader(line, kProgramHeader) || IsHeader(line, kResultHeader);
+}
+
 // Reads one section: path lines up to an empty line (a line of at most one
-// character with its line feed) or the end.
-void ReadSection(LineReader& reader, std::vector<std::string>& paths) {
+// character with its line feed), a section header (kept in header) or the
+// end.
+void ReadSection(LineReader& reader, std::vector<std::string>& paths, std::string& header) {
   std::string line;
   while (reader.Next(line)) {
     if (line.size() <= 1) return;
+    if (IsSectionHeader(line)) {
+      header = line;
+      return;
+    }
     paths.push_back(FileTextToUtf8(TrimTrailingBlanks(line)));
   }
+}
+
+// Reads the header line of the next section: the one a section ended at,
+// else the next line. False when it is not the expected header; a line
+// that is no header at all is passed over, another section's header is
+// kept for the section it begins.
+bool ReadHeader(LineReader& reader, std::string& header, std::string_view expected) {
+  if (header.empty() && !reader.Next(header)) return false;
+  if (IsHeader(header, expected)) {
+    header.clear();
+    return true;
+  }
+  if (!IsSectionHeader(header)) header.clear();
+  return false;
 }
 
 class ArchiveReader {
@@ -168,11 +195,16 @@ ProjectListing ReadProjectListing(std::string_view bytes) {
   LineReader reader(bytes);
   std::string line;
   if (!reader.Next(line)) return listing;  // the header
-  ReadSection(reader, listing.dataFiles);
-  reader.Next(line);  // "[Program File]"
-  ReadSection(reader, listing.programFiles);
-  reader.Next(line);  // "[Result File]"
-  ReadSection(reader, listing.resultFiles);
+  std::string header;
+  ReadSection(reader, listing.dataFiles, header);
+  auto section = [&](std::string_view expected, std::vector<std::string>& paths) {
+    const bool found = ReadHeader(reader, header, expected);
+    if (!found && listing.missingSection.empty()) listing.missingSection = expected;
+    // Where another section's header stands, this section is not there.
+    if (found || header.empty()) ReadSection(reader, paths, header);
+  };
+  section(kProgramHeader, listing.programFiles);
+  section(kResultHeader, listing.resultFiles);
   return listing;
 }
 

@@ -17,6 +17,11 @@ struct ProjectListing {
   std::vector<std::string> dataFiles;     // list 1
   std::vector<std::string> programFiles;  // list 2: programs, drawings, web pages
   std::vector<std::string> resultFiles;   // list 3
+  // The header of the first section the text listing lacks ("[Program
+  // File]", "[Result File]"); empty when all three were there. A listing
+  // cut short or damaged loses entries, so it must not be written over
+  // unasked.
+  std::string missingSection;
 };
 
 enum class ProjectFileForm {
@@ -28,7 +33,8 @@ enum class ProjectFileForm {
 ProjectFileForm ProjectFileFormOf(std::string_view bytes);
 
 // Reads the text listing. Sections end at an empty line (or a last line of
-// a single character); one header line is skipped between sections; line
+// a single character) or at the next section's header, which is never read
+// as an entry; each section after the first begins with its header; line
 // ends CR LF or LF; trailing blanks are cut, leading ones kept. Lines are
 // read whole, however long.
 ProjectListing ReadProjectListing(std::string_view bytes);

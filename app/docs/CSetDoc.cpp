@@ -1,5 +1,6 @@
 #include "app/docs/CSetDoc.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -20,9 +21,11 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
+#include "app/shell/Workbench.h"
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
 #include "host/ProcessState.h"
+#include "host/RegularFile.h"
 #include "matrix/SymbolHouse.h"
 
 namespace {
@@ -38,12 +41,6 @@ constexpr int kNotWritten = 64022;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return file.error() == QFile::NoError;
-}
 
 bool WriteWholeFile(const QString& path, const std::string& bytes) {
   AtomicFileWriter writer(path.toStdString());
@@ -84,6 +81,7 @@ void CSetDoc::InitProjectState() {
   SetModifiedFlag(false);
   m_pCrossReference->ForgetParsedFiles();
   for (QStringList& list : m_fileLists) list.clear();
+  m_strDamagedListing.clear();
   SetDefaultReportFormats();
   emit projectChanged();
 }
@@ -291,16 +289,16 @@ bool CSetDoc::ReadProject(const QString& path) {
     ShowMessageBox("File format not supported!", kIconExclamation, frame);
     return false;
   }
-  QByteArray bytes;
-  if (!QFileInfo::exists(path)) {
-    ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path.toStdString(), DocumentFile::kProjectListing, bytes, refusal)) {
+    if (refusal.reason == FileRefusal::kMissing)
+      ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
+    else
+      ShowMessageBox(Str(kReadError) + path + "\n" + FromStd(FileRefusalReason(refusal)), kIconExclamation, frame);
     return false;
   }
-  if (!ReadWholeFile(path, bytes)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const std::string_view view(bytes);
   ProjectListing listing;
   if (ProjectFileFormOf(view) == ProjectFileForm::kListing) {
     listing = ::ReadProjectListing(view);
@@ -310,7 +308,15 @@ bool CSetDoc::ReadProject(const QString& path) {
   }
   SetPathName(path);
   SetTitle(QString());
-  return LoadListing(path, listing);
+  if (!LoadListing(path, listing)) return false;
+  if (!listing.missingSection.empty()) {
+    m_strDamagedListing = path;
+    ShowMessageBox(QString::fromUtf8("工程文件 %1 不完整或已损坏：没有找到 %2 部分。\n读出的文件已经打开；"
+                                     "保存工程之前会先询问是否替换原来的文件。")
+                       .arg(QDir::toNativeSeparators(path), FromStd(listing.missingSection)),
+                   kIconExclamation, frame);
+  }
+  return true;
 }
 
 bool CSetDoc::ConfirmOutsideFiles(const QStringList& outside) {
@@ -410,10 +416,19 @@ bool CSetDoc::DoSave(const QString& given, bool replace) {
                  : QString();
     if (target.isEmpty()) return false;
   }
+  if (!m_strDamagedListing.isEmpty() && target == m_strDamagedListing) {
+    CCorbellineApp* app = theAppPtr();
+    if (ShowMessageBox(QString::fromUtf8("工程文件 %1 打开时不完整。保存会用现在的文件列表替换它，"
+                                         "原来文件中没有读出的部分将会丢失。\n要保存吗？")
+                           .arg(QDir::toNativeSeparators(target)),
+                       kBoxYesNo | kIconQuestion, app ? app->GetMainFrame() : nullptr) != kAnswerYes)
+      return false;
+  }
   {
     WaitCursor wait;
     if (!WriteProjectListing(target)) return false;
   }
+  if (target == m_strDamagedListing) m_strDamagedListing.clear();
   SetModifiedFlag(false);
   if (CCorbellineApp* app = theAppPtr()) app->AddToRecentFileList(0, target);
   if (target != GetPathName()) {
@@ -463,12 +478,26 @@ void CSetDoc::WriteWorkspace() {
     ShowMessageBox(cformat(Str(kNotWritten), qUtf8Printable(path)), kIconExclamation);
 }
 
+void CSetDoc::SayWorkspaceReset(const QString& path, const QString& reason) {
+  const QString text = QString::fromUtf8("工作区文件 %1 没有完全读出（%2）：窗口布局、书签和历史记录已重置。\n")
+                           .arg(QDir::toNativeSeparators(path), reason);
+  Workbench().AppendOutput(0, text);
+}
+
 void CSetDoc::ReadWorkspace() {
   if (GetPathName().isEmpty() || GetDocumentKind(GetPathName().toStdString()) != kDocProject) return;
-  QByteArray bytes;
-  if (!ReadWholeFile(FromStd(WorkspacePathOf(GetPathName().toStdString())), bytes)) return;
+  const std::string path = WorkspacePathOf(GetPathName().toStdString());
+  std::string bytes;
+  FileRefusal refusal;
   Workspace w;
-  ::ReadWorkspace(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), w);
+  if (!ReadDocumentFile(path, DocumentFile::kWorkspace, bytes, refusal)) {
+    // A project without a workspace yet starts with the default layout.
+    if (refusal.reason != FileRefusal::kMissing) SayWorkspaceReset(FromStd(path), FromStd(FileRefusalReason(refusal)));
+    return;
+  }
+  // What precedes the damage is restored; the rest starts afresh, and the
+  // user is told so.
+  if (!::ReadWorkspace(bytes, w)) SayWorkspaceReset(FromStd(path), QString::fromUtf8("文件已损坏"));
   for (const WorkspaceProgramEntry& entry : w.programs) {
     const QString path = AbsolutePath(entry.path);
     if (!m_fileLists[2].contains(path)) continue;

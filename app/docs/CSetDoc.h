@@ -85,6 +85,8 @@ class CSetDoc : public Document {
   bool WriteProjectListing(const QString& path);
   void WriteWorkspace();
   void ReadWorkspace();
+  // Tells in the output bar that the workspace could not be read whole.
+  void SayWorkspaceReset(const QString& path, const QString& reason);
 
   // --- summary text of the project tree's tips: 1 data, 2 programs,
   // 3 results, else the whole project
@@ -108,6 +110,9 @@ class CSetDoc : public Document {
   QStringList m_arrRecentNames;   // the variable browser's recent names
   QStringList m_arrEquations;     // the regression window's equation history
   QStringList m_arrOpenWindows;   // path, selection start, selection end per window
+  // The project file when its listing was read damaged: it is not written
+  // over without the user's yes.
+  QString m_strDamagedListing;
   QMap<QString, QVector<quint16>> m_mapBookmarks;    // program file -> marked lines
   QMap<QString, QVector<quint16>> m_mapResultMarks;  // result file -> marks
   QMap<QString, QVector<quint16>> m_mapStopLines;    // program file -> stop lines

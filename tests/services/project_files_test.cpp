@@ -42,22 +42,30 @@ TEST(ProjectListing, ReadsTheListingOfAWindowsMachine) {
   EXPECT_EQ(listing.resultFiles, (Paths{"out\\r.cbr"}));
 }
 
-TEST(ProjectListing, SectionsEndAtEmptyLinesAndAtTheEnd) {
+TEST(ProjectListing, SectionsEndAtEmptyLinesAndAtTheNextHeader) {
   struct Case {
     const char* name;
     std::string bytes;
     Paths data, programs, results;
+    const char* missing;  // the section the listing lacks
   };
   const Case cases[] = {
       {"empty data section", "[Data File]\r\n\r\n[Program File]\r\np.txt\r\n\r\n[Result File]\r\nr.cbr\r\n",
-       {}, {"p.txt"}, {"r.cbr"}},
-      {"LF line ends, header case", "[DATA FILE]\nd.cbd\n\n[Program File]\n\n[Result File]\n", {"d.cbd"}, {}, {}},
+       {}, {"p.txt"}, {"r.cbr"}, ""},
+      {"LF line ends, header case", "[DATA FILE]\nd.cbd\n\n[Program File]\n\n[Result File]\n", {"d.cbd"}, {}, {}, ""},
       // A last line of one character without its line end ends the section.
-      {"single character last line", "[Data File]\nd.cbd\n\n[Program File]\nx", {"d.cbd"}, {}, {}},
-      // Without the empty line the next header is read as a data file.
-      {"missing empty line", "[Data File]\nd.cbd\n[Program File]\np.txt\n", {"d.cbd", "[Program File]", "p.txt"},
-       {}, {}},
-      {"byte-order mark", "\xEF\xBB\xBF[Data File]\r\nd.cbd\r\n", {"d.cbd"}, {}, {}},
+      {"single character last line", "[Data File]\nd.cbd\n\n[Program File]\nx", {"d.cbd"}, {}, {},
+       "[Result File]"},
+      // Without the empty line the next header still begins its section.
+      {"missing empty line", "[Data File]\nd.cbd\n[Program File]\np.txt\n[Result File]\nr.cbr\n", {"d.cbd"},
+       {"p.txt"}, {"r.cbr"}, ""},
+      {"byte-order mark", "\xEF\xBB\xBF[Data File]\r\nd.cbd\r\n", {"d.cbd"}, {}, {}, "[Program File]"},
+      // A section whose header is lost: the next one is still read.
+      {"no program section", "[Data File]\nd.cbd\n\n[Result File]\nr.cbr\n", {"d.cbd"}, {}, {"r.cbr"},
+       "[Program File]"},
+      // A garbled header: the section after it is read, the damage said.
+      {"garbled header", "[Data File]\n\n[Progr#m File]\np.txt\n\n[Result File]\n\n", {}, {"p.txt"}, {},
+       "[Program File]"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ProjectFileFormOf(c.bytes), ProjectFileForm::kListing) << c.name;
@@ -65,6 +73,23 @@ TEST(ProjectListing, SectionsEndAtEmptyLinesAndAtTheEnd) {
     EXPECT_EQ(listing.dataFiles, c.data) << c.name;
     EXPECT_EQ(listing.programFiles, c.programs) << c.name;
     EXPECT_EQ(listing.resultFiles, c.results) << c.name;
+    EXPECT_EQ(listing.missingSection, c.missing) << c.name;
+  }
+}
+
+TEST(ProjectListing, EveryCutOfAListingIsWholeOrSaysWhatItLacks) {
+  const ProjectListing sound{{"d.cbd", "e.txt"}, {"p.txt", "q.rtf"}, {"r.cbr"}, ""};
+  const std::string bytes = WriteProjectListing(sound);
+  for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+    const ProjectListing listing = ReadProjectListing(bytes.substr(0, cut));
+    for (const Paths* paths : {&listing.dataFiles, &listing.programFiles, &listing.resultFiles})
+      for (const std::string& path : *paths) EXPECT_NE(path.front(), '[') << cut << ": " << path;
+    const bool whole = listing.dataFiles == sound.dataFiles && listing.programFiles == sound.programFiles &&
+                       listing.resultFiles == sound.resultFiles;
+    // Only a cut inside the last section's entries can pass for whole (the
+    // cut path reads as a shorter path, as the file says).
+    if (cut < bytes.find("[Result File]") + 13) EXPECT_FALSE(listing.missingSection.empty()) << cut;
+    if (listing.missingSection.empty()) EXPECT_TRUE(whole || cut > bytes.find("[Result File]")) << cut;
   }
 }
 

@@ -1,0 +1,171 @@
+// Files that are no documents, opened in the workbench as a user opens
+// them: a FIFO, a link to an endless device and a huge sparse file, named
+// as each kind of document. Each is refused with a message naming it; no
+// window opens, nothing waits for ever and nothing aborts. A workspace
+// beside a project that cannot be read whole is said to be reset.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+
+#include "app/docs/CSetDoc.h"
+#include "services/ProjectFiles.h"
+#include "tests/support/gui_fixture.h"
+
+namespace {
+
+enum class Hostile { kFifo, kEndlessDevice, kHuge };
+
+class HostileFilesTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + "/";
+    // An open that waits for a writer would hang the test: it ends it.
+    ::alarm(120);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    boxAnswer = kAnswerNo;
+    WorkbenchTest::TearDown();
+  }
+  QString Make(const QString& name, Hostile form) {
+    const QByteArray path = QFile::encodeName(folder + name);
+    switch (form) {
+      case Hostile::kFifo: EXPECT_EQ(::mkfifo(path.constData(), 0600), 0); break;
+      case Hostile::kEndlessDevice: EXPECT_EQ(::symlink("/dev/zero", path.constData()), 0); break;
+      case Hostile::kHuge: {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, off_t{3} << 30), 0);  // 3 GB without its bytes
+        ::close(fd);
+        break;
+      }
+    }
+    return folder + name;
+  }
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(folder + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QString Output() const { return frame->OutputEdit(0)->toPlainText(); }
+
+  QTemporaryDir dir;
+  QString folder;
+};
+
+}  // namespace
+
+TEST_F(HostileFilesTest, EachDocumentKindRefusesAFifoAnEndlessDeviceAndAHugeFile) {
+  const char* kinds[] = {"p.cbp", "r.cbr", "d.cbv", "t.rtf", "t.txt", "c.oc2", "x.reg"};
+  const struct {
+    Hostile form;
+    const char* prefix;
+  } forms[] = {{Hostile::kFifo, "fifo"}, {Hostile::kEndlessDevice, "zero"}, {Hostile::kHuge, "huge"}};
+  for (const auto& form : forms) {
+    for (const char* kind : kinds) {
+      const QString name = QString("%1_%2").arg(form.prefix, kind);
+      const QString path = Make(name, form.form);
+      boxes.clear();
+      const QString before = Output();
+      app->OpenDocumentFile(path);
+      QTest::qWait(1);
+      QStringList open;
+      for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) open << window->windowTitle();
+      EXPECT_TRUE(open.isEmpty()) << name.toStdString() << ": " << open.join("|").toStdString();
+      EXPECT_FALSE(app->GetProjectDoc()->IsProjectOpen()) << name.toStdString();
+      // The refusal names the file, in a message box or in the output bar.
+      const QString said = boxes.join("\n") + Output().mid(before.size());
+      EXPECT_TRUE(said.contains(name)) << name.toStdString() << ": " << said.toStdString();
+      for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
+    }
+  }
+}
+
+TEST_F(HostileFilesTest, AWorkspaceThatCannotBeReadWholeIsSaidToBeReset) {
+  Write("prog.txt", "x = 1;\r\n");
+  Workspace sound;
+  sound.programs.push_back({"prog.txt", {3, 7}, {}});
+  sound.recentNames = {"gdp"};
+  const std::string bytes = WriteWorkspace(sound);
+  struct Case {
+    const char* name;
+    std::function<void(const QString& workspace)> make;
+    bool said;
+  };
+  const Case cases[] = {
+      {"sound", [&](const QString& w) { Write(w, QByteArray::fromStdString(bytes)); }, false},
+      {"missing", [](const QString&) {}, false},
+      {"cut", [&](const QString& w) { Write(w, QByteArray::fromStdString(bytes.substr(0, bytes.size() - 3))); }, true},
+      {"foreign", [&](const QString& w) { Write(w, "not a workspace at all"); }, true},
+      {"fifo", [&](const QString& w) { Make(w, Hostile::kFifo); }, true},
+      // A link to a special file (a FIFO here, which stands for a device
+      // the test must not risk) is read as nothing and never written over.
+      {"link", [&](const QString& w) {
+         Make("target.fifo", Hostile::kFifo);
+         ASSERT_EQ(::symlink(QFile::encodeName(folder + "target.fifo").constData(), QFile::encodeName(folder + w).constData()), 0);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    const QString project = QString("%1.cbp").arg(c.name);
+    Write(project, "[Data File]\r\n\r\n[Program File]\r\nprog.txt\r\n\r\n[Result File]\r\n\r\n");
+    c.make(QString("%1.opt").arg(c.name));
+    const QString before = Output();
+    app->OpenDocumentFile(folder + project);
+    ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen()) << c.name << boxes.join("|").toStdString();
+    const QString said = Output().mid(before.size());
+    EXPECT_EQ(said.contains(QString("%1.opt").arg(c.name)), c.said) << c.name << ": " << said.toStdString();
+    if (c.said) EXPECT_TRUE(said.contains(QString::fromUtf8("已重置"))) << c.name;
+    // The sound workspace gives its marks back.
+    if (QString(c.name) == "sound") EXPECT_EQ(app->GetProjectDoc()->m_mapBookmarks.value(folder + "prog.txt").size(), 2);
+    app->CloseProject();
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder + "fifo.opt").constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(::stat(QFile::encodeName(folder + "target.fifo").constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(HostileFilesTest, ACutListingIsSaidToBeDamagedAndNotWrittenOverUnasked) {
+  Write("d.txt", "LOADDATA a\r\n1\r\n2\r\nEND LOADDATA;\r\n");
+  Write("p.txt", "x = 1;\r\n");
+  Write("q.txt", "y = 2;\r\n");
+  // Cut inside the program section: the result section is gone.
+  const QByteArray cut = "[Data File]\r\nd.txt\r\n\r\n[Program File]\r\np.txt\r\nq.txt\r\n";
+  Write("cut.cbp", cut);
+  boxes.clear();
+  app->OpenDocumentFile(folder + "cut.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  EXPECT_EQ(app->GetProjectDoc()->FileList(2).size(), 2);
+  ASSERT_EQ(boxes.size(), 1) << boxes.join("|").toStdString();
+  EXPECT_TRUE(boxes[0].contains("cut.cbp") && boxes[0].contains("[Result File]")) << boxes[0].toStdString();
+
+  // Saving asks first; No keeps the file as it was.
+  boxes.clear();
+  boxAnswer = kAnswerNo;
+  EXPECT_FALSE(app->GetProjectDoc()->DoSave(folder + "cut.cbp"));
+  ASSERT_EQ(boxes.size(), 1);
+  QFile file(folder + "cut.cbp");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), cut);
+  file.close();
+  // Save As elsewhere needs no question; Yes writes the whole listing.
+  boxes.clear();
+  EXPECT_TRUE(app->GetProjectDoc()->DoSave(folder + "copy.cbp", false));
+  EXPECT_TRUE(boxes.isEmpty());
+  boxAnswer = kAnswerYes;
+  EXPECT_TRUE(app->GetProjectDoc()->DoSave(folder + "cut.cbp"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("[Result File]"));
+}
