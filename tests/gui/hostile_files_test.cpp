@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,8 @@
 
 #include "app/docs/CSetDoc.h"
 #include "services/ProjectFiles.h"
+#include "windows/result/CResultDoc.h"
+#include "windows/result/CResultView.h"
 #include "tests/support/gui_fixture.h"
 
 namespace {
@@ -168,4 +171,29 @@ TEST_F(HostileFilesTest, ACutListingIsSaidToBeDamagedAndNotWrittenOverUnasked) {
   EXPECT_TRUE(app->GetProjectDoc()->DoSave(folder + "cut.cbp"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("[Result File]"));
+}
+
+TEST_F(HostileFilesTest, AResultWhoseSaveWasKilledBetweenItsRenamesOpensWithItsFolderBack) {
+  auto* result = qobject_cast<CResultDoc*>(app->OpenNewDocument(kSlotResult));
+  ASSERT_NE(result, nullptr);
+  result->ResultView()->insertPlainText("the run's log");
+  ASSERT_TRUE(result->DoSave(folder + "res.cbr"));
+  for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
+  QTest::qWait(5);
+  // The state a kill leaves between "res -> .res.old" and ".res.saving -> res".
+  QDir here(folder);
+  ASSERT_TRUE(here.rename("res", ".res.old"));
+  ASSERT_TRUE(here.mkdir(".res.saving"));
+  Write(".res.saving/Summary.rtf", "{\\rtf1 the next save}");
+
+  const QString before = Output();
+  boxes.clear();
+  auto* opened = qobject_cast<CResultDoc*>(app->OpenDocumentFile(folder + "res.cbr"));
+  ASSERT_NE(opened, nullptr) << boxes.join("|").toStdString();
+  EXPECT_TRUE(opened->ResultView()->toPlainText().contains("the run's log"));
+  const QString said = Output().mid(before.size());
+  EXPECT_TRUE(said.contains("res.cbr") && said.contains(QString::fromUtf8("已恢复"))) << said.toStdString();
+  EXPECT_TRUE(here.exists("res"));
+  EXPECT_FALSE(here.exists(".res.old"));
+  EXPECT_FALSE(here.exists(".res.saving"));
 }

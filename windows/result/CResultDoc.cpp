@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/docs/CSetDoc.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
+#include "datafile/AtomicFileWriter.h"
 #include "datafile/BinaryDataFile.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
@@ -28,6 +28,7 @@
 #include "services/WorkbookSheetProbe.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/ResultFileIndex.h"
+#include "windows/logic/ResultFolderRecovery.h"
 #include "windows/logic/SheetFile.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultFrame.h"
@@ -162,13 +163,11 @@ bool CResultDoc::SaveResult(const QString& indexPath, QStringList& failures) {
   const QString base = folderInfo.fileName();
   const QString staging = parent + "/." + base + ".saving";
   const QString previous = parent + "/." + base + ".old";
-  // Leftovers of an interrupted save go first.
-  QDir(staging).removeRecursively();
-  if (QFileInfo(previous).isDir() && !folderInfo.exists()) {
-    // A save that stopped between its two renames left the old folder here.
-    QDir().rename(previous, folder);
+  // An interrupted save is put right first.
+  if (!SayRecovery(indexPath, RecoverResultFolder(ToUtf8(QFileInfo(indexPath).absoluteFilePath())))) {
+    failures << staging;
+    return false;
   }
-  QDir(previous).removeRecursively();
   if (!QDir().mkpath(staging)) {
     failures << staging;
     return false;
@@ -194,9 +193,8 @@ bool CResultDoc::SaveResult(const QString& indexPath, QStringList& failures) {
     if (!failures.isEmpty()) return abandon();
   }
 
-  QSaveFile indexFile(indexPath);
-  const QByteArray text = QByteArray::fromStdString(FormatResultFileIndex(index));
-  if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(text) != text.size()) {
+  AtomicFileWriter indexFile(ToUtf8(indexPath));
+  if (!indexFile.Open() || !indexFile.WriteText(FormatResultFileIndex(index))) {
     failures << indexPath;
     return abandon();
   }
@@ -211,7 +209,7 @@ bool CResultDoc::SaveResult(const QString& indexPath, QStringList& failures) {
     failures << folder;
     return abandon();
   }
-  if (!indexFile.commit()) {
+  if (!indexFile.Commit()) {
     QDir(folder).removeRecursively();
     if (hadFolder) QDir().rename(previous, folder);
     failures << indexPath;
@@ -342,9 +340,35 @@ ResultFileIndex CResultDoc::BuildResultIndex() const {
 
 // ---------------------------------------------------------------- open
 
+bool CResultDoc::SayRecovery(const QString& indexPath, const ResultFolderRecovery& recovery) {
+  const QString index = QDir::toNativeSeparators(indexPath);
+  const QString folder = QDir::toNativeSeparators(FromUtf8(recovery.folder));
+  QString text;
+  switch (recovery.outcome) {
+    case ResultFolderRecovery::kNothing: break;
+    case ResultFolderRecovery::kCleaned:
+      text = QString::fromUtf8("结果文件 %1 上次的保存没有完成：已删除它留下的临时文件，结果保持保存之前的样子。").arg(index);
+      break;
+    case ResultFolderRecovery::kUndone:
+      text = QString::fromUtf8("结果文件 %1 上次的保存在替换文件夹时中断：已恢复保存之前的文件夹 %2。").arg(index, folder);
+      break;
+    case ResultFolderRecovery::kCompleted:
+      text = QString::fromUtf8("结果文件 %1 上次的保存在最后一步中断：已完成，文件夹 %2 是那次保存的结果。").arg(index, folder);
+      break;
+  }
+  if (!recovery.error.empty())
+    text += (text.isEmpty() ? QString() : QString("\n")) +
+            QString::fromUtf8("结果文件 %1 的文件夹无法整理：%2 不能删除或移回。")
+                .arg(index, QDir::toNativeSeparators(FromUtf8(recovery.error)));
+  if (!text.isEmpty()) Workbench().AppendOutput(0, text + "\n");
+  return recovery.error.empty();
+}
+
 bool CResultDoc::OnOpenDocument(const QString& path) {
   WaitCursor wait;
   m_lastFailures.clear();
+  // A save that was killed part way is completed or undone before reading.
+  SayRecovery(path, RecoverResultFolder(ToUtf8(QFileInfo(path).absoluteFilePath())));
   QString error;
   if (!ReadResultFile(path, error)) {
     m_lastFailures << error;

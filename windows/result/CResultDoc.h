@@ -21,6 +21,8 @@ struct ResultFileIndex;
 // File-type rows of the three save formats (format + 7).
 inline constexpr int kResultTypeRowBase = 7;
 
+struct ResultFolderRecovery;
+
 class CResultDoc : public CWordPadDoc {
   Q_OBJECT
  public:
@@ -56,4 +58,7 @@ class CResultDoc : public CWordPadDoc {
 
  private:
   bool SaveResult(const QString& indexPath, QStringList& failures);
+  // Tells in the output bar what putting an interrupted save right did;
+  // false when a leftover could not be removed or moved back.
+  static bool SayRecovery(const QString& indexPath, const ResultFolderRecovery& recovery);
 };
