@@ -681,6 +681,19 @@ bool ReadBlocks(const std::string& path, const std::vector<DataStatement*>& bloc
     out.push_back(std::move(series));
   }
   env->m_aLoadedVariables.clear();
+  for (const CEnvironment::DataBlockFill& fill : env->m_aBlockFills) {
+    // A block whose numbers fill the period its writer noted was only
+    // widened by its marks, and was cut back to that period above.
+    const auto noted = periods.find(VariableKey(fill.firstName));
+    if (noted != periods.end() &&
+        static_cast<std::int64_t>(noted->second.GetPointCount()) * static_cast<std::int64_t>(fill.series) == fill.values)
+      continue;
+    WriteOutputBarLine(FormatText(
+        "\r\n\t%s: the data block of %s holds %lld numbers for %zu series, which do not fill its rows and "
+        "period; it was read with frequency %d as %s, and %lld zeros that the file does not hold were added",
+        GetPathFileTitle(path).c_str(), fill.firstName.c_str(), static_cast<long long>(fill.values), fill.series,
+        fill.period.frequency, fill.period.Format().c_str(), static_cast<long long>(fill.zeros)));
+  }
   return true;
 }
 
@@ -812,6 +825,9 @@ int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::s
     Host().ShowRunSummary(compileErrors, 0, 0);
     return 0;
   }
+  if (loaded.empty())
+    WriteOutputBarLine(FormatText("\r\n\t%s defines no variable: nothing was loaded from it",
+                                  GetPathFileTitle(path).c_str()));
   DataSource source;
   source.m_strFileName = path;
   for (LoadedSeries& series : loaded) {

@@ -213,7 +213,18 @@ class CEnvironment : public CEnvironmentCore {
   TimePeriod m_DefaultTimePeriod;                // the own house's period at construction
   int m_bTimeOption = 0;                         // main frame's time-period option at construction
   int m_iNumberBufferColumn = -1;                // -1: no row of the buffer is open
+  int m_nBlockRowZeros = 0;                      // zeros that completed the block's last rows
   std::vector<CVariable*> m_aLoadedVariables;    // filled while m_bCollectLoaded is set
+  // How the data blocks read while m_bCollectLoaded is set were filled out
+  // with zeros the file does not hold: the loaders say so.
+  struct DataBlockFill {
+    std::string firstName;
+    std::size_t series = 0;
+    std::int64_t values = 0;   // the numbers the block held
+    TimePeriod period;         // the period it was dated with
+    std::int64_t zeros = 0;    // zeros added, all series together
+  };
+  std::vector<DataBlockFill> m_aBlockFills;
   int m_iLagOffset = 0;                          // cumulative lag of the one-point evaluation
   int m_iTargetColumn = 0;                       // target column of a dated assignment
   std::vector<CVariable*> m_ParameterList;       // declared parameters; kinds reverted at the end

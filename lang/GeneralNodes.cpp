@@ -230,6 +230,7 @@ void ForgetBlockState(CEnvironment& env) {
   env.m_dFirstTimeMark = 0;
   env.m_dLastTimeMark = 0;
   env.m_pLabelList = nullptr;
+  env.m_nBlockRowZeros = 0;
 }
 
 }  // namespace
@@ -257,6 +258,16 @@ void FinishDataBlock(CEnvironment& env, ProgramNode* block, int withTime) {
     }
     if (env.m_dFirstTimeMark != -1.0 && env.m_dLastTimeMark != -1.0) {
       const int points = PointCount(period);
+      if (env.m_bCollectLoaded && (env.m_nBlockRowZeros > 0 || points > rows)) {
+        CEnvironment::DataBlockFill fill;
+        fill.firstName = first->GetName();
+        fill.series = targets->size();
+        fill.values = static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(fill.series) - env.m_nBlockRowZeros;
+        fill.period = period;
+        fill.zeros = env.m_nBlockRowZeros +
+                     (points > rows ? static_cast<std::int64_t>(points - rows) * static_cast<std::int64_t>(fill.series) : 0);
+        env.m_aBlockFills.push_back(fill);
+      }
       for (CVariable* target : *targets) {
         Matrix* matrix = target ? target->GetMatrix() : nullptr;
         if (!matrix) {

@@ -62,6 +62,7 @@ ProgramNode* AddTimeMark(ProgramNode* block, double time) {
   double* buffer = GrowBufferOf(*env, (rows + 1) * columns);
   const int column = env->m_iNumberBufferColumn;
   if (column != -1) {
+    env->m_nBlockRowZeros += static_cast<int>(columns) - column - 1;
     if (buffer && env->m_aNumberBuffer.size() >= (rows + 1) * columns)
       for (std::size_t i = rows * columns + static_cast<std::size_t>(column) + 1; i < (rows + 1) * columns; ++i)
         buffer[i] = 0.0;

@@ -484,6 +484,7 @@ void CloseDataBlock(ProgramNode* block) {
   if (!buffer || env->m_aNumberBuffer.size() < (static_cast<std::size_t>(rowsRead) + 1) * columns) return;
   int rows = rowsRead;
   if (column != -1) {
+    env->m_nBlockRowZeros += static_cast<int>(columns) - column - 1;
     for (std::size_t i = static_cast<std::size_t>(rowsRead) * columns + static_cast<std::size_t>(column) + 1;
          i < (static_cast<std::size_t>(rowsRead) + 1) * columns; ++i)
       buffer[i] = 0.0;

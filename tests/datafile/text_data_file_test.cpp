@@ -9,6 +9,7 @@
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
 #include "host/HeadlessHost.h"
+#include "host/RecordingHost.h"
 #include "matrix/RaiseError.h"
 
 namespace {
@@ -226,3 +227,80 @@ TEST_F(TextDataFileTest, ARefusedFileNamesTheLineAndTheWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a load said in the output bar.
+std::string OutputOf(const RecordingHost& host) {
+  std::string said;
+  for (const std::string& call : host.CallsTo("AppendMessageText")) said += call + "\n";
+  return said;
+}
+
+}  // namespace
+
+// The frequency rule of the data block stays, but numbers that do not fill
+// their rows or their period are said, with the frequency and period the
+// block was read with and the zeros it got; blocks that fill them (also
+// the writer's own, cut back to their noted period) are not.
+TEST_F(TextDataFileTest, NumbersThatDoNotFillTheirRowsOrPeriodAreSaid) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;  // nullptr: nothing is said
+    int rows;          // of the first series as loaded
+  };
+  const Case cases[] = {
+      // "5-1" is two numbers: one row too many re-dates the block half-yearly.
+      {"one number too many", "LOADDATA a b\n[1990]\n1 2\n3 5-1\n4 5\n6 7\n[1993]\nEND LOADDATA;\n",
+       "with frequency 2 as [1990.1 To 1993.1 #2], and 5 zeros", 7},
+      {"a short period", "LOADDATA a\n[1990]\n1\n2\n[1993]\nEND LOADDATA;\n",
+       "holds 2 numbers for 1 series", 4},
+      {"a half row", "LOADDATA a b\n[1990]\n1 2\n3\n[1991]\nEND LOADDATA;\n", "and 1 zeros", 2},
+      {"whole rows", "LOADDATA a b\n[1990]\n1 2\n3 4\n[1991]\nEND LOADDATA;\n", nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    ScopedHost installed(host);
+    CSymbolHouse house;
+    ASSERT_EQ(Load(c.text, house), 1) << c.name;
+    ASSERT_NE(house.GetVariable("A"), nullptr) << c.name;
+    EXPECT_EQ(house.GetVariable("A")->GetMatrix()->rows(), c.rows) << c.name;
+    const std::string said = OutputOf(host);
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+      EXPECT_NE(said.find("d.txt"), std::string::npos) << c.name;
+    } else {
+      EXPECT_EQ(said.find("zeros"), std::string::npos) << c.name << ": " << said;
+    }
+  }
+
+  // The writer's blocks: marks that widen a series' rows are cut back to the
+  // period it notes, and nothing is said.
+  CSymbolHouse written;
+  std::vector<CVariable*> list{AddMatrix(written, "Q", Series({1, 2}, TimePeriod{1990, 2, 1990, 3, 4}, "Q")),
+                               AddMatrix(written, "Y", Series({7, 8, 9}, TimePeriod{2001, 1, 2003, 1, 1}, "Y"))};
+  ASSERT_EQ(SaveTextDataFile(Path("w.txt"), list, 0), 1);
+  RecordingHost host;
+  ScopedHost installed(host);
+  CSymbolHouse loaded;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadTextDataFile(loaded, Path("w.txt"), flags), 1);
+  EXPECT_EQ(OutputOf(host).find("zeros"), std::string::npos) << OutputOf(host);
+}
+
+TEST_F(TextDataFileTest, AFileThatDefinesNoVariableIsSaidByName) {
+  for (const char* text : {"", "// only a comment\n", "\n\n"}) {
+    RecordingHost host;
+    ScopedHost installed(host);
+    CSymbolHouse house;
+    Load(text, house);
+    EXPECT_TRUE(house.m_mapVariables.empty());
+    EXPECT_NE(OutputOf(host).find("d.txt defines no variable"), std::string::npos) << '"' << text << '"';
+  }
+  RecordingHost host;
+  ScopedHost installed(host);
+  CSymbolHouse house;
+  ASSERT_EQ(Load("X = 1;\n", house), 1);
+  EXPECT_EQ(OutputOf(host).find("defines no variable"), std::string::npos);
+}
