@@ -29,6 +29,8 @@
 #include "editor/program/CRunConfirmDlg.h"
 #include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "panes/DataWindows.h"
+#include "matrix/SymbolHouse.h"
 #include "tests/support/gui_fixture.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
@@ -100,6 +102,27 @@ class CommandTableTest : public WorkbenchTest {
         app->OpenDocumentFile(folder + name);
       }
   }
+  // The data window's grid, opened on the project's first variable.
+  QWidget* DataGrid() {
+    QWidget* grid = DataWindows::MainSheet(false);
+    if (!grid) {
+      CVariable* gdp = app->GetProjectDoc()->GetDataHouse().GetVariable("GDP");
+      if (gdp) DataWindows::ShowVariablesInSheet({gdp}, false, nullptr, 0);
+      grid = DataWindows::MainSheet(false);
+    }
+    return grid;
+  }
+  // The regression window, opened as its help command opens it.
+  QWidget* RegressionView() {
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList())
+      if (QString(window->widget()->metaObject()->className()).contains("Regress")) {
+        frame->mdiArea()->setActiveSubWindow(window);
+        return window->widget();
+      }
+    frame->SendCommand(CmdId(Cmd::RegressionHelp));
+    QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
+  }
   QWidget* WindowView(const QString& name) {
     QMdiSubWindow* child = frame->FindChildFrame(folder + name, true);
     if (!child) return nullptr;
@@ -125,6 +148,8 @@ class CommandTableTest : public WorkbenchTest {
         {"rich-text program window", [this] { return WindowView("rich.rtf"); }},
         {"drawing", [this] { return WindowView("sketch.cbv"); }},
         {"result window", [this] { return WindowView("run.cbr"); }},
+        {"data window", [this] { return DataGrid(); }},
+        {"regression window", [this] { return RegressionView(); }},
     };
   }
   // Gives the focus to the holder's widget, as a click on it does.
@@ -135,6 +160,7 @@ class CommandTableTest : public WorkbenchTest {
     // the main window.
     for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
       if (auto* dock = qobject_cast<QDockWidget*>(w)) dock->show();
+      if (auto* child = qobject_cast<QMdiSubWindow*>(w)) frame->mdiArea()->setActiveSubWindow(child);
       if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
         tabs->setCurrentWidget(w);
     }
