@@ -79,6 +79,8 @@ TEST(ResultFileIndex, DamagedIndexesAreRefusedNamingTheLine) {
       {replaced("[1990 To 2000]", "[1990 bis 2000]"), "period"},
       {replaced("[1990.1 To 2000.4 #4]", "[1990.1 To 2000.4]"), "period"},
       {replaced("GDP,2", "GDP"), "name,role"},
+      // Blanks the left trim keeps before the comma: no name at all.
+      {replaced("GDP,2", "\r ,2"), "name,role"},
       {replaced("MACRO\r\n", "../MACRO\r\n"), "cannot name a file"},
       {replaced("GDP=1=270", "GDP=one=270"), "name=row=kind"},
       {good.substr(0, good.size() - 10), "ends before"},

@@ -200,6 +200,8 @@ bool ParseResultFileIndex(std::string_view text, ResultFileIndex& index, std::st
       if (comma == std::string_view::npos || comma == 0 || !ParseInt(line.substr(comma + 1), v.role))
         return r.At("a model variable's line is not name,role");
       v.name = std::string(TrimRight(line.substr(0, comma)));
+      // A line of blanks before its comma names no variable.
+      if (v.name.empty()) return r.At("a model variable's line is not name,role");
       model.variables.push_back(std::move(v));
     }
     read.models.push_back(std::move(model));
