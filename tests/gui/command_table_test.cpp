@@ -32,6 +32,7 @@
 #include "panes/DataWindows.h"
 #include "matrix/SymbolHouse.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/saved_documents.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
 
@@ -63,13 +64,8 @@ class CommandTableTest : public WorkbenchTest {
     Write("data.txt", "LOADDATA gdp cons\r\n[2001]\r\n100 80\r\n104 83\r\n109 87\r\n[2003]\r\nEND LOADDATA;\r\n");
     Write("prog.txt", "ratio = cons / gdp;\r\nPRINT ratio;\r\n");
     Write("rich.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\f0 y = 2;\\par z = y;\\par}");
-    auto* drawing = qobject_cast<CDrawDoc*>(app->OpenNewDocument(kSlotDrawing));
-    ASSERT_NE(drawing, nullptr);
-    ASSERT_TRUE(drawing->DoSave(folder + "sketch.cbv"));
-    auto* result = qobject_cast<CResultDoc*>(app->OpenNewDocument(kSlotResult));
-    ASSERT_NE(result, nullptr);
-    result->ResultView()->insertPlainText("a result");
-    ASSERT_TRUE(result->DoSave(folder + "run.cbr"));
+    ASSERT_NO_FATAL_FAILURE(SaveDrawing(*app, folder + "sketch.cbv"));
+    ASSERT_NO_FATAL_FAILURE(SaveResult(*app, folder + "run.cbr", "a result"));
     CloseAll();
     Write("p.cbp", "[Data File]\r\ndata.txt\r\n\r\n[Program File]\r\nprog.txt\r\nrich.rtf\r\nsketch.cbv\r\n\r\n"
                    "[Result File]\r\nrun.cbr\r\n\r\n");

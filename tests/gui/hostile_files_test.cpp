@@ -22,6 +22,7 @@
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/saved_documents.h"
 
 namespace {
 
@@ -174,10 +175,7 @@ TEST_F(HostileFilesTest, ACutListingIsSaidToBeDamagedAndNotWrittenOverUnasked) {
 }
 
 TEST_F(HostileFilesTest, AResultWhoseSaveWasKilledBetweenItsRenamesOpensWithItsFolderBack) {
-  auto* result = qobject_cast<CResultDoc*>(app->OpenNewDocument(kSlotResult));
-  ASSERT_NE(result, nullptr);
-  result->ResultView()->insertPlainText("the run's log");
-  ASSERT_TRUE(result->DoSave(folder + "res.cbr"));
+  ASSERT_NO_FATAL_FAILURE(SaveResult(*app, folder + "res.cbr", "the run's log"));
   for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
   QTest::qWait(5);
   // The state a kill leaves between "res -> .res.old" and ".res.saving -> res".

@@ -34,6 +34,7 @@
 #include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/saved_documents.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
 #include "windows/result/CResultView.h"
@@ -68,13 +69,8 @@ class WindowKindsTest : public WorkbenchTest {
     Write("rich.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\f0 y = 2;\\par z = y;\\par}");
     Write("page.htm", "<html><body><p>A page</p></body></html>");
     // A drawing and a result, saved as the workbench saves them.
-    auto* drawing = qobject_cast<CDrawDoc*>(app->OpenNewDocument(kSlotDrawing));
-    ASSERT_NE(drawing, nullptr);
-    ASSERT_TRUE(drawing->DoSave(folder + "sketch.cbv"));
-    auto* result = qobject_cast<CResultDoc*>(app->OpenNewDocument(kSlotResult));
-    ASSERT_NE(result, nullptr);
-    result->ResultView()->insertPlainText("a result");
-    ASSERT_TRUE(result->DoSave(folder + "run.cbr"));
+    ASSERT_NO_FATAL_FAILURE(SaveDrawing(*app, folder + "sketch.cbv"));
+    ASSERT_NO_FATAL_FAILURE(SaveResult(*app, folder + "run.cbr", "a result"));
     CloseAll();
     boxes.clear();
   }

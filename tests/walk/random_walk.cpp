@@ -319,6 +319,11 @@ class Walk : public QObject {
       if (m_depth > 0) return;  // the next steps come when the loops end
       RestartIfGone();
     }
+    // A minimised main window is brought back, as a user brings it back.
+    if (m_depth == 0 && m_frame->isMinimized()) {
+      WriteLog("# restored");
+      m_frame->showMaximized();
+    }
     std::string line;
     if (!m_replay.empty()) {
       line = m_replay[m_next++];
@@ -420,6 +425,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Corbelline");
+  // A walk that closes the main window goes on with a new workbench.
+  qtApp.setQuitOnLastWindowClosed(false);
   // Nothing leaves the walk for another program.
   UrlSink sink;
   for (const char* scheme : {"file", "http", "https", "mailto"}) QDesktopServices::setUrlHandler(scheme, &sink, "open");
