@@ -108,6 +108,7 @@ std::uint64_t LargestDocumentFile(DocumentFile kind) {
     case DocumentFile::kWorkspace: return 64 * kMiB;    // marks and histories of the project's files
     case DocumentFile::kProgramText: return 64 * kMiB;  // text an editor window can hold
     case DocumentFile::kChart: return 64 * kMiB;        // a chart's series and settings
+    case DocumentFile::kGrid: return 256 * kMiB;        // a grid's cells and their formats
     case DocumentFile::kDrawing:
     case DocumentFile::kRichText: return 256 * kMiB;    // with their embedded pictures
   }

@@ -16,7 +16,7 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string* r
 // The documents the workbench opens. Each has a largest size: a file
 // beyond it cannot be what the kind holds (or could not be shown), and
 // reading it would only exhaust the memory.
-enum class DocumentFile { kProjectListing, kWorkspace, kResultIndex, kDrawing, kRichText, kProgramText, kChart };
+enum class DocumentFile { kProjectListing, kWorkspace, kResultIndex, kDrawing, kRichText, kProgramText, kChart, kGrid };
 
 std::uint64_t LargestDocumentFile(DocumentFile kind);
 

@@ -73,7 +73,7 @@ TEST_F(DocumentFileTest, AFileBeyondItsKindsLargestSizeIsRefusedWithItsSize) {
 TEST_F(DocumentFileTest, EveryKindHasALimitAndAFileThatFitsIsReadWhole) {
   for (DocumentFile kind : {DocumentFile::kProjectListing, DocumentFile::kWorkspace, DocumentFile::kResultIndex,
                             DocumentFile::kDrawing, DocumentFile::kRichText, DocumentFile::kProgramText,
-                            DocumentFile::kChart})
+                            DocumentFile::kChart, DocumentFile::kGrid})
     EXPECT_GE(LargestDocumentFile(kind), 16u * 1024 * 1024);
   std::ofstream(Path("p.cbp"), std::ios::binary) << std::string("[Data File]\r\n\0x", 15);
   ASSERT_EQ(::symlink(Path("p.cbp").c_str(), Path("link.cbp").c_str()), 0);

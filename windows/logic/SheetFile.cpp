@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <new>
 
 #include "datafile/AtomicFileWriter.h"
+#include "host/RegularFile.h"
 
 namespace {
 
@@ -278,15 +280,16 @@ bool SaveSheetFile(const std::string& path, const SheetCells& cells, std::string
 }
 
 bool LoadSheetFile(const std::string& path, SheetCells& cells, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = "the file cannot be opened";
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path, DocumentFile::kGrid, bytes, refusal)) {
+    reason = FileRefusalReason(refusal);
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    reason = "the file cannot be read";
+  try {
+    return DecodeSheetFile(bytes, cells, reason);
+  } catch (const std::bad_alloc&) {
+    reason = FileRefusalReason({FileRefusal::kNoMemory});
     return false;
   }
-  return DecodeSheetFile(bytes, cells, reason);
 }
