@@ -5,6 +5,7 @@
 
 #include "estim/EquationMatrices.h"
 #include "estim/RegressEquation.h"
+#include "estim/RegressionLists.h"
 #include "eval/MatrixExpress.h"
 #include "eval/PeriodHelpers.h"
 #include "eval/TimeAccess.h"
@@ -237,7 +238,10 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
     sample = GetCommonTimePeriod(sample, requested, 1);
   }
   if (weightNode) out.weights = RunMatrixOf(env, weightNode);
-  if (statement->value.node()) out.instruments = RunMatrixOf(env, statement->value.node());
+  if (statement->value.node()) {
+    out.instruments = RunJoinedList(env, statement->value.node());
+    if (!out.instruments) return false;
+  }
   // Undated weights and instruments cannot narrow the sample; their rows
   // must match the dependent series'.
   if (IsDated(out.weights)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.weights), 1);

@@ -123,6 +123,42 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
   }
 }
 
+// An instrument lagged one year has no value in 1920, where the data start:
+// without a period given the sample starts in 1921, as given explicitly.
+// gretl 2023 (tsls C const P W ; const P(-1) T Wg G on the same data,
+// which drops 1920 itself) gave the reference values.
+TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
+  CsvTable klein = ReadCsv(std::string(CB_TEST_DATA_DIR) + "/klein.csv");
+  ASSERT_FALSE(klein.names.empty());
+  klein.names[0] = "yr";
+  const char* const statements[] = {
+      "RUN e TSLS C = P, W INST = P(-1), T, Wg, G;\n",
+      "RUN e TSLS [1921 To 1941] C = P, W INST = P(-1), T, Wg, G;\n",
+  };
+  const double coef[] = {16.364901239074, 0.265176527385856, 0.799195224102495};
+  const double se[] = {1.34522206209176, 0.0910225774153429, 0.0425965051997133};
+  for (const char* statement : statements) {
+    SCOPED_TRACE(statement);
+    SetUp();
+    Run(DataBlock(klein, "[1920]", "[1941]") + "W = Wp + Wg;\n" + statement);
+    const CRegressEquation* eq = Equation("e");
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->m_nObs, 21);
+    EXPECT_EQ(eq->m_period.Format(), "[1921 To 1941]");
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 10) << i;
+      EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 10) << i;
+    }
+    EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 1.02630988308942), 10);
+    TearDown();
+  }
+  // The non-linear estimator takes its sample by the same rule.
+  SetUp();
+  Run(DataBlock(klein, "[1920]", "[1941]") + "PARAM a0, a1;\na0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P INST = P(-1), T;\n");
+  ASSERT_NE(Equation("e"), nullptr);
+  EXPECT_EQ(Equation("e")->m_period.Format(), "[1921 To 1941]");
+}
+
 // The AR(1) iterations on the ice-cream data against values iterated to
 // their limit: Cochrane-Orcutt to 1e-13, and the exact maximum likelihood
 // (its global maximum, rho 0.732). With the default tolerance (0.001) every
