@@ -159,6 +159,7 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
   m_pRhoStdErr = CopyOf(residualEquation->m_pStdErr.get());
   m_pRhoT = CopyOf(residualEquation->m_pTStat.get());
   m_pXtXInv = K >= 1 && dataEquation ? CopyOf(dataEquation->m_pXtXInv.get()) : nullptr;
+  m_nRestrictions = K >= 1 && dataEquation ? dataEquation->m_nRestrictions : 0;
   m_period = T;
   ComputeStatistics();
 }

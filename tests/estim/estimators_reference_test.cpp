@@ -97,6 +97,42 @@ TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
   EXPECT_GE(Lre(eq->m_dF, JsonValue(json, "formula", "F")), 9);
 }
 
+// Two restrictions leave five of the seven coefficients free: every fit
+// statistic counts five, as the residual variance does. The coefficient
+// that b[x1] = 0 fixes has no variance: its error is 0 and its t and p are
+// not numbers. gretl 2023 (ols y const x1 ... x6; restrict --full with the
+// same two restrictions) gave AIC 239.238421228263 and SC 243.101364839462
+// (sums, divided by n here) and, from its residual sum 1562992.76831776
+// with 11 degrees of freedom, the adjusted R2 0.988479718394739.
+TEST_F(EstimatorReferenceTest, ARestrictedEstimateCountsItsFreeCoefficients) {
+  Run(LongleyProgram() +
+      "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
+      "0 1 0 0 0 0 0 0\n"
+      "0 0 0 1 -1 0 0 0\n"
+      "END LOADDATA;\n"
+      "R = c0, c1, c2, c3, c4, c5, c6;\n"
+      "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  const double n = 16;
+  EXPECT_GE(Lre(eq->m_dR2Adj, 0.988479718394739), 10) << eq->m_dR2Adj;
+  EXPECT_GE(Lre(eq->m_dAIC, 239.238421228263 / n), 10) << eq->m_dAIC;
+  EXPECT_GE(Lre(eq->m_dSC, 243.101364839462 / n), 10) << eq->m_dSC;
+  EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 376.948606132521), 10);
+  EXPECT_EQ(eq->m_pStdErr->data()[1], 0.0);
+  EXPECT_TRUE(std::isnan(eq->m_pTStat->data()[1]));
+  // The covariance of the fixed coefficient is zero in its row and column.
+  for (int j = 0; j < 7; ++j) EXPECT_EQ(eq->m_pV->data()[1 * 7 + j], 0.0) << j;
+  EXPECT_NE(eq->m_pV->data()[3 * 7 + 3], 0.0);
+  // The report writes the texts a statistic without a value has; the other
+  // p-values take the 11 degrees of freedom (gretl: 0.043474499 for the
+  // constant's t of -2.281, 0.0485 with 9).
+  EXPECT_EQ(eq->m_strTLine.find("NAN"), std::string::npos) << eq->m_strTLine;
+  EXPECT_NE(eq->m_strTLine.find("(n/a)"), std::string::npos) << eq->m_strTLine;
+  EXPECT_NE(eq->m_strProbLine.find("(n/a)"), std::string::npos) << eq->m_strProbLine;
+  EXPECT_NE(eq->m_strProbLine.find("(0.0434745)"), std::string::npos) << eq->m_strProbLine;
+}
+
 TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
   CsvTable klein = ReadCsv(Reference("klein.csv"));
   klein.names[0] = "yr";
