@@ -125,7 +125,7 @@ RunValue RunElementFunction(CEnvironment& env, ProgramNode* node) {
       result.ClearMatrix();
       return result;
     }
-    const bool checkLog = Process().stopOnZeroDivision != 0 && IsNaturalLog(function) && !env.m_bSilent;
+    const bool checkLog = Process().options.calcErrorStrict != 0 && IsNaturalLog(function) && !env.m_bSilent;
     ApplyOneArgument(routine, *source, *target, checkLog,
                      checkLog ? OperandName(operand, *source) : std::string());
     MakeColumnTextsFromSource(env, target, node);

@@ -74,7 +74,7 @@ void CombineColumn(double* out, const double* x, const double* y, std::int32_t n
 }  // namespace
 
 bool ZeroDivisionIsError(const CEnvironment& env) {
-  return Process().stopOnZeroDivision != 0 && !IsApplicationEvaluationEnvironment(env);
+  return Process().options.calcErrorStrict != 0 && !IsApplicationEvaluationEnvironment(env);
 }
 
 RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, ProgramNode* node, int copy,

@@ -39,5 +39,7 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
 RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node,
                                 Matrix* fresh = nullptr);
 
-// Whether a zero divisor met now is a run error.
+// Whether a zero divisor of matrix arithmetic met now is a run error: in
+// strict calculation (the application option), outside the application's
+// evaluation environment.
 bool ZeroDivisionIsError(const CEnvironment& env);

@@ -123,7 +123,7 @@ TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
   const Case cases[] = {
       {"RUN eq OLS y = x, z;", "No degrees of freedom left: 3 observations for 3 coefficients"},
       {"RUN eq OLS y = x, z, v;", "Too few observations: 3 observations for 4 coefficients"},
-      {"lz = Log(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
+      {"lz = Sqrt(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
       {"iy = y * Exp(1000 * (x - 4));\nRUN eq OLS iy = z;", "Dependent variable iy holds an invalid value (INF) at [1992]"},
   };
   const std::string data = "LOADDATA y x z v\n[1990]\n1 2 3 1\n2 3 1 0\n4 5 -2 1\n[1992]\nEND LOADDATA;\n";
