@@ -49,11 +49,12 @@ std::string RoundedWhole(double x) {
   double whole = std::trunc(x);
   if (std::abs(x - whole) >= 0.5) whole += x < 0 ? -1 : 1;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+  std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0);
   return buffer;
 }
 
 std::string NumberWithDigits(double x, const char* style) {
+  x += 0.0;  // a zero is written 0 whatever its sign
   const int digits = Process().options.floatDigits;
   if (digits < 1) return RoundedWhole(x);
   char format[16];
