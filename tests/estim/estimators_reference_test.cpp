@@ -40,6 +40,18 @@ std::string LongleyProgram() {
   return DataBlock(table);
 }
 
+// Longley's regression under b[x1] = 0 and b[x3] - b[x4] = 0 over (const,
+// x1, ..., x6), estimated as eq.
+std::string LongleyRestrictedProgram() {
+  return LongleyProgram() +
+         "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
+         "0 1 0 0 0 0 0 0\n"
+         "0 0 0 1 -1 0 0 0\n"
+         "END LOADDATA;\n"
+         "R = c0, c1, c2, c3, c4, c5, c6;\n"
+         "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n";
+}
+
 class EstimatorReferenceTest : public RegressionRunTest {};
 
 TEST_F(EstimatorReferenceTest, LongleyFitStatistics) {
@@ -70,14 +82,7 @@ TEST_F(EstimatorReferenceTest, LongleyFitStatistics) {
 }
 
 TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
-  // b[x1] = 0 and b[x3] - b[x4] = 0 over (const, x1, ..., x6).
-  Run(LongleyProgram() +
-      "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
-      "0 1 0 0 0 0 0 0\n"
-      "0 0 0 1 -1 0 0 0\n"
-      "END LOADDATA;\n"
-      "R = c0, c1, c2, c3, c4, c5, c6;\n"
-      "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n");
+  Run(LongleyRestrictedProgram());
   const CRegressEquation* eq = Equation("eq");
   ASSERT_NE(eq, nullptr);
   const std::string json = ReadWholeFile(Reference("longley_restricted.json"));
@@ -105,13 +110,7 @@ TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
 // (sums, divided by n here) and, from its residual sum 1562992.76831776
 // with 11 degrees of freedom, the adjusted R2 0.988479718394739.
 TEST_F(EstimatorReferenceTest, ARestrictedEstimateCountsItsFreeCoefficients) {
-  Run(LongleyProgram() +
-      "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
-      "0 1 0 0 0 0 0 0\n"
-      "0 0 0 1 -1 0 0 0\n"
-      "END LOADDATA;\n"
-      "R = c0, c1, c2, c3, c4, c5, c6;\n"
-      "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n");
+  Run(LongleyRestrictedProgram());
   const CRegressEquation* eq = Equation("eq");
   ASSERT_NE(eq, nullptr);
   const double n = 16;

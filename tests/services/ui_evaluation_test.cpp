@@ -218,6 +218,9 @@ TEST_F(UiEvaluationTest, StrictCalculationLeavesTheEvaluationEnvironmentQuiet) {
     ASSERT_NE(v->GetMatrix(), nullptr) << c.text;
     EXPECT_EQ(v->GetMatrix()->data()[1], c.second) << c.text;
   }
+  // Also when the evaluation reports its errors (a typed program text).
+  ASSERT_EQ(eval.EvaluateProgramText("q = Log(Z) + 8 / Z;", 1), 1);
+  EXPECT_EQ(eval.RunEvaluationEnvironment(), 1);
   EXPECT_TRUE(host_.CallsTo("MessageBox").empty());
 }
 
