@@ -63,6 +63,7 @@ void CRegressEquation::EstimateRestricted() {
   if (!qr.ok()) return;
   const Eigen::VectorXd bu = qr.Solve(AsEigen(*m_pY).col(0));
   m_pB = MatrixFrom(bu);
+  m_nRestrictions = 0;  // the unrestricted statistics first
   ComputeStatistics();
   const double rssUnrestricted = m_dRSS;
 
