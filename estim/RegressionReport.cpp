@@ -262,8 +262,8 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     m_strProbLine += "(" + (std::isnan(prob) ? std::string("n/a") : FormatProbabilityText(prob)) + ")";
     if (options.m_bOlsClassicTable)
       m_arTableRows[firstRow + i - 1] +=
-          FormatText("%14.7G%14.7G", b, s) + (std::isnan(t) ? FormatText("%14s%15s", "n/a", "n/a")
-                                                            : FormatText("%14.7G%15.7f", t, prob));
+          FormatText("%14.7G%14.7G", b + 0.0, s + 0.0) +
+          (std::isnan(t) ? FormatText("%14s%15s", "n/a", "n/a") : FormatText("%14.7G%15.7f", t + 0.0, prob));
     const std::size_t width =
         1 + std::max({TextWidth(m_strFittedEquation), TextWidth(m_strTLine), TextWidth(m_strStdLine),
                       TextWidth(m_strProbLine)});
@@ -286,7 +286,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     // A statistic that cannot be computed (R-squared of a dependent variable
     // that does not vary, the Durbin-Watson statistic of residuals that are
     // all zero) reads "n/a", not a NAN or an infinity.
-    auto cell = [](double x) { return std::isfinite(x) ? FormatText("%13.7G", x) : FormatText("%13s", "n/a"); };
+    auto cell = [](double x) {
+      return std::isfinite(x) ? FormatText("%13.7G", x + 0.0) : FormatText("%13s", "n/a");
+    };
     m_strStatistics = FormatText(
         "R-Squared               %s     Mean of Dependent Var    %s\n"
         "Adjusted R-Squared      %s     S.D. of Dependent Var    %s\n"
