@@ -105,7 +105,7 @@ TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
 // Two restrictions leave five of the seven coefficients free: every fit
 // statistic counts five, as the residual variance does. The coefficient
 // that b[x1] = 0 fixes has no variance: its error is 0 and its t and p are
-// not numbers. gretl 2023 (ols y const x1 ... x6; restrict --full with the
+// not numbers. gretl 2022c (ols y const x1 ... x6; restrict --full with the
 // same two restrictions) gave AIC 239.238421228263 and SC 243.101364839462
 // (sums, divided by n here) and, from its residual sum 1562992.76831776
 // with 11 degrees of freedom, the adjusted R2 0.988479718394739.
@@ -160,7 +160,7 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
 
 // An instrument lagged one year has no value in 1920, where the data start:
 // without a period given the sample starts in 1921, as given explicitly.
-// gretl 2023 (tsls C const P W ; const P(-1) T Wg G on the same data,
+// gretl 2022c (tsls C const P W ; const P(-1) T Wg G on the same data,
 // which drops 1920 itself) gave the reference values.
 TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
   CsvTable klein = ReadCsv(std::string(CB_TEST_DATA_DIR) + "/klein.csv");
