@@ -187,11 +187,29 @@ TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
     EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 1.02630988308942), 10);
     TearDown();
   }
-  // The non-linear estimator takes its sample by the same rule.
-  SetUp();
-  Run(DataBlock(klein, "[1920]", "[1941]") + "PARAM a0, a1;\na0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P INST = P(-1), T;\n");
-  ASSERT_NE(Equation("e"), nullptr);
-  EXPECT_EQ(Equation("e")->m_period.Format(), "[1921 To 1941]");
+  // Every estimator takes its sample by the same rule, whether the lag is in
+  // a regressor, an instrument or the weights: the first point is the first
+  // where all of them have data.
+  struct SampleCase {
+    const char* statement;
+    const char* period;
+  } samples[] = {
+      {"RUN e OLS C = P(-1);\n", "[1921 To 1941]"},
+      {"RUN e OLS C(WEIGHT = T(-1)) = P;\n", "[1921 To 1941]"},
+      {"RUN e AR1 C = P(-1);\n", "[1921 To 1941]"},
+      {"RUN e AR1CORC C = P(-1);\n", "[1922 To 1941]"},  // one more point for the AR(1) lag
+      {"a0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P(-1);\n", "[1921 To 1941]"},
+      {"a0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P INST = P(-1), T;\n", "[1921 To 1941]"},
+      {"a0 = 35; a1 = 1;\nRUN e ML -(C - a0 - a1*P(-1))^2;\n", "[1921 To 1941]"},
+  };
+  for (const SampleCase& c : samples) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    Run(DataBlock(klein, "[1920]", "[1941]") + "PARAM a0, a1;\n" + c.statement);
+    ASSERT_NE(Equation("e"), nullptr);
+    EXPECT_EQ(Equation("e")->m_period.Format(), c.period);
+    TearDown();
+  }
 }
 
 // The AR(1) iterations on the ice-cream data against values iterated to
