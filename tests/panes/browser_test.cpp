@@ -78,7 +78,7 @@ class BrowserWindowTest : public WorkbenchTest {
     ASSERT_TRUE(dir.isValid());
     folder = dir.path() + "/";
     Write("data.txt", "LOADDATA gdp cons\n[2001]\n100 80\n104 83\n[2002]\nEND LOADDATA;\nrate = 0.05;\n");
-    Write("p.cbp", "[Data File]\r\ndata.txt\r\n\r\n");
+    Write("p.cbp", "[Data File]\r\ndata.txt\r\n\r\n[Program File]\r\n\r\n[Result File]\r\n\r\n");
     frame->SetPaneFactory(6, [this]() -> QWidget* {
       sheet = new CRightSheet();
       sheet->resize(400, 300);
@@ -234,7 +234,7 @@ TEST_F(BrowserWindowTest, TheFormatBarsNameBoxGoesThroughTheProjectList) {
 
 TEST_F(BrowserWindowTest, ATableNamedWithoutANumberShowsItsFirstSheet) {
   ASSERT_TRUE(QFile::copy(QString(CB_TEST_DATA_DIR) + "/region.cbd", folder + "region.cbd"));
-  Write("t.cbp", "[Data File]\r\nregion.cbd\r\n\r\n");
+  Write("t.cbp", "[Data File]\r\nregion.cbd\r\n\r\n[Program File]\r\n\r\n[Result File]\r\n\r\n");
   ASSERT_TRUE(project().OnOpenDocument(folder + "t.cbp")) << boxes.join("|").toStdString();
   CSymbolHouse* house = &project().GetDataHouse();
   ASSERT_TRUE(browser->ShowNamedData(0, house, "region", true)) << boxes.join("|").toStdString();

@@ -46,7 +46,7 @@ class PanePicturesTest : public WorkbenchTest {
           "rate = 0.05;\ncapital = 100;\n");
     QFile::copy(QString(CB_TEST_DATA_DIR) + "/region.cbd", dir.path() + "/region.cbd");
     Write("model.txt", "MODEL small;\ny = gdp * rate;\nEND MODEL;\n");
-    Write("p.cbp", "[Data File]\r\ndata.txt\r\nregion.cbd\r\n\r\n[Program File]\r\nmodel.txt\r\n\r\n");
+    Write("p.cbp", "[Data File]\r\ndata.txt\r\nregion.cbd\r\n\r\n[Program File]\r\nmodel.txt\r\n\r\n[Result File]\r\n\r\n");
     frame->resize(900, 600);
     frame->show();
     ASSERT_TRUE(app->GetProjectDoc()->OnOpenDocument(dir.path() + "/p.cbp")) << boxes.join("|").toStdString();
