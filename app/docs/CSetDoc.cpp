@@ -41,7 +41,6 @@ constexpr int kNotWritten = 64022;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-
 bool WriteWholeFile(const QString& path, const std::string& bytes) {
   AtomicFileWriter writer(path.toStdString());
   if (!writer.Open() || !writer.WriteText(bytes)) return false;
