@@ -157,6 +157,9 @@ class Walk : public QObject {
  private:
   // The workbench as a user finds it after opening a small project.
   void StartWorkbench() {
+    // Starting is not watched (a slow machine may take its time); a start
+    // that never ends is caught by the walk's time limit.
+    g_lastBeat = 0;
     m_app = std::make_unique<CCorbellineApp>(&m_profile);
     StartOptions options;
     options.splash = false;
@@ -176,6 +179,7 @@ class Walk : public QObject {
         const QKeySequence keys = m_frame->action(id)->shortcut();
         if (!keys.isEmpty()) m_keySet.push_back(keys.toString());
       }
+    g_lastBeat = NowMs();
     for (const char* key : {"Escape", "Escape", "Return", "Tab", "Shift+Tab", "Down", "Up", "Left", "Right", "Delete",
                             "Backspace", "Home", "End", "PgDown", "Ctrl+Home", "Ctrl+A", "Alt+F", "Alt+E", "F2"})
       if (m_extraKeys.size() < 19) m_extraKeys.push_back(key);
