@@ -38,6 +38,7 @@
 #include <string>
 #include <thread>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -71,6 +72,21 @@ void WriteLog(const std::string& line) {
   [[maybe_unused]] const ssize_t written = ::write(g_logFd, text.data(), text.size());
 }
 
+// The main thread's stack on the standard error, when a debugger is at
+// hand (only calls that are safe in a signal handler).
+void ShowMainStack() {
+  char pid[24];
+  std::snprintf(pid, sizeof pid, "%d", static_cast<int>(::getpid()));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 0);
+    ::execlp("gdb", "gdb", "-p", pid, "-batch", "-ex", "thread apply all bt 50", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (child > 0) ::waitpid(child, nullptr, 0);
+}
+
 // A crash leaves a last line naming its signal; the events before it are
 // already in the log.
 void OnCrash(int signal) {
@@ -78,6 +94,7 @@ void OnCrash(int signal) {
   const int n = std::snprintf(text, sizeof text, "# crash: signal %d after %lld events\n", signal, g_events.load());
   if (g_logFd >= 0) [[maybe_unused]] ssize_t w1 = ::write(g_logFd, text, static_cast<std::size_t>(n));
   [[maybe_unused]] ssize_t w2 = ::write(2, text, static_cast<std::size_t>(n));
+  ShowMainStack();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -93,10 +110,7 @@ void Watch() {
                                   silent, g_events.load());
       if (g_logFd >= 0) [[maybe_unused]] ssize_t w1 = ::write(g_logFd, text, static_cast<std::size_t>(n));
       [[maybe_unused]] ssize_t w2 = ::write(2, text, static_cast<std::size_t>(n));
-      // Where the main thread hangs, when a debugger is at hand.
-      const std::string stack = "gdb -p " + std::to_string(::getpid()) +
-                                " -batch -ex 'thread apply 1 bt 60' >&2 2>/dev/null";
-      if (std::system("command -v gdb >/dev/null") == 0) [[maybe_unused]] int shown = std::system(stack.c_str());
+      ShowMainStack();  // where the main thread hangs
       ::_exit(3);
     }
   }
@@ -460,7 +474,10 @@ int main(int argc, char** argv) {
   qtApp.exec();
   const std::string counts = walk.Counts();
   WriteLog("# done: " + counts);
-  std::printf("walk: seed %llu, %d s: %s\n", seed, seconds, counts.c_str());
+  if (replayPath.empty())
+    std::printf("walk: seed %llu, %d s: %s\n", seed, seconds, counts.c_str());
+  else
+    std::printf("walk: replay of %s: %s\n", replayPath.c_str(), counts.c_str());
   std::fflush(stdout);
   // The workbench's own ending is not part of the walk.
   ::_exit(0);
