@@ -250,6 +250,14 @@ class Walk : public QObject {
            " " + std::to_string(Random(h));
   }
 
+  // A key pressed and released on a widget that is still there after the
+  // press.
+  static void TypeKey(QPointer<QWidget>& widget, Qt::Key key, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
+    if (widget) QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
+  }
+
   static Qt::MouseButton ButtonOf(const std::string& name) {
     if (name == "right") return Qt::RightButton;
     if (name == "middle") return Qt::MiddleButton;
@@ -276,9 +284,14 @@ class Walk : public QObject {
       std::getline(in, keys);
       const QKeySequence sequence(QString::fromStdString(keys).trimmed());
       QWidget* focus = QApplication::focusWidget();
-      QWindow* window = focus && focus->window()->windowHandle() ? focus->window()->windowHandle()
-                                                                 : target->window()->windowHandle();
-      if (window && !sequence.isEmpty()) QTest::keySequence(window, sequence);
+      QPointer<QWindow> window = focus && focus->window()->windowHandle() ? focus->window()->windowHandle()
+                                                                          : target->window()->windowHandle();
+      for (int i = 0; i < sequence.count() && window; ++i) {
+        const QKeyCombination key = sequence[i];
+        QTest::keyPress(window, key.key(), key.keyboardModifiers());
+        // The press may have closed the window (and run a dialog's loop).
+        if (window) QTest::keyRelease(window, key.key(), key.keyboardModifiers());
+      }
       ++m_keys;
     } else if (verb == "text") {
       std::string rest;
@@ -286,14 +299,18 @@ class Walk : public QObject {
       QPointer<QWidget> focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
       for (QChar c : Unescape(rest.empty() ? rest : rest.substr(1))) {
         if (!focus) break;
-        if (c == '\n')
-          QTest::keyClick(focus, Qt::Key_Return);
-        else if (c == '\t')
-          QTest::keyClick(focus, Qt::Key_Tab);
-        else if (c.unicode() >= 32 && c.unicode() < 127)
-          QTest::keyClick(focus, c.toLatin1());
-        else
-          QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (c == '\n') {
+          TypeKey(focus, Qt::Key_Return, QString("\r"));
+        } else if (c == '\t') {
+          TypeKey(focus, Qt::Key_Tab, QString("\t"));
+        } else if (c.unicode() >= 32 && c.unicode() < 127) {
+          const QChar upper = c.toUpper();
+          const bool letter = upper >= 'A' && upper <= 'Z';
+          TypeKey(focus, letter ? static_cast<Qt::Key>(upper.unicode()) : static_cast<Qt::Key>(c.unicode()), QString(c),
+                  c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        } else {
+          TypeKey(focus, Qt::Key_unknown, QString(c));
+        }
       }
       ++m_texts;
     } else if (verb == "click") {
@@ -301,10 +318,15 @@ class Walk : public QObject {
       std::string button, twice;
       in >> at.rx() >> at.ry() >> button >> twice;
       QPointer<QWidget> widget = WidgetAt(target, at);
-      if (twice == "double")
-        QTest::mouseDClick(widget, ButtonOf(button), Qt::NoModifier, at);
-      else
-        QTest::mouseClick(widget, ButtonOf(button), Qt::NoModifier, at);
+      const Qt::MouseButton pressed = ButtonOf(button);
+      // Each half of a click goes only to a widget that is still there: a
+      // press may run a menu's or dialog's loop that takes the widget away.
+      if (twice == "double") {
+        QTest::mouseDClick(widget, pressed, Qt::NoModifier, at);
+      } else {
+        QTest::mousePress(widget, pressed, Qt::NoModifier, at);
+        if (widget) QTest::mouseRelease(widget, pressed, Qt::NoModifier, at);
+      }
       ++m_clicks;
     } else if (verb == "drag") {
       QPoint from, to;
