@@ -19,7 +19,9 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 }
 
 // Lines of a file read in text mode: each with its line feed when it had
-// one; a carriage return before the line feed is dropped.
+// one; a carriage return before the line feed is dropped, and so is a
+// byte-order mark at the start of a line (an editor that saved the listing,
+// or listings joined into one file), which is no part of a path or header.
 class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
@@ -30,6 +32,7 @@ class LineReader {
     if (!hasEnd) end = bytes_.size();
     std::string_view text = bytes_.substr(pos_, end - pos_);
     if (hasEnd && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     line.assign(text);
     if (hasEnd) line += '\n';
     pos_ = hasEnd ? end + 1 : end;
@@ -183,11 +186,7 @@ ProjectFileForm ProjectFileFormOf(std::string_view bytes) {
   LineReader reader(bytes);
   std::string first;
   if (!reader.Next(first)) return ProjectFileForm::kArchive;
-  // A byte-order mark of an editor that saved the listing is not part of it.
-  std::string_view line = first;
-  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  return EqualIgnoringCase(TrimTrailingBlanks(line), kDataHeader) ? ProjectFileForm::kListing
-                                                                  : ProjectFileForm::kArchive;
+  return IsHeader(first, kDataHeader) ? ProjectFileForm::kListing : ProjectFileForm::kArchive;
 }
 
 ProjectListing ReadProjectListing(std::string_view bytes) {
