@@ -7,11 +7,11 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
+#include "app/ui/PrintPreview.h"
 #include "matrix/SymbolHouse.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -470,10 +470,7 @@ void CRightGraph::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   ApplyMargins(printer, LoadMargins(MarginsKey()));
   printer.setDocName(QStringLiteral("Graph"));
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* target) { PaintChartPage(*this, *target); });
-  preview.exec();
+  RunPrintPreview(printer, this, [this](QPrinter* target) { PaintChartPage(*this, *target); });
 }
 
 void CRightGraph::PageSetup() {
