@@ -11,6 +11,14 @@ bool StaysOnTop(const QWidget* window) {
   return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+// Whether a window of the workbench other than the dialog is shown kept on
+// top: a dialog under the main window would open hidden beneath it.
+bool AnyWindowOnTop(const QWidget* except) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != except && !top->windowFlags().testFlag(Qt::ToolTip) && StaysOnTop(top)) return true;
+  return false;
+}
+
 }  // namespace
 
 QWidget* DialogOwner(QWidget* from) {
@@ -24,7 +32,7 @@ void OwnDialog(QDialog& dialog, QWidget* from) {
   QWidget* owner = DialogOwner(from);
   if (owner == &dialog || !owner) return;
   if (dialog.parentWidget() != owner) dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
-  if (StaysOnTop(owner)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (StaysOnTop(owner) || AnyWindowOnTop(&dialog)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 int ExecInFront(QDialog& dialog, QWidget* from) {

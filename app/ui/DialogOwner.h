@@ -10,7 +10,7 @@ class QWidget;
 QWidget* DialogOwner(QWidget* from = nullptr);
 
 // Puts a dialog under its owner (it stays a dialog, with its flags) and
-// keeps it on top when the owner is kept on top.
+// keeps it on top when a window of the workbench is kept on top.
 void OwnDialog(QDialog& dialog, QWidget* from = nullptr);
 
 // Runs a dialog in front of its owner with the focus; its result.
