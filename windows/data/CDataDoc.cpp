@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kSaveErrorString = 61532;  // "文件保存中出错"
+constexpr int kSaveChangesString = 64023;  // "要保存对 %s 的修改吗?"
 constexpr int kSaveAsTitle = 61441;
 constexpr int kSaveCopyAsTitle = 61444;
 constexpr int kWorkbookFormat = 2;
@@ -271,6 +272,15 @@ bool SaveAllOfProject(CDataDoc& doc, int type, int (*save)(CSymbolHouse& house, 
 bool CDataDoc::OnSaveAllToNumbrook() { return SaveAllOfProject(*this, kNumbrookFormat, SaveNumbrookRecords); }
 
 bool CDataDoc::OnSaveAllToExcel() { return SaveAllOfProject(*this, kWorkbookFormat, SaveMatricesToWorkbook); }
+
+bool CDataDoc::SaveModified() {
+  if (!IsModified()) return true;
+  const int answer =
+      ShowMessageBox(cformat(Str(kSaveChangesString), qUtf8Printable(GetTitle())), kBoxYesNoCancel | kIconExclamation);
+  if (answer == kAnswerCancel) return false;
+  if (answer == kAnswerYes) return DoSave(GetPathName(), true);
+  return true;
+}
 
 // ---------------------------------------------------------------- commands
 
