@@ -532,7 +532,9 @@ void CSSGraphForm::ShowChartTip() {
 QString CSSGraphForm::ChartPointText(const QPoint& chartPoint) {
   if (!m_pGraph) return {};
   const QString text = m_pGraph->PointReadoutText(chartPoint);
-  if (text.isEmpty()) m_pGraph->ShowCrossHair(0, 0, false);
+  // No point under the pointer: no cross-hair (a level line at zero would
+  // stay drawn over the chart).
+  if (text.isEmpty()) m_pGraph->HideCrossHair();
   return text;
 }
 
@@ -663,6 +665,15 @@ bool CSSGraphForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseMove:
       if (watched != m_pGraph) Hover(watched, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      break;
+    case QEvent::Leave:
+      // The pointer left the chart: its cross-hair and readout go.
+      if (m_pGraph && watched == m_pGraph) {
+        m_pGraph->HideCrossHair();
+        m_chartTipTimer.stop();
+        if (!m_strTipText.isEmpty()) SetStatusText(1, QString());
+        m_strTipText.clear();
+      }
       break;
     case QEvent::ToolTip:
       if (watched == m_pMaximize || watched == m_pLayout || watched == m_pToggle) {
