@@ -124,6 +124,15 @@ TEST_F(DataWindowTest, AWorkbookOpensWithItsSheetsAndItsVariablesJoinTheProject)
   EXPECT_EQ(cells.Text(2, 1), "GDP");
   EXPECT_EQ(cells.Text(1, 3), "1992");
   EXPECT_EQ(cells.Number(2, 3), 102.0);
+  // The chart draws every point of each series, its legend in the book's
+  // order, each name once.
+  const ChartGroup& group = frame->m_pGraph->Model().Group(1);
+  ASSERT_EQ(group.SeriesCount(), 2);
+  for (const ChartSeries& series : group.series) EXPECT_EQ(series.y.size(), 4u);
+  EXPECT_EQ(group.series[0].y[3], 104.0);
+  ASSERT_EQ(group.labels.size(), 2u);
+  EXPECT_EQ(group.labels[0].text, "GDP");
+  EXPECT_EQ(group.labels[1].text, "CPI");
   frame->sheetTabs()->setCurrentIndex(1);
   EXPECT_EQ(frame->m_pSheet->Cells().Text(1, 1), "notes only");
   EXPECT_EQ(frame->GetDocument()->GetTitle(), "macro.xls");

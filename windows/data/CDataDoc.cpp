@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <tuple>
 #include <memory>
 
 #include "app/shell/Workbench.h"
@@ -79,6 +80,12 @@ bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
     const std::string file = path.toStdString();
     for (const auto& [key, variable] : house->m_mapVariables)
       if (variable && variable->m_Source.m_strFileName == file && variable->HasValue()) shown.push_back(variable);
+    // In the order the file holds them (the house keeps no order), so that
+    // the chart's series and legend follow the book's columns.
+    std::stable_sort(shown.begin(), shown.end(), [](const CVariable* a, const CVariable* b) {
+      const DataSource &x = a->m_Source, &y = b->m_Source;
+      return std::tie(x.m_iSheet, x.m_iColumn, x.m_iRow) < std::tie(y.m_iSheet, y.m_iColumn, y.m_iRow);
+    });
   }
   if (kind == kDocWorkbook) {
     // The sheets as they stand, so that blocks can be chosen in them.
