@@ -31,11 +31,11 @@ class SheetTraceTest : public ProgramRunTest {
     env_->m_strProgramText = text;
     return CompileAndRun(text);
   }
-  // The program's X shown in a grid (its name in row 1, years down column 1).
-  void ShowX() {
+  // The program's X shown in a grid (its name in row 1, a row per further
+  // title, years down column 1).
+  void ShowX(const std::vector<std::string>& titles = {"变量名", "注释"}) {
     layout.m_pEnvironment = env_.get();
     layout.m_pHouse = env_->m_pHouse.get();
-    const std::vector<std::string> titles = {"变量名", "注释"};
     ASSERT_EQ(layout.ShowVariables({Var("X")}, &titles, true), 1);
     ASSERT_EQ(cells.Text(2, 1), "X");
     cells.SetActiveCell(2, 1);
@@ -100,16 +100,11 @@ TEST_F(SheetTraceTest, EmptyFieldRowsAboveTheValuesAreHeaderRows) {
   Series("A", {1, 2, 3});
   Series("B", {4, 5, 6});
   ASSERT_EQ(Run("[1990 To 1992] X = A + B;"), "");
-  layout.m_pEnvironment = env_.get();
-  layout.m_pHouse = env_->m_pHouse.get();
-  const std::vector<std::string> titles = {"变量名", "注释", "等式"};  // two field rows
-  ASSERT_EQ(layout.ShowVariables({Var("X")}, &titles, true), 1);
-  ASSERT_EQ(cells.Text(2, 1), "X");
+  ShowX({"变量名", "注释", "等式"});  // two field rows
   // The series has no note: its field row above the values is empty.
   ASSERT_EQ(cells.Text(1, 2), "注释");
   ASSERT_EQ(static_cast<int>(cells.KindAt(2, 2)), static_cast<int>(CellValue::kEmpty));
   ASSERT_EQ(cells.Text(1, 3), "1990");
-  cells.SetActiveCell(2, 1);
   ASSERT_EQ(TraceEquation(layout, nullptr), TraceOutcome::kExpanded);
   EXPECT_EQ(cells.Text(2, 1), "X =");
   EXPECT_EQ(cells.Text(3, 2), "A");
