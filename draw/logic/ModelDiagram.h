@@ -5,6 +5,7 @@
 // every variable its equation's right side uses, the arrow head at the
 // equation variable. The diagram's coordinates are drawing units: the
 // same boxes at every zoom and screen resolution.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,18 @@ struct LinkPlacement {
 };
 LinkPlacement PlaceLink(const DrawRect& from, const DrawRect& to);
 
+// The four corners of the polyline a broken line draws, start to end.
+std::array<DrawPoint, 4> LinkPath(const CDrawObj& link);
+
 // Adds the boxes of the exogenous and then the endogenous names; the
 // drawing gets more pages down when the rows do not fit. penWidth is the
 // default attributes' pen width.
 void LayoutModelVariables(DrawingModel& drawing, const std::vector<std::string>& exogenous,
                           const std::vector<std::string>& endogenous, const DrawAttributes& defaults);
 // A link from box B to box T named "B_To_T", unless one of that name is
-// there already; null then or when either is missing.
+// there already; null then or when either is missing. The link is placed
+// by PlaceLink, moved to a corner handle or a wider bend where a run of it
+// would lie on a run of another link.
 CDrawObj* AddLink(DrawingModel& drawing, CDrawObj* from, CDrawObj* to, const DrawAttributes& defaults);
 
 // The whole diagram of a model record (nothing for null).

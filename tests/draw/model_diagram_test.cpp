@@ -10,6 +10,7 @@
 #include "draw/logic/ModelDiagram.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CSplitFrame.h"
+#include "tests/draw/LinkOverlap.h"
 #include "tests/support/FakeWorkbench.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
   }
   for (const auto& [e, used] : uses)
     for (const std::string& u : used) EXPECT_TRUE(seen.count(e + "_To_" + u)) << e << " uses " << u;
+  EXPECT_EQ(OverlappingLinks(drawing), std::vector<std::string>{});
   // The links lie under the boxes; moving a box drags its links along.
   EXPECT_EQ(drawing.Objects().front()->m_nShapeKind, kShapeBrokenLine);
   CDrawObj* c = drawing.FindObjectByName("C");
