@@ -21,6 +21,7 @@
 
 #include "app/ui/CGraphDataPage.h"
 #include "app/ui/MessageBox.h"
+#include "draw/logic/DrawPageLayout.h"
 #include "draw/logic/DrawingFile.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/objects/CDrawLinePage.h"
@@ -377,6 +378,32 @@ TEST_F(DrawViewTest, TwoByTwoPagesPrintFourPagesWithTheirHeaders) {
     EXPECT_FALSE(view->m_printedHeaders[static_cast<std::size_t>(n)][2].isEmpty());
   }
   EXPECT_NE(doc->model().m_pSummary->GetTime(CDocSummaryInfo::kLastPrinted), printedBefore);
+  // Each text's box lies on its own page between the left and right
+  // margins, the title above the top margin, the footer below the bottom
+  // one, and no two texts overlap.
+  ASSERT_EQ(view->m_printedHeaderBoxes.size(), 4u);
+  const DrawRect& m = view->m_rcPageMargins;
+  for (int n = 0; n < 4; ++n) {
+    const std::vector<DrawRect>& on = view->m_printedHeaderBoxes[static_cast<std::size_t>(n)];
+    ASSERT_EQ(on.size(), 3u);
+    const int x0 = 850 * (n % 2), y0 = -1100 * (n / 2);
+    for (const DrawRect& box : on) {
+      EXPECT_GE(box.left, x0 + MarginToDrawing(m.left)) << n;
+      EXPECT_LE(box.right, x0 + 850 - MarginToDrawing(m.right)) << n;
+      EXPECT_GT(box.top, box.bottom);
+      EXPECT_LT(box.top - box.bottom, 40) << "a 10-point line, not a display font blown up to the printer";
+    }
+    const DrawRect& number = on[0];
+    const DrawRect& titleBox = on[1];
+    const DrawRect& date = on[2];
+    EXPECT_LE(titleBox.top, y0);
+    EXPECT_GE(titleBox.bottom, y0 - MarginToDrawing(m.top));
+    for (const DrawRect& footer : {number, date}) {
+      EXPECT_LE(footer.top, y0 - 1100 + MarginToDrawing(m.bottom));
+      EXPECT_GE(footer.bottom, y0 - 1100);
+    }
+    EXPECT_TRUE(date.right < number.left || date.left > number.right || date.top < number.bottom) << n;
+  }
   // The switches off: no header texts.
   bench.options.m_drawOptions.w76 = bench.options.m_drawOptions.w80 = bench.options.m_drawOptions.w84 = 0;
   ASSERT_TRUE(view->PrintDrawing(printer, false));
