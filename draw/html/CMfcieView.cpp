@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include "app/commands/Cmd.h"
 #include "app/docs/DocumentManager.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "draw/html/CMfcieDoc.h"
@@ -94,6 +96,7 @@ class HtmlFindDialog : public QDialog {
     m_pText->setAccessibleName(Str(62008));
     m_pText->setMinimumContentsLength(24);
     for (const QString& entry : Workbench().TextHistory(0)) m_pText->addItem(entry);
+    MakeFindTextBox(m_pText);
     bool matchCase = false, wholeWord = false;
     Workbench().FindOptions(matchCase, wholeWord);
     m_pCase = new QCheckBox(QString::fromUtf8("区分大小写(&C)"), this);
@@ -119,6 +122,13 @@ class HtmlFindDialog : public QDialog {
     layout->addLayout(buttons);
     connect(next, &QPushButton::clicked, this, &HtmlFindDialog::OnFindNext);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+  }
+
+  // The text box takes the focus with its text selected, so that typing
+  // starts a new search text.
+  void FocusText() {
+    m_pText->setFocus(Qt::OtherFocusReason);
+    m_pText->lineEdit()->selectAll();
   }
 
   void OnFindNext() {
@@ -602,6 +612,8 @@ void CMfcieView::ShowFindDialog() {
   if (!dialog) dialog = new HtmlFindDialog(this);
   dialog->show();
   dialog->raise();
+  dialog->activateWindow();
+  dialog->FocusText();
 }
 
 bool CMfcieView::SaveAs(const QString& path) {
