@@ -17,7 +17,9 @@
 #include "draw/logic/DrawingFile.h"
 #include "draw/logic/ModelDiagram.h"
 #include "draw/objects/CDrawDoc.h"
+#include "draw/view/CDrawView.h"
 #include "draw/view/CSplitFrame.h"
+#include "services/UiEvaluation.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/CRunConfirmDlg.h"
 #include "tests/support/gui_fixture.h"
@@ -119,6 +121,25 @@ TEST_F(DrawingWorkbenchTest, TheStructureDiagramOfARunModelLinksEveryRightHandVa
   // cons and inc share a row: their two links, and inv's link leaving inc
   // on that side, run apart.
   EXPECT_EQ(OverlappingLinks(model), std::vector<std::string>{});
+
+  // F5 on the box of inc: with the project's data first (the default) the
+  // run's inc is not found, and the status bar says so and where the data
+  // searched first is picked; with the run's data first it is found, the
+  // box shows its data and the text goes.
+  CDrawView* drawView = drawing->GetActiveView();
+  CDrawObj* inc = drawing->GetDocument()->model().FindObjectByName("inc");
+  ASSERT_NE(inc, nullptr);
+  drawView->Select(inc);
+  QApplication::setActiveWindow(frame);
+  drawView->setFocus();
+  QTest::keyClick(frame->windowHandle(), Qt::Key_F5);
+  EXPECT_TRUE(inc->m_textRows.empty());
+  EXPECT_EQ(frame->StatusPaneText(), QString::fromStdString(NameNotFoundInDataText("inc", 0)));
+  app->m_nPriorityData = 1;
+  QTest::keyClick(frame->windowHandle(), Qt::Key_F5);
+  EXPECT_FALSE(inc->m_textRows.empty());
+  EXPECT_NE(frame->StatusPaneText(), QString::fromStdString(NameNotFoundInDataText("inc", 0)));
+  EXPECT_NE(frame->StatusPaneText(), QString::fromStdString(NameNotFoundInDataText("inc", 1)));
   drawing->GetDocument()->SetModifiedFlag(false);
 }
 
