@@ -41,6 +41,7 @@
 #include "app/ui/Str.h"
 #include "draw/html/CMfcieDoc.h"
 #include "draw/html/HtmlEngine.h"
+#include "draw/html/HtmlPage.h"
 #include "draw/html/HtmlScripts.h"
 #include "draw/html/HtmlTextWindow.h"
 #include "util/PathNames.h"
@@ -205,6 +206,7 @@ bool CMfcieView::IsActiveView() const {
 void CMfcieView::BuildWebEngine() {
   m_pWeb = new QWebEngineView(this);
   m_pWeb->setObjectName("htmlPage");
+  m_pWeb->setPage(new HtmlPage([this](const QUrl& url) { NavigateTo(url.toLocalFile()); }, m_pWeb));
   m_pWeb->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_pWeb, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowContextMenu(m_pWeb->mapToGlobal(at)); });
