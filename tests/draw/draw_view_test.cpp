@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -354,6 +356,44 @@ TEST_F(DrawViewTest, CopiedObjectsPasteIntoAnotherDrawingWithTheirAttachments) {
   const DrawPoint origin = otherView.GetVisibleOrigin();
   EXPECT_EQ(text.m_strName, "GDP");
   EXPECT_EQ(text.m_rcPosition, DrawRect(origin.x, origin.y, origin.x + 100, origin.y - 100));
+}
+
+// An arrow head lies along the line even where a bend at the line's end
+// leaves the first run without length (a straight link of the model
+// diagram, horizontal first with bend 0): seen from the rendered scene.
+TEST_F(DrawViewTest, ArrowHeadsFollowTheLineWhereTheFirstRunHasNoLength) {
+  struct Case {
+    DrawRect position;
+    int bendHorizontal;
+    QPoint inHead;   // a point of the head's strokes, scene pixels
+    QPoint outside;  // where a head pointing the wrong way would be
+  } cases[] = {
+      {{20, -50, 120, -50}, 1, {27, 46}, {13, 46}},    // left to right, arrow at the left end
+      {{120, -50, 20, -50}, 1, {113, 46}, {127, 46}},  // right to left, arrow at the right end
+      {{60, -20, 60, -120}, 0, {56, 27}, {56, 13}},    // downward, vertical first
+  };
+  for (const Case& c : cases) {
+    doc->model().DeleteAll();
+    auto line = std::make_unique<CDrawRect>(c.position, CDrawView::DefaultAttributes());
+    line->m_nShapeKind = kShapeBrokenLine;
+    line->m_bBendHorizontal = c.bendHorizontal;
+    line->m_nBend = 0;
+    line->m_bArrowStart = 1;
+    doc->model().Add(std::move(line), true);
+    QImage image(160, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc->scene()->render(&painter, QRectF(0, 0, 160, 160), QRectF(0, 0, 160, 160));
+    painter.end();
+    auto dark = [&image](QPoint p) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (qGray(image.pixel(p + QPoint(dx, dy))) < 128) return true;
+      return false;
+    };
+    EXPECT_TRUE(dark(c.inHead)) << c.position.left << "," << c.position.top;
+    EXPECT_FALSE(dark(c.outside)) << c.position.left << "," << c.position.top;
+  }
 }
 
 TEST_F(DrawViewTest, TwoByTwoPagesPrintFourPagesWithTheirHeaders) {
