@@ -78,8 +78,11 @@ bool CDrawView::PrintDrawing(QPrinter& printer, bool preview) {
     painter.save();
     painter.scale(scale, scale);
     painter.translate(-origin.x, origin.y);
-    // Nothing of the page's own print runs past its edges.
-    painter.setClipRect(QRectF(ToScene(origin), QSizeF(page.cx, page.cy)));
+    // Nothing of the page's own print runs past its edges, nor past the
+    // paper's where the paper is the smaller.
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    painter.setClipRect(QRectF(ToScene(origin), QSizeF(std::min<double>(page.cx, paper.width() / scale),
+                                                       std::min<double>(page.cy, paper.height() / scale))));
     if (preview) {
       QPen pen(Qt::black, 0, Qt::DotLine);
       painter.setPen(pen);
