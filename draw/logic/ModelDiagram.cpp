@@ -24,7 +24,8 @@ void AddName(std::vector<std::string>& names, const std::string& name) {
 }
 
 // The walk, by the node's subtype; depth is bounded so that no expression
-// can exhaust the stack.
+// can exhaust the stack. Kinds the walk has no rule of their own for are
+// walked through all their expressions.
 void Collect(const ProgramNode* node, std::vector<std::string>& names, int depth) {
   while (node && depth < 10000) {
     const int s = node->subtype;
@@ -63,6 +64,15 @@ void Collect(const ProgramNode* node, std::vector<std::string>& names, int depth
       ++depth;
       continue;
     }
+    // A parameter matrix is a variable the equation uses too.
+    if (s == 147) {
+      if (const CVariable* v = node->child1.variable()) AddName(names, v->GetName());
+      return;
+    }
+    // Every other kind (a lag range, a sum, a value at a time, ...): the
+    // expressions below it, so that no variable under it is lost.
+    for (const NodeSlot* slot : {&node->value, &node->child1, &node->child2, &node->child3, &node->child4})
+      Collect(slot->node(), names, depth + 1);
     return;
   }
 }

@@ -8,6 +8,8 @@
 
 #include "../estim/model_run_fixture.h"
 #include "draw/logic/ModelDiagram.h"
+#include "lang/NodeKinds.h"
+#include "lang/ProgramNode.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CSplitFrame.h"
 #include "tests/draw/LinkOverlap.h"
@@ -64,7 +66,39 @@ TEST(ModelDiagram, LinksArePlacedByWhereTheBoxesLie) {
   for (const Case& c : cases) EXPECT_EQ(PlaceLink(b, c.t), c.place) << c.t.left << "," << c.t.top;
 }
 
-class KleinDiagramTest : public ModelRunTest {};
+class KleinDiagramTest : public ModelRunTest {
+ protected:
+  // The right side of the first assignment below node.
+  static const ProgramNode* RightSide(const ProgramNode* node) {
+    if (!node) return nullptr;
+    if (node->type == MatrixAssign_Type) return node->child2.node();
+    for (const NodeSlot* slot : {&node->value, &node->child1, &node->child2, &node->child3})
+      if (const ProgramNode* found = RightSide(slot->node())) return found;
+    return nullptr;
+  }
+};
+
+// Every variable of the right side is collected, under whatever node: the
+// kinds with rules of their own and the others (a lag range, a sum, a
+// value at a time) alike.
+TEST_F(KleinDiagramTest, TheWalkCollectsTheVariablesUnderEveryKindOfNode) {
+  for (const char* name : {"y", "a", "b", "c", "d", "e", "f", "g"}) ProjectSeries(name, 1990, std::vector<double>(12, 1.0));
+  struct Case {
+    const char* equation;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"y = 1 + 0.5 * a + Log(b) + Pow(c, 2);", {"a", "b", "c"}},
+      {"y = a(-1 To -2) + b;", {"a", "b"}},
+      {"y = Sum(a) + b[1995] + c;", {"a", "b", "c"}},
+      {"y = -(a + A) * Exp(b(-1)) / Abs(c - d);", {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    MakeEnvironment(false);
+    ProgramNode* root = Parse(std::string("MODEL m\n  ") + c.equation + "\nEND MODEL;\n");
+    ASSERT_EQ(Errors(), 0) << c.equation << (Messages().empty() ? "" : Messages().front());
+    EXPECT_EQ(CollectEquationNames(RightSide(root)), c.names) << c.equation;
+  }
+}
 
 TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
   for (const char* name : {"C", "P", "Wp", "I", "K", "X", "Wg", "G", "T", "A"})
