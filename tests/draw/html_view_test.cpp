@@ -177,11 +177,13 @@ TEST_F(HtmlEngineTest, ALinkOfALocalPageOpensTheLocalPageItLeadsTo) {
   doc->OnOpenDocument(dir.filePath("first.html"));
   if (!view->IsComplete()) ASSERT_TRUE(loaded.wait(30000));
   ASSERT_TRUE(view->UsesWebEngine());
-  loaded.clear();
+  auto* web = view->findChild<QWebEngineView*>();
+  for (int i = 0; web->title() != "First" && i < 400; ++i) QTest::qWait(25);
+  ASSERT_EQ(web->title(), "First");
   // The user's click on the link (a click event of the page's own).
-  view->findChild<QWebEngineView*>()->page()->runJavaScript("document.getElementById('next').click()",
-                                                             QWebEngineScript::ApplicationWorld);
-  ASSERT_TRUE(loaded.wait(30000));
+  web->page()->runJavaScript("document.getElementById('next').click()", QWebEngineScript::ApplicationWorld);
+  for (int i = 0; (view->Address() != dir.filePath("second.html") || doc->GetTitle() != "Second") && i < 400; ++i)
+    QTest::qWait(25);
   EXPECT_EQ(view->Address(), dir.filePath("second.html"));
   EXPECT_EQ(doc->GetTitle(), "Second");
 }

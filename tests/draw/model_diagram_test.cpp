@@ -3,6 +3,7 @@
 // right side uses, placed by where the boxes lie.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -64,6 +65,27 @@ TEST(ModelDiagram, LinksArePlacedByWhereTheBoxesLie) {
       {{0, 0, 100, -27}, {8, 4, 1, 5}},        // above, to the left
   };
   for (const Case& c : cases) EXPECT_EQ(PlaceLink(b, c.t), c.place) << c.t.left << "," << c.t.top;
+}
+
+// A model of a thousand equations gets its diagram in moments: the links'
+// placement does not grow with the square of their number.
+TEST(ModelDiagram, AThousandEquationsArePlacedInMoments) {
+  DrawingModel drawing;
+  LayoutModelVariables(drawing, Names("x", 200), Names("e", 1000), Defaults());
+  std::vector<EquationUses> equations;
+  for (int i = 0; i < 1000; ++i) {
+    EquationUses equation{"e" + std::to_string(i), {}};
+    for (int k = 0; k < 5; ++k)
+      equation.uses.push_back(k % 2 ? "x" + std::to_string((i * 7 + k * 13) % 200)
+                                    : "e" + std::to_string((i * 3 + k) % 1000));
+    equations.push_back(std::move(equation));
+  }
+  const std::size_t boxes = drawing.Count();
+  const auto start = std::chrono::steady_clock::now();
+  AddModelStructureLinks(drawing, equations, Defaults());
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(drawing.Count() - boxes, 5000u);
+  EXPECT_LT(seconds, 10.0) << "took " << seconds << " s";
 }
 
 class KleinDiagramTest : public ModelRunTest {
