@@ -101,19 +101,12 @@ void BM_HouseholderQR(benchmark::State& state) {
   peak.Report(state);
 }
 
-BENCHMARK(BM_RegressionStatement)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HouseholderQR)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// n = 10^4, 10^5, 10^6; wall time, and the CPU time of every thread.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RegressionStatement)->Apply(Sizes);
+BENCHMARK(BM_HouseholderQR)->Apply(Sizes);
 
 }  // namespace
