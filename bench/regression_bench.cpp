@@ -3,8 +3,9 @@
 // on the same regressors, for n = 10^4, 10^5, 10^6 observations and k = 10.
 //
 //   build/bin/regression_bench
-// Compare BM_RegressionStatement/n with BM_HouseholderQR/n: the aim is at
-// most 1.5 times the bare QR. The library's kernels of the bare QR run on
+// Compare BM_RegressionStatement/n with BM_HouseholderQR/n/0 (the library's
+// threads) and BM_HouseholderQR/n/1 (one thread): the aim is at most 1.5
+// times the bare QR. The library's kernels of the bare QR run on
 // several threads, so the CPU column is the whole process's. The counters
 // peak_MB and peak_per_data give the most heap an iteration holds beyond
 // what it started with, in MB and in multiples of the regressor matrix
@@ -18,6 +19,11 @@
 
 #include "BenchProgram.h"
 #include "HeapHighWater.h"
+
+extern "C" {
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
+}
 
 namespace {
 
@@ -79,6 +85,9 @@ void BM_RegressionStatement(benchmark::State& state) {
 }
 
 void BM_HouseholderQR(benchmark::State& state) {
+  const bool oneThread = state.range(1) != 0;
+  const int threads = openblas_get_num_threads();
+  if (oneThread) openblas_set_num_threads(1);
   const int n = static_cast<int>(state.range(0));
   Eigen::MatrixXd x(n, kRegressors);
   Eigen::VectorXd y(n);
@@ -99,6 +108,7 @@ void BM_HouseholderQR(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
   peak.Report(state);
+  if (oneThread) openblas_set_num_threads(threads);
 }
 
 // n = 10^4, 10^5, 10^6; wall time, and the CPU time of every thread.
@@ -107,6 +117,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_RegressionStatement)->Apply(Sizes);
-BENCHMARK(BM_HouseholderQR)->Apply(Sizes);
+// The bare QR with the library's threads (second argument 0) and on the
+// calling thread alone (1), as the statement runs its kernels: on a busy
+// machine the threads spin, and the one-thread figure is the steadier one.
+void SizesAndThreads(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_HouseholderQR)->Apply(SizesAndThreads);
 
 }  // namespace
