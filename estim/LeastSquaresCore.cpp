@@ -81,22 +81,16 @@ LeastSquaresSolution SolveLeastSquaresOverwriting(Eigen::Map<Eigen::MatrixXd> x,
                                                   const Eigen::Ref<const Eigen::VectorXd>& y, bool& dependent) {
   const Eigen::Index cols = x.cols();
   LeastSquaresSolution solution;
+  solution.coefficients = Eigen::VectorXd::Zero(cols);
+  solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
   dependent = x.rows() < cols || cols == 0;
-  if (dependent) {
-    solution.coefficients = Eigen::VectorXd::Zero(cols);
-    solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
-    return solution;
-  }
+  if (dependent) return solution;
   // The lengths the rank test compares R's diagonal with, taken before the
   // factors overwrite the columns.
   const Eigen::VectorXd lengths = ColumnLengths(x);
   Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(x);
   dependent = HasDependentColumn(qr.matrixQR(), lengths);
-  if (dependent) {
-    solution.coefficients = Eigen::VectorXd::Zero(cols);
-    solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
-    return solution;
-  }
+  if (dependent) return solution;
   // y as a one-column matrix, as LeastSquaresQR::Solve takes it.
   const Eigen::Ref<const Eigen::MatrixXd> ys = y;
   const Eigen::MatrixXd coefficients = qr.solve(ys);
