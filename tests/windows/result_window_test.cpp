@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
+#include "panes/CLeftTableDlg.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -148,6 +150,11 @@ class ResultWindowTest : public ::testing::Test {
     for (const ResultListEntry& e : list->Entries()) names.push_back(e.variable ? e.variable->GetName() : e.name);
     return names;
   }
+  std::vector<std::string> Names(const std::vector<CVariable*>& variables) {
+    std::vector<std::string> names;
+    for (const CVariable* v : variables) names.push_back(v->GetName());
+    return names;
+  }
 
   QString Index(const QString& path) {
     QFile file(path);
@@ -208,7 +215,7 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   CResultList* results = frame->Page(kResultVariablePage, false)->m_pList;
   EXPECT_EQ(Names(results), (std::vector<std::string>{"GDP", "M", "P", "R2", "TAB"}));
   EXPECT_EQ(param->m_nKind, tok::MATRIX_NAME) << "a parameter matrix is listed as a matrix";
-  EXPECT_EQ(Names(frame->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+  EXPECT_EQ(Names(frame->Page(kTablePage, false)->ListedTables()), (std::vector<std::string>{"TAB"}));
   EXPECT_EQ(results->model()->index(0, 1).data().toString(), "11 x 1 [1990 To 2000]");
   EXPECT_EQ(results->model()->index(4, 1).data().toString(), "2 x 2") << "a table tells its size";
   CResultList* models = frame->Page(kModelPage, false)->m_pList;
@@ -377,7 +384,7 @@ TEST_F(ResultWindowTest, SavedResultsOpenTheSameInBothDataFormats) {
     EXPECT_EQ(Names(opened->Page(kResultVariablePage, false)->m_pList),
               (std::vector<std::string>{"GDP", "M", "R2", "TAB"}));
     EXPECT_EQ(Names(opened->Page(kModelPage, false)->m_pList), (std::vector<std::string>{"X", "Y"}));
-    EXPECT_EQ(Names(opened->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+    EXPECT_EQ(Names(opened->Page(kTablePage, false)->ListedTables()), (std::vector<std::string>{"TAB"}));
     CReportFrame* report = opened->Page(kReportPage, false);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->m_pSheet->model()->index(0, 0).data().toString(), "GDP");
@@ -617,14 +624,19 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
   EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
-  for (auto [kind, name] : {std::pair{kModelPage, "result_window_models"}, std::pair{kTablePage, "result_window_tables"}}) {
-    CReportFrame* page = frame->Page(kind, false);
-    frame->setCurrentWidget(page);
-    page->m_pList->selectionModel()->select(page->m_pList->model()->index(0, 0),
+  CReportFrame* models = frame->Page(kModelPage, false);
+  frame->setCurrentWidget(models);
+  models->m_pList->selectionModel()->select(models->m_pList->model()->index(0, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QTest::qWait(20);
-    SaveShot(*frame, name);
-  }
+  QTest::qWait(20);
+  SaveShot(*frame, "result_window_models");
+  // The tables page's selector takes its first table when its tab shows.
+  CReportFrame* tables = frame->Page(kTablePage, false);
+  frame->setCurrentWidget(tables);
+  QTest::qWait(20);
+  ASSERT_NE(tables->m_pTableDlg, nullptr);
+  EXPECT_EQ(tables->m_pTableDlg->tableCombo()->currentText(), "TAB");
+  SaveShot(*frame, "result_window_tables");
 }
 
 }  // namespace

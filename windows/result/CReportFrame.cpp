@@ -8,6 +8,7 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "panes/CLeftTableDlg.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
@@ -24,7 +25,6 @@ constexpr int kChartControlId = 99002;
 ResultListModel::Mode ModeOfKind(int kind) {
   switch (kind) {
     case kModelPage: return ResultListModel::Mode::kModels;
-    case kTablePage: return ResultListModel::Mode::kTables;
     case kReportPage: return ResultListModel::Mode::kReport;
     default: return ResultListModel::Mode::kVariables;
   }
@@ -33,7 +33,6 @@ ResultListModel::Mode ModeOfKind(int kind) {
 int ListIdOfKind(int kind) {
   switch (kind) {
     case kModelPage: return kModelListId;
-    case kTablePage: return kTableSelectorId;
     case kReportPage: return kReportListId;
     default: return kResultListId;
   }
@@ -55,8 +54,12 @@ CReportFrame::CReportFrame(int kind, QWidget* parent) : QWidget(parent), m_nKind
   m_pSplitter->setChildrenCollapsible(false);
   layout->addWidget(m_pSplitter);
 
-  m_pList = new CResultList(ModeOfKind(kind), ListIdOfKind(kind), m_pSplitter);
-  connect(m_pList, &CResultList::selectionShown, this, &CReportFrame::ShowSelection);
+  if (kind == kTablePage) {
+    m_pTableDlg = new CLeftTableDlg(kTableSelectorId, m_pSplitter);
+  } else {
+    m_pList = new CResultList(ModeOfKind(kind), ListIdOfKind(kind), m_pSplitter);
+    connect(m_pList, &CResultList::selectionShown, this, &CReportFrame::ShowSelection);
+  }
 
   m_pForm = new CSSGraphForm(m_pSplitter);
   const bool chart = (kind == kResultVariablePage && g_bResultPageChart) ||
@@ -103,6 +106,11 @@ void CReportFrame::CreateControl(bool chart) {
   // The report grid is written into by the run (it hides the form's
   // toggle button).
   if (m_pSheet && m_nKind == kReportPage) m_pSheet->Layout().m_bStandalone = false;
+  // The selector shows its slices in the page's own grid or chart.
+  if (m_pTableDlg) {
+    m_pTableDlg->m_pTargetGrid = m_pSheet.data();
+    m_pTableDlg->m_pTargetChart = m_pGraph.data();
+  }
   m_pForm->LayoutControls();
   if (isVisible()) {
     if (m_pSheet) m_pSheet->show();
@@ -121,10 +129,15 @@ void CReportFrame::ToggleGridChart() {
   CreateControl(toChart);
   if (m_nKind == kResultVariablePage) g_bResultPageChart = toChart;
   if (m_nKind == kModelPage) g_bModelPageChart = toChart;
+  if (m_pTableDlg) {
+    if (m_pTableDlg->CurrentTable()) m_pTableDlg->OnShowData();
+    return;
+  }
   ShowSelection();
 }
 
 void CReportFrame::ShowSelection() {
+  if (!m_pList) return;
   if (m_nKind == kReportPage) {
     // The report moves to the first row of the selected printed item.
     const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
@@ -183,7 +196,25 @@ const CSymbolHouse* CReportFrame::RunHouse() const {
 }
 
 void CReportFrame::Clear() {
-  m_pList->DeleteAllItems();
+  if (m_pList) m_pList->DeleteAllItems();
+  if (m_pTableDlg) m_pTableDlg->ForgetTables();
   // The right part forgets what it showed: its pointers name the run's data.
   CreateControl(static_cast<bool>(m_pGraph));
+}
+
+void CReportFrame::AddTable(CVariable* table) {
+  if (m_pTableDlg) m_pTableDlg->AddTable(table);
+  else if (m_pList) m_pList->InsertVariableItem(table);
+}
+
+std::vector<CVariable*> CReportFrame::ListedTables() const {
+  if (!m_pTableDlg) return m_pList ? m_pList->Variables() : std::vector<CVariable*>{};
+  std::vector<CVariable*> tables;
+  for (const QString& name : m_pTableDlg->TableNames())
+    if (CVariable* v = m_pTableDlg->TableNamed(name)) tables.push_back(v);
+  return tables;
+}
+
+void CReportFrame::OnTabShown() {
+  if (m_pTableDlg) m_pTableDlg->OnTabShown();
 }

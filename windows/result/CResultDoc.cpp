@@ -282,7 +282,7 @@ bool CResultDoc::WriteResultFolder(const QString& folder, QStringList& failures)
   CReportFrame* tablePage = frame ? frame->Page(kTablePage, false) : nullptr;
   if (tablePage) {
     std::vector<CVariable*> tables;
-    for (CVariable* v : tablePage->m_pList->Variables())
+    for (CVariable* v : tablePage->ListedTables())
       if (v->HasValue()) tables.push_back(v);
     if (!tables.empty() && !Written([&] { return SaveBinaryDataFile(ToUtf8(folder) + "/table.cbd", tables, 0); }))
       failures << "table.cbd";
@@ -328,7 +328,7 @@ ResultFileIndex CResultDoc::BuildResultIndex() const {
   }
   CReportFrame* tablePage = frame ? frame->Page(kTablePage, false) : nullptr;
   if (tablePage)
-    for (CVariable* v : tablePage->m_pList->Variables())
+    for (CVariable* v : tablePage->ListedTables())
       if (v->HasValue()) index.tableFile = true;
   CReportFrame* reportPage = frame ? frame->Page(kReportPage, false) : nullptr;
   if (reportPage && reportPage->m_pSheet) {

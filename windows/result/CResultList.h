@@ -1,7 +1,6 @@
 #pragma once
 // The left list of a result page: the run's variables, the variables of its
-// models (with their model, case and role), its tables, or the items its
-// report printed (name, first report row, kind). A table model over the
+// models (with their model, case and role), or the items its report printed (name, first report row, kind). A table model over the
 // entries; texts are made when the view asks for them.
 //
 // A listed variable records its place (CVariable::m_iListItem, the list's
@@ -28,7 +27,7 @@ struct ResultListEntry {
 class ResultListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum class Mode { kVariables, kModels, kTables, kReport };
+  enum class Mode { kVariables, kModels, kReport };
   explicit ResultListModel(Mode mode, QObject* parent = nullptr);
 
   Mode mode() const { return m_mode; }

@@ -204,9 +204,9 @@ void CResultView::FillVariableLists() {
     if (!resultPage) resultPage = m_pFrame->Page(kResultVariablePage, true);
     return resultPage ? resultPage->m_pList : nullptr;
   };
-  auto tableList = [&]() -> CResultList* {
+  auto addTable = [&](CVariable* table) {
     if (!tablePage) tablePage = m_pFrame->Page(kTablePage, true);
-    return tablePage ? tablePage->m_pList : nullptr;
+    if (tablePage) tablePage->AddTable(table);
   };
   CSymbolHouse* house = env->m_pHouse.get();
   if (house) {
@@ -252,13 +252,12 @@ void CResultView::FillVariableLists() {
           const bool child = v->m_nKind == tok::C2DTABLE_NAME
                                  ? v->GetValueAs<C2DTable>() && v->GetValueAs<C2DTable>()->m_pParentVariable
                                  : v->GetValueAs<C3DTable>() && v->GetValueAs<C3DTable>()->m_pParentVariable;
-          if (!child)
-            if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          if (!child) addTable(v);
           break;
         }
         case tok::C4DTABLE_NAME:
           if (CResultList* list = resultList()) list->InsertVariableItem(v);
-          if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          addTable(v);
           ++listed;
           break;
         default: break;

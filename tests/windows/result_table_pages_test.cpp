@@ -1,0 +1,92 @@
+// The tables page of a result window as a user meets it after F5: its tab
+// holds the table selector with the run's tables; a 3-D table's sheets are
+// picked in its fixed-axis combo and shown in the page's grid, one or all
+// of them; the selector's menu opens the variable-generation page in front.
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "../support/result_run_fixture.h"
+#include "../support/screenshot.h"
+#include "app/frame/CMainFrame.h"
+#include "panes/CLeftTableDlg.h"
+#include "panes/CTableItemList.h"
+#include "windows/grid/CRightSheet.h"
+#include "windows/result/CReportFrame.h"
+#include "windows/result/CResultView.h"
+
+namespace {
+
+const QByteArray kBookProgram =
+    "LOADDATA s1 [2001] 1 2 3 [2003] END LOADDATA;\r\n"
+    "LOADDATA s2 [2001] 4 5 6 [2003] END LOADDATA;\r\n"
+    "LOADDATA s3 [2001] 7 8 9 [2003] END LOADDATA;\r\n"
+    "TABLE3D bk;\r\nMAKE bk = s1 AND s2 AND s3;\r\n";
+
+// Clicks the tab of a page as a user does.
+void ClickTab(CResultFrame& result, QWidget* page) {
+  QTabBar* bar = result.tabBar();
+  const int index = result.indexOf(page);
+  ASSERT_GE(index, 0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  QTest::qWait(20);
+}
+
+// Picks an entry of a combo box with the keyboard: Home, then Down.
+void PickEntry(QComboBox* combo, int entry) {
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < entry; ++i) QTest::keyClick(combo, Qt::Key_Down);
+  QTest::qWait(10);
+}
+
+// The numbers of a grid, row by row from the top.
+std::vector<double> Numbers(const SheetCells& cells) {
+  std::vector<double> numbers;
+  for (int row = 1; row <= cells.RowCount(); ++row)
+    for (int col = 1; col <= cells.ColumnCount(); ++col)
+      if (cells.KindAt(col, row) == CellValue::kNumber) numbers.push_back(cells.Number(col, row));
+  return numbers;
+}
+
+TEST_F(ResultRunTest, AThreeDimensionalTableIsBrowsedSheetBySheetOnTheTablesPage) {
+  CResultFrame* result = RunWithF5(OpenProgram("book.txt", kBookProgram));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  CReportFrame* page = result->Page(kTablePage, false);
+  ASSERT_NE(page, nullptr) << "the run's table opens the tables page";
+  CLeftTableDlg* selector = page->m_pTableDlg;
+  ASSERT_NE(selector, nullptr);
+  ClickTab(*result, page);
+  ASSERT_EQ(selector->tableCombo()->currentText().toUpper(), "BK");
+  // Columns and rows in the lists, the sheets in the fixed axis's combo.
+  ASSERT_TRUE(selector->itemCombo(0)->isVisible());
+  EXPECT_EQ(selector->itemCombo(0)->count(), 5) << "three sheets, -ALL- and -Selected-";
+  EXPECT_EQ(selector->itemCombo(0)->itemText(1), "S2");
+  EXPECT_EQ(selector->itemList(0)->topLevelItemCount(), 1);
+  EXPECT_EQ(selector->itemList(1)->topLevelItemCount(), 3);
+
+  // The second sheet, shown with the button.
+  PickEntry(selector->itemCombo(0), 1);
+  QPushButton* show = selector->findChild<QPushButton*>("showDataButton");
+  ASSERT_NE(show, nullptr);
+  QTest::mouseClick(show, Qt::LeftButton);
+  ASSERT_TRUE(page->m_pSheet);
+  EXPECT_EQ(Numbers(page->m_pSheet->Cells()), (std::vector<double>{4, 5, 6}));
+  SaveShot(frame, "result_tables_sheet");
+
+  // Every sheet, one block below the other (the item chooser that -ALL-
+  // opens answered with OK, every sheet ticked); Enter in the lists shows it.
+  int chooserOpened = 0;
+  CLeftTableDlg::itemChooserHook = [&](CLeftTableDlg::ItemChoice&) { return ++chooserOpened > 0; };
+  PickEntry(selector->itemCombo(0), 3);
+  CLeftTableDlg::itemChooserHook = nullptr;
+  EXPECT_EQ(chooserOpened, 1);
+  selector->itemList(0)->setFocus();
+  QTest::keyClick(selector->itemList(0), Qt::Key_Return);
+  CRightSheet* grid = page->m_pSheet;
+  EXPECT_EQ(Numbers(grid->Cells()), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  SaveShot(frame, "result_tables_all_sheets");
+}
+
+}  // namespace
