@@ -833,7 +833,7 @@ void CLeftTableDlg::OnGenerateVariables() {
     VariableGenerationPage::Axis axis;
     axis.name = m_pAxes[static_cast<std::size_t>(k)]->currentText();
     const int a = m_slots.Axis(k);
-    if (a >= 0 && a < static_cast<int>(m_view.items.size())) axis.items = m_view.items[static_cast<std::size_t>(a)];
+    if (a >= 0 && a < static_cast<int>(m_view.itemTexts.size())) axis.items = m_view.itemTexts[static_cast<std::size_t>(a)];
     axis.flags = FlagsOrAll(m_slots.Flags(k), static_cast<int>(axis.items.size()));
     axes.push_back(std::move(axis));
   }
@@ -841,7 +841,7 @@ void CLeftTableDlg::OnGenerateVariables() {
     VariableGenerationPage::Axis axis;
     axis.name = m_pAxes[static_cast<std::size_t>(k + 2)]->currentText();
     const int a = m_slots.Axis(k + 2);
-    if (a >= 0 && a < static_cast<int>(m_view.items.size())) axis.items = m_view.items[static_cast<std::size_t>(a)];
+    if (a >= 0 && a < static_cast<int>(m_view.itemTexts.size())) axis.items = m_view.itemTexts[static_cast<std::size_t>(a)];
     QComboBox* combo = m_pItems[static_cast<std::size_t>(k)];
     const int n = static_cast<int>(axis.items.size());
     if (combo->count() >= 3 && combo->currentIndex() == combo->count() - 2) {

@@ -3,6 +3,9 @@
 // picked in its fixed-axis combo and shown in the page's grid, one or all
 // of them; the selector's menu opens the variable-generation page in front.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -10,9 +13,16 @@
 #include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/ProgressService.h"
 #include "panes/CLeftTableDlg.h"
 #include "panes/CTableItemList.h"
+#include "panes/PaneCommands.h"
+#include "panes/PaneMenu.h"
+#include "windows/data/CDataWindowDlg.h"
+#include "matrix/Matrix.h"
+#include "matrix/Variable.h"
 #include "windows/grid/CRightSheet.h"
+#include "windows/result/CResultList.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultView.h"
 
@@ -87,6 +97,71 @@ TEST_F(ResultRunTest, AThreeDimensionalTableIsBrowsedSheetBySheetOnTheTablesPage
   CRightSheet* grid = page->m_pSheet;
   EXPECT_EQ(Numbers(grid->Cells()), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   SaveShot(frame, "result_tables_all_sheets");
+}
+
+// The table page of a run of kBookProgram, shown by a click on its tab with
+// its book chosen.
+CLeftTableDlg* ShownBook(CResultFrame& result) {
+  CReportFrame* page = result.Page(kTablePage, false);
+  if (!page || !page->m_pTableDlg) return nullptr;
+  ClickTab(result, page);
+  return page->m_pTableDlg;
+}
+
+// Right-clicks the first item of a selector's list and picks the menu entry
+// of a command (false when the menu does not offer it enabled).
+bool PickFromItemMenu(CLeftTableDlg& selector, int list, int command) {
+  bool offered = false;
+  PaneMenuHook previous = SetPaneMenuHook([&](const std::vector<PaneMenuItem>& items) {
+    for (const PaneMenuItem& item : items)
+      if (item.id == command && item.enabled) offered = true;
+    return offered ? command : 0;
+  });
+  CTableItemList* items = selector.itemList(list);
+  const QRect first = items->visualItemRect(items->topLevelItem(0));
+  QTest::mouseClick(items->viewport(), Qt::RightButton, {}, first.center());
+  SetPaneMenuHook(previous);
+  return offered;
+}
+
+TEST_F(ResultRunTest, VariablesGeneratedFromTheTablesPageAreRegisteredWithNamesAProgramCanUse) {
+  CResultFrame* result = RunWithF5(OpenProgram("book.txt", kBookProgram));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  CLeftTableDlg* selector = ShownBook(*result);
+  ASSERT_NE(selector, nullptr);
+  PickEntry(selector->itemCombo(0), 1);  // the second sheet
+  ASSERT_TRUE(PickFromItemMenu(*selector, 0, pane_cmd::kGenerateVariables));
+  // The page comes in front, in the result window that is in front.
+  auto* generation = qobject_cast<CVariableGenerationPage*>(result->currentWidget());
+  ASSERT_NE(generation, nullptr) << "the generation page is the current tab";
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), result->SubWindow());
+  EXPECT_EQ(result->tabText(result->currentIndex()), QString::fromUtf8("变量生成"));
+  CDataWindowDlg* dialog = generation->dialog();
+  ASSERT_EQ(dialog->nameList()->count(), 1);
+  EXPECT_EQ(dialog->nameList()->item(0)->text(), "s1S2");
+  QTest::qWait(20);
+  SaveShot(frame, "result_generation_page");
+
+  QTest::mouseClick(dialog->button(5), Qt::LeftButton);
+  ASSERT_EQ(generation->list()->GetItemCount(), 1) << boxes.join("\n").toStdString();
+  CVariable* made = generation->list()->Variables().front();
+  EXPECT_EQ(QString::fromStdString(made->GetName()).toUpper(), "S1S2");
+  ASSERT_NE(made->GetMatrix(), nullptr);
+  EXPECT_EQ(made->GetMatrix()->rows(), 3);
+  EXPECT_EQ(made->GetMatrix()->data()[2], 6);
+  EXPECT_FALSE(frame->progress().IsProgressDialogOpen()) << "the registration closes its progress dialog";
+  SaveShot(frame, "result_generation_registered");
+
+  // An appended text that makes a name no program can read is refused
+  // with the reason; nothing is registered under it.
+  boxes.clear();
+  QLineEdit* appended = dialog->edit(1151);
+  appended->setFocus();
+  QTest::keyClicks(appended, "x y");
+  QTest::mouseClick(dialog->button(5), Qt::LeftButton);
+  EXPECT_EQ(generation->list()->GetItemCount(), 1);
+  EXPECT_TRUE(boxes.join("\n").contains("x ys1S2")) << boxes.join("\n").toStdString();
+  EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
+#include "app/frame/ProgressService.h"
+#include "app/shell/Workbench.h"
 #include "datafile/InsertVariables.h"
+#include "lang/LanguageScanner.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
@@ -37,6 +40,15 @@ constexpr int kGridId = 99003;
 constexpr int kChartId = 99004;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Names that are not registered because no program could write them.
+QString RefusedNamesText(const std::vector<std::string>& names) {
+  QString text = QString::fromUtf8(
+      "以下名称没有登录: 程序中的变量名以字母、\"_\"或汉字开头, 只含字母、数字、\"_\"、\"$\"和汉字。"
+      "请改变追加文字或分界符号。\n");
+  for (const std::string& name : names) text += "\n" + Q(name);
+  return text;
+}
 
 void SayClosed() { ShowMessageBox("Data Window has been closed!", kIconExclamation); }
 
@@ -190,6 +202,13 @@ bool CDataWindowDlg::OnShowData() {
 
 int CDataWindowDlg::OnRegister() {
   WaitCursor wait;
+  // The insertions poll the progress dialog (its 取消 ends them); it closes
+  // when the registration ends, whichever way.
+  struct ProgressCloser {
+    ~ProgressCloser() {
+      if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+    }
+  } closeProgress;
   if (!m_pTableDlg) {
     SayClosed();
     return -1;
@@ -206,6 +225,7 @@ int CDataWindowDlg::OnRegister() {
   m_pTableDlg->m_createdMatrices.clear();
   SameNameFlags flags;
   int count = 0;
+  std::vector<std::string> refused;
   try {
     for (std::size_t i = 0; i < matrices.size(); ++i) {
       std::unique_ptr<Matrix>& matrix = matrices[i];
@@ -214,6 +234,12 @@ int CDataWindowDlg::OnRegister() {
       if (name.empty()) {
         // The number of the matrix whose name is missing, counted from 1.
         RaiseError("Variable name is blank for number %d", static_cast<int>(i) + 1);
+        continue;
+      }
+      // A name no program could write is not registered; the refused
+      // names are told together at the end.
+      if (!IsNameText(name)) {
+        refused.push_back(name);
         continue;
       }
       void* value = matrix.release();
@@ -225,6 +251,7 @@ int CDataWindowDlg::OnRegister() {
   } catch (const CalcError&) {
   }
   if (registered) registered();
+  if (!refused.empty()) ShowMessageBox(RefusedNamesText(refused), kIconExclamation, this);
   return count;
 }
 
