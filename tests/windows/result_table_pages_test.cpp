@@ -32,7 +32,8 @@ const QByteArray kBookProgram =
     "LOADDATA s1 [2001] 1 2 3 [2003] END LOADDATA;\r\n"
     "LOADDATA s2 [2001] 4 5 6 [2003] END LOADDATA;\r\n"
     "LOADDATA s3 [2001] 7 8 9 [2003] END LOADDATA;\r\n"
-    "TABLE3D bk;\r\nMAKE bk = s1 AND s2 AND s3;\r\n";
+    "TABLE3D bk;\r\nMAKE bk = s1 AND s2 AND s3;\r\n"
+    "TABLE2D t;\r\nLET t = bk[1];\r\n";
 
 // Clicks the tab of a page as a user does.
 void ClickTab(CResultFrame& result, QWidget* page) {
@@ -97,6 +98,16 @@ TEST_F(ResultRunTest, AThreeDimensionalTableIsBrowsedSheetBySheetOnTheTablesPage
   CRightSheet* grid = page->m_pSheet;
   EXPECT_EQ(Numbers(grid->Cells()), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   SaveShot(frame, "result_tables_all_sheets");
+
+  // A copy of a sheet is a table of its own: its title names it alone.
+  const int t = selector->tableCombo()->findText("t", Qt::MatchFixedString);
+  ASSERT_GE(t, 0);
+  PickEntry(selector->tableCombo(), t);
+  EXPECT_FALSE(selector->itemCombo(0)->isVisible()) << "a 2-D table has no fixed axis";
+  QTest::mouseClick(show, Qt::LeftButton);
+  EXPECT_EQ(QString::fromStdString(page->m_pSheet->Cells().Text(1, 1)).toUpper(), "T");
+  EXPECT_EQ(Numbers(page->m_pSheet->Cells()), (std::vector<double>{1, 2, 3}));
+  SaveShot(frame, "result_tables_sheet_copy");
 }
 
 // The table page of a run of kBookProgram, shown by a click on its tab with
