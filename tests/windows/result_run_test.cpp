@@ -56,14 +56,14 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   // The run's variables are listed; a series opens in the page's grid.
   CReportFrame* page = result->Page(kResultVariablePage, false);
   ASSERT_NE(page, nullptr);
-  CResultList* list = page->m_pList;
+  CLeftListCtrl* list = page->m_pList;
   int gdpRow = -1;
   for (int row = 0; row < list->GetItemCount(); ++row)
-    if (list->model()->index(row, 0).data().toString().compare("gdp", Qt::CaseInsensitive) == 0) gdpRow = row;
+    if (list->model().index(row, 0).data().toString().compare("gdp", Qt::CaseInsensitive) == 0) gdpRow = row;
   ASSERT_GE(gdpRow, 0);
   result->setCurrentWidget(page);
-  list->setCurrentIndex(list->model()->index(gdpRow, 0));
-  list->selectionModel()->select(list->model()->index(gdpRow, 0),
+  list->setCurrentIndex(list->model().index(gdpRow, 0));
+  list->selectionModel()->select(list->model().index(gdpRow, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   const SheetCells& cells = page->m_pSheet->Cells();

@@ -22,7 +22,7 @@
 #include "matrix/Matrix.h"
 #include "matrix/Variable.h"
 #include "windows/grid/CRightSheet.h"
-#include "windows/result/CResultList.h"
+#include "panes/CLeftListCtrl.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultView.h"
 
@@ -155,7 +155,7 @@ TEST_F(ResultRunTest, VariablesGeneratedFromTheTablesPageAreRegisteredWithNamesA
 
   QTest::mouseClick(dialog->button(5), Qt::LeftButton);
   ASSERT_EQ(generation->list()->GetItemCount(), 1) << boxes.join("\n").toStdString();
-  CVariable* made = generation->list()->Variables().front();
+  CVariable* made = generation->list()->AllVariables().front();
   EXPECT_EQ(QString::fromStdString(made->GetName()).toUpper(), "S1S2");
   ASSERT_NE(made->GetMatrix(), nullptr);
   EXPECT_EQ(made->GetMatrix()->rows(), 3);

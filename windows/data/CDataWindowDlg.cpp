@@ -23,19 +23,18 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTableDlg.h"
 #include "util/StringArrayFields.h"
 #include "util/WhiteSpaceTrim.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
-#include "windows/result/CResultList.h"
 
 namespace {
 
 constexpr int kAppendedTitle = 5290;  // "追加文字   分界符号     轴名和选择的总数"
 constexpr int kNamesTitle = 5291;     // "变量名 "
-constexpr int kPageListId = 61479;
 constexpr int kGridId = 99003;
 constexpr int kChartId = 99004;
 
@@ -265,7 +264,7 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   auto* left = new QSplitter(Qt::Vertical, splitter);
   m_pDialog = new CDataWindowDlg(left);
-  m_pList = new CResultList(ResultListModel::Mode::kVariables, kPageListId, left);
+  m_pList = new CLeftListCtrl(kListResultVariables, left);
   left->addWidget(m_pDialog);
   left->addWidget(m_pList);
   auto* right = new QSplitter(Qt::Vertical, splitter);

@@ -16,7 +16,7 @@
 
 class CGraphForm;
 class CLeftTableDlg;
-class CResultList;
+class CLeftListCtrl;
 class CSheetForm;
 class CSymbolHouse;
 class CVariable;
@@ -79,7 +79,7 @@ class CVariableGenerationPage : public QWidget, public VariableGenerationPage {
   ~CVariableGenerationPage() override;
 
   CDataWindowDlg* dialog() const { return m_pDialog; }
-  CResultList* list() const { return m_pList; }
+  CLeftListCtrl* list() const { return m_pList; }
   // The page's caption, "变量生成".
   static QString Caption();
 
@@ -94,7 +94,7 @@ class CVariableGenerationPage : public QWidget, public VariableGenerationPage {
   void ListVariables();
 
   CDataWindowDlg* m_pDialog = nullptr;
-  CResultList* m_pList = nullptr;
+  CLeftListCtrl* m_pList = nullptr;
   CSheetForm* m_pSheetForm = nullptr;
   CGraphForm* m_pGraphForm = nullptr;
 };
