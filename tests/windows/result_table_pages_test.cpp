@@ -161,6 +161,7 @@ TEST_F(ResultRunTest, VariablesGeneratedFromTheTablesPageAreRegisteredWithNamesA
   EXPECT_EQ(made->GetMatrix()->rows(), 3);
   EXPECT_EQ(made->GetMatrix()->data()[2], 6);
   EXPECT_FALSE(frame->progress().IsProgressDialogOpen()) << "the registration closes its progress dialog";
+  EXPECT_FALSE(app->GetStatusText().contains("Inserting")) << "no status text stays";
   SaveShot(frame, "result_generation_registered");
 
   // An appended text that makes a name no program can read is refused

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -201,11 +203,13 @@ bool CDataWindowDlg::OnShowData() {
 
 int CDataWindowDlg::OnRegister() {
   WaitCursor wait;
-  // The insertions poll the progress dialog (its 取消 ends them); it closes
-  // when the registration ends, whichever way.
+  // The insertions poll the progress dialog (its 取消 ends them) and tell
+  // each name in the status bar; both end with the registration, whichever
+  // way it ends.
   struct ProgressCloser {
     ~ProgressCloser() {
       if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+      Workbench().SetStatusText(QString());
     }
   } closeProgress;
   if (!m_pTableDlg) {
@@ -262,11 +266,21 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  m_pSplitter = splitter;
   auto* left = new QSplitter(Qt::Vertical, splitter);
-  m_pDialog = new CDataWindowDlg(left);
+  // The dialog takes the upper two thirds of the left column; in a window
+  // too low for its edits it scrolls instead of squeezing them.
+  auto* scroll = new QScrollArea(left);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  m_pDialog = new CDataWindowDlg(scroll);
+  scroll->setWidget(m_pDialog);
   m_pList = new CLeftListCtrl(kListResultVariables, left);
-  left->addWidget(m_pDialog);
+  left->addWidget(scroll);
   left->addWidget(m_pList);
+  left->setChildrenCollapsible(false);
+  left->setStretchFactor(0, 2);
+  left->setStretchFactor(1, 1);
   auto* right = new QSplitter(Qt::Vertical, splitter);
   m_pSheetForm = new CSheetForm(right);
   m_pGraphForm = new CGraphForm(right);
@@ -277,8 +291,14 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   if (m_pSheetForm->m_pSheet) m_pSheetForm->m_pSheet->m_pGraph = m_pGraphForm->m_pGraph;
   splitter->addWidget(left);
   splitter->addWidget(right);
+  // Both columns start half the page wide; the left one never becomes
+  // narrower than the dialog, which scrolls only downwards.
+  splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
   m_pDialog->setMinimumWidth(320);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(m_pDialog->minimumWidth() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   layout->addWidget(splitter);
   m_pSheetForm->LayoutControls();
   m_pGraphForm->LayoutControls();
@@ -291,6 +311,13 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
 CVariableGenerationPage::~CVariableGenerationPage() {
   // The list forgets its variables before the dialog's house deletes them.
   m_pList->DeleteAllItems();
+}
+
+void CVariableGenerationPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_bPlaced || width() <= 0) return;
+  m_bPlaced = true;
+  m_pSplitter->setSizes({width() / 2, width() - width() / 2});
 }
 
 QString CVariableGenerationPage::Caption() { return QString::fromUtf8("变量生成"); }

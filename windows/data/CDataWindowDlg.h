@@ -23,6 +23,7 @@ class CVariable;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 
 class CDataWindowDlg : public QWidget {
   Q_OBJECT
@@ -90,8 +91,14 @@ class CVariableGenerationPage : public QWidget, public VariableGenerationPage {
   QWidget* Chart() override;
   void SelectorGone() override;
 
+ protected:
+  // The first showing gives each column half the width.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ListVariables();
+  QSplitter* m_pSplitter = nullptr;
+  bool m_bPlaced = false;
 
   CDataWindowDlg* m_pDialog = nullptr;
   CLeftListCtrl* m_pList = nullptr;
