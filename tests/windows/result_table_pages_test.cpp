@@ -35,6 +35,14 @@ const QByteArray kBookProgram =
     "TABLE3D bk;\r\nMAKE bk = s1 AND s2 AND s3;\r\n"
     "TABLE2D t;\r\nLET t = bk[1];\r\n";
 
+// Two books of the same series, the second in reverse order, in a group.
+const QByteArray kGroupProgram =
+    "LOADDATA s1 [2001] 1 2 3 [2003] END LOADDATA;\r\n"
+    "LOADDATA s2 [2001] 4 5 6 [2003] END LOADDATA;\r\n"
+    "LOADDATA s3 [2001] 7 8 9 [2003] END LOADDATA;\r\n"
+    "TABLE3D bk, b2;\r\nMAKE bk = s1 AND s2 AND s3;\r\nMAKE b2 = s3 AND s2 AND s1;\r\n"
+    "TABLE4D g;\r\nMAKE g = bk AND b2;\r\n";
+
 // Clicks the tab of a page as a user does.
 void ClickTab(CResultFrame& result, QWidget* page) {
   QTabBar* bar = result.tabBar();
@@ -108,6 +116,25 @@ TEST_F(ResultRunTest, AThreeDimensionalTableIsBrowsedSheetBySheetOnTheTablesPage
   EXPECT_EQ(QString::fromStdString(page->m_pSheet->Cells().Text(1, 1)).toUpper(), "T");
   EXPECT_EQ(Numbers(page->m_pSheet->Cells()), (std::vector<double>{1, 2, 3}));
   SaveShot(frame, "result_tables_sheet_copy");
+}
+
+TEST_F(ResultRunTest, AFourDimensionalTableShowsTheSheetOfTheBookPickedInItsFixedAxes) {
+  CResultFrame* result = RunWithF5(OpenProgram("group.txt", kGroupProgram));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  CReportFrame* page = result->Page(kTablePage, false);
+  ASSERT_TRUE(page && page->m_pTableDlg);
+  ClickTab(*result, page);
+  CLeftTableDlg* selector = page->m_pTableDlg;
+  // The books are the group's children: the group alone is offered.
+  EXPECT_EQ(selector->TableNames().join(",").toUpper(), "G");
+  ASSERT_TRUE(selector->itemCombo(0)->isVisible() && selector->itemCombo(1)->isVisible());
+  EXPECT_EQ(selector->itemCombo(1)->itemText(1).toUpper(), "B2");
+  PickEntry(selector->itemCombo(1), 1);  // the second book
+  PickEntry(selector->itemCombo(0), 0);  // its first sheet
+  QTest::mouseClick(selector->findChild<QPushButton*>("showDataButton"), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pSheet);
+  EXPECT_EQ(Numbers(page->m_pSheet->Cells()), (std::vector<double>{7, 8, 9}));
+  SaveShot(frame, "result_tables_group");
 }
 
 // The table page of a run of kBookProgram, shown by a click on its tab with
