@@ -10,14 +10,14 @@
 #include "editor/program/CRunConfirmDlg.h"
 #include "windows/result/CResultFrame.h"
 
-class ResultRunTest : public WorkbenchTest {
+// Runs confirm themselves; programs are written into a scratch folder and
+// opened as a user's File > Open would.
+class RunConfirmedTest : public WorkbenchTest {
  protected:
   void SetUp() override {
     WorkbenchTest::SetUp();
     m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
     ASSERT_TRUE(folder.isValid());
-    frame->resize(1100, 760);
-    frame->show();
     QApplication::setActiveWindow(frame);
   }
   void TearDown() override {
@@ -27,6 +27,22 @@ class ResultRunTest : public WorkbenchTest {
 
   CMathView* OpenProgram(const QString& name, const QByteArray& text) {
     return OpenProgramFile(*app, folder.filePath(name), text);
+  }
+
+  QTemporaryDir folder;
+
+ private:
+  CRunConfirmDlg::Hook m_previousHook;
+};
+
+// The workbench shown at a desktop's size.
+class ResultRunTest : public RunConfirmedTest {
+ protected:
+  void SetUp() override {
+    RunConfirmedTest::SetUp();
+    frame->resize(1100, 760);
+    frame->show();
+    QApplication::setActiveWindow(frame);
   }
 
   // F5 as the platform delivers it: to the main window, through the
@@ -40,9 +56,4 @@ class ResultRunTest : public WorkbenchTest {
     QTest::keyClick(frame->windowHandle(), Qt::Key_F5);
     return CResultFrame::LastActivated();
   }
-
-  QTemporaryDir folder;
-
- private:
-  CRunConfirmDlg::Hook m_previousHook;
 };
