@@ -14,6 +14,8 @@
 #include "../support/screenshot.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
+#include "datafile/InsertVariables.h"
+#include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTableDlg.h"
 #include "panes/CTableItemList.h"
 #include "panes/PaneCommands.h"
@@ -201,6 +203,33 @@ TEST_F(ResultRunTest, VariablesGeneratedFromTheTablesPageAreRegisteredWithNamesA
   EXPECT_EQ(generation->list()->GetItemCount(), 1);
   EXPECT_TRUE(boxes.join("\n").contains("x ys1S2")) << boxes.join("\n").toStdString();
   EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
+}
+
+TEST_F(ResultRunTest, GenerationFromTheProjectsTablesOpensItsPageInTheResultWindowInFront) {
+  CResultFrame* result =
+      RunWithF5(OpenProgram("book.txt", kBookProgram + "SAVEDATA bk, \"bk.cbd\";\r\n"));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  // The book joins the project's data; another window comes in front.
+  SameNameFlags flags;
+  ASSERT_TRUE(app->LoadDataFile(folder.filePath("bk.cbd"), flags, nullptr)) << boxes.join("\n").toStdString();
+  ASSERT_NE(OpenProgram("other.txt", "x = 1;\r\n"), nullptr);
+  ASSERT_NE(frame->mdiArea()->activeSubWindow(), result->SubWindow());
+  CLeftTabCtrl* pane = CLeftTabCtrl::LeftPane();
+  ASSERT_NE(pane, nullptr);
+  auto* selector = qobject_cast<CLeftTableDlg*>(pane->CreatePane(3));
+  ASSERT_NE(selector, nullptr);
+  QTabBar* bar = pane->tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pane->tabs()->indexOf(selector)).center());
+  QTest::qWait(20);
+  ASSERT_EQ(selector->tableCombo()->currentText().toUpper(), "BK");
+  ASSERT_TRUE(PickFromItemMenu(*selector, 0, pane_cmd::kGenerateVariables));
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow(), result->SubWindow()) << "the result window comes in front";
+  auto* generation = qobject_cast<CVariableGenerationPage*>(result->currentWidget());
+  ASSERT_NE(generation, nullptr);
+  QTest::mouseClick(generation->dialog()->button(5), Qt::LeftButton);
+  EXPECT_EQ(generation->list()->GetItemCount(), 1) << boxes.join("\n").toStdString();
+  EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
+  SaveShot(frame, "result_generation_from_project");
 }
 
 }  // namespace

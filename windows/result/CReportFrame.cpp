@@ -225,4 +225,6 @@ std::vector<CVariable*> CReportFrame::ListedOfKind(int kind) const {
 
 void CReportFrame::OnTabShown() {
   if (m_pTableDlg) m_pTableDlg->OnTabShown();
+  // The keys of a list page go to its list.
+  if (m_pList) m_pList->setFocus();
 }

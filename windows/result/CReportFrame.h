@@ -78,7 +78,7 @@ class CReportFrame : public QWidget, public GraphFormFrame, public TabPageActiva
   std::vector<CVariable*> ListedOfKind(int kind) const;
 
   // The page's tab became the current one: the selector loads its first
-  // table when none is chosen.
+  // table when none is chosen; a list takes the focus.
   void OnTabShown() override;
 
   // --- GraphFormFrame: the form's toggle button switches grid and chart.
