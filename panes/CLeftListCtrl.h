@@ -75,6 +75,8 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   bool ShowSelectedInGraph(CVariable* variable, bool commonPeriod, QWidget* chart);
   void ShowRegressionEquation(CVariable* equation, QWidget* grid);
   void OpenSelectedItem();
+  // A 3-D or 4-D table is browsed on the tables tab of the list's tab control.
+  void ShowInTablesTab(const CVariable& table);
   void SaveVariables(bool all);
   // The copy text: names joined, or each variable's data text; a null
   // text when there is nothing to copy.

@@ -14,6 +14,7 @@
 #include "../support/screenshot.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/ProgressService.h"
+#include "app/ui/Str.h"
 #include "datafile/InsertVariables.h"
 #include "panes/CLeftTabCtrl.h"
 #include "panes/CLeftTableDlg.h"
@@ -137,6 +138,33 @@ TEST_F(ResultRunTest, AFourDimensionalTableShowsTheSheetOfTheBookPickedInItsFixe
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(Numbers(page->m_pSheet->Cells()), (std::vector<double>{7, 8, 9}));
   SaveShot(frame, "result_tables_group");
+}
+
+TEST_F(ResultRunTest, ADoubleClickOnABookInTheVariablesPageBrowsesItOnTheTablesPage) {
+  CResultFrame* result = RunWithF5(OpenProgram("book.txt", kBookProgram));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  CReportFrame* tables = result->Page(kTablePage, false);
+  CReportFrame* variables = result->Page(kResultVariablePage, false);
+  ASSERT_TRUE(tables && tables->m_pTableDlg && variables && variables->m_pList);
+  // The 2-D copy chosen on the tables page first, then the variables page.
+  ClickTab(*result, tables);
+  PickEntry(tables->m_pTableDlg->tableCombo(), tables->m_pTableDlg->tableCombo()->findText("t", Qt::MatchFixedString));
+  ClickTab(*result, variables);
+  CLeftListCtrl* list = variables->m_pList;
+  int row = -1;
+  for (int r = 0; r < list->model().rowCount(); ++r)
+    if (list->model().VariableAt(r) && QString::fromStdString(list->model().VariableAt(r)->GetName()).toUpper() == "BK") row = r;
+  ASSERT_GE(row, 0) << "the book is listed with the run's variables";
+  const QPoint centre = list->visualRect(list->model().index(row, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTest::qWait(20);
+  EXPECT_EQ(result->currentWidget(), tables) << "the tables page comes in front";
+  EXPECT_EQ(tables->m_pTableDlg->tableCombo()->currentText().toUpper(), "BK");
+  EXPECT_TRUE(tables->m_pTableDlg->itemCombo(0)->isVisible()) << "its sheets are offered";
+  // The browser's own tables tab is left as it was.
+  CLeftTabCtrl* left = CLeftTabCtrl::LeftPane();
+  if (left) EXPECT_NE(left->Caption(left->CurrentIndex()), Str(61545));
 }
 
 // The table page of a run of kBookProgram, shown by a click on its tab with
