@@ -205,7 +205,7 @@ void CLeftListCtrl::OpenSelectedItem() {
 
 void CLeftListCtrl::ShowInTablesTab(const CVariable& table) {
   // The tab control holding this list (a result window's pages), else the
-  // left pane's; its tables tab comes in front with the table chosen.
+  // left pane's; its tables tab comes in front with the table chosen and shown.
   CLeftTabCtrl* tabs = nullptr;
   for (QWidget* w = parentWidget(); w && !tabs; w = w->parentWidget())
     tabs = CLeftTabCtrl::Of(qobject_cast<QTabWidget*>(w));
@@ -217,7 +217,10 @@ void CLeftListCtrl::ShowInTablesTab(const CVariable& table) {
     QWidget* page = tabs->Page(i);
     auto* selector = qobject_cast<CLeftTableDlg*>(page);
     if (!selector && page) selector = page->findChild<CLeftTableDlg*>();
-    if (selector) selector->SelectTable(Q(table.GetName()));
+    if (!selector) return;
+    // Opened as a 2-D table is: its first slice shown.
+    selector->SelectTable(Q(table.GetName()));
+    if (selector->CurrentTable() == &table) selector->OnShowData();
     return;
   }
 }

@@ -162,6 +162,8 @@ TEST_F(ResultRunTest, ADoubleClickOnABookInTheVariablesPageBrowsesItOnTheTablesP
   EXPECT_EQ(result->currentWidget(), tables) << "the tables page comes in front";
   EXPECT_EQ(tables->m_pTableDlg->tableCombo()->currentText().toUpper(), "BK");
   EXPECT_TRUE(tables->m_pTableDlg->itemCombo(0)->isVisible()) << "its sheets are offered";
+  ASSERT_TRUE(tables->m_pSheet);
+  EXPECT_EQ(Numbers(tables->m_pSheet->Cells()), (std::vector<double>{1, 2, 3})) << "its first sheet is shown";
   // The browser's own tables tab is left as it was.
   CLeftTabCtrl* left = CLeftTabCtrl::LeftPane();
   if (left) EXPECT_NE(left->Caption(left->CurrentIndex()), Str(61545));
