@@ -16,7 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +37,7 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/Str.h"
 #include "draw/html/CMfcieDoc.h"
 #include "draw/html/HtmlEngine.h"
@@ -664,9 +664,7 @@ void CMfcieView::PrintTo(QPrinter* printer) {
 
 void CMfcieView::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, &CMfcieView::PrintTo);
-  preview.exec();
+  RunPrintPreview(printer, this, [this](QPrinter* target) { PrintTo(target); });
 }
 
 void CMfcieView::ShowContextMenu(const QPoint& globalPosition) {

@@ -9,7 +9,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -17,6 +16,7 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
 #include "draw/logic/DrawMessages.h"
 #include "draw/logic/DrawPageLayout.h"
@@ -141,15 +141,10 @@ void CDrawView::OnFilePrint() {
 }
 
 void CDrawView::OnFilePrintPreview() {
-  QPrintPreviewDialog preview(&ApplicationPrinter(), this);
-  preview.setObjectName("printPreview");
-  preview.setWindowTitle(QString::fromUtf8("打印预览"));
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+  RunPrintPreview(ApplicationPrinter(), this, [this](QPrinter* printer) {
     printer->setFromTo(0, 0);
     PrintDrawing(*printer, true);
   });
-  preview.resize(900, 700);
-  preview.exec();
 }
 
 void CDrawView::OnFilePageSetup() {
