@@ -726,6 +726,14 @@ int CLeftTableDlg::ShowTableData(int option) {
   int shown = 0, block = 0, k1 = 0;
   ProgressService* progress = total >= 100 ? Workbench().Progress() : nullptr;
   if (progress) progress->ShowProgressDialog();
+  // The dialog closes however the walk ends: a sheet that cannot be read
+  // returns early and a raised error leaves by an exception.
+  struct DialogCloser {
+    ProgressService* progress;
+    ~DialogCloser() {
+      if (progress) progress->CloseProgressDialog();
+    }
+  } closeDialog{progress};
   bool cancelled = false;
   for (int j = from1; j <= to1 && !cancelled; ++j) {
     const SelectionFlags& f1 = m_slots.Flags(3);
@@ -781,7 +789,6 @@ int CLeftTableDlg::ShowTableData(int option) {
     }
   }
   if (blocks && grid) DataWindows::EndBlocks(grid);
-  if (progress) progress->CloseProgressDialog();
   if (!shown) QApplication::beep();
   return shown > 0 ? 1 : 0;
 }

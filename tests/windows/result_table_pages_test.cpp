@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CProgressDlg.h"
 #include "app/frame/ProgressService.h"
 #include "app/ui/Str.h"
 #include "datafile/InsertVariables.h"
@@ -232,6 +234,43 @@ TEST_F(ResultRunTest, VariablesGeneratedFromTheTablesPageAreRegisteredWithNamesA
   QTest::mouseClick(dialog->button(5), Qt::LeftButton);
   EXPECT_EQ(generation->list()->GetItemCount(), 1);
   EXPECT_TRUE(boxes.join("\n").contains("x ys1S2")) << boxes.join("\n").toStdString();
+  EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
+}
+
+TEST_F(ResultRunTest, CancelInTheRegistrationsProgressDialogRegistersNothingAndClosesIt) {
+  CResultFrame* result = RunWithF5(OpenProgram("book.txt", kBookProgram));
+  ASSERT_NE(result, nullptr) << frame->OutputEdit(0)->toPlainText().toStdString();
+  CLeftTableDlg* selector = ShownBook(*result);
+  ASSERT_NE(selector, nullptr);
+  // Every sheet (the chooser that -ALL- opens answered with OK).
+  CLeftTableDlg::itemChooserHook = [](CLeftTableDlg::ItemChoice&) { return true; };
+  PickEntry(selector->itemCombo(0), 3);
+  CLeftTableDlg::itemChooserHook = nullptr;
+  ASSERT_TRUE(PickFromItemMenu(*selector, 0, pane_cmd::kGenerateVariables));
+  auto* generation = qobject_cast<CVariableGenerationPage*>(result->currentWidget());
+  ASSERT_NE(generation, nullptr);
+  CDataWindowDlg* dialog = generation->dialog();
+  ASSERT_EQ(dialog->nameList()->count(), 3);
+
+  // 取消 is clicked as soon as the registration's progress dialog shows.
+  int clicks = 0;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    CProgressDlg* progress = frame->progress().dialog();
+    if (!progress || !progress->isVisible() || clicks > 0) return;
+    ++clicks;
+    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+  });
+  watcher.start(0);
+  QTest::mouseClick(dialog->button(5), Qt::LeftButton);
+  watcher.stop();
+  EXPECT_EQ(clicks, 1) << "the registration shows its progress dialog";
+  EXPECT_EQ(generation->list()->GetItemCount(), 0) << "cancelled before the first name";
+  EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
+
+  // Without 取消 every name is registered.
+  QTest::mouseClick(dialog->button(5), Qt::LeftButton);
+  EXPECT_EQ(generation->list()->GetItemCount(), 3) << boxes.join("\n").toStdString();
   EXPECT_FALSE(frame->progress().IsProgressDialogOpen());
 }
 
