@@ -3,7 +3,9 @@
 // /dev/zero or a socket (also through a symbolic link) never ends or never
 // holds a program or data file, so it is refused before it is opened.
 #include <cstdint>
+#include <new>
 #include <string>
+#include <string_view>
 
 // Whether path names a regular file, symbolic links followed.
 bool IsRegularFile(const std::string& path);
@@ -38,3 +40,22 @@ bool ReadDocumentFile(const std::string& path, DocumentFile kind, std::string& b
 
 // The reason of a refusal as the workbench says it, without the path.
 std::string FileRefusalReason(const FileRefusal& refusal);
+
+// A document read by the open rule and handed to decode(bytes), which sets
+// reason itself when it refuses the bytes; a refusal of the file, or memory
+// running out while decoding, is said in reason as FileRefusalReason says it.
+template <class Decode>
+bool DecodeDocumentFile(const std::string& path, DocumentFile kind, std::string& reason, Decode&& decode) {
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path, kind, bytes, refusal)) {
+    reason = FileRefusalReason(refusal);
+    return false;
+  }
+  try {
+    return decode(std::string_view(bytes));
+  } catch (const std::bad_alloc&) {
+    reason = FileRefusalReason({FileRefusal::kNoMemory});
+    return false;
+  }
+}

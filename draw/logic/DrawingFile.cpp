@@ -490,18 +490,9 @@ bool SaveDrawingFile(const std::string& path, DrawingModel& model, std::string& 
 
 bool LoadDrawingFile(const std::string& path, DrawingModel& model, std::string& error,
                      std::vector<std::string>& notes) {
-  std::string bytes;
-  FileRefusal refusal;
-  if (!ReadDocumentFile(path, DocumentFile::kDrawing, bytes, refusal)) {
-    error = FileRefusalReason(refusal);
-    return false;
-  }
-  try {
+  return DecodeDocumentFile(path, DocumentFile::kDrawing, error, [&](std::string_view bytes) {
     return DecodeDrawingFile(bytes, model, error, notes);
-  } catch (const std::bad_alloc&) {
-    error = FileRefusalReason({FileRefusal::kNoMemory});
-    return false;
-  }
+  });
 }
 
 bool EncodeClipboardObjects(const std::vector<const CDrawObj*>& objects, std::string& bytes, std::string& error) {

@@ -332,16 +332,7 @@ bool SaveChartFile(const std::string& path, const ChartModel& model, std::string
 }
 
 bool LoadChartFile(const std::string& path, ChartModel& model, std::string& error) {
-  std::string bytes;
-  FileRefusal refusal;
-  if (!ReadDocumentFile(path, DocumentFile::kChart, bytes, refusal)) {
-    error = FileRefusalReason(refusal);
-    return false;
-  }
-  try {
+  return DecodeDocumentFile(path, DocumentFile::kChart, error, [&](std::string_view bytes) {
     return DecodeChartModel(bytes, model, error);
-  } catch (const std::bad_alloc&) {
-    error = FileRefusalReason({FileRefusal::kNoMemory});
-    return false;
-  }
+  });
 }

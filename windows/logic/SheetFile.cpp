@@ -280,16 +280,7 @@ bool SaveSheetFile(const std::string& path, const SheetCells& cells, std::string
 }
 
 bool LoadSheetFile(const std::string& path, SheetCells& cells, std::string& reason) {
-  std::string bytes;
-  FileRefusal refusal;
-  if (!ReadDocumentFile(path, DocumentFile::kGrid, bytes, refusal)) {
-    reason = FileRefusalReason(refusal);
-    return false;
-  }
-  try {
+  return DecodeDocumentFile(path, DocumentFile::kGrid, reason, [&](std::string_view bytes) {
     return DecodeSheetFile(bytes, cells, reason);
-  } catch (const std::bad_alloc&) {
-    reason = FileRefusalReason({FileRefusal::kNoMemory});
-    return false;
-  }
+  });
 }
