@@ -75,13 +75,16 @@ void WriteLog(const std::string& line) {
 // The main thread's stack on the standard error, when a debugger is at
 // hand (only calls that are safe in a signal handler).
 void ShowMainStack() {
-  char pid[24];
+  char pid[24], image[48];
   std::snprintf(pid, sizeof pid, "%d", static_cast<int>(::getpid()));
+  // The running image, which stays readable there when the file on disk
+  // was built again meanwhile.
+  std::snprintf(image, sizeof image, "/proc/%s/exe", pid);
   const pid_t child = ::fork();
   if (child == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 0);
-    ::execlp("gdb", "gdb", "-p", pid, "-batch", "-ex", "thread apply all bt 50", static_cast<char*>(nullptr));
+    ::execlp("gdb", "gdb", "-batch", "-ex", "thread apply all bt 50", image, pid, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (child > 0) ::waitpid(child, nullptr, 0);
