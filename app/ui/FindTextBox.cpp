@@ -7,11 +7,15 @@
 
 namespace {
 
+constexpr char kWatcherName[] = "selectOnFocus";
+
 // Watches the box itself: an editable combo box keeps the focus and hands
-// its focus events to its line edit directly, past any filter there.
+// its focus events to its line edit directly, past any filter there. Found
+// again by its name: the class has no meta-object of its own, so a search
+// by type would take any child of the box (its item model) for it.
 class SelectOnFocus : public QObject {
  public:
-  explicit SelectOnFocus(QComboBox* box) : QObject(box), m_pBox(box) {}
+  explicit SelectOnFocus(QComboBox* box) : QObject(box), m_pBox(box) { setObjectName(kWatcherName); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_pBox && event->type() == QEvent::FocusIn) {
@@ -29,7 +33,7 @@ class SelectOnFocus : public QObject {
 }  // namespace
 
 void MakeFindTextBox(QComboBox* box) {
-  if (!box || box->findChild<SelectOnFocus*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  if (!box || box->findChild<QObject*>(kWatcherName, Qt::FindDirectChildrenOnly)) return;
   box->setEditable(true);
   box->installEventFilter(new SelectOnFocus(box));
   if (QLineEdit* edit = box->lineEdit()) edit->selectAll();

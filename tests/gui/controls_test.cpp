@@ -12,6 +12,7 @@
 #include "app/controls/CSelectionEdit.h"
 #include "app/controls/CSubclassComboBox.h"
 #include "app/controls/CTreePropertySheet.h"
+#include "app/ui/FindTextBox.h"
 
 namespace {
 
@@ -56,6 +57,28 @@ TEST(SelectionEdit, KeepsItsSelectionAcrossFocusChanges) {
   edit->setFocus();
   EXPECT_FALSE(edit->hasSelectedText());
   EXPECT_EQ(box->listPart(), box->view());
+}
+
+// A plain combo box (which holds its item model as a child) becomes a find
+// box once, however often it is made one: editable, its text selected when
+// the focus comes by the keyboard.
+TEST(FindTextBox, APlainComboBoxSelectsItsTextWhenTabbedInto) {
+  QWidget form;
+  auto* other = new QLineEdit(&form);
+  auto* box = new QComboBox(&form);
+  box->move(0, 40);
+  MakeFindTextBox(box);
+  MakeFindTextBox(box);
+  ASSERT_TRUE(box->isEditable());
+  form.show();
+  QApplication::setActiveWindow(&form);
+  box->setEditText("rate");
+  box->lineEdit()->deselect();
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_Tab);
+  ASSERT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->lineEdit()->selectedText(), "rate");
+  EXPECT_EQ(box->findChildren<QObject*>("selectOnFocus", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST(PictureButton, IsEightPixelsLargerThanItsPicture) {
