@@ -115,11 +115,12 @@ void CWordPadDoc::StoreViewMarks(const QString& path) {
   bool changed = false;
   if (CWordPadView* view = GetFirstView()) {
     if (const QVector<quint16>* marks = view->LineMarks(CWordPadView::kBookmarks)) {
-      changed = changed || bookmarks != *marks;
+      // (Qt's list comparison hands memcmp a null pointer for an empty list.)
+      changed = changed || !std::ranges::equal(bookmarks, *marks);
       bookmarks = *marks;
     }
     if (const QVector<quint16>* marks = view->LineMarks(CWordPadView::kStopLines)) {
-      changed = changed || stopLines != *marks;
+      changed = changed || !std::ranges::equal(stopLines, *marks);
       stopLines = *marks;
     }
   }

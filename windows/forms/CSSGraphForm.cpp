@@ -166,6 +166,12 @@ CSSGraphForm::~CSSGraphForm() {
   // The chart goes first, then the grid and the definition edit.
   delete m_pGraph;
   m_pGraph = nullptr;
+  // The grid's viewport is destroyed after the grid's own part: the filter
+  // must not look at the grid then.
+  if (m_pSheet) {
+    m_pSheet->viewport()->removeEventFilter(this);
+    m_pSheet->removeEventFilter(this);
+  }
   delete m_pSheet;
   m_pSheet = nullptr;
   delete m_pDefinitionEdit;
