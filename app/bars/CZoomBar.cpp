@@ -52,6 +52,12 @@ CZoomBar::CZoomBar(const QString& title, QWidget* parent) : QToolBar(title, pare
   connect(m_pZoomBox, &CToolBarComboBox::escapePressed, this, [this] { NotifyView(kEscapeCode); });
 }
 
+CZoomBar::~CZoomBar() {
+  // The box hides (and says it closed up) while the tool bar's own part is
+  // destroyed, after this bar's members: nothing of the bar may answer then.
+  m_pZoomBox->disconnect(this);
+}
+
 void CZoomBar::OnUpdateCmdUI() {
   ZoomableDrawView* view = activeDrawView ? activeDrawView() : nullptr;
   m_pZoomBox->setEnabled(view != nullptr);

@@ -14,6 +14,7 @@ class CZoomBar : public QToolBar {
   static constexpr int kZoomBoxId = 11029;
 
   CZoomBar(const QString& title, QWidget* parent);
+  ~CZoomBar() override;
 
   CToolBarComboBox* zoomBox() const { return m_pZoomBox; }
   // Finds the active drawing view (null: none); set by the main frame.
