@@ -447,6 +447,13 @@ bool CCorbellineApp::PromptForSaveName(const Document& doc, int& type, QString& 
       name.remove('*');
     }
   }
+  // A word processor's document is never the target: its text is offered
+  // under the same name with the type's extension.
+  if (GetDocumentKind(name.toStdString()) == kDocWordDocument) {
+    const QFileInfo info(name);
+    name = info.dir().filePath(info.completeBaseName()) +
+           QString::fromStdString(GetFileTypeExtension(type)).remove('*');
+  }
   if (type == 1) type = 0;
   return PromptForFileName(name, type, false, replace ? Str(kSaveAsTitle) : Str(kSaveCopyAsTitle));
 }

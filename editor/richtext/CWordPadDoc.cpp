@@ -12,6 +12,7 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
+#include "app/application/WordDocumentText.h"
 #include "app/ui/WaitCursor.h"
 #include "datafile/AtomicFileWriter.h"
 #include "editor/logic/rtf/RtfReader.h"
@@ -27,6 +28,10 @@ namespace {
 // Files are read whole; a program text of any reasonable size fits, and
 // this bounds what a mistaken open of a huge file costs.
 constexpr qint64 kLargestFile = qint64{1} << 31;
+
+bool SameFile(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 
 bool EndsWithDoc(const QString& path) { return path.right(4).compare(".doc", Qt::CaseInsensitive) == 0; }
 
@@ -147,6 +152,28 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
     return false;
   }
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const bool textKind = kind == kDocProgram || kind == kDocPlainText || kind == kDocRichText ||
+                        kind == kDocWordDocument;
+  const std::string_view head = view.substr(0, kFileHeadBytes);
+  if (textKind) kind = GetDocumentKind(path.toStdString(), head);
+  m_nReadKind = kind;
+  m_bForeignFile = false;
+  if (kind == kDocWordDocument) {
+    // A word processor's document: its text, never its bytes; the file
+    // stays as it is (the save asks for a new name).
+    std::string text, reason;
+    if (!ReadDocxText(view, text, reason)) {
+      // Not a package: the older binary format, which only the word processor reads.
+      const bool package = view.substr(0, 2) == "PK";
+      error = UnreadableWordDocumentText(
+          path, package ? QString::fromStdString(reason)
+                        : QString::fromUtf8("Word 97-2003 格式读不了，请在文字处理程序中另存为 .docx 或 .rtf"));
+      return false;
+    }
+    m_bForeignFile = true;
+    SetPlainText(QString::fromStdString(text).replace('\r', '\n'));
+    return true;
+  }
   if (kind == kDocRichText) {
     rtf::Document model;
     const rtf::ReadResult result = rtf::ReadRtf(view, model);
@@ -161,11 +188,17 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
   const PlainTextFile plain = DecodePlainTextFile(view);
   m_lineEnding = plain.lineEnding;
   m_bByteOrderMark = plain.byteOrderMark;
+  // Bytes that are no text are shown as they decode, never written back.
+  m_bForeignFile = textKind && !LooksLikeProgramText(head);
+  SetPlainText(QString::fromStdString(plain.text));
+  return true;
+}
+
+void CWordPadDoc::SetPlainText(const QString& text) {
   const bool undo = m_pText->isUndoRedoEnabled();
   m_pText->setUndoRedoEnabled(false);
-  m_pText->setPlainText(QString::fromStdString(plain.text));
+  m_pText->setPlainText(text);
   m_pText->setUndoRedoEnabled(undo);
-  return true;
 }
 
 bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
@@ -235,12 +268,19 @@ bool CWordPadDoc::OnOpenDocument(const QString& path) {
     ReportFileError(error);
     return false;
   }
+  // The content decides: RTF under another name is rich text, a Word
+  // document's text is saved as rich text under a new name.
+  m_nLoadKind = m_nReadKind == kDocPlainText || m_nReadKind == kDocRichText ? m_nReadKind
+                : m_nReadKind == kDocWordDocument                        ? kDocRichText
+                                                                          : m_nLoadKind;
+  SetFileKind(m_nLoadKind, false);
   m_pText->setModified(false);
   SetModifiedFlag(false);
   m_bOpening = false;
   SetPathName(path);
   if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, path);
-  if (CSetDoc* project = Workbench().Project(); project && m_nProjectList > 0)
+  // A file without program text is no program of the project.
+  if (CSetDoc* project = Workbench().Project(); project && m_nProjectList > 0 && !m_bForeignFile)
     project->UpdateFileList(path, m_nProjectList, Workbench().OpenNormally());
   m_nFileKind = m_nLoadKind;
 
@@ -274,10 +314,17 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
   WaitCursor wait;
   int type = m_nFileKind;
   QString name;
-  bool saveAs = path.isEmpty();
+  // The file the text came from held no program text: the text goes to a
+  // new file the user names.
+  const QString foreign = m_bForeignFile ? GetPathName() : QString();
+  bool saveAs = path.isEmpty() || (!foreign.isEmpty() && SameFile(path, foreign));
   if (!Workbench().PromptForSaveName(*this, type, name, saveAs, path, replace)) return false;
   if (EndsWithDoc(name)) {
     ReportFileError(WordDocumentRefusalText(name));
+    return false;
+  }
+  if (!foreign.isEmpty() && SameFile(name, foreign)) {
+    ReportFileError(ForeignFileRefusalText(foreign));
     return false;
   }
   if (type != kDocPlainText) type = kDocRichText;
@@ -290,6 +337,7 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
   SetFileKind(type, true);
   StoreViewMarks(name);
   if (replace) {
+    m_bForeignFile = false;
     SetPathName(name);
     if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, name);
     m_nFileKind = type;

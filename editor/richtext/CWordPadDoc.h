@@ -57,7 +57,11 @@ class CWordPadDoc : public Document {
   bool updateCommand(int id, CommandState& state) override;
 
   // Reads a file of a kind into the text (4 rich text; every other kind
-  // plain text); false with a message text for the user in error.
+  // plain text); false with a message text for the user in error. For the
+  // kinds of program text (1, 4, 5 and Word documents) the file's first
+  // bytes decide its kind (GetDocumentKind); m_nReadKind is the kind it was
+  // read as, and m_bForeignFile tells that the file holds no program text
+  // (a Word document read as its text, a binary file shown as text).
   bool ReadFile(const QString& path, int kind, QString& error);
   // Writes the text as kind 4 (rich text) or as plain text, replacing the
   // file atomically; false with a message text in error.
@@ -71,6 +75,10 @@ class CWordPadDoc : public Document {
   int m_nFileKind = 4;
   int m_nProjectList = 0;
   int m_nLoadKind = 4;
+  int m_nReadKind = 4;
+  // The open file is not program text: a save never writes over it, but
+  // asks for a new rich-text or text file.
+  bool m_bForeignFile = false;
   bool m_bRTF = true;
   // How a plain-text file was written: its line ends and byte-order mark,
   // kept for its save.
@@ -86,6 +94,9 @@ class CWordPadDoc : public Document {
   virtual void ReportFileError(const QString& message);
 
  private:
+  // The text without an undo step.
+  void SetPlainText(const QString& text);
+
   QTextDocument* m_pText;
   std::vector<QPointer<CWordPadView>> m_views;
   std::vector<std::string> m_loadNotes;

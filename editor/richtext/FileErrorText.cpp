@@ -50,6 +50,15 @@ QString WordDocumentRefusalText(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+QString ForeignFileRefusalText(const QString& path) {
+  return QString::fromUtf8("%1 打开时不是程序文本文件，Corbelline 不把程序文本写在它上面。\n请另存为新的 RTF 或文本文件。")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+QString UnreadableWordDocumentText(const QString& path, const QString& reason) {
+  return QString::fromUtf8("读不出 Word 文档 %1 的文字（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
+}
+
 QString DamagedRtfText(const QString& path, const QString& reason) {
   return QString::fromUtf8("%1 不是完好的 RTF 文件（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
 }

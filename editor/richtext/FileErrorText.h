@@ -10,5 +10,12 @@ QString FileErrorText(const QString& path, int errorNumber, bool saving, const Q
 // The refusal to save under a word-processor document name (".doc").
 QString WordDocumentRefusalText(const QString& path);
 
+// The refusal to write program text over the file it was read from, which
+// held no program text (a Word document, a binary file).
+QString ForeignFileRefusalText(const QString& path);
+
+// A Word document whose text cannot be read; reason says why.
+QString UnreadableWordDocumentText(const QString& path, const QString& reason);
+
 // A file that is not RTF or is damaged; reason names what is wrong.
 QString DamagedRtfText(const QString& path, const QString& reason);
