@@ -171,18 +171,33 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
   return status;
 }
 
+namespace {
+ProgramFileTextReader& TextReader() {
+  static ProgramFileTextReader reader = nullptr;
+  return reader;
+}
+}  // namespace
+
+void SetProgramFileTextReader(ProgramFileTextReader reader) { TextReader() = reader; }
+
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
   std::string text, reason;
   // A FIFO or a device would never end the read: only a regular file is a
   // program file.
-  if (!ReadRegularFile(path, text, &reason)) {
+  bool read = ReadRegularFile(path, text, &reason);
+  if (read && TextReader()) {
+    std::string bytes = std::move(text);
+    read = TextReader()(bytes, text, reason);
+  } else if (read && text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    // A UTF-8 byte-order mark is not part of the program text.
+    text.erase(0, 3);
+  }
+  if (!read) {
     Host().AppendMessageText(kMessageWindow,
                              "Cannot read the program file \"" + path + "\": " + reason + ".\r\n");
     return kExitUnreadable;
   }
-  // A UTF-8 byte-order mark is not part of the program text.
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   // A run from the command line has no project: it reports in the formats
   // that a new project starts with.
   if (Process().reportFormats.empty()) SetDefaultReportFormats();
