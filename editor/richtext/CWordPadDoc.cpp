@@ -188,6 +188,7 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
   const PlainTextFile plain = DecodePlainTextFile(view);
   m_lineEnding = plain.lineEnding;
   m_bByteOrderMark = plain.byteOrderMark;
+  m_bGb18030 = plain.fromGb18030;
   // Bytes that are no text are shown as they decode, never written back.
   m_bForeignFile = textKind && !LooksLikeProgramText(head);
   SetPlainText(QString::fromStdString(plain.text));
@@ -211,7 +212,16 @@ bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const
     QString text = m_pText->toRawText();
     text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     text.remove(QChar::ObjectReplacementCharacter);
-    bytes = EncodePlainTextFile(text.toStdString(), m_lineEnding, m_bByteOrderMark);
+    const std::string utf8 = text.toStdString();
+    // The file keeps the encoding it was read in, or is not written.
+    if (m_bGb18030) {
+      const std::string outside = FirstCharacterOutsideGb18030(utf8);
+      if (!outside.empty()) {
+        error = Gb18030RefusalText(path, QString::fromStdString(outside));
+        return false;
+      }
+    }
+    bytes = EncodePlainTextFile(utf8, m_lineEnding, m_bByteOrderMark, m_bGb18030);
   }
   AtomicFileWriter writer(QFile::encodeName(path).toStdString());
   errno = 0;

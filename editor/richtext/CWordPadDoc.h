@@ -80,10 +80,12 @@ class CWordPadDoc : public Document {
   // asks for a new rich-text or text file.
   bool m_bForeignFile = false;
   bool m_bRTF = true;
-  // How a plain-text file was written: its line ends and byte-order mark,
-  // kept for its save.
+  // How a plain-text file was written: its line ends, byte-order mark and
+  // encoding, kept for its save.
   LineEnding m_lineEnding = LineEnding::kCrLf;
   bool m_bByteOrderMark = false;
+  // The file was GB18030 (not UTF-8): its save writes GB18030.
+  bool m_bGb18030 = false;
 
  signals:
   // The file's text is in the document (after an open).

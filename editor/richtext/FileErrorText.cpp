@@ -55,6 +55,11 @@ QString ForeignFileRefusalText(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+QString Gb18030RefusalText(const QString& path, const QString& character) {
+  return QString::fromUtf8("%1 是 GB18030 编码的文件，字符“%2”不能用这种编码保存，文件没有保存。\n请删去该字符，或另存为 RTF 文件。")
+      .arg(QDir::toNativeSeparators(path), character);
+}
+
 QString UnreadableWordDocumentText(const QString& path, const QString& reason) {
   return QString::fromUtf8("读不出 Word 文档 %1 的文字（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
 }

@@ -14,6 +14,9 @@ QString WordDocumentRefusalText(const QString& path);
 // held no program text (a Word document, a binary file).
 QString ForeignFileRefusalText(const QString& path);
 
+// A GB18030 file whose text now holds a character GB18030 cannot hold.
+QString Gb18030RefusalText(const QString& path, const QString& character);
+
 // A Word document whose text cannot be read; reason says why.
 QString UnreadableWordDocumentText(const QString& path, const QString& reason);
 

@@ -132,8 +132,26 @@ TEST_F(WordPadDocTest, PlainTextKeepsItsLineEndsAndProgramFilesBecomePlainText) 
   CWordPadView gbView(&gb);
   ASSERT_TRUE(gb.OnOpenDocument(Path("gb.txt")));
   EXPECT_EQ(gbView.GetPlainText(), QString::fromUtf8("中文\n"));
+  gbView.SetSel(0, 0);
+  gbView.ReplaceSel(QString::fromUtf8("国"));
   ASSERT_TRUE(gb.DoSave(Path("gb.txt"), true));
-  EXPECT_EQ(Read("gb.txt"), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n")) << "saved as UTF-8, CR LF kept";
+  EXPECT_EQ(Read("gb.txt"), QByteArray("\xB9\xFA\xD6\xD0\xCE\xC4\r\n")) << "saved as GB18030, CR LF kept";
+  ASSERT_TRUE(gb.DoSave(Path("gb-copy.txt"), false));
+  EXPECT_EQ(Read("gb-copy.txt"), Read("gb.txt")) << "a copy keeps the encoding too";
+  // A character GB18030 has no bytes for (a private-use one) is refused
+  // by name, and the file stays as it was.
+  const QByteArray before = Read("gb.txt");
+  gbView.ReplaceSel(QString(QChar(0xE78D)));
+  EXPECT_FALSE(gb.DoSave(Path("gb.txt"), true));
+  EXPECT_EQ(Read("gb.txt"), before);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("GB18030") && messages[0].contains(QChar(0xE78D))) << messages[0].toStdString();
+}
+
+TEST(PlainTextFile, Gb18030HoldsWhatItCanAndNamesWhatItCannot) {
+  EXPECT_EQ(FirstCharacterOutsideGb18030("x = 1; \xE4\xB8\xAD\xF0\x9F\x98\x80"), "");
+  EXPECT_EQ(FirstCharacterOutsideGb18030("a\xE4\xB8\xAD\xEE\x9E\x8D b"), "\xEE\x9E\x8D");
+  EXPECT_EQ(EncodePlainTextFile("\xE4\xB8\xAD\n", LineEnding::kCrLf, false, true), "\xD6\xD0\r\n");
 }
 
 TEST_F(WordPadDocTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
