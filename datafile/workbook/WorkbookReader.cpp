@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "util/FormatText.h"
 #include "util/TextCase.h"
@@ -70,6 +71,7 @@ bool WorkbookLoadState::Text(int s, int r, int c, std::string& text, bool wide) 
   text.clear();
   if (r < 0 || c < 0 || r >= kWorkbookRows || c >= kWorkbookColumns) return XlsSheetNo(s) && s < XlsSheetCount();
   if (!XlsSheetNo(s)) return false;
+  MarkSeen(s, r, c);
   return XlsGetStr(text, wide ? kWideTextBuffer : kTextBuffer, POS(c, r)) != 0;
 }
 
@@ -79,8 +81,11 @@ std::string WorkbookLoadState::Text(int r, int c) const {
   return text;
 }
 
+void WorkbookLoadState::Note(const std::string& text) const { Host().AppendMessageText(MessageWindow(), "\r\n\t" + text + "\r\n"); }
+
 double WorkbookLoadState::Number(int r, int c) const {
   XlsSheetNo(sheet);
+  MarkSeen(sheet, r, c);
   const WorkbookCell* cell = XlsCurrentCell(r, c);
   if (!cell || cell->kind == WorkbookCell::kEmpty) return 0.0;
   if (cell->kind == WorkbookCell::kNumber || cell->kind == WorkbookCell::kBoolean) return cell->number;
@@ -305,6 +310,34 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
   }
 }
 
+// The filled cells of each sheet the load read from that no block took:
+// a block the rules ended early (at an empty row, at a cell they read as
+// its end) leaves the rest of the sheet unread, and the user is told where.
+void NoteUnreadCells(const WorkbookLoadState& load) {
+  constexpr int kNamed = 6;
+  for (int s = 0; s < XlsSheetCount(); ++s) {
+    const WorkbookSheet* cells = XlsSheetCells(s);
+    if (!cells) continue;
+    bool read = false;
+    std::vector<std::uint32_t> unread;
+    for (const auto& [key, cell] : cells->Cells()) {
+      if (load.Seen(s, WorkbookSheet::RowOf(key), WorkbookSheet::ColumnOf(key)))
+        read = true;
+      else if (cell.kind != WorkbookCell::kEmpty)
+        unread.push_back(key);
+    }
+    if (!read || unread.empty()) continue;
+    std::string named;
+    for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+      named += std::string(i ? ", " : "") + POS(WorkbookSheet::ColumnOf(unread[i]), WorkbookSheet::RowOf(unread[i]));
+    if (unread.size() > kNamed) named += ", ...";
+    load.Note(FormatText("Sheet %d (\"%s\") of %s: %d filled cells (%s) lie outside the blocks that were read and "
+                         "were not loaded (the block rules end a block at an empty row or column).",
+                         s + 1, XlsSheetName(s).c_str(), load.path.c_str(), static_cast<int>(unread.size()),
+                         named.c_str()));
+  }
+}
+
 }  // namespace
 
 int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSameNameFlags& flags, int sheet,
@@ -350,6 +383,7 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
       if (!result || current + 1 >= XlsSheetCount()) break;
       ++current;
     }
+    if (!singleStart) NoteUnreadCells(load);
     if (openedProgress) Host().CloseProgressDialog();
     XlsCloseBook(1);
     return singleStart && sheet < 0 ? result : 1;
