@@ -10,6 +10,7 @@
 #include "util/FormatText.h"
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
+#include "datafile/InsertVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "host/Host.h"
@@ -81,7 +82,15 @@ std::string WorkbookLoadState::Text(int r, int c) const {
   return text;
 }
 
-void WorkbookLoadState::Note(const std::string& text) const { Host().AppendMessageText(MessageWindow(), "\r\n\t" + text + "\r\n"); }
+// A run's notes go to its message window; a load from the workbench (a
+// data file opened) writes them in the output bar.
+void WorkbookLoadState::Note(const std::string& text) const {
+  const std::string line = "\r\n\t" + text + "\r\n";
+  if (const HostHandle window = MessageWindow())
+    Host().AppendMessageText(window, line);
+  else
+    WriteOutputBarLine(line);
+}
 
 double WorkbookLoadState::Number(int r, int c) const {
   XlsSheetNo(sheet);
