@@ -289,7 +289,18 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
     const int beforeSheet = load.sheet, beforeRow = load.row, beforeColumn = load.column;
     load.problem.clear();
     int result = 0;
-    switch (KindOf(load, t)) {
+    const BlockKind kind = KindOf(load, t);
+    // A number in a corner (a value moved there, a damaged book) makes its
+    // block a table or matrices named by that number.
+    if (type.empty() && load.blockType.empty() && BeginsNumeric(TrimWhiteSpace(t)) &&
+        (kind == BlockKind::kNamedTable || kind == BlockKind::kMatrixRows)) {
+      const std::string position = POS(load.column, load.row);
+      load.Note(FormatText("Sheet %d (\"%s\") of %s: the corner cell %s holds the number %s, which the block rules "
+                           "took as the name of %s; the corner of a block of series is empty or \"time\".",
+                           load.sheet + 1, XlsSheetName(load.sheet).c_str(), load.path.c_str(), position.c_str(),
+                           TrimWhiteSpace(t).c_str(), kind == BlockKind::kNamedTable ? "a table" : "matrices"));
+    }
+    switch (kind) {
       case BlockKind::kSeries: result = ReadSeriesBlock(load); break;
       case BlockKind::kScalars: result = ReadScalarBlock(load); break;
       case BlockKind::kMatrixColumns: result = ReadMatrixColumnsBlock(load); break;
