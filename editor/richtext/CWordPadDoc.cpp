@@ -155,7 +155,12 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
   const bool textKind = kind == kDocProgram || kind == kDocPlainText || kind == kDocRichText ||
                         kind == kDocWordDocument;
   const std::string_view head = view.substr(0, kFileHeadBytes);
-  if (textKind) kind = GetDocumentKind(path.toStdString(), head);
+  if (textKind) {
+    // Within the kinds of text the content decides; a name of another
+    // kind (a regression or result file read as text) keeps the caller's.
+    const int byContent = GetDocumentKind(path.toStdString(), head);
+    if (byContent == kDocRichText || byContent == kDocPlainText || byContent == kDocWordDocument) kind = byContent;
+  }
   m_nReadKind = kind;
   m_bForeignFile = false;
   if (kind == kDocWordDocument) {
