@@ -17,6 +17,7 @@
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
+#include "lang/OutputLines.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -82,14 +83,18 @@ std::string WorkbookLoadState::Text(int r, int c) const {
   return text;
 }
 
-// A run's notes go to its message window; a load from the workbench (a
-// data file opened) writes them in the output bar.
+// In a run a note is a warning line of the LOADDATA statement (counted
+// with the run's warnings); a load from the workbench (a data file opened)
+// writes it in the output bar.
 void WorkbookLoadState::Note(const std::string& text) const {
-  const std::string line = "\r\n\t" + text + "\r\n";
-  if (const HostHandle window = MessageWindow())
-    Host().AppendMessageText(window, line);
-  else
-    WriteOutputBarLine(line);
+  CEnvironment* env = CurrentEnvironment();
+  if (env && env->m_hMessageWindow) {
+    std::string_view sentence = text;
+    if (!sentence.empty() && sentence.back() == '.') sentence.remove_suffix(1);  // the line adds its own
+    WriteWarningLine(*env, 0, 0, sentence);
+  } else {
+    WriteOutputBarLine("\r\n\t" + text + "\r\n");
+  }
 }
 
 double WorkbookLoadState::Number(int r, int c) const {
