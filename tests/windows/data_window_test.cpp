@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <memory>
+#include <tuple>
 
 #include "app/ui/MessageBox.h"
 #include "datafile/BinaryDataFile.h"
@@ -241,6 +242,47 @@ TEST_F(DataWindowTest, SaveWritesTheWindowsOwnGridAndReportsAFailedWrite) {
   // A cancelled prompt writes nothing.
   CDataDoc::promptWorkbook = [](CDataDoc&, CDataDoc::WorkbookChoice&) { return false; };
   EXPECT_FALSE(second->DoSave(QString(), true));
+}
+
+// Series of different spans and frequencies in the grid, saved under a
+// binary data file's name: a binary data file of the series, each over its
+// own period, never workbook bytes under that name.
+TEST_F(DataWindowTest, ASaveNamedAsBinaryDataWritesBinaryData) {
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_TRUE(doc);
+  CSymbolHouse data;
+  auto add = [&](const char* name, TimePeriod period, double base) {
+    const int rows = period.GetPointCount();
+    auto m = std::make_unique<Matrix>(rows, 1);
+    for (int r = 0; r < rows; ++r) m->data()[r] = base + r;
+    m->labels()->m_TimePeriod = period;
+    m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
+    CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
+    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+    return v;
+  };
+  CVariable* a = add("A", TimePeriod(1990, 1, 1997, 1, 1), 1);
+  CVariable* b = add("B", TimePeriod(1994, 1, 1997, 1, 1), 11);
+  CVariable* q = add("Q", TimePeriod(1991, 2, 1992, 3, 4), 21);
+  const std::vector<std::string> titles{"名称", "注释"};
+  ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables({a, b, q}, &titles, false), 1);
+  const QString path = Path("grid.cbd");
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    choice.path = path;
+    return true;
+  };
+  ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  CSymbolHouse back;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadBinaryDataFile(back, path.toStdString(), flags), 1);
+  for (const auto& [name, period, first] : {std::tuple<const char*, const char*, double>{"A", "[1990 To 1997]", 1},
+                                            {"B", "[1994 To 1997]", 11},
+                                            {"Q", "[1991.2 To 1992.3 #4]", 21}}) {
+    CVariable* v = back.GetVariable(name);
+    ASSERT_TRUE(v && v->GetMatrix()) << name;
+    EXPECT_EQ(v->GetMatrix()->labels()->m_TimePeriod.Format(), period) << name;
+    EXPECT_EQ(v->GetMatrix()->data()[0], first) << name;
+  }
 }
 
 TEST_F(DataWindowTest, AnotherWindowsFormsSaveThroughADocumentOfTheirOwn) {
