@@ -260,7 +260,8 @@ int ReadSeriesBlock(WorkbookLoadState& load) {
           int r, col;
           at(f + i - 1, o + j, r, col);
           Element(*matrix, i, j + 1) = load.Number(r, col);
-          if (load.Text(r, col).empty()) emptyCells.emplace_back(r, col);
+          if (const WorkbookCell* cell = XlsCurrentCell(r, col); !cell || cell->kind == WorkbookCell::kEmpty)
+            emptyCells.emplace_back(r, col);
         }
       }
       if (!emptyCells.empty()) {

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_set>
 #include <vector>
 
 #include "datafile/workbook/WorkbookInsert.h"
@@ -51,19 +50,14 @@ class WorkbookLoadState {
   // Every cell the readers looked at, so that the filled cells no block
   // took can be named after the load; a cell a reader passes over on
   // purpose (an "xxx" column) is marked as looked at.
-  void MarkSeen(int s, int r, int c) const { seen.insert(SeenKey(s, r, c)); }
-  bool Seen(int s, int r, int c) const { return seen.count(SeenKey(s, r, c)) != 0; }
+  void MarkSeen(int s, int r, int c) const;
+  // Clears the marks a book may carry from before this load.
+  void ForgetSeen() const;
   // A note of the load in the output (a warning: what the block rules did
   // with the sheet that its user may not have meant).
   void Note(const std::string& text) const;
 
   // Follows a more_data directive at (s, r, c): see the sheet walk.
-  static std::uint64_t SeenKey(int s, int r, int c) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s)) << 32) |
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r)) << 8) | static_cast<std::uint32_t>(c & 0xFF);
-  }
-  mutable std::unordered_set<std::uint64_t> seen;
-
   bool ResolveMoreData(int& s, int& r, int& c, std::string& type, bool queueIt);
   bool ResolveDirective(int& s, int& r, int& c, std::string& type, bool queueIt, int depth);
   static constexpr int kMaxDirectiveChain = 64;

@@ -73,14 +73,30 @@ bool WorkbookLoadState::Text(int s, int r, int c, std::string& text, bool wide) 
   text.clear();
   if (r < 0 || c < 0 || r >= kWorkbookRows || c >= kWorkbookColumns) return XlsSheetNo(s) && s < XlsSheetCount();
   if (!XlsSheetNo(s)) return false;
-  MarkSeen(s, r, c);
-  return XlsGetStr(text, wide ? kWideTextBuffer : kTextBuffer, POS(c, r)) != 0;
+  const bool read = XlsGetStr(text, wide ? kWideTextBuffer : kTextBuffer, POS(c, r)) != 0;
+  if (!text.empty()) MarkSeen(s, r, c);
+  return read;
 }
 
 std::string WorkbookLoadState::Text(int r, int c) const {
   std::string text;
   Text(sheet, r, c, text);
   return text;
+}
+
+// A filled cell only: the empty cell of a position without a value is
+// shared by every sheet.
+void WorkbookLoadState::MarkSeen(int s, int r, int c) const {
+  const WorkbookSheet* cells = s >= 0 ? XlsSheetCells(s) : nullptr;
+  if (!cells || !WorkbookSheet::Inside(r, c)) return;
+  const WorkbookCell& cell = cells->Cell(r, c);
+  if (cell.kind != WorkbookCell::kEmpty) cell.looked = true;
+}
+
+void WorkbookLoadState::ForgetSeen() const {
+  for (int s = 0; s < XlsSheetCount(); ++s)
+    if (const WorkbookSheet* cells = XlsSheetCells(s))
+      for (const auto& entry : cells->Cells()) entry.second.looked = false;
 }
 
 // In a run a note is a warning line of the LOADDATA statement (counted
@@ -99,9 +115,9 @@ void WorkbookLoadState::Note(const std::string& text) const {
 
 double WorkbookLoadState::Number(int r, int c) const {
   XlsSheetNo(sheet);
-  MarkSeen(sheet, r, c);
   const WorkbookCell* cell = XlsCurrentCell(r, c);
   if (!cell || cell->kind == WorkbookCell::kEmpty) return 0.0;
+  cell->looked = true;
   if (cell->kind == WorkbookCell::kNumber || cell->kind == WorkbookCell::kBoolean) return cell->number;
   if (cell->kind == WorkbookCell::kError) {
     const std::string position = POS(c, r);
@@ -346,9 +362,9 @@ void NoteUnreadCells(const WorkbookLoadState& load) {
     bool read = false;
     std::vector<std::uint32_t> unread;
     for (const auto& [key, cell] : cells->Cells()) {
-      if (load.Seen(s, WorkbookSheet::RowOf(key), WorkbookSheet::ColumnOf(key)))
+      if (cell.looked)
         read = true;
-      else if (cell.kind != WorkbookCell::kEmpty)
+      else if (cell.kind != WorkbookCell::kEmpty && !(cell.kind == WorkbookCell::kText && TrimWhiteSpace(cell.text).empty()))
         unread.push_back(key);
     }
     if (!read || unread.empty()) continue;
@@ -382,6 +398,7 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
       if (CurrentWorkbookStore().Exists(path)) RaiseErrorText(reason);
       return 0;
     }
+    load.ForgetSeen();
     if (treePane) load.tree = Host().TreeInsertFileItem(path, kDataFileCategory);
     int current = sheet >= 0 ? sheet : 0;
     if (!Host().IsProgressDialogOpen()) {
