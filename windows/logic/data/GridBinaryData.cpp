@@ -57,14 +57,14 @@ bool SaveCellsAsBinaryData(const SheetCells& cells, const std::string& path, std
       read = 0;
     }
     if (!read) {
-      reason = quiet.said.empty() ? "the grid holds no data block that can be read" : quiet.said;
+      reason = quiet.said.empty() ? "表格里没有能读成数据的块" : quiet.said;
       return false;
     }
   }
   for (const auto& [key, variable] : house.m_mapVariables)
     if (variable && variable->HasValue()) variables.push_back(variable);
   if (variables.empty()) {
-    reason = "the grid holds no variable";
+    reason = "表格里没有变量";
     return false;
   }
   // In the order the grid shows them.
@@ -74,7 +74,7 @@ bool SaveCellsAsBinaryData(const SheetCells& cells, const std::string& path, std
     return std::tie(x.m_iSheet, x.m_iRow, x.m_iColumn) < std::tie(y.m_iSheet, y.m_iRow, y.m_iColumn);
   });
   if (!SaveBinaryDataFile(path, variables, 0)) {
-    reason = "the file cannot be written";
+    reason = "文件写不进去";
     return false;
   }
   return true;
