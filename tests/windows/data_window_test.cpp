@@ -32,6 +32,7 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/xlrd_sheet.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataFrame.h"
@@ -296,6 +297,44 @@ TEST_F(DataWindowTest, ASaveNamedAsBinaryDataWritesBinaryData) {
     EXPECT_EQ(v->GetMatrix()->labels()->m_TimePeriod.Format(), period) << name;
     EXPECT_EQ(v->GetMatrix()->data()[0], first) << name;
   }
+}
+
+// The book the grid saves, as another program's reader sees it: each
+// series over its own periods with the cells outside them empty, and the
+// quarterly series in a block of its own under its quarters.
+TEST_F(DataWindowTest, ASavedBookHoldsEachSeriesOverItsOwnPeriodsOnly) {
+  if (PythonWithXlrd().isEmpty()) GTEST_SKIP() << "no python3 with xlrd";
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_TRUE(doc);
+  CSymbolHouse data;
+  auto add = [&](const char* name, TimePeriod period, double base) {
+    auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
+    for (int r = 0; r < m->rows(); ++r) m->data()[r] = base + r;
+    m->labels()->m_TimePeriod = period;
+    m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
+    CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
+    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+    return v;
+  };
+  CVariable* a = add("A", TimePeriod(1990, 1, 1993, 1, 1), 1);
+  CVariable* b = add("B", TimePeriod(1992, 1, 1993, 1, 1), 11);
+  CVariable* q = add("Q", TimePeriod(1991, 2, 1991, 4, 4), 21);
+  const std::vector<std::string> titles{"名称", "注释"};
+  ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables({a, b, q}, &titles, false), 1);
+  const QString path = Path("spans.xls");
+  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+    choice.path = path;
+    return true;
+  };
+  ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  QString problem;
+  const QStringList rows = ReadSheetWithXlrd(path, 0, &problem);
+  ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+  const QString shown = rows.join(" | ");
+  EXPECT_FALSE(shown.contains("0.0")) << shown.toStdString();
+  for (const char* row : {"\tA\tB", "1990\t1.0\t", "1991\t2.0\t", "1992\t3.0\t11.0", "1993\t4.0\t12.0", "more_data\t\t",
+                          "\tQ\t", "1991.2\t21.0\t", "1991.4\t23.0\t"})
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << " in " << shown.toStdString();
 }
 
 TEST_F(DataWindowTest, AnotherWindowsFormsSaveThroughADocumentOfTheirOwn) {
