@@ -75,6 +75,33 @@ class DataWindowTest : public ::testing::Test {
   }
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
+  // A new data window showing the series A, B and Q over the periods given
+  // (values from 1, 11 and 21 on), under the data window's titles, saved
+  // through Save As under path.
+  void SaveSeriesAs(const QString& path, const TimePeriod& a, const TimePeriod& b, const TimePeriod& q) {
+    auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+    ASSERT_TRUE(doc);
+    std::vector<CVariable*> variables;
+    for (const auto& [name, period, base] :
+         {std::tuple<const char*, const TimePeriod&, double>{"A", a, 1}, {"B", b, 11}, {"Q", q, 21}}) {
+      auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
+      for (int r = 0; r < m->rows(); ++r) m->data()[r] = base + r;
+      m->labels()->m_TimePeriod = period;
+      m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
+      CVariable* v = shownData.CreateVariable(name, tok::MATRIX_NAME);
+      CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+      variables.push_back(v);
+    }
+    const std::vector<std::string> titles{"名称", "注释"};
+    ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables(variables, &titles, false), 1);
+    CDataDoc::promptWorkbook = [path](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+      choice.path = path;
+      return true;
+    };
+    ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  }
+  CSymbolHouse shownData;
+
   // A book of two sheets: a dated series block and a note sheet.
   QString WriteBook(const char* name) {
     WorkbookBook book;
@@ -262,30 +289,9 @@ TEST_F(DataWindowTest, SaveWritesTheWindowsOwnGridAndReportsAFailedWrite) {
 // binary data file's name: a binary data file of the series, each over its
 // own period, never workbook bytes under that name.
 TEST_F(DataWindowTest, ASaveNamedAsBinaryDataWritesBinaryData) {
-  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
-  ASSERT_TRUE(doc);
-  CSymbolHouse data;
-  auto add = [&](const char* name, TimePeriod period, double base) {
-    const int rows = period.GetPointCount();
-    auto m = std::make_unique<Matrix>(rows, 1);
-    for (int r = 0; r < rows; ++r) m->data()[r] = base + r;
-    m->labels()->m_TimePeriod = period;
-    m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
-    CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
-    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
-    return v;
-  };
-  CVariable* a = add("A", TimePeriod(1990, 1, 1997, 1, 1), 1);
-  CVariable* b = add("B", TimePeriod(1994, 1, 1997, 1, 1), 11);
-  CVariable* q = add("Q", TimePeriod(1991, 2, 1992, 3, 4), 21);
-  const std::vector<std::string> titles{"名称", "注释"};
-  ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables({a, b, q}, &titles, false), 1);
   const QString path = Path("grid.cbd");
-  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
-    choice.path = path;
-    return true;
-  };
-  ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  ASSERT_NO_FATAL_FAILURE(
+      SaveSeriesAs(path, TimePeriod(1990, 1, 1997, 1, 1), TimePeriod(1994, 1, 1997, 1, 1), TimePeriod(1991, 2, 1992, 3, 4)));
   CSymbolHouse back;
   SameNameFlags flags;
   ASSERT_EQ(LoadBinaryDataFile(back, path.toStdString(), flags), 1);
@@ -304,29 +310,9 @@ TEST_F(DataWindowTest, ASaveNamedAsBinaryDataWritesBinaryData) {
 // quarterly series in a block of its own under its quarters.
 TEST_F(DataWindowTest, ASavedBookHoldsEachSeriesOverItsOwnPeriodsOnly) {
   if (PythonWithXlrd().isEmpty()) GTEST_SKIP() << "no python3 with xlrd";
-  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
-  ASSERT_TRUE(doc);
-  CSymbolHouse data;
-  auto add = [&](const char* name, TimePeriod period, double base) {
-    auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
-    for (int r = 0; r < m->rows(); ++r) m->data()[r] = base + r;
-    m->labels()->m_TimePeriod = period;
-    m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
-    CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
-    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
-    return v;
-  };
-  CVariable* a = add("A", TimePeriod(1990, 1, 1993, 1, 1), 1);
-  CVariable* b = add("B", TimePeriod(1992, 1, 1993, 1, 1), 11);
-  CVariable* q = add("Q", TimePeriod(1991, 2, 1991, 4, 4), 21);
-  const std::vector<std::string> titles{"名称", "注释"};
-  ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables({a, b, q}, &titles, false), 1);
   const QString path = Path("spans.xls");
-  CDataDoc::promptWorkbook = [&](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
-    choice.path = path;
-    return true;
-  };
-  ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  ASSERT_NO_FATAL_FAILURE(
+      SaveSeriesAs(path, TimePeriod(1990, 1, 1993, 1, 1), TimePeriod(1992, 1, 1993, 1, 1), TimePeriod(1991, 2, 1991, 4, 4)));
   QString problem;
   const QStringList rows = ReadSheetWithXlrd(path, 0, &problem);
   ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
