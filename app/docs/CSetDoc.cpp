@@ -261,7 +261,9 @@ bool CSetDoc::OnOpenDocument(const QString& chosen) {
   CCorbellineApp* app = theAppPtr();
   const QString path = chosen.trimmed();
   if (path.isEmpty() || !app) return false;
-  // Nothing is opened when the current project cannot be closed.
+  // A file that cannot open as a project leaves the project and its
+  // windows as they were; so does a current project that cannot close.
+  if (!CanOpenAsProject(path)) return false;
   if (!app->CloseProject()) return false;
   if (!ReadProject(path)) {
     // Half a project is never left open, and the workspace of the project
@@ -275,6 +277,39 @@ bool CSetDoc::OnOpenDocument(const QString& chosen) {
   if (Process().reportFormats.empty()) SetDefaultReportFormats();
   SetModifiedFlag(false);
   emit projectChanged();
+  return true;
+}
+
+bool CSetDoc::CanOpenAsProject(const QString& path) {
+  CMainFrame* frame = theAppPtr()->GetMainFrame();
+  const int kind = GetDocumentKind(path.toStdString());
+  if (kind == kDocProgram) {
+    // Numbrook folder information: its folder must hold the data set.
+    const QString folder = FromStd(GetPathFolder(path.toStdString()));
+    if (NumbrookImportAvailable() && QFileInfo(folder + "Wrkdat").isFile()) return true;
+    ShowMessageBox(cformat(Str(kProjectNotOpened), qUtf8Printable(path), qUtf8Printable(folder + "Wrkdat")),
+                   kIconExclamation, frame);
+    return false;
+  }
+  if (kind != kDocProject) {
+    ShowMessageBox("File format not supported!", kIconExclamation, frame);
+    return false;
+  }
+  if (!QFileInfo::exists(path)) {
+    ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
+    return false;
+  }
+  QByteArray bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
+    return false;
+  }
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  ProjectListing listing;
+  if (ProjectFileFormOf(view) != ProjectFileForm::kListing && !ReadProjectArchive(view, listing)) {
+    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
+    return false;
+  }
   return true;
 }
 
@@ -567,3 +602,7 @@ bool CSetDoc::JumpToDefinition(const QString& name, int n) {
 void CSetDoc::ForgetParsedFile(const QString& name) { m_pCrossReference->ForgetParsedFile(name.toStdString()); }
 
 void CSetDoc::ForgetParsedFiles() { m_pCrossReference->ForgetParsedFiles(); }
+
+std::set<std::string> CSetDoc::DefinedNames() {
+  return m_pCrossReference->DefinedNames(ToStd(m_fileLists[2]), m_pSymbolHouse.get());
+}

@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ class CSetDoc : public Document {
   bool JumpToDefinition(const QString& name, int n);
   void ForgetParsedFile(const QString& name);
   void ForgetParsedFiles();
+  // The names (upper-cased) that the project's programs and the open
+  // program windows define, with the parses brought up to date.
+  std::set<std::string> DefinedNames();
   CCrossReference& crossReference() { return *m_pCrossReference; }
 
   // --- what the workspace keeps
@@ -122,6 +126,9 @@ class CSetDoc : public Document {
   void projectReleasing();
 
  private:
+  // Whether path reads as a project (its kind, its bytes, a Numbrook
+  // folder's data set); tells the user why not.
+  bool CanOpenAsProject(const QString& path);
   bool ReadProject(const QString& path);
   bool ImportNumbrookProject(const QString& folder);
   bool LoadListing(const QString& path, const ProjectListing& stored);

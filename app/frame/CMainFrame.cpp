@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,7 +45,7 @@
 #include "util/GrowthFigures.h"
 #include "util/NamesAndFlags.h"
 #include "app/frame/CommandTexts.h"
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/ui/WaitCursor.h"
 #include "app/frame/ProgressService.h"
 #include "app/ui/HelpBinding.h"
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame(CCorbellineApp& app) : m_app(app) {
 }
 
 CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
   Profile& profile = m_app.profile();
   profile.WriteProfileInt("Main", "m_bChildMaximized", m_bChildMaximized);
   profile.WriteProfileInt("Time", "bTimeEnable", m_bTimeEnable);
@@ -122,6 +124,15 @@ bool CMainFrame::LoadFrame() {
     }
   });
   m_updateTimer.start();
+  // The shortcuts follow the update rules at all times: the actions of a
+  // key are brought up to date before the key is matched (eventFilter), and
+  // all shortcut actions once the focus or the active child window changed.
+  m_shortcutUpdate.setSingleShot(true);
+  m_shortcutUpdate.setInterval(0);
+  connect(&m_shortcutUpdate, &QTimer::timeout, this, [this] { UpdateShortcutActions(); });
+  connect(qApp, &QApplication::focusChanged, &m_shortcutUpdate, qOverload<>(&QTimer::start));
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_shortcutUpdate, qOverload<>(&QTimer::start));
+  qApp->installEventFilter(this);
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
@@ -140,6 +151,9 @@ QAction* CMainFrame::action(int id) {
   act->setObjectName(QString("cmd%1").arg(id));
   act->setData(id);
   QKeySequence keys = ShortcutOf(text);
+  // File Close also answers Ctrl+F4, the key that closes a child window of
+  // an MDI frame.
+  if (id == CmdId(Cmd::FileClose)) keys = QKeySequence(Qt::CTRL | Qt::Key_F4);
   if (!keys.isEmpty()) {
     act->setShortcut(keys);
     act->setShortcutContext(Qt::ApplicationShortcut);
@@ -168,6 +182,29 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
     act->setChecked(state.checked);
     if (!state.text.isEmpty()) act->setText(state.text);
   }
+}
+
+void CMainFrame::UpdateShortcutActions(const QKeySequence& keys) {
+  QList<QAction*> actions;
+  for (const auto& [id, act] : m_actions) {
+    const QList<QKeySequence> shortcuts = act->shortcuts();
+    if (shortcuts.isEmpty()) continue;
+    if (keys.isEmpty() || shortcuts.contains(keys)) actions << act;
+  }
+  UpdateActions(actions);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Judged once, where the key reaches the focus (it then passes up the
+  // focus's parents).
+  if (event->type() == QEvent::ShortcutOverride && m_pRouter &&
+      (watched == QGuiApplication::focusObject() || !QGuiApplication::focusObject())) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (key->key() != Qt::Key_unknown && key->key() != 0)
+      UpdateShortcutActions(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key->key()))));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateToolBars() {
@@ -732,6 +769,9 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
     case Cmd::WindowTileVert:
       return true;
     case Cmd::CloseAllWindows:
+    case Cmd::FileClose:
+      // Every kind of child window closes, maximised or not (a window that
+      // closes its document in a way of its own takes the command first).
       state.enabled = m_pMdiArea->activeSubWindow() != nullptr;
       return true;
     case Cmd::PauseRun:
@@ -756,8 +796,16 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
       m_strLastName = QString::fromStdString(DefinitionLookupName(name.toStdString()));
       m_app.m_strCurrentLocation.clear();
       std::string key = NormalizeName(m_strLastName.toStdString());
-      state.enabled = CanBeDefinedName(m_strLastName.toStdString()) &&
-                      m_app.m_definedNames.count(key) != 0;
+      const bool offered = CanBeDefinedName(m_strLastName.toStdString());
+      bool known = offered && m_app.m_definedNames.count(key) != 0;
+      // A name the map does not hold yet asks the cross-reference, whose
+      // parses follow the program windows and files (not while a program
+      // is compiled or run, whose scanner the parse would share).
+      if (offered && !known && m_app.refreshDefinedNames && !m_app.IsCalculationRunning()) {
+        m_app.refreshDefinedNames();
+        known = m_app.m_definedNames.count(key) != 0;
+      }
+      state.enabled = known;
       QString own = LabelOf(CommandMenuText(id));
       state.text = state.enabled ? m_strLastName + "= ... " + own : own;
       return true;
@@ -867,6 +915,9 @@ bool CMainFrame::handleCommand(int id) {
       SetStatusPaneText(text);
       return true;
     }
+    case Cmd::FileClose:
+      if (QMdiSubWindow* child = m_pMdiArea->activeSubWindow()) child->close();
+      return true;
     case Cmd::CloseAllWindows:
       for (QMdiSubWindow* frame : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         if (!frame->close()) break;

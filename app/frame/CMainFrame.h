@@ -10,6 +10,7 @@
 // stays valid. Panes of the left tabs register a factory with
 // SetPaneFactory(kind, ...), and GetOrOpenPane creates them on demand.
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -70,6 +71,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // Brings the actions of a menu or bar up to date (update-UI).
   void UpdateActions(const QList<QAction*>& actions);
   void UpdateToolBars();
+  // Brings the actions that have a shortcut up to date (those of keys
+  // alone when keys is given): a disabled action ignores its shortcut, so
+  // the rules run before a key can fire one, and whenever the focus or the
+  // active child window changes, not only while a menu shows.
+  void UpdateShortcutActions(const QKeySequence& keys = QKeySequence());
 
   // --- progress service
   void ShowProgressDialog();
@@ -156,6 +162,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Before the application's shortcuts are looked up for a key, the
+  // actions of that key follow their update rules.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateBars();
@@ -193,5 +202,6 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   CZoomBar* m_pZoomBar = nullptr;
   std::unique_ptr<CMiniInfo> m_pMiniInfo;
   QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
+  QTimer m_shortcutUpdate;     // the shortcut actions after a focus or window change
   bool m_bCloseAfterRun = false;
 };

@@ -1,9 +1,11 @@
 #include "app/shell/AppWorkbench.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBar>
@@ -48,6 +50,11 @@ QMdiSubWindow* AppWorkbench::AddChildFrame(QWidget* widget) {
   if (!frame || !widget) return nullptr;
   QMdiSubWindow* child = frame->mdiArea()->addSubWindow(widget);
   child->setAttribute(Qt::WA_DeleteOnClose);
+  // Ctrl+F4 is the frame's File Close (which closes any active child); the
+  // child's own menu keeps its item without a second claim on the key.
+  if (QMenu* menu = child->systemMenu())
+    for (QAction* act : menu->actions())
+      if (act->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) act->setShortcuts({});
   if (frame->m_bChildMaximized)
     child->showMaximized();
   else

@@ -33,6 +33,7 @@
 #include "lang/ModelRecord.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
+#include "util/DefinitionLine.h"
 
 namespace {
 
@@ -380,6 +381,17 @@ QString CRightMathView::LineColumnText(const SelectionLineInfo& info) {
       .arg(info.startColumn + 1)
       .arg(info.firstLine + info.lines)
       .arg(info.endColumn);
+}
+
+QString CRightMathView::nameAtCursor(QString* locationLine) const {
+  auto* self = const_cast<CRightMathView*>(this);
+  const QString word = GetWordAtCaret(self);
+  if (!word.isEmpty() && locationLine && GetDocument()) {
+    const QString path = GetDocument()->GetPathName().isEmpty() ? GetDocument()->GetTitle() : GetDocument()->GetPathName();
+    *locationLine = QString::fromStdString(
+        FormatDefinitionLine("strEqua", "name", path.toStdString(), -1, textCursor().selectionStart()));
+  }
+  return word;
 }
 
 void CRightMathView::UpdateLineColumnStatus() {

@@ -1,0 +1,281 @@
+// The main frame as a user drives it: key presses reach the main window's
+// QWindow as the platform delivers them (never a slot call), menus are not
+// opened first, and the frame's texts are read as the user reads them.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#include "../support/gui_fixture.h"
+#include "../support/program_file.h"
+#include "app/docs/CSetDoc.h"
+#include "app/docs/DocumentManager.h"
+#include "app/ui/CFileDlg.h"
+#include "matrix/SymbolHouse.h"
+#include "editor/program/CMathView.h"
+#include "editor/richtext/CWordPadDoc.h"
+
+namespace {
+
+class FrameDrivingTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_NE(frame->windowHandle(), nullptr);
+  }
+
+  // A key as the platform delivers it to the main window.
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // The window manager gives the main window back its activation when a
+    // dialog closes.
+    if (!QApplication::activeWindow()) QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame->windowHandle(), key, mods);
+    QApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(frame->windowHandle(), c.toLatin1());
+    QApplication::processEvents();
+  }
+  QMenu* TopMenu(const QString& title) {
+    for (QAction* act : frame->menuBar()->actions())
+      if (act->text() == title) return act->menu();
+    return nullptr;
+  }
+  // Shows a menu and closes it again, as a user looking at it does.
+  void LookAtMenu(const QString& title) {
+    QMenu* menu = TopMenu(title);
+    ASSERT_NE(menu, nullptr) << title.toStdString();
+    menu->popup(frame->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    menu->hide();
+    QApplication::processEvents();
+  }
+  // Runs act; the first modal dialog it opens is closed (Escape), and its
+  // title returned (empty when none opened within a few seconds).
+  QString CloseDialogOf(const std::function<void()>& act) {
+    QString title;
+    QTimer poll;
+    int ticks = 0;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        title = dialog->windowTitle();
+        dialog->close();
+        poll.stop();
+      } else if (++ticks > 200) {
+        poll.stop();
+      }
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return title;
+  }
+  QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(FrameDrivingTest, CtrlSAndCtrlF4WorkWithoutTheirMenuOpened) {
+  // A look at the File menu while no window is open greys Save and Close;
+  // the keys must still work once a window is there.
+  LookAtMenu(QString::fromUtf8("文件(&F)"));
+  ASSERT_FALSE(frame->action(57603)->isEnabled());
+  ASSERT_FALSE(frame->action(57602)->isEnabled());
+  const QString path = folder.filePath("keys.txt");
+  CMathView* view = OpenProgramFile(*app, path, "x = 1;\n");
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  view->SetSel(0, 0);
+  Type("y=2;");
+  ASSERT_TRUE(view->GetDocument()->IsModified());
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+  EXPECT_TRUE(ReadFile(path).contains("y=2;")) << ReadFile(path).toStdString();
+
+  ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+
+  // An untitled program asks for its name at Ctrl+S.
+  LookAtMenu(QString::fromUtf8("文件(&F)"));
+  app->OpenNewDocument(kSlotProgram);
+  ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+  Type("z=3;");
+  const QString asked = CloseDialogOf([&] { Press(Qt::Key_S, Qt::ControlModifier); });
+  EXPECT_FALSE(asked.isEmpty());
+}
+
+TEST_F(FrameDrivingTest, FileCloseClosesEveryKindOfChildMaximisedOrNot) {
+  CMathView* view = OpenProgramFile(*app, folder.filePath("a.txt"), "a = 1;\n");
+  ASSERT_NE(view, nullptr);
+  QMdiSubWindow* child = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(child, nullptr);
+  child->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->router().query(57602).enabled);
+  EXPECT_TRUE(frame->SendCommand(57602));
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+  EXPECT_FALSE(frame->router().query(57602).enabled);
+
+  // Each kind of window the New dialog offers closes with File > Close.
+  for (int slot : {kSlotData, kSlotProgram, kSlotResult, kSlotDrawing, kSlotWebPage}) {
+    CDocTemplate* tpl = app->docManager().GetTemplate(slot);
+    if (!tpl || !tpl->IsAvailable()) continue;
+    app->OpenNewDocument(slot);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1) << slot;
+    frame->mdiArea()->subWindowList().first()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->router().query(57602).enabled) << slot;
+    Press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty()) << slot;
+    for (QMdiSubWindow* left : frame->mdiArea()->subWindowList()) left->close();
+  }
+}
+
+TEST_F(FrameDrivingTest, F12GoesToTheDefinitionAndShiftF12ComesBack) {
+  const QString defs = folder.filePath("defs.txt");
+  const QString use = folder.filePath("use.txt");
+  CMathView* defsView = OpenProgramFile(*app, defs, "a = 1;\nGDP = 100;\n");
+  ASSERT_NE(defsView, nullptr);
+  frame->mdiArea()->activeSubWindow()->close();  // listed in the project, not shown
+  ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+  CMathView* view = OpenProgramFile(*app, use, "x = GDP * 2;\n");
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(app->m_definedNames.empty());  // nothing has asked yet
+  view->setFocus();
+  view->SetSel(5, 5);  // inside GDP
+  Press(Qt::Key_F12);
+  QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(active, nullptr);
+  auto* shown = qobject_cast<CMathView*>(active->widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetDocument()->GetPathName(), defs);
+  EXPECT_EQ(shown->selectionStart(), 7);  // the statement GDP = 100
+  EXPECT_EQ(app->m_arrNavigation.size(), 1u);
+  EXPECT_EQ(app->m_definedNames.count("GDP"), 1u);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+
+  Press(Qt::Key_F12, Qt::ShiftModifier);
+  active = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->widget(), view);
+  EXPECT_EQ(view->selectionStart(), 5);
+  EXPECT_TRUE(app->m_arrNavigation.empty());
+
+  // A name typed into the window just now is found too.
+  view->SetSel(view->GetTextLength(), view->GetTextLength());
+  Type("NEWNAME=1;");
+  view->SetSel(0, 0);
+  Type("q=NEWNAME;");
+  view->SetSel(4, 4);
+  Press(Qt::Key_F12);
+  EXPECT_EQ(view->selectionStart(), QString("q=NEWNAME;x = GDP * 2;\n").size());
+  EXPECT_EQ(app->m_arrNavigation.size(), 1u);
+}
+
+TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas) {
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  write("gdp.txt", "GDP = 104.5;\r\n");
+  write("p.cbp", "[Data File]\r\ngdp.txt\r\n\r\n[Program File]\r\n\r\n[Result File]\r\n\r\n");
+  write("prog.txt", "x = 1;\r\nPRINT x;\r\n");
+  CSetDoc& project = *app->GetProjectDoc();
+  ASSERT_TRUE(project.OnOpenDocument(folder.filePath("p.cbp")));
+  CMathView* kept = OpenProgramFile(*app, folder.filePath("kept.txt"), "k = 2;\n");
+  ASSERT_NE(kept, nullptr);
+
+  for (int radio = 0; radio < 4; ++radio) {
+    boxes.clear();
+    const int windowsBefore = static_cast<int>(frame->mdiArea()->subWindowList().size());
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<CFileDlg*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      dialog->setDirectory(folder.path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      QTest::keyClicks(name, "prog.txt");
+      QTest::mouseClick(dialog->radio(radio), Qt::LeftButton);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      ASSERT_NE(open, nullptr);
+      EXPECT_TRUE(open->isEnabled()) << radio;
+      driven = true;
+      QTest::mouseClick(open, Qt::LeftButton);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    poll.start();
+    Press(Qt::Key_O, Qt::ControlModifier);
+    poll.stop();
+    ASSERT_TRUE(driven) << radio;
+    // The project and the window that was open stay whatever the choice.
+    EXPECT_EQ(project.GetPathName(), folder.filePath("p.cbp")) << radio;
+    ASSERT_NE(project.GetDataHouse().FindVariable("GDP"), nullptr) << radio;
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(kept->parentWidget())))
+        << radio;
+    const int windowsAfter = static_cast<int>(frame->mdiArea()->subWindowList().size());
+    switch (radio) {
+      case 0:  // not a project: said so, nothing closed
+        EXPECT_EQ(boxes, QStringList{"File format not supported!"});
+        EXPECT_EQ(windowsAfter, windowsBefore);
+        break;
+      case 1:  // not data: said so, the project's data kept
+        EXPECT_EQ(windowsAfter, windowsBefore);
+        EXPECT_FALSE(boxes.isEmpty());
+        break;
+      default:  // a program window, a result window
+        EXPECT_EQ(windowsAfter, windowsBefore + 1) << radio;
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+        frame->mdiArea()->activeSubWindow()->close();
+        break;
+    }
+  }
+}
+
+TEST_F(FrameDrivingTest, EveryFileOfTheCommandLineOpens) {
+  for (const char* name : {"one.txt", "two.txt"}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a = 1;\n");
+  }
+  Stop();
+  app = std::make_unique<CCorbellineApp>(&profile);
+  StartOptions options;
+  options.splash = false;
+  options.welcome = false;
+  options.files = QStringList{folder.filePath("one.txt"), folder.filePath("two.txt")};
+  ASSERT_TRUE(app->InitInstance(options));
+  frame = app->GetMainFrame();
+  QStringList titles;
+  for (QMdiSubWindow* child : frame->mdiArea()->subWindowList()) titles << child->windowTitle().remove("[*]");
+  titles.sort();
+  EXPECT_EQ(titles, (QStringList{"one.txt", "two.txt"}));
+}
+
+}  // namespace
