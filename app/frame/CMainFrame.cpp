@@ -118,6 +118,7 @@ bool CMainFrame::LoadFrame() {
   m_updateTimer.setInterval(250);
   connect(&m_updateTimer, &QTimer::timeout, this, [this] {
     UpdateToolBars();
+    ClearStatusWhenIdle();
     if (m_bCloseAfterRun && !m_app.IsCalculationRunning()) {
       m_bCloseAfterRun = false;
       close();
@@ -134,6 +135,10 @@ bool CMainFrame::LoadFrame() {
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_shortcutUpdate, qOverload<>(&QTimer::start));
   qApp->installEventFilter(this);
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+  // After the newly active window had its say (its view may set pane 1 as
+  // it takes the focus).
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* child) { OnChildActivated(child); }, Qt::QueuedConnection);
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
   SetStatusPaneText(Str(57345));
@@ -158,8 +163,7 @@ QAction* CMainFrame::action(int id) {
     act->setShortcut(keys);
     act->setShortcutContext(Qt::ApplicationShortcut);
   }
-  QString prompt = Str(id);
-  if (!prompt.isEmpty()) act->setStatusTip(prompt.section('\n', 0, 0));
+  act->setStatusTip(CommandPrompt(id));
   connect(act, &QAction::triggered, this, [this, id] { SendCommand(id); });
   m_actions[id] = act;
   return act;
@@ -379,6 +383,7 @@ void CMainFrame::CreateBars() {
       shown = new QAction(QIcon::fromTheme(button.iconName), Str(button.captionStringId), this);
       shown->setData(button.id);
       shown->setToolTip(LabelOf(CommandMenuText(button.id)).remove('&'));
+      shown->setStatusTip(CommandPrompt(button.id));
       int id = button.id;
       connect(shown, &QAction::triggered, this, [this, id] { SendCommand(id); });
     }
@@ -530,8 +535,47 @@ void CMainFrame::LoadBarState() {
                             static_cast<qsizetype>(bytes.size())));
 }
 
-void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(text); }
+namespace {
+
+// A status text on one line: line breaks become blanks.
+QString OneLine(QString text) {
+  text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+  return text.trimmed();
+}
+
+// The child window a widget lies in, or null.
+QMdiSubWindow* ChildOf(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (auto* child = qobject_cast<QMdiSubWindow*>(widget)) return child;
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(OneLine(text)); }
 QString CMainFrame::StatusPaneText() const { return m_pStatusMessage->text(); }
+
+void CMainFrame::SetStatusPane1Text(const QString& text) {
+  m_pStatusPane1->setText(OneLine(text));
+  QMdiSubWindow* owner = ChildOf(QApplication::focusWidget());
+  m_pPane1Owner = owner ? owner : m_pMdiArea->activeSubWindow();
+}
+
+QString CMainFrame::StatusPane1Text() const { return m_pStatusPane1->text(); }
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
+  // The place another window showed (or a closed one) is not this one's.
+  if (!m_pPane1Owner || m_pPane1Owner != child) {
+    m_pStatusPane1->clear();
+    m_pPane1Owner = nullptr;
+  }
+}
+
+void CMainFrame::ClearStatusWhenIdle() {
+  if (!m_bStatusClearPending || m_app.IsCalculationRunning()) return;
+  m_bStatusClearPending = false;
+  if (m_app.GetStatusText().isEmpty()) SetStatusPaneText(Str(57345));
+}
 
 void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
   if (index < 0 || index >= 3 || !edit) return;
@@ -910,7 +954,14 @@ bool CMainFrame::handleCommand(int id) {
       return true;
     case Cmd::ShowStatusText: {
       QString text = m_app.GetStatusText();
-      if (text.isEmpty() && m_app.IsCalculationRunning()) return true;
+      if (text.isEmpty() && m_app.IsCalculationRunning()) {
+        // The running program's text stays while it runs; it goes when the
+        // run (or the look-up that compiled) ends.
+        m_bStatusClearPending = true;
+        QTimer::singleShot(0, this, [this] { ClearStatusWhenIdle(); });
+        return true;
+      }
+      m_bStatusClearPending = false;
       if (text.isEmpty()) text = Str(57345);
       SetStatusPaneText(text);
       return true;

@@ -112,7 +112,13 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void LoadBarState();
   void ToggleBar(QWidget* bar);
   QWidget* BarById(int id) const;
+  // Pane 0 (the message area) and pane 1 (the active window's place, such
+  // as a program view's line and column), one line each. Pane 1 belongs to
+  // the child window that had the focus when it was set and is emptied when
+  // another child becomes active or that one closes.
   void SetStatusPaneText(const QString& text);
+  void SetStatusPane1Text(const QString& text);
+  QString StatusPane1Text() const;
   // Goes to the address of the web bar's box (an HTML view shows it).
   void NavigateToAddress();
   CMiniInfo* miniInfo() const { return m_pMiniInfo.get(); }
@@ -176,6 +182,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMenu* BuildMenu(const struct MenuSpec& spec, QWidget* parent);
   void FillRecentMenu(QMenu* menu, int firstId);
   void StoreFrameRect();
+  // Shows the idle text once the run that kept an emptied status text ends.
+  void ClearStatusWhenIdle();
+  void OnChildActivated(QMdiSubWindow* child);
   bool IsBarCommand(int id) const;
   void ShowHelpTopic(const QString& topic);
   bool ProjectHasVariables() const;
@@ -203,5 +212,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   std::unique_ptr<CMiniInfo> m_pMiniInfo;
   QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
   QTimer m_shortcutUpdate;     // the shortcut actions after a focus or window change
+  bool m_bStatusClearPending = false;  // an empty status text waits for the run's end
+  QPointer<QMdiSubWindow> m_pPane1Owner;
   bool m_bCloseAfterRun = false;
 };

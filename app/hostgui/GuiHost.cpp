@@ -116,6 +116,7 @@ void GuiHost::SelectOutputTab(int tab) {
 }
 
 void GuiHost::SetStatusText(std::string_view text) { m_app.SetStatusText(FromUtf8(text)); }
+std::string GuiHost::StatusText() { return m_app.GetStatusText().toStdString(); }
 
 int GuiHost::MessageBox(std::string_view text, int style, int helpId) {
   return ShowMessageBox(FromUtf8(text), style);

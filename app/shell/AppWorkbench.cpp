@@ -115,6 +115,7 @@ void AppWorkbench::AppendOutput(int index, const QString& text) {
 }
 
 void AppWorkbench::SetStatusText(const QString& text) { m_app.SetStatusText(text); }
+QString AppWorkbench::StatusText() { return m_app.GetStatusText(); }
 
 ProgressService* AppWorkbench::Progress() {
   CMainFrame* frame = m_app.GetMainFrame();
@@ -230,7 +231,7 @@ bool AppWorkbench::JumpToDefinition(const QString& name, int block) {
 void AppWorkbench::SetStatusPane1Text(const QString& text) {
   CMainFrame* frame = m_app.GetMainFrame();
   if (!frame) return;
-  if (auto* pane = frame->findChild<QLabel*>(QStringLiteral("statusPane1"))) pane->setText(text);
+  frame->SetStatusPane1Text(text);
 }
 
 void AppWorkbench::ShowOptionsSheet(int page) {

@@ -33,6 +33,7 @@ class AppWorkbench : public IWorkbench {
   void ReplaceOutputEdit(int index, QPlainTextEdit* edit) override;
   void AppendOutput(int index, const QString& text) override;
   void SetStatusText(const QString& text) override;
+  QString StatusText() override;
 
   ProgressService* Progress() override;
 

@@ -88,7 +88,10 @@ class IWorkbench {
   // Appends text to output edit n and shows its tab.
   virtual void AppendOutput(int index, const QString& text);
   // Pane 0 of the status bar (the message area); an empty text clears it.
+  // StatusText is the text last set (a step that shows its own text for a
+  // while puts it back when it ends).
   virtual void SetStatusText(const QString& text) {}
+  virtual QString StatusText() { return {}; }
 
   // --- progress service of long work on the user-interface thread
   virtual ProgressService* Progress() { return nullptr; }

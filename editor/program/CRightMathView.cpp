@@ -514,6 +514,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
     m_bFormatting = false;
     return;
   }
+  const QString statusBefore = Workbench().StatusText();
   Workbench().SetStatusText(Str(kFormattingString));
   const bool formattingBefore = m_bFormatting;
   m_bFormatting = true;
@@ -526,7 +527,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
   if (!scanOnly) ApplySyntaxColors(m_lastScan, boldEndogenous || m_bBoldEndogenous);
   RefreshOutline();
   m_bFormatting = formattingBefore;
-  Workbench().SetStatusText(QString());
+  Workbench().SetStatusText(statusBefore);
   emit formatted();
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -25,6 +26,8 @@
 #include "app/ui/CFileDlg.h"
 #include "matrix/SymbolHouse.h"
 #include "editor/program/CMathView.h"
+#include "host/ProcessState.h"
+#include "services/UiEvaluation.h"
 #include "editor/richtext/CWordPadDoc.h"
 
 namespace {
@@ -276,6 +279,82 @@ TEST_F(FrameDrivingTest, EveryFileOfTheCommandLineOpens) {
   for (QMdiSubWindow* child : frame->mdiArea()->subWindowList()) titles << child->windowTitle().remove("[*]");
   titles.sort();
   EXPECT_EQ(titles, (QStringList{"one.txt", "two.txt"}));
+}
+
+TEST_F(FrameDrivingTest, StatusTextsAreOneLineAndGoWhenTheirStateEnds) {
+  const QString idle = QString::fromUtf8("就绪");
+  // A look-up's compile leaves the bar as it found it.
+  app->SetStatusText("");
+  app->uiEvaluation().EvaluateProgramText("zz = 1 + 2;", 0);
+  QApplication::processEvents();
+  EXPECT_EQ(frame->StatusPaneText(), idle);
+  app->SetStatusText("kept");
+  app->uiEvaluation().EvaluateProgramText("zz = 1 + 2;", 0);
+  EXPECT_EQ(frame->StatusPaneText(), "kept");
+  // An emptied text while something runs goes once it ended.
+  {
+    RunFlagScope running;
+    app->SetStatusText("Calculating...");
+    app->SetStatusText("");
+    EXPECT_EQ(frame->StatusPaneText(), "Calculating...");
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(frame->StatusPaneText(), idle);
+  // One line whatever the text holds.
+  app->SetStatusText("first\r\nsecond");
+  EXPECT_EQ(frame->StatusPaneText(), "first second");
+  const int barHeight = frame->statusBar()->sizeHint().height();
+  app->SetStatusText("a\nb\nc");
+  EXPECT_EQ(frame->statusBar()->sizeHint().height(), barHeight);
+
+  // The line and column of a program view go with its window.
+  CMathView* view = OpenProgramFile(*app, folder.filePath("lc.txt"), "abc = 1;\n");
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  view->SetSel(2, 2);
+  Type("x");
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->StatusPane1Text().startsWith("Ln=1")) << frame->StatusPane1Text().toStdString();
+  CDocTemplate* web = app->docManager().GetTemplate(kSlotWebPage);
+  if (web && web->IsAvailable()) {
+    app->OpenNewDocument(kSlotWebPage);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->StatusPane1Text(), "") << "another window is active";
+    frame->mdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+  }
+  frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+  view->setFocus();
+  view->SetSel(1, 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->StatusPane1Text().startsWith("Ln=1")) << frame->StatusPane1Text().toStdString();
+  view->GetDocument()->SetModifiedFlag(false);
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(frame->StatusPane1Text(), "");
+}
+
+TEST_F(FrameDrivingTest, EveryMenuCommandPromptsInTheStatusBarOnHover) {
+  QStringList missing;
+  for (QAction* top : frame->menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    for (QAction* act : menu->actions())
+      if (!act->isSeparator() && !act->menu() && act->data().toInt() > 0 && act->statusTip().isEmpty())
+        missing << act->text();
+  }
+  EXPECT_TRUE(missing.isEmpty()) << missing.join("|").toStdString();
+
+  QMenu* file = TopMenu(QString::fromUtf8("文件(&F)"));
+  ASSERT_NE(file, nullptr);
+  file->popup(frame->mapToGlobal(QPoint(10, 10)));
+  QApplication::processEvents();
+  QAction* open = frame->action(57601);
+  QTest::mouseMove(file, file->actionGeometry(open).center());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QString::fromUtf8("打开已有的文件"));
+  file->hide();
 }
 
 }  // namespace
