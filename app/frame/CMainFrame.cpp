@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QCursor>
+#include <QDateTime>
+#include <QDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -48,6 +50,7 @@
 #include "app/shell/NameAtCursor.h"
 #include "app/ui/WaitCursor.h"
 #include "app/frame/ProgressService.h"
+#include "app/ui/DocumentKindIcon.h"
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
 #include "lang/KeyWords.h"
@@ -134,7 +137,11 @@ bool CMainFrame::LoadFrame() {
   connect(qApp, &QApplication::focusChanged, &m_shortcutUpdate, qOverload<>(&QTimer::start));
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_shortcutUpdate, qOverload<>(&QTimer::start));
   qApp->installEventFilter(this);
+  m_titleUpdate.setSingleShot(true);
+  m_titleUpdate.setInterval(0);
+  connect(&m_titleUpdate, &QTimer::timeout, this, [this] { OnUpdateFrameTitle(); });
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_titleUpdate, qOverload<>(&QTimer::start));
   // After the newly active window had its say (its view may set pane 1 as
   // it takes the focus).
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
@@ -199,6 +206,29 @@ void CMainFrame::UpdateShortcutActions(const QKeySequence& keys) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog that does not place itself opens centred on its owner, once
+  // it has its size (the window manager may have put it elsewhere).
+  // A dialog whose layout settles just after it showed is centred again
+  // while it settles.
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && dialog->parentWidget() && !dialog->testAttribute(Qt::WA_Moved)) {
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      if (event->type() == QEvent::Show) dialog->setProperty("shownAt", now);
+      const qint64 shownAt = dialog->property("shownAt").toLongLong();
+      if (shownAt > 0 && now - shownAt < 500) {
+        QPointer<QDialog> shown = dialog;
+        QTimer::singleShot(0, this, [shown] {
+          if (shown && shown->isVisible() && !shown->testAttribute(Qt::WA_Moved)) CentreOnOwner(shown);
+        });
+      }
+    }
+  }
+  // The title follows the active child's title, modified mark and size.
+  if ((event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange ||
+       event->type() == QEvent::WindowStateChange) &&
+      qobject_cast<QMdiSubWindow*>(watched))
+    m_titleUpdate.start();
   // Judged once, where the key reaches the focus (it then passes up the
   // focus's parents).
   if (event->type() == QEvent::ShortcutOverride && m_pRouter &&
@@ -563,7 +593,30 @@ void CMainFrame::SetStatusPane1Text(const QString& text) {
 
 QString CMainFrame::StatusPane1Text() const { return m_pStatusPane1->text(); }
 
+void CentreOnOwner(QWidget* window) {
+  QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  if (!owner || !owner->isVisible()) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(owner->frameGeometry().center());
+  if (QScreen* screen = owner->screen()) {
+    const QRect area = screen->availableGeometry();
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  }
+  window->move(frame.topLeft());
+  // Not a place the user chose: the next show centres it again.
+  window->setAttribute(Qt::WA_Moved, false);
+}
+
 void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
+  // A child carries the picture of its kind of document.
+  if (child && m_pMdiArea->subWindowList().contains(child) && !child->property("kindIcon").toBool()) {
+    auto* view = dynamic_cast<DocumentView*>(child->widget());
+    CDocTemplate* tpl = view && view->viewDocument() ? view->viewDocument()->GetDocTemplate() : nullptr;
+    const int slot = tpl ? tpl->slot() : child == m_app.m_pRegressFrame ? kSlotRegression : -1;
+    child->setWindowIcon(DocumentKindIcon(slot));
+    child->setProperty("kindIcon", true);
+  }
   // The place another window showed (or a closed one) is not this one's.
   if (!m_pPane1Owner || m_pPane1Owner != child) {
     m_pStatusPane1->clear();
@@ -599,7 +652,8 @@ QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
 void CMainFrame::OnUpdateFrameTitle() {
   FrameTitleInputs in;
   CSetDoc* project = m_app.GetProjectDoc();
-  in.projectOpen = project && project->IsProjectOpen();
+  // The project document always holds a project (the untitled one too).
+  in.projectOpen = project != nullptr;
   if (project) {
     in.projectTitle = project->GetTitle().toStdString();
     in.projectModified = project->IsModified();
@@ -609,7 +663,7 @@ void CMainFrame::OnUpdateFrameTitle() {
     if (QMdiSubWindow* child = m_pMdiArea->activeSubWindow(); child && child->isVisible()) {
       in.childVisible = true;
       in.childMaximized = child->isMaximized();
-      in.childTitle = child->windowTitle().remove("[*]").toStdString();
+      in.childTitle = QString(child->windowTitle()).replace("[*]", child->isWindowModified() ? "*" : "").toStdString();
       if (auto* view = dynamic_cast<DocumentView*>(child->widget()); view && view->viewDocument()) {
         in.childHasDocument = true;
         in.documentTitle = view->viewDocument()->GetTitle().toStdString();
@@ -617,10 +671,7 @@ void CMainFrame::OnUpdateFrameTitle() {
       }
     }
   }
-  QString title = QString::fromStdString(MainFrameOwnTitle(in));
-  QString part = QString::fromStdString(MainFrameDocumentPart(in));
-  if (!part.isEmpty()) title += " - " + part;
-  setWindowTitle(title);
+  setWindowTitle(QString::fromStdString(MainFrameTitle(in)));
 }
 
 // ---------------------------------------------------------------- progress service

@@ -50,6 +50,10 @@ class ListViewStyleTarget {
   virtual void arrangeIcons() = 0;
 };
 
+// Moves a window so that it stands centred on its owner's window, within
+// the screen.
+void CentreOnOwner(QWidget* window);
+
 class CMainFrame : public QMainWindow, public CommandTarget {
   Q_OBJECT
  public:
@@ -212,6 +216,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   std::unique_ptr<CMiniInfo> m_pMiniInfo;
   QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
   QTimer m_shortcutUpdate;     // the shortcut actions after a focus or window change
+  QTimer m_titleUpdate;        // the title after the active child changed
   bool m_bStatusClearPending = false;  // an empty status text waits for the run's end
   QPointer<QMdiSubWindow> m_pPane1Owner;
   bool m_bCloseAfterRun = false;

@@ -357,4 +357,52 @@ TEST_F(FrameDrivingTest, EveryMenuCommandPromptsInTheStatusBarOnHover) {
   file->hide();
 }
 
+TEST_F(FrameDrivingTest, TheTitleNamesEachThingOnce) {
+  auto title = [&] {
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return frame->windowTitle();
+  };
+  EXPECT_EQ(title(), QString::fromUtf8("Corbelline - 无题工程"));
+  CMathView* view = OpenProgramFile(*app, folder.filePath("defs.txt"), "a = 1;\n");
+  ASSERT_NE(view, nullptr);
+  QMdiSubWindow* child = frame->mdiArea()->activeSubWindow();
+  app->GetProjectDoc()->SetModifiedFlag(false);  // the program joined its list
+  child->showMaximized();
+  EXPECT_EQ(title(), QString::fromUtf8("Corbelline - 无题工程 - [defs.txt]"));
+  view->setFocus();
+  Type("b");
+  EXPECT_EQ(title(), QString::fromUtf8("Corbelline - 无题工程 - [defs.txt*]"));
+  child->showNormal();
+  EXPECT_EQ(title(), QString::fromUtf8("Corbelline - 无题工程 - defs.txt*"));
+  QFile listing(folder.filePath("named.cbp"));
+  ASSERT_TRUE(listing.open(QIODevice::WriteOnly));
+  listing.write("[Data File]\r\n\r\n[Program File]\r\n\r\n[Result File]\r\n\r\n");
+  listing.close();
+  view->GetDocument()->SetModifiedFlag(false);
+  ASSERT_TRUE(app->GetProjectDoc()->OnOpenDocument(folder.filePath("named.cbp")));
+  EXPECT_EQ(title(), "Corbelline - named.cbp");
+}
+
+TEST_F(FrameDrivingTest, TheNewDialogOpensCentredOnTheFrame) {
+  frame->setGeometry(30, 20, 740, 540);  // within the test screen
+  QApplication::processEvents();
+  QPoint dialogCentre, frameCentre;
+  QTimer poll;
+  poll.setInterval(20);
+  int ticks = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || ++ticks < 3) return;  // once it has been placed
+    dialogCentre = dialog->frameGeometry().center();
+    frameCentre = frame->frameGeometry().center();
+    poll.stop();
+    dialog->close();
+  });
+  poll.start();
+  Press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_LE((dialogCentre - frameCentre).manhattanLength(), 4)
+      << dialogCentre.x() << "," << dialogCentre.y() << " vs " << frameCentre.x() << "," << frameCentre.y();
+}
+
 }  // namespace

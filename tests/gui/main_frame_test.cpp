@@ -175,7 +175,7 @@ TEST_F(MainFrameTest, PanesAreFoundByKind) {
 }
 
 TEST_F(MainFrameTest, TitleNamesTheProject) {
-  EXPECT_EQ(frame->windowTitle(), "Corbelline - ");
+  EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("Corbelline - 无题工程"));
   app->GetProjectDoc()->SetPathName("/work/Model.cbp");
   app->GetProjectDoc()->SetModifiedFlag(true);
   EXPECT_EQ(frame->windowTitle(), "Corbelline - Model.cbp*");
