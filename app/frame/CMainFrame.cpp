@@ -419,19 +419,25 @@ void CMainFrame::CreateBars() {
     }
     m_wndToolBar->addAction(shown);
   }
+  // Each bar has a row of its own: the standard bar, the format bar below
+  // it, then the drawing, web and pause bars while they are shown (a row
+  // whose bar is hidden takes no room).
+  addToolBarBreak(Qt::TopToolBarArea);
   m_wndFormatBar = CreateFormatBar();
   m_wndFormatBar->setObjectName(BarName(5069));
   m_wndFormatBar->setMovable(true);
   m_wndFormatBar->setFloatable(true);
   addToolBar(Qt::TopToolBarArea, m_wndFormatBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   // The drawing tool bar with its zoom box, and the web bar with its
   // address box and busy animation.
   m_pZoomBar = new CZoomBar(LabelOf(CommandMenuText(5068)).remove("(&W)"), this);
   m_wndDrawBar = m_pZoomBar;
   m_wndDrawBar->setObjectName(BarName(5068));
   addToolBar(Qt::TopToolBarArea, m_wndDrawBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-           {20002, "选择("}, {20003, "直线"}, {33042, "折线"}, {20004, "矩形"},
+           {20002, "选择"}, {20003, "直线"}, {33042, "折线"}, {20004, "矩形"},
            {20005, "圆角矩形"}, {20006, "椭圆"}, {20014, "多边形"}}) {
     QAction* act = action(id);
     if (act->text().isEmpty()) act->setText(QString::fromUtf8(text));
@@ -447,6 +453,7 @@ void CMainFrame::CreateBars() {
   m_wndWebBar = m_pAddressBar;
   m_wndWebBar->setObjectName(BarName(5200));
   addToolBar(Qt::TopToolBarArea, m_wndWebBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
            {33045, "上页"}, {33046, "下页"}, {33047, "停止"}}) {
     QAction* act = action(id);
@@ -553,16 +560,26 @@ void CMainFrame::RecalcDockBars() {
   }
 }
 
+namespace {
+
+// The layout version of the saved bar state: a state saved while every bar
+// shared one row is not restored.
+constexpr int kBarStateVersion = 1;
+
+}  // namespace
+
 void CMainFrame::SaveBarState() {
-  m_app.profile().WriteProfileBinary("CBDockState", "State", saveState().constData(),
-                                     static_cast<std::size_t>(saveState().size()));
+  const QByteArray state = saveState(kBarStateVersion);
+  m_app.profile().WriteProfileBinary("CBDockState", "State", state.constData(),
+                                     static_cast<std::size_t>(state.size()));
 }
 
 void CMainFrame::LoadBarState() {
   std::vector<std::uint8_t> bytes;
   if (m_app.profile().GetProfileBinary("CBDockState", "State", bytes) && !bytes.empty())
     restoreState(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                            static_cast<qsizetype>(bytes.size())));
+                            static_cast<qsizetype>(bytes.size())),
+                 kBarStateVersion);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -403,6 +404,30 @@ TEST_F(FrameDrivingTest, TheNewDialogOpensCentredOnTheFrame) {
   Press(Qt::Key_N, Qt::ControlModifier);
   EXPECT_LE((dialogCentre - frameCentre).manhattanLength(), 4)
       << dialogCentre.x() << "," << dialogCentre.y() << " vs " << frameCentre.x() << "," << frameCentre.y();
+}
+
+TEST_F(FrameDrivingTest, EachToolBarHasARowOfItsOwnAndShowsItsControlsAt1024Pixels) {
+  frame->resize(1024, 720);
+  for (int bar : {5068, 5200, 5196}) frame->SendCommand(bar);  // drawing, web, pause bars
+  QApplication::processEvents();
+  const QList<QToolBar*> rows = {frame->m_wndToolBar, frame->m_wndFormatBar, frame->m_wndDrawBar,
+                                 frame->m_wndWebBar, frame->m_wndPauseBar};
+  for (int i = 0; i < rows.size(); ++i) {
+    ASSERT_TRUE(rows[i]->isVisible()) << i;
+    EXPECT_EQ(frame->toolBarArea(rows[i]), Qt::TopToolBarArea) << i;
+    if (i > 0) EXPECT_GE(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom()) << i;
+  }
+  // What the issue found behind the overflow button is on the bar.
+  auto shown = [](QToolBar* bar, QAction* act) {
+    QWidget* widget = bar->widgetForAction(act);
+    return widget && widget->isVisible();
+  };
+  for (QToolBar* bar : {frame->m_wndDrawBar, frame->m_wndWebBar, frame->m_wndPauseBar})
+    for (QAction* act : bar->actions())
+      if (!act->isSeparator()) EXPECT_TRUE(shown(bar, act)) << bar->objectName().toStdString() << " " << act->text().toStdString();
+  QWidget* sizeBox = frame->m_wndFormatBar->findChild<QWidget*>("combo6005");
+  if (sizeBox) EXPECT_TRUE(sizeBox->isVisible());
+  EXPECT_EQ(frame->action(20002)->text(), QString::fromUtf8("选择"));
 }
 
 }  // namespace
