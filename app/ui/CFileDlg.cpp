@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/ui/FileDialogLayout.h"
 #include "app/ui/Str.h"
 
 CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QString& fileName,
@@ -40,6 +41,7 @@ CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QStri
   }
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+  ShowFileDialogColumnsWhole(*this);
 
   connect(this, &QFileDialog::filterSelected, this,
           [this](const QString& filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1); });

@@ -3,8 +3,13 @@
 // opened first, and the frame's texts are read as the user reads them.
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -208,7 +213,7 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
   write("prog.txt", "x = 1;\r\nPRINT x;\r\n");
   CSetDoc& project = *app->GetProjectDoc();
   ASSERT_TRUE(project.OnOpenDocument(folder.filePath("p.cbp")));
-  CMathView* kept = OpenProgramFile(*app, folder.filePath("kept.txt"), "k = 2;\n");
+  QPointer<CMathView> kept = OpenProgramFile(*app, folder.filePath("kept.txt"), "k = 2;\n");
   ASSERT_NE(kept, nullptr);
 
   for (int radio = 0; radio < 4; ++radio) {
@@ -225,7 +230,13 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
       QTest::keyClicks(name, "prog.txt");
-      QTest::mouseClick(dialog->radio(radio), Qt::LeftButton);
+      // The completion list that typing opened goes, as a click elsewhere
+      // closes it.
+      if (QWidget* completions = QApplication::activePopupWidget()) completions->close();
+      // On the button's mark: a wide row leaves the middle of the button
+      // beyond its text, where a click does nothing.
+      QTest::mouseClick(dialog->radio(radio), Qt::LeftButton, {}, QPoint(6, dialog->radio(radio)->height() / 2));
+      EXPECT_TRUE(dialog->radio(radio)->isChecked()) << radio;
       auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
       QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
       ASSERT_NE(open, nullptr);
@@ -241,6 +252,7 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
     // The project and the window that was open stay whatever the choice.
     EXPECT_EQ(project.GetPathName(), folder.filePath("p.cbp")) << radio;
     ASSERT_NE(project.GetDataHouse().FindVariable("GDP"), nullptr) << radio;
+    ASSERT_FALSE(kept.isNull()) << radio << " " << boxes.join("|").toStdString();
     EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(kept->parentWidget())))
         << radio;
     const int windowsAfter = static_cast<int>(frame->mdiArea()->subWindowList().size());
@@ -428,6 +440,62 @@ TEST_F(FrameDrivingTest, EachToolBarHasARowOfItsOwnAndShowsItsControlsAt1024Pixe
   QWidget* sizeBox = frame->m_wndFormatBar->findChild<QWidget*>("combo6005");
   if (sizeBox) EXPECT_TRUE(sizeBox->isVisible());
   EXPECT_EQ(frame->action(20002)->text(), QString::fromUtf8("选择"));
+}
+
+TEST_F(FrameDrivingTest, TheOpenDialogSpeaksChineseAndShowsItsColumnsWhole) {
+  QFile file(folder.filePath("old.cbp"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(62, 'x'));
+  file.close();
+  bool driven = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<CFileDlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    driven = true;
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setDirectory(folder.path());
+    auto* details = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    QAbstractItemModel* model = details->model();
+    QModelIndex row;
+    QTest::qWaitFor([&] {
+      const QModelIndex parent = details->rootIndex();
+      for (int r = 0; r < model->rowCount(parent); ++r)
+        if (model->index(r, 0, parent).data().toString() == "old.cbp") row = model->index(r, 0, parent);
+      return row.isValid() && !model->index(row.row(), 1, row.parent()).data().toString().isEmpty();
+    }, 3000);
+    ASSERT_TRUE(row.isValid());
+    // Qt's own texts in the interface's language.
+    EXPECT_EQ(model->index(row.row(), 1, row.parent()).data().toString(), QString::fromUtf8("62 字节"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("名称"));
+    const QString date = model->index(row.row(), 3, row.parent()).data().toString();
+    EXPECT_FALSE(date.isEmpty());
+    EXPECT_FALSE(date.contains(QRegularExpression("[A-Za-z]"))) << date.toStdString();
+    QApplication::processEvents();
+    // Every column as wide as its heading and its text, all within the view.
+    QHeaderView* header = details->header();
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      const QString text = model->index(row.row(), column, row.parent()).data().toString();
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+      EXPECT_GE(header->sectionSize(column), details->fontMetrics().horizontalAdvance(text)) << column;
+      total += header->sectionSize(column);
+    }
+    EXPECT_LE(total, details->viewport()->width());
+    // The side panel shows its places' names.
+    auto* side = dialog->findChild<QListView*>("sidebar");
+    ASSERT_NE(side, nullptr);
+    EXPECT_GE(side->width(), side->sizeHintForColumn(0));
+    dialog->reject();
+  });
+  poll.start();
+  Press(Qt::Key_O, Qt::ControlModifier);
+  poll.stop();
+  EXPECT_TRUE(driven);
 }
 
 }  // namespace
