@@ -15,7 +15,7 @@
 
 #include "app/bars/BarViewInterfaces.h"
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
 #include "app/shell/NameAtCursor.h"
 #include "panes/PaneMenu.h"
 #include "panes/VariableListModel.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/frame/ProgressService.h"
+#include "app/shell/Progress.h"
 #include "app/logic/Profile.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CSelectItemsDlg.h"
@@ -724,7 +724,7 @@ int CLeftTableDlg::ShowTableData(int option) {
   range(1, from1, to1);
   const int a0 = m_slots.Axis(0), a1 = m_slots.Axis(1), a2 = m_slots.Axis(2), a3 = m_slots.Axis(3);
   int shown = 0, block = 0, k1 = 0;
-  ProgressService* progress = total >= 100 ? Workbench().Progress() : nullptr;
+  IProgress* progress = total >= 100 ? Workbench().Progress() : nullptr;
   if (progress) progress->ShowProgressDialog();
   bool cancelled = false;
   for (int j = from1; j <= to1 && !cancelled; ++j) {

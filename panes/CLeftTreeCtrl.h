@@ -17,7 +17,6 @@
 #include "panes/ProjectTreeModel.h"
 #include "panes/logic/TreeOutline.h"
 
-class CSetDoc;
 class CVariable;
 
 class CLeftTreeCtrl : public QTreeView, public CommandTarget, public NameAtCursorSource {

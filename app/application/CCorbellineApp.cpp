@@ -22,7 +22,7 @@
 #include "app/commands/Cmd.h"
 #include "util/DocumentKind.h"
 #include "app/logic/FileTypeTable.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
 #include "app/ui/CNewDocumentDlg.h"
 #include "app/ui/FilePrompt.h"

@@ -22,7 +22,7 @@
 #include "app/logic/MruTextLists.h"
 #include "app/logic/Profile.h"
 #include "app/logic/RecentFileList.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 
 class AppInputRules;
 class AppWorkbench;

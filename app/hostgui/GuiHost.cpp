@@ -13,7 +13,7 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/commands/CommandRouter.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "lang/Environment.h"
 #include "services/CrossReference.h"
 #include "app/frame/CMainFrame.h"

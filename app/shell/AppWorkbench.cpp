@@ -13,6 +13,7 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/ProgressService.h"
 #include "app/hostgui/GuiHost.h"
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
@@ -117,14 +118,14 @@ void AppWorkbench::AppendOutput(int index, const QString& text) {
 void AppWorkbench::SetStatusText(const QString& text) { m_app.SetStatusText(text); }
 QString AppWorkbench::StatusText() { return m_app.GetStatusText(); }
 
-ProgressService* AppWorkbench::Progress() {
+IProgress* AppWorkbench::Progress() {
   CMainFrame* frame = m_app.GetMainFrame();
   return frame ? &frame->progress() : nullptr;
 }
 
 CDocManager* AppWorkbench::Documents() { return &m_app.docManager(); }
 
-CSetDoc* AppWorkbench::Project() { return m_app.GetProjectDoc(); }
+ProjectDocument* AppWorkbench::Project() { return m_app.GetProjectDoc(); }
 
 CSymbolHouse* AppWorkbench::ProjectData() {
   CSetDoc* project = m_app.GetProjectDoc();

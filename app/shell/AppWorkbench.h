@@ -35,10 +35,10 @@ class AppWorkbench : public IWorkbench {
   void SetStatusText(const QString& text) override;
   QString StatusText() override;
 
-  ProgressService* Progress() override;
+  IProgress* Progress() override;
 
   CDocManager* Documents() override;
-  CSetDoc* Project() override;
+  ProjectDocument* Project() override;
   bool LoadProjectDataFile(const QString& path) override;
   CSymbolHouse* ProjectData() override;
   Document* OpenFile(const QString& path) override;

@@ -16,7 +16,7 @@
 
 struct CAppOptions;
 class CDocManager;
-class CSetDoc;
+class ProjectDocument;
 class CommandTarget;
 class Document;
 class CSymbolHouse;
@@ -24,7 +24,7 @@ class CUiEvaluation;
 class CVariable;
 class Profile;
 struct TimePeriod;
-class ProgressService;
+class IProgress;
 class QAction;
 class QMdiSubWindow;
 class QObject;
@@ -94,11 +94,11 @@ class IWorkbench {
   virtual QString StatusText() { return {}; }
 
   // --- progress service of long work on the user-interface thread
-  virtual ProgressService* Progress() { return nullptr; }
+  virtual IProgress* Progress() { return nullptr; }
 
   // --- documents and the project
   virtual CDocManager* Documents() { return nullptr; }
-  virtual CSetDoc* Project() { return nullptr; }
+  virtual ProjectDocument* Project() { return nullptr; }
   // The symbol house of the project's data.
   virtual CSymbolHouse* ProjectData() { return nullptr; }
   // Opens a file where its kind sends it, as File Open does: the document

@@ -11,7 +11,7 @@
 
 #include "app/logic/DocumentRouting.h"
 #include "app/controls/CPictureButton.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/DocumentKindIcon.h"
 #include "app/ui/Str.h"
 

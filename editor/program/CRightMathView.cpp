@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
 #include "app/shell/RunResults.h"
@@ -107,7 +107,7 @@ CRightMathView::~CRightMathView() {
   // The project's definitions parsed from this window's text go with it:
   // a text closed unsaved must not stand for its file afterwards.
   const QString name = DocumentName();
-  if (CSetDoc* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
+  if (ProjectDocument* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
 }
 
 // ---------------------------------------------------------------- options

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "draw/logic/DrawingFile.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CSplitFrame.h"

@@ -28,7 +28,7 @@
 #include "../support/gui_fixture.h"
 #include "../support/program_file.h"
 #include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
 #include "matrix/SymbolHouse.h"
 #include "editor/program/CMathView.h"

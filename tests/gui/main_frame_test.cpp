@@ -13,8 +13,8 @@
 #include <QToolBar>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/Document.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/Document.h"
+#include "app/shell/DocumentManager.h"
 #include "app/docs/CSetDoc.h"
 #include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/docs/Document.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/Document.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CNewDocumentDlg.h"
 #include "tests/support/gui_fixture.h"
 

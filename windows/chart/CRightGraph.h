@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
 #include "app/shell/NameAtCursor.h"
 #include "app/logic/OptionRecords.h"
 #include "windows/chart/CChart2D.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
 #include "app/shell/NameAtCursor.h"
 #include "app/logic/OptionRecords.h"
 #include "windows/grid/CSpreadSheet.h"

@@ -1,8 +1,8 @@
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 
 #include <QFileInfo>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "datafile/InsertVariables.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
