@@ -65,6 +65,28 @@ std::vector<std::string> ToStd(const QStringList& list) {
   return out;
 }
 
+// Reads a project file of either form (listing or archive) into listing;
+// tells the user when it is missing or cannot be read.
+bool ReadListingOf(const QString& path, ProjectListing& listing, QWidget* frame) {
+  if (!QFileInfo::exists(path)) {
+    ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
+    return false;
+  }
+  QByteArray bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
+    return false;
+  }
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (ProjectFileFormOf(view) == ProjectFileForm::kListing) {
+    listing = ::ReadProjectListing(view);
+  } else if (!ReadProjectArchive(view, listing)) {
+    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CSetDoc::CSetDoc() : m_pCrossReference(std::make_unique<CCrossReference>()) { InitProjectState(); }
@@ -295,22 +317,8 @@ bool CSetDoc::CanOpenAsProject(const QString& path) {
     ShowMessageBox("File format not supported!", kIconExclamation, frame);
     return false;
   }
-  if (!QFileInfo::exists(path)) {
-    ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
-    return false;
-  }
-  QByteArray bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   ProjectListing listing;
-  if (ProjectFileFormOf(view) != ProjectFileForm::kListing && !ReadProjectArchive(view, listing)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
-  return true;
+  return ReadListingOf(path, listing, frame);
 }
 
 bool CSetDoc::ReadProject(const QString& path) {
@@ -326,23 +334,8 @@ bool CSetDoc::ReadProject(const QString& path) {
     ShowMessageBox("File format not supported!", kIconExclamation, frame);
     return false;
   }
-  QByteArray bytes;
-  if (!QFileInfo::exists(path)) {
-    ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
-    return false;
-  }
-  if (!ReadWholeFile(path, bytes)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   ProjectListing listing;
-  if (ProjectFileFormOf(view) == ProjectFileForm::kListing) {
-    listing = ::ReadProjectListing(view);
-  } else if (!ReadProjectArchive(view, listing)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
+  if (!ReadListingOf(path, listing, frame)) return false;
   SetPathName(path);
   SetTitle(QString());
   return LoadListing(path, listing);

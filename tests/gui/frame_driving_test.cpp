@@ -74,6 +74,25 @@ class FrameDrivingTest : public WorkbenchTest {
     menu->hide();
     QApplication::processEvents();
   }
+  // Runs act; the first modal dialog of kind Dialog that it opens is
+  // handed to drive. False when none opened.
+  template <class Dialog>
+  bool DriveDialogOf(const std::function<void()>& act, const std::function<void(Dialog&)>& drive) {
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      driven = true;
+      drive(*dialog);
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return driven;
+  }
   // Runs act; the first modal dialog it opens is closed (Escape), and its
   // title returned (empty when none opened within a few seconds).
   QString CloseDialogOf(const std::function<void()>& act) {
@@ -219,13 +238,8 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
   for (int radio = 0; radio < 4; ++radio) {
     boxes.clear();
     const int windowsBefore = static_cast<int>(frame->mdiArea()->subWindowList().size());
-    bool driven = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<CFileDlg*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      poll.stop();
+    const bool driven = DriveDialogOf<CFileDlg>([&] { Press(Qt::Key_O, Qt::ControlModifier); }, [&](CFileDlg& opened) {
+      CFileDlg* dialog = &opened;
       dialog->setDirectory(folder.path());
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
@@ -241,13 +255,9 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
       QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
       ASSERT_NE(open, nullptr);
       EXPECT_TRUE(open->isEnabled()) << radio;
-      driven = true;
       QTest::mouseClick(open, Qt::LeftButton);
       if (dialog->isVisible()) dialog->reject();
     });
-    poll.start();
-    Press(Qt::Key_O, Qt::ControlModifier);
-    poll.stop();
     ASSERT_TRUE(driven) << radio;
     // The project and the window that was open stay whatever the choice.
     EXPECT_EQ(project.GetPathName(), folder.filePath("p.cbp")) << radio;
@@ -447,14 +457,8 @@ TEST_F(FrameDrivingTest, TheOpenDialogSpeaksChineseAndShowsItsColumnsWhole) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QByteArray(62, 'x'));
   file.close();
-  bool driven = false;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<CFileDlg*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll.stop();
-    driven = true;
+  const bool driven = DriveDialogOf<CFileDlg>([&] { Press(Qt::Key_O, Qt::ControlModifier); }, [&](CFileDlg& opened) {
+    CFileDlg* dialog = &opened;
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setDirectory(folder.path());
     auto* details = dialog->findChild<QTreeView*>("treeView");
@@ -492,9 +496,6 @@ TEST_F(FrameDrivingTest, TheOpenDialogSpeaksChineseAndShowsItsColumnsWhole) {
     EXPECT_GE(side->width(), side->sizeHintForColumn(0));
     dialog->reject();
   });
-  poll.start();
-  Press(Qt::Key_O, Qt::ControlModifier);
-  poll.stop();
   EXPECT_TRUE(driven);
 }
 
