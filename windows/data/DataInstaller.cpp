@@ -12,12 +12,15 @@
 #include "app/shell/DataWindowPanes.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/MessageBox.h"
+#include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataWindowDlg.h"
 #include "windows/data/CFunctionPlotDlg.h"
 #include "windows/data/CDataFrame.h"
 #include "windows/data/CExcelTableDlg.h"
 #include "windows/data/DataWindows.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/forms/NewDocumentFrame.h"
 
 Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnloadedBook) {
@@ -32,6 +35,33 @@ Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnlo
   }
   frame->OnUpdateFrameTitle();
   return frame->GetDocument();
+}
+
+Document* OpenChartDocument(CDocTemplate* tpl, const QString& path) {
+  static UntitledTitles untitled("数据文件");
+  auto* frame = NewDocumentFrame<CDataDoc, CDataFrame>(tpl, QString(), untitled);
+  if (!frame) return nullptr;
+  QString error;
+  if (!frame->m_pGraph || !frame->m_pGraph->LoadChartFile(path, &error)) {
+    delete frame;
+    ShowMessageBox(QString::fromUtf8("无法打开图形文件 %1：%2").arg(path, error), kIconExclamation);
+    return nullptr;
+  }
+  CDataDoc* doc = frame->GetDocument();
+  doc->SetPathName(path);
+  doc->SetModifiedFlag(false);
+  if (Workbench().AddChildFrame(frame)) {
+    frame->MakeCurrent();
+  } else {
+    frame->show();
+  }
+  // The chart is what the file holds: it takes the window (the empty grid
+  // beside it is hidden) and is the form that Save and Print act on.
+  frame->SetActiveForm(frame->graphForm());
+  if (!frame->graphForm()->IsSplitterPaneHidden()) frame->graphForm()->OnMaximizeRestore();
+  frame->OnUpdateFrameTitle();
+  Workbench().AddToRecentFileList(doc->m_nRecentList, path);
+  return doc;
 }
 
 CDataFrame* CurrentOrNewDataFrame() {
@@ -74,6 +104,9 @@ class DataCommands : public CommandTarget {
 const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& workbench, CDocManager& documents) {
   if (CDocTemplate* tpl = documents.GetTemplate(kSlotData))
     tpl->SetFactory([tpl](const QString& path) -> Document* { return OpenDataDocument(tpl, path); });
+  documents.chartOpener = [&documents](const QString& path) {
+    return OpenChartDocument(documents.GetTemplate(kSlotData), path);
+  };
   static DataCommands commands;
   workbench.AddCommandTarget(&commands);
   // The variable-generation page: made anew in the current result window
