@@ -229,10 +229,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
        event->type() == QEvent::WindowStateChange) &&
       qobject_cast<QMdiSubWindow*>(watched))
     m_titleUpdate.start();
-  // Judged once, where the key reaches the focus (it then passes up the
-  // focus's parents).
-  if (event->type() == QEvent::ShortcutOverride && m_pRouter &&
-      (watched == QGuiApplication::focusObject() || !QGuiApplication::focusObject())) {
+  // Wherever the key is offered first (the focus of the window it came to,
+  // which need not be the application's focus object while windows change;
+  // it then passes up the focus's parents, and the few actions of the key
+  // are judged again, which costs little).
+  if (event->type() == QEvent::ShortcutOverride && m_pRouter) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     if (key->key() != Qt::Key_unknown && key->key() != 0)
@@ -644,7 +645,8 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
 void CMainFrame::ClearStatusWhenIdle() {
   if (!m_bStatusClearPending || m_app.IsCalculationRunning()) return;
   m_bStatusClearPending = false;
-  if (m_app.GetStatusText().isEmpty()) SetStatusPaneText(Str(57345));
+  // Only the running program's text goes: a text shown since stays.
+  if (m_app.GetStatusText().isEmpty() && StatusPaneText() == m_strStatusToClear) SetStatusPaneText(Str(57345));
 }
 
 void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
@@ -1026,6 +1028,7 @@ bool CMainFrame::handleCommand(int id) {
         // The running program's text stays while it runs; it goes when the
         // run (or the look-up that compiled) ends.
         m_bStatusClearPending = true;
+        m_strStatusToClear = StatusPaneText();
         QTimer::singleShot(0, this, [this] { ClearStatusWhenIdle(); });
         return true;
       }

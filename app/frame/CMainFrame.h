@@ -218,6 +218,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QTimer m_shortcutUpdate;     // the shortcut actions after a focus or window change
   QTimer m_titleUpdate;        // the title after the active child changed
   bool m_bStatusClearPending = false;  // an empty status text waits for the run's end
+  QString m_strStatusToClear;          // the text shown when it began to wait
   QPointer<QMdiSubWindow> m_pPane1Owner;
   bool m_bCloseAfterRun = false;
 };

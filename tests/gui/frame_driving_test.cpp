@@ -243,7 +243,12 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
       dialog->setDirectory(folder.path());
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
+      // Typed where the user types: a name box without the focus takes
+      // the name of the file its list selects as it completes.
+      QApplication::setActiveWindow(dialog);
+      name->setFocus();
       QTest::keyClicks(name, "prog.txt");
+      EXPECT_EQ(name->text(), "prog.txt");
       // The completion list that typing opened goes, as a click elsewhere
       // closes it.
       if (QWidget* completions = QApplication::activePopupWidget()) completions->close();
