@@ -176,6 +176,11 @@ TEST_F(DataStatementsTest, FailuresOfTheStatements) {
             std::string::npos)
       << messages_;
 
+  // The report grid is the result window's: a run without one has none.
+  EXPECT_FALSE(Run("REPORT \"level\", 1234.5;\nSAVEDATA REPORT, \"r.xls\";\n"));
+  EXPECT_NE(messages_.find("failed in saving report data to [r.xls]"), std::string::npos) << messages_;
+  EXPECT_FALSE(std::filesystem::exists(Path("r.xls")));
+
   // A text data file that holds a statement is refused and nothing of it runs.
   WriteBytes(Path("evil.txt"), "a = 1;\nSAVEDATA a, \"written.cbd\";\n");
   EXPECT_FALSE(Run("LOADDATA \"evil.txt\";\n"));

@@ -2,6 +2,7 @@
 // (new and empty, or showing a data file), the main frame's pane kinds 6
 // and 7 reach their grid and chart, and the function plot and the quick
 // table builder draw from and into them.
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
+#include "panes/CLeftTabCtrl.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataWindowDlg.h"
@@ -74,6 +76,15 @@ CDataFrame* CurrentOrNewDataFrame() {
 
 namespace {
 
+// The tab control of a result window makes its variable-generation page.
+const bool kGenerationPageCreatorSet = [] {
+  CLeftTabCtrl::SetPageCreator(16, [](CLeftTabCtrl&, QWidget* parent, QString& caption) -> QWidget* {
+    caption = CVariableGenerationPage::Caption();
+    return new CVariableGenerationPage(parent);
+  });
+  return true;
+}();
+
 constexpr int kFunctionPlot = 32998;
 constexpr int kResultFramePane = 10;
 constexpr int kRunLogPane = 11;
@@ -109,15 +120,19 @@ const WindowInstaller kDataInstaller("data-file windows", 45, [](IWorkbench& wor
   };
   static DataCommands commands;
   workbench.AddCommandTarget(&commands);
-  // The variable-generation page: made anew in the current result window
-  // each time it is asked for (the window opens when there is none).
+  // The variable-generation page: made by the tab control of the current
+  // result window (the window opens when there is none), which comes to
+  // the front with the page chosen.
   workbench.SetPaneFactory(kVariableGenerationPane, []() -> QWidget* {
     Workbench().GetOrOpenPane(kRunLogPane);
     auto* frame = qobject_cast<QMdiSubWindow*>(Workbench().GetPane(kResultFramePane));
-    auto* tabs = frame ? qobject_cast<QTabWidget*>(frame->widget()) : nullptr;
-    if (!tabs) return nullptr;
-    auto* page = new CVariableGenerationPage(tabs);
-    tabs->setCurrentIndex(tabs->addTab(page, CVariableGenerationPage::Caption()));
+    CLeftTabCtrl* control = frame ? CLeftTabCtrl::Of(qobject_cast<QTabWidget*>(frame->widget())) : nullptr;
+    QWidget* page = control ? control->CreatePane(kVariableGenerationPane) : nullptr;
+    if (page) {
+      if (frame->isMinimized()) frame->showNormal();
+      if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+      control->SelectTab(control->tabs()->indexOf(page));
+    }
     return page;
   });
   // The quick table builder, which the main frame makes on first use and
