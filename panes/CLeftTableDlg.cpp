@@ -729,7 +729,7 @@ int CLeftTableDlg::ShowTableData(int option) {
   // The dialog closes however the walk ends: a sheet that cannot be read
   // returns early and a raised error leaves by an exception.
   struct DialogCloser {
-    ProgressService* progress;
+    IProgress* progress;
     ~DialogCloser() {
       if (progress) progress->CloseProgressDialog();
     }
