@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
@@ -82,7 +82,7 @@ FoundBlocks FindProjectBlocks() {
   // program files are read from disk.
   std::map<QString, std::string> texts;
   for (CMathView* view : OpenProgramViews()) texts[view->DocumentName()] = view->programText().toStdString();
-  if (CSetDoc* project = Workbench().Project()) {
+  if (ProjectDocument* project = Workbench().Project()) {
     for (const QString& file : project->FileList(2)) {
       if (texts.count(file)) continue;
       std::string text;
