@@ -694,6 +694,10 @@ QMenu* CRightMathView::CreateContextMenu() {
   return menu;
 }
 
+void CRightMathView::ShowInfoTip(int kind) {
+  if (m_pHover) m_pHover->ShowInfoTip(kind);
+}
+
 bool CRightMathView::handleCommand(int id) {
   if (DataCommands::IsDataCommand(id)) {
     m_pDataCommands->Run(this, id);

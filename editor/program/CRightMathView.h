@@ -19,6 +19,7 @@
 #include <QVector>
 #include <memory>
 
+#include "app/frame/InfoTipSource.h"
 #include "editor/logic/EditScanner.h"
 #include "editor/richtext/CWordPadView.h"
 
@@ -26,7 +27,7 @@ class ProgramHighlighter;
 class RichTextHover;
 class DataCommands;
 
-class CRightMathView : public CWordPadView {
+class CRightMathView : public CWordPadView, public InfoTipSource {
   Q_OBJECT
  public:
   explicit CRightMathView(CWordPadDoc* doc, QWidget* parent = nullptr);
@@ -119,6 +120,9 @@ class CRightMathView : public CWordPadView {
   void GetHeaderFooter(int page, QString& title, QString& date, bool& pageNumber) const override;
   bool handleCommand(int id) override;
   bool updateCommand(int id, CommandState& state) override;
+  // F7, F8 and F9 over the view: the tip of the name under the mouse or at
+  // the caret, at once.
+  void ShowInfoTip(int kind) override;
 
  signals:
   // The whole-text pass ended (the outline marks are in LastScan()).
