@@ -39,6 +39,9 @@ namespace {
 constexpr int kFormattingString = 6029;
 // Texts longer than this are formatted only on request.
 constexpr int kAutoFormatLineLimit = 3000;
+// Texts longer than these (lines, characters) are not formatted as they open.
+constexpr int kOpenFormatLineLimit = 20000;
+constexpr int kOpenFormatLength = 1 << 20;
 constexpr int kSelectionReadLimit = 1000;
 constexpr int kMarginWidth = 13;
 constexpr int kProgramViewKind = 9;
@@ -80,6 +83,7 @@ CRightMathView::CRightMathView(CWordPadDoc* doc, QWidget* parent) : CWordPadView
     CSymbolHouse* data = Workbench().ProjectData();
     return data && data->GetVariable(upper) != nullptr;
   });
+  m_pHighlighter->SetShownBlocks([this] { return ShownBlocks(); });
   UpdateHighlighterColors();
   m_formatTimer.setSingleShot(true);
   connect(&m_formatTimer, &QTimer::timeout, this, [this] {
@@ -315,7 +319,21 @@ void CRightMathView::PaintMargin(QPainter& painter, const QRect& area) {
   }
 }
 
+std::pair<int, int> CRightMathView::ShownBlocks() const {
+  // From the block at the top as many blocks as lines of half the font's
+  // spacing would fill the view: at least every block on screen, counted
+  // without laying out the ones below (the layout of a long text goes on
+  // lazily, and a hit test beyond it would answer the last block).
+  const int top = cursorForPosition(QPoint(0, 0)).block().blockNumber();
+  const int lineHeight = std::max(1, fontMetrics().lineSpacing() / 2);
+  return {top, top + viewport()->height() / lineHeight + 1};
+}
+
 void CRightMathView::paintEvent(QPaintEvent* event) {
+  // Lines come on screen coloured; the rest of a long text is coloured as
+  // it is scrolled to.
+  const auto [first, last] = ShownBlocks();
+  m_pHighlighter->ColourShownBlocks(first, last);
   CWordPadView::paintEvent(event);
   // Page breaks: a dotted line through the line of each form feed, from
   // just right of it to the right edge.
@@ -472,7 +490,10 @@ void CRightMathView::OnDocumentLoaded(int) {
   ResetState();
   m_nFirstChangedLine = 0;
   m_nLastChangedLine = GetLineCount() - 1;
-  m_bForceFormat = true;
+  // A long text opens without the whole-text pass (its scan and records
+  // would cost seconds and much memory before the window shows); its
+  // lines are coloured as they come on screen, and F11 runs the pass.
+  m_bForceFormat = GetLineCount() <= kOpenFormatLineLimit && GetTextLength() <= kOpenFormatLength;
   AutoFormat(false, false);
   m_bForceFormat = false;
   m_selection = GetSelectionLineInfo();

@@ -140,6 +140,8 @@ class CRightMathView : public CWordPadView, public InfoTipSource {
   // The line of the statement that runs or waits now in this view's file,
   // -1 when none.
   int RunningStatementLine() const;
+  // The first and last block numbers on screen.
+  std::pair<int, int> ShownBlocks() const;
   // Whether another part of the program (a run) is compiling or running.
   static bool IsRunning();
   void RefreshOutline();

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "app/logic/OptionRecords.h"
 #include "editor/richtext/ColorMenu.h"
@@ -17,6 +18,8 @@ constexpr int kBlackId = 6010;
 // and the formats of the whole-text pass with the text they were made for.
 class BlockColors : public QTextBlockUserData {
  public:
+  // The colouring whose formats the block's layout holds (0: none yet).
+  int generation = 0;
   std::vector<signed char> kinds;
   QString overlayText;
   std::vector<ProgramHighlighter::Overlay> overlays;
@@ -135,16 +138,7 @@ int ProgramHighlighter::ColourOf(const QTextBlock& block, int previousState, std
     QTextBlock(block).setUserData(data);
   }
   const QString text = block.text();
-  EditLineContext context;
-  context.lastLine = MayNeedLastLine(text) && IsLastLineOfText(block);
-  context.quoteFollows = [this, block] { return QuoteFollows(block); };
-  if (m_isDataName) context.isDataName = m_isDataName;
-  const EditLineState start = previousState == kLineInBlockComment || previousState == kLineInString
-                                  ? static_cast<EditLineState>(previousState)
-                                  : kLineInCode;
-  m_spans.clear();
-  const std::u16string_view line(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-  const EditLineState end = ScanEditLine(line, start, context, m_spans);
+  const int end = StateAfter(block, previousState);
 
   // The gaps between records take the colour of "others".
   ranges.clear();
@@ -172,7 +166,8 @@ void ProgramHighlighter::highlightBlock(const QString& text) {
   std::vector<QTextLayout::FormatRange> ranges;
   setCurrentBlockState(ColourOf(currentBlock(), previousBlockState(), ranges));
   for (const QTextLayout::FormatRange& range : ranges) setFormat(range.start, range.length, range.format);
-  const BlockColors* data = ColorsOf(currentBlock());
+  BlockColors* data = ColorsOf(currentBlock());
+  if (data) data->generation = m_nGeneration;
   if (data && !data->overlays.empty() && data->overlayText == text) {
     for (const Overlay& overlay : data->overlays) {
       for (int k = overlay.start; k < overlay.start + overlay.length && k < text.size(); ++k) {
@@ -184,41 +179,90 @@ void ProgramHighlighter::highlightBlock(const QString& text) {
   }
 }
 
+int ProgramHighlighter::StateAfter(const QTextBlock& block, int previousState) {
+  const QString text = block.text();
+  EditLineContext context;
+  context.lastLine = MayNeedLastLine(text) && IsLastLineOfText(block);
+  context.quoteFollows = [this, block] { return QuoteFollows(block); };
+  if (m_isDataName) context.isDataName = m_isDataName;
+  const EditLineState start = previousState == kLineInBlockComment || previousState == kLineInString
+                                  ? static_cast<EditLineState>(previousState)
+                                  : kLineInCode;
+  m_spans.clear();
+  const std::u16string_view line(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+  return ScanEditLine(line, start, context, m_spans);
+}
+
+bool ProgramHighlighter::ApplyColours(QTextBlock block, std::vector<QTextLayout::FormatRange>& ranges) {
+  const QTextBlock previous = block.previous();
+  const int state = ColourOf(block, previous.isValid() ? previous.userState() : -1, ranges);
+  BlockColors* data = ColorsOf(block);
+  if (data && !data->overlays.empty() && data->overlayText == block.text())
+    for (const Overlay& overlay : data->overlays) {
+      QTextLayout::FormatRange range;
+      range.start = overlay.start;
+      range.length = overlay.length;
+      range.format = overlay.format;
+      ranges.push_back(range);
+    }
+  if (data) data->generation = m_nGeneration;
+  block.setUserState(state);
+  QTextLayout* layout = block.layout();
+  const bool laidOut = layout->lineCount() > 0;
+  layout->setFormats(QList<QTextLayout::FormatRange>(ranges.begin(), ranges.end()));
+  return laidOut;
+}
+
 void ProgramHighlighter::ColourBlocks(int firstBlock, int lastBlock) {
   QTextDocument* doc = document();
   if (!doc || IsSuspended()) return;
   QTextBlock block = doc->findBlockByNumber(std::max(0, firstBlock));
   if (!block.isValid()) return;
-  // Only blocks laid out already need laying out again; the others take
-  // their formats when the layout (which goes on lazily in a long text)
-  // reaches them.
+  // The colours change for every block from here: the ones on screen take
+  // them now, the others when they come on screen (ColourShownBlocks), so
+  // a long text is not laid out or given formats line by line.
+  ++m_nGeneration;
+  int shownFirst = 0, shownLast = std::numeric_limits<int>::max();
+  if (m_shownBlocks) std::tie(shownFirst, shownLast) = m_shownBlocks();
   int from = -1, to = -1;
   std::vector<QTextLayout::FormatRange> ranges;
   // The blocks of the range, and after them as long as their start state
   // changes; the text is laid out once at the end.
   for (; block.isValid(); block = block.next()) {
-    const QTextBlock previous = block.previous();
+    const int number = block.blockNumber();
     const int before = block.userState();
-    const int state = ColourOf(block, previous.isValid() ? previous.userState() : -1, ranges);
-    const BlockColors* data = ColorsOf(block);
-    if (data && !data->overlays.empty() && data->overlayText == block.text())
-      for (const Overlay& overlay : data->overlays) {
-        QTextLayout::FormatRange range;
-        range.start = overlay.start;
-        range.length = overlay.length;
-        range.format = overlay.format;
-        ranges.push_back(range);
+    int state = before;
+    if (number >= shownFirst && number <= shownLast) {
+      // A block not laid out yet takes its formats when it is.
+      if (ApplyColours(block, ranges)) {
+        if (from < 0) from = block.position();
+        to = block.position() + block.length();
       }
-    block.setUserState(state);
-    QTextLayout* layout = block.layout();
-    const bool laidOut = layout->lineCount() > 0;
-    layout->setFormats(QList<QTextLayout::FormatRange>(ranges.begin(), ranges.end()));
-    if (laidOut) {
-      if (from < 0) from = block.position();
-      to = block.position() + block.length();
+      state = block.userState();
+    } else {
+      const QTextBlock previous = block.previous();
+      state = StateAfter(block, previous.isValid() ? previous.userState() : -1);
+      block.setUserState(state);
     }
-    if (block.blockNumber() >= lastBlock && state == before) break;
+    if (number >= lastBlock && state == before) break;
   }
   if (from >= 0) doc->markContentsDirty(from, to - from);
 }
 
+void ProgramHighlighter::ColourShownBlocks(int firstBlock, int lastBlock) {
+  QTextDocument* doc = document();
+  if (!doc || IsSuspended() || m_bColouringShown) return;
+  m_bColouringShown = true;
+  int from = -1, to = -1;
+  std::vector<QTextLayout::FormatRange> ranges;
+  for (QTextBlock block = doc->findBlockByNumber(std::max(0, firstBlock)); block.isValid() && block.blockNumber() <= lastBlock;
+       block = block.next()) {
+    const BlockColors* data = ColorsOf(block);
+    if (data && data->generation == m_nGeneration) continue;
+    if (!ApplyColours(block, ranges)) continue;
+    if (from < 0) from = block.position();
+    to = block.position() + block.length();
+  }
+  if (from >= 0) doc->markContentsDirty(from, to - from);
+  m_bColouringShown = false;
+}

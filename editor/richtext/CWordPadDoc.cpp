@@ -14,6 +14,7 @@
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
 #include "datafile/AtomicFileWriter.h"
+#include "editor/logic/LongestLine.h"
 #include "editor/logic/rtf/RtfReader.h"
 #include "editor/logic/rtf/RtfWriter.h"
 #include "editor/richtext/CWordPadView.h"
@@ -159,6 +160,12 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
     return true;
   }
   const PlainTextFile plain = DecodePlainTextFile(view);
+  // A window lays out each line whole: one of millions of characters (a
+  // binary file, a file of NUL bytes) would take minutes and gigabytes.
+  if (const LongestLine longest = LongestLineOf(plain.text); longest.length > kMaxLineLength) {
+    error = LineTooLongText(path, longest.line, longest.length);
+    return false;
+  }
   m_lineEnding = plain.lineEnding;
   m_bByteOrderMark = plain.byteOrderMark;
   const bool undo = m_pText->isUndoRedoEnabled();
