@@ -711,6 +711,10 @@ QMenu* CRightMathView::CreateContextMenu() {
   add(10071, QString::fromUtf8("结果数据"));
   add(10072, QString::fromUtf8("模型数据"));
   menu->addSeparator();
+  add(1166, QString::fromUtf8("查找(&F)..."));
+  add(57638, QString::fromUtf8("查找下一个(&X)"));
+  add(57636, QString::fromUtf8("替换(&E)..."));
+  menu->addSeparator();
   add(10074, QString::fromUtf8("插入或消除书签"));
   return menu;
 }

@@ -1,0 +1,116 @@
+// Commands of a program window as a user reaches them from the menus:
+// Ctrl+H and the Edit menu's entry open the find dialog in its replace
+// mode, and replace all changes every occurrence and says how many; the
+// File menu's print setup opens the page setup; the Edit menu opens the
+// date-and-time and the tab-stop dialogs.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "../support/gui_fixture.h"
+#include "../support/program_file.h"
+#include "../support/screenshot.h"
+#include "editor/richtext/CFindReplaceDlg.h"
+
+namespace {
+
+class ProgramMenuEntriesTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    frame->show();
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    if (CFindReplaceDlg* dialog = CFindReplaceDlg::Current()) dialog->close();
+    WorkbenchTest::TearDown();
+  }
+  // The entry of a command in a menu of the menu bar ("编辑", "文件").
+  QAction* MenuEntry(const char* menuName, int id) {
+    for (QAction* menu : frame->menuBar()->actions()) {
+      if (!menu->menu() || !menu->text().startsWith(QString::fromUtf8(menuName))) continue;
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->data().toInt() == id) return entry;
+    }
+    return nullptr;
+  }
+  void ReplaceAll(CFindReplaceDlg* dialog, const QString& find, const QString& by) {
+    dialog->findBox()->lineEdit()->selectAll();
+    QTest::keyClicks(dialog->findBox()->lineEdit(), find);
+    QTest::keyClicks(dialog->replaceBox()->lineEdit(), by);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("replaceAll"), Qt::LeftButton);
+  }
+
+  // Chooses the entry (as a click does, after the menu's update) and
+  // returns the class of the modal dialog it opened, which is closed.
+  QString ModalDialogOf(QAction* entry) {
+    QString opened;
+    QTimer::singleShot(200, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        SaveShot(modal, "program_menu_dialog");
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      }
+    });
+    for (QAction* menu : frame->menuBar()->actions())
+      if (menu->menu() && menu->menu()->actions().contains(entry)) emit menu->menu()->aboutToShow();
+    EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    entry->trigger();
+    QTest::qWait(250);
+    return opened;
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(ProgramMenuEntriesTest, CtrlHAndTheEditMenuOpenReplaceOnTheProgram) {
+  CMathView* view = OpenProgramFile(*app, folder.filePath("replace.txt"), "x = 1;\ny = x + x;\n");
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_H, Qt::ControlModifier);
+  CFindReplaceDlg* dialog = CFindReplaceDlg::Current();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_NE(dialog->replaceBox(), nullptr) << "the replace mode, not find only";
+  SaveShot(dialog, "program_replace_dialog");
+  ReplaceAll(dialog, "x", "z");
+  EXPECT_EQ(view->GetPlainText(), "z = 1;\ny = z + z;\n");
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.back().contains("Replaced Number= 3")) << boxes.back().toStdString();
+  dialog->close();
+  QTest::qWait(10);
+
+  // The same through the Edit menu's entry, which names its key.
+  QApplication::setActiveWindow(frame);
+  view->setFocus();
+  QAction* entry = MenuEntry("编辑", 57636);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+H"));
+  entry->trigger();
+  dialog = CFindReplaceDlg::Current();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->replaceBox(), nullptr);
+  ReplaceAll(dialog, "z", "w");
+  EXPECT_EQ(view->GetPlainText(), "w = 1;\ny = w + w;\n");
+}
+
+}  // namespace
+
+TEST_F(ProgramMenuEntriesTest, PrintSetupDateAndTimeAndTabsOpenTheirDialogs) {
+  CMathView* view = OpenProgramFile(*app, folder.filePath("entries.txt"), "x = 1;\n");
+  ASSERT_NE(view, nullptr);
+  QAction* printSetup = MenuEntry("文件", 57606);
+  QAction* dateTime = MenuEntry("编辑", 5047);
+  QAction* tabs = MenuEntry("编辑", 5045);
+  ASSERT_TRUE(printSetup && dateTime && tabs);
+  // Qt always has its PDF printer, so the page setup of the printer opens.
+  EXPECT_EQ(ModalDialogOf(printSetup), "QPageSetupDialog");
+  EXPECT_EQ(ModalDialogOf(dateTime), "CDateTimeDlg");
+  EXPECT_EQ(ModalDialogOf(tabs), "CTabStopsDlg");
+}
