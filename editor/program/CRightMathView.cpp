@@ -523,12 +523,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
     m_bFormatting = false;
     return;
   }
-  // While a run is under way nothing is formatted; while it waits at a stop
-  // point the pass says nothing, since the status bar keeps a text then
-  // until the run ends.
-  if (IsRunning()) return;
-  const bool quiet = Process().stoppedEnvironment != nullptr;
-  if (!quiet) Workbench().SetStatusText(Str(kFormattingString));
+  Workbench().SetStatusText(Str(kFormattingString));
   const bool formattingBefore = m_bFormatting;
   m_bFormatting = true;
   EditScanContext context;
@@ -540,7 +535,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
   if (!scanOnly) ApplySyntaxColors(m_lastScan, boldEndogenous || m_bBoldEndogenous);
   RefreshOutline();
   m_bFormatting = formattingBefore;
-  if (!quiet) Workbench().SetStatusText(QString());
+  Workbench().SetStatusText(QString());
   emit formatted();
 }
 
