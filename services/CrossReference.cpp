@@ -80,6 +80,11 @@ CCrossReference::CCrossReference() = default;
 
 CCrossReference::~CCrossReference() { ForgetParsedFiles(); }
 
+void CCrossReference::ForEachParse(const std::function<void(const CEnvironment&)>& visit) const {
+  for (const auto& [name, env] : m_parsed)
+    if (env) visit(*env);
+}
+
 std::unique_ptr<CEnvironment> CCrossReference::ParseProgramText(std::string_view text, const std::string& name,
                                                                 CSymbolHouse* project) {
   if (text.empty()) return nullptr;

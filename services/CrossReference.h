@@ -8,6 +8,7 @@
 // Parses are cached: an open window is parsed again only after its text
 // changed, a closed file once. Windows, files and the jump to a definition
 // are reached through the host.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ class CCrossReference {
   void ForgetParsedFile(const std::string& name);
   void ForgetParsedFiles();
   bool HasParse(const std::string& name) const { return m_parsed.count(name) != 0; }
+  // Calls visit with the environment of every parse kept (after a build).
+  void ForEachParse(const std::function<void(const CEnvironment&)>& visit) const;
   std::size_t ParseCount() const { return m_parsed.size(); }
 
   // Appends the definition lines of name (trimmed) after bringing the

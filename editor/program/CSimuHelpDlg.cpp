@@ -66,10 +66,13 @@ void CollectBlocks(const CEnvironment& env, FoundBlocks& found) {
                                  : std::string();
     const QString entry = QString::fromStdString(SimulationComboEntry(variable->GetName(), file));
     const QString name = QString::fromStdString(variable->GetName());
-    if (variable->m_nKind == tok::MODEL_NAME) {
+    // The definition node tells: a parse that met errors elsewhere (data
+    // the text reads, statements that need a run) leaves the name's kind
+    // unset.
+    if (node->subtype == Model_Define_Node || variable->m_nKind == tok::MODEL_NAME) {
       found.models << entry;
       found.modelNames << name;
-    } else if (variable->m_nKind == tok::SUB_NAME) {
+    } else if (node->subtype == Sub_Define_Node || variable->m_nKind == tok::SUB_NAME) {
       found.cases << entry;
       found.caseNames << name;
     }
@@ -78,22 +81,16 @@ void CollectBlocks(const CEnvironment& env, FoundBlocks& found) {
 
 FoundBlocks FindProjectBlocks() {
   FoundBlocks found;
-  // Open windows give their texts as they are now; the project's other
-  // program files are read from disk.
-  std::map<QString, std::string> texts;
-  for (CMathView* view : OpenProgramViews()) texts[view->DocumentName()] = view->programText().toStdString();
-  if (CSetDoc* project = Workbench().Project()) {
-    for (const QString& file : project->FileList(2)) {
-      if (texts.count(file)) continue;
-      std::string text;
-      if (Host().ReadProgramText(file.toStdString(), text)) texts[file] = std::move(text);
-    }
-  }
-  for (const auto& [file, text] : texts) {
-    std::unique_ptr<CEnvironment> env =
-        CCrossReference::ParseProgramText(text, file.toStdString(), Workbench().ProjectData());
-    if (env) CollectBlocks(*env, found);
-  }
+  // The project's parse of its programs and the open windows (as their
+  // texts are now), made as the cross-reference makes it: statements that
+  // need data or a run do not stop the parse before the models.
+  CSetDoc* project = Workbench().Project();
+  if (!project) return found;
+  std::vector<std::string> files;
+  for (const QString& file : project->FileList(2)) files.push_back(file.toStdString());
+  CCrossReference& parses = project->crossReference();
+  parses.BuildCrossReference(files, Workbench().ProjectData());
+  parses.ForEachParse([&found](const CEnvironment& env) { CollectBlocks(env, found); });
   return found;
 }
 

@@ -2,7 +2,8 @@
 // Ctrl+H and the Edit menu's entry open the find dialog in its replace
 // mode, and replace all changes every occurrence and says how many; the
 // File menu's print setup opens the page setup; the Edit menu opens the
-// date-and-time and the tab-stop dialogs.
+// date-and-time and the tab-stop dialogs; the simulation help lists the
+// models and cases of the open programs.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "../support/gui_fixture.h"
 #include "../support/program_file.h"
 #include "../support/screenshot.h"
+#include "app/docs/CSetDoc.h"
+#include "editor/program/CSimuHelpDlg.h"
 #include "editor/richtext/CFindReplaceDlg.h"
 
 namespace {
@@ -113,4 +116,33 @@ TEST_F(ProgramMenuEntriesTest, PrintSetupDateAndTimeAndTabsOpenTheirDialogs) {
   EXPECT_EQ(ModalDialogOf(printSetup), "QPageSetupDialog");
   EXPECT_EQ(ModalDialogOf(dateTime), "CDateTimeDlg");
   EXPECT_EQ(ModalDialogOf(tabs), "CTabStopsDlg");
+}
+
+TEST_F(ProgramMenuEntriesTest, TheSimulationHelpListsTheModelAndCaseOfTheOpenProgram) {
+  const QString path = folder.filePath("klein.txt");
+  app->GetProjectDoc()->UpdateFileList(path, 2, true);
+  // A model and a case run and read after their definitions, as programs
+  // do: the parse of the later statements leaves the names' kinds unset.
+  CMathView* view = OpenProgramFile(*app, path,
+                                    "MATRIX C, P, W, I, G;\n"
+                                    "MODEL klein\n  C = 16 + 0.2 * P + 0.8 * W;\n  LET P = C + I + G - W;\nEND MODEL;\n"
+                                    "SUB high\n  [1941] G = 10;\nEND SUB;\n"
+                                    "RUN klein([1921 To 1941], CBS_FINAL);\nPRINT C @ klein[high];\n");
+  ASSERT_NE(view, nullptr);
+  QStringList models, cases;
+  QTimer::singleShot(300, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<CSimuHelpDlg*>(widget); dialog && dialog->isVisible()) {
+        for (int i = 0; i < dialog->m_pModel->count(); ++i) models << dialog->m_pModel->itemText(i);
+        for (int i = 0; i < dialog->m_pScenario->count(); ++i) cases << dialog->m_pScenario->itemText(i);
+        SaveShot(dialog, "simulation_help_lists");
+        dialog->reject();
+      }
+  });
+  QAction* entry = MenuEntry("帮助", 32962);
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  QTest::qWait(350);
+  EXPECT_TRUE(models.join('|').contains("klein", Qt::CaseInsensitive)) << models.join('|').toStdString();
+  EXPECT_TRUE(cases.join('|').contains("high", Qt::CaseInsensitive)) << cases.join('|').toStdString();
 }
