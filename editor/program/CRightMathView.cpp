@@ -33,6 +33,7 @@
 #include "lang/ModelRecord.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
+#include "util/DocumentKind.h"
 
 namespace {
 
@@ -484,7 +485,10 @@ void CRightMathView::OnContentsChange(int, int removed, int added) {
 
 // ---------------------------------------------------------------- formatting
 
-void CRightMathView::OnDocumentLoaded(int) {
+void CRightMathView::OnDocumentLoaded(int kind) {
+  // A rich-text file holds the colours its window showed when saved; the
+  // colouring shows them again, and the user's own colours stay.
+  if (kind == kDocRichText) m_pHighlighter->RemoveWrittenColours();
   m_arrBookmarks.clear();
   m_arrStopLines.clear();
   ResetState();
@@ -718,6 +722,8 @@ QMenu* CRightMathView::CreateContextMenu() {
   add(10074, QString::fromUtf8("插入或消除书签"));
   return menu;
 }
+
+void CRightMathView::WriteShownFormatsInto(QTextDocument& copy) const { m_pHighlighter->WriteColoursInto(copy); }
 
 void CRightMathView::ShowInfoTip(int kind) {
   if (m_pHover) m_pHover->ShowInfoTip(kind);

@@ -118,6 +118,7 @@ class CRightMathView : public CWordPadView, public InfoTipSource {
   QString DocumentName() const;
 
   void GetHeaderFooter(int page, QString& title, QString& date, bool& pageNumber) const override;
+  void WriteShownFormatsInto(QTextDocument& copy) const override;
   bool handleCommand(int id) override;
   bool updateCommand(int id, CommandState& state) override;
   // F7, F8 and F9 over the view: the tip of the name under the mouse or at

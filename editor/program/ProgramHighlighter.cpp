@@ -1,6 +1,7 @@
 #include "editor/program/ProgramHighlighter.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -139,12 +140,17 @@ int ProgramHighlighter::ColourOf(const QTextBlock& block, int previousState, std
   }
   const QString text = block.text();
   const int end = StateAfter(block, previousState);
-
-  // The gaps between records take the colour of "others".
-  ranges.clear();
   data->kinds.assign(static_cast<std::size_t>(text.size()), -2);
+  for (const EditSpan& span : m_spans)
+    std::fill_n(data->kinds.begin() + span.start, span.length, static_cast<signed char>(span.kind));
+  RangesOfSpans(block, ranges);
+  return end;
+}
+
+void ProgramHighlighter::RangesOfSpans(const QTextBlock& block, std::vector<QTextLayout::FormatRange>& ranges) const {
+  ranges.clear();
   int covered = 0;  // characters before it have their format
-  const int length = static_cast<int>(text.size());
+  const int length = block.length() - 1;
   auto add = [&ranges](int from, int count, const QTextCharFormat& format) {
     QTextLayout::FormatRange range;
     range.start = from;
@@ -155,11 +161,96 @@ int ProgramHighlighter::ColourOf(const QTextBlock& block, int previousState, std
   for (const EditSpan& span : m_spans) {
     if (span.start > covered) add(covered, span.start - covered, m_formats[kEditOther]);
     add(span.start, span.length, m_formats[static_cast<std::size_t>(span.kind)]);
-    std::fill_n(data->kinds.begin() + span.start, span.length, static_cast<signed char>(span.kind));
     covered = std::max(covered, span.start + span.length);
   }
   if (covered < length) add(covered, length - covered, m_formats[kEditOther]);
-  return end;
+  // Later ranges win: a colour the user set shows over the category's.
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid() || !HasOwnColour(fragment.charFormat())) continue;
+    QTextCharFormat own;
+    own.setForeground(fragment.charFormat().foreground());
+    add(fragment.position() - block.position(), fragment.length(), own);
+  }
+}
+
+bool ProgramHighlighter::HasOwnColour(const QTextCharFormat& format) {
+  if (!format.hasProperty(QTextFormat::ForegroundBrush)) return false;
+  const QBrush brush = format.foreground();
+  return brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black);
+}
+
+void ProgramHighlighter::WriteColoursInto(QTextDocument& copy) {
+  QTextDocument* doc = document();
+  if (!doc || copy.characterCount() != doc->characterCount()) return;
+  std::vector<QTextLayout::FormatRange> ranges;
+  QTextCursor cursor(&copy);
+  cursor.beginEditBlock();
+  int state = -1;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    state = StateAfter(block, state);
+    RangesOfSpans(block, ranges);
+    const BlockColors* data = ColorsOf(block);
+    if (data && !data->overlays.empty() && data->overlayText == block.text())
+      for (const Overlay& overlay : data->overlays) {
+        QTextLayout::FormatRange range;
+        range.start = overlay.start;
+        range.length = overlay.length;
+        range.format = overlay.format;
+        ranges.push_back(range);
+      }
+    for (const QTextLayout::FormatRange& range : ranges) {
+      // Black is the text's own colour: written only where it is the user's.
+      if (range.format.hasProperty(QTextFormat::ForegroundBrush) && !HasOwnColour(range.format) &&
+          range.format.properties().size() == 1)
+        continue;
+      cursor.setPosition(block.position() + range.start);
+      cursor.setPosition(block.position() + range.start + range.length, QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(range.format);
+    }
+  }
+  cursor.endEditBlock();
+}
+
+void ProgramHighlighter::RemoveWrittenColours() {
+  QTextDocument* doc = document();
+  if (!doc) return;
+  const bool undo = doc->isUndoRedoEnabled();
+  const bool modified = doc->isModified();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cursor(doc);
+  int state = -1;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    state = StateAfter(block, state);
+    const std::vector<EditSpan> spans = m_spans;
+    auto categoryAt = [&spans](int offset) {
+      for (const EditSpan& span : spans)
+        if (offset >= span.start && offset < span.start + span.length) return span.kind;
+      return static_cast<int>(kEditOther);
+    };
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || !fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush)) continue;
+      const QColor colour = fragment.charFormat().foreground().color();
+      const int from = fragment.position() - block.position();
+      for (int k = from; k < from + fragment.length();) {
+        // A run of characters of one category with that category's colour.
+        const int kind = categoryAt(k);
+        int end = k + 1;
+        while (end < from + fragment.length() && categoryAt(end) == kind) ++end;
+        if (m_colors[static_cast<std::size_t>(kind)] == colour) {
+          QTextCharFormat format = fragment.charFormat();
+          format.clearForeground();
+          cursor.setPosition(block.position() + k);
+          cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+          cursor.setCharFormat(format);
+        }
+        k = end;
+      }
+    }
+  }
+  doc->setUndoRedoEnabled(undo);
+  doc->setModified(modified);
 }
 
 void ProgramHighlighter::highlightBlock(const QString& text) {

@@ -64,6 +64,22 @@ class ProgramHighlighter : public QSyntaxHighlighter {
   void Resume(bool recolour = true);
   bool IsSuspended() const { return m_nSuspended > 0; }
 
+  // Writes the colours (and the whole-text pass's formats) into a copy of
+  // the document as character formats, for the printer and the file
+  // writer: the copy holds what the window shows. Colours the user gave
+  // characters stay theirs.
+  void WriteColoursInto(QTextDocument& copy);
+
+  // The reverse, for a text read from a file written so: a character whose
+  // colour is its category's loses it (the colouring shows it), so what
+  // is typed after it does not take it up as a colour of its own. Makes
+  // no undo step.
+  void RemoveWrittenColours();
+
+  // A colour of the user's own in a character format: set, and not the
+  // text's default black (which the colouring gives "others").
+  static bool HasOwnColour(const QTextCharFormat& format);
+
   // The category of each character of a block as last coloured (tests and
   // the screenshots read it).
   static int KindAt(const QTextBlock& block, int offset);
@@ -81,6 +97,10 @@ class ProgramHighlighter : public QSyntaxHighlighter {
   // in: its categories (kept in its user data) and format ranges; returns
   // the state it ends in.
   int ColourOf(const QTextBlock& block, int previousState, std::vector<QTextLayout::FormatRange>& ranges);
+  // The category ranges of the spans of the last StateAfter, gaps taking
+  // the colour of "others"; then the user's own colours of the block over
+  // them.
+  void RangesOfSpans(const QTextBlock& block, std::vector<QTextLayout::FormatRange>& ranges) const;
   // The state a block ends in, without colouring it.
   int StateAfter(const QTextBlock& block, int previousState);
   // Colours one block from its predecessor's state into its layout; true

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "app/commands/Cmd.h"
 #include "app/docs/CSetDoc.h"
@@ -178,7 +179,13 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
 bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
   std::string bytes;
   if (kind != kDocPlainText) {
-    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(*m_pText));
+    // The file keeps what the window shows (a program's colours).
+    std::unique_ptr<QTextDocument> shown;
+    if (const CWordPadView* view = GetFirstView()) {
+      shown.reset(m_pText->clone());
+      view->WriteShownFormatsInto(*shown);
+    }
+    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(shown ? *shown : *m_pText));
   } else {
     // Plain text keeps what the window shows: separators become line ends,
     // no-break spaces stay the characters they are.

@@ -162,6 +162,9 @@ class CWordPadView : public QTextEdit,
   // page number below. Views of programs and results fill them from their
   // options; the members serve views without options.
   virtual void GetHeaderFooter(int page, QString& title, QString& date, bool& pageNumber) const;
+  // Writes what the window shows over its text's own formats (the program
+  // views' colours) into a copy of the document, for printing and saving.
+  virtual void WriteShownFormatsInto(QTextDocument& copy) const {}
   QString m_strPrintTitle, m_strPrintDate;
   bool m_bPrintPageNumbers = false;
   bool m_bInPrint = false;

@@ -80,6 +80,7 @@ void CWordPadView::DrawHeaderFooter(QPainter& painter, const QRectF& paper, doub
 int CWordPadView::PaintPages(QPaintDevice& device, const std::function<bool()>& newPage, int from, int to,
                              bool preview) {
   std::unique_ptr<QTextDocument> copy(document()->clone());
+  WriteShownFormatsInto(*copy);
   embedded::RegisterHandlers(*copy);
   BreakPagesAtFormFeeds(*copy);
   QPainter painter;
