@@ -34,6 +34,8 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "util/DocumentKind.h"
+#include "windows/chart/ChartMenus.h"
+#include "windows/chart/EmbeddedChart.h"
 
 namespace {
 
@@ -701,6 +703,18 @@ bool CRightMathView::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMenu* CRightMathView::CreateContextMenu() {
+  QTextCursor chartCursor;
+  ChartModel chart;
+  QString chartName;
+  if (GetSelectedChart(this, chartCursor, chart, chartName)) {
+    // A selected chart has the chart's menu.
+    auto* menu = new QMenu(this);
+    FillCommandMenu(*menu, EmbeddedChartMenu(), *this);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+      if (action->data().isValid()) handleCommand(action->data().toInt());
+    });
+    return menu;
+  }
   QMenu* menu = CWordPadView::CreateContextMenu();
   menu->addSeparator();
   auto add = [this, menu](int id, const QString& text) {
@@ -734,6 +748,7 @@ bool CRightMathView::handleCommand(int id) {
     m_pDataCommands->Run(this, id);
     return true;
   }
+  if (HandleEmbeddedChartCommand(this, id)) return true;
   switch (id) {
     case 10074: ToggleBookmark(); return true;
     case 10098: GoToBookmark(true); return true;
@@ -759,6 +774,7 @@ bool CRightMathView::updateCommand(int id, CommandState& state) {
     m_pDataCommands->Update(this, id, state.text, state);
     return true;
   }
+  if (UpdateEmbeddedChartCommand(this, id, state)) return true;
   switch (id) {
     case 10074:
     case kStartFormattingId:
