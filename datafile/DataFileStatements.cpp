@@ -10,6 +10,7 @@
 #include "util/PathNames.h"
 #include "util/DocumentKind.h"
 #include "datafile/InsertVariables.h"
+#include "host/Host.h"
 #include "datafile/OnDemandVariables.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
@@ -200,6 +201,31 @@ RunValue SaveDataToFile(CEnvironment& env, ProgramNode* node, const std::vector<
   return RunValue();
 }
 
+// SAVEDATA REPORT, file [, sheet [, orientation]]: the report grid of the
+// run's result window into one sheet of a workbook. A run without a result
+// window (the command-line runner) has no report grid to save.
+RunValue SaveReportToFile(CEnvironment& env, ProgramNode* node) {
+  const std::string fileName = NodeText(env, node->child2.node());
+  IHost& host = Host();
+  const HostHandle frame = env.m_hResultWindow ? host.ReportFrame(env.m_hResultWindow) : 0;
+  bool ok = false;
+  if (frame) {
+    int sheet = 1;
+    if (ProgramNode* third = node->value.node()) sheet = Truncate(NodeNumber(env, third));
+    if (sheet < 1 || sheet > 100) {
+      RaiseError("Sheet number can not less than < 1 or more than 100. [%d] ", sheet);
+      return RunValue();
+    }
+    // CBC_TRANSPOSE_NOT (1) keeps the grid's rows; any other given value
+    // exchanges rows and columns.
+    bool transposed = false;
+    if (ProgramNode* fourth = node->child3.node()) transposed = NodeNumber(env, fourth) != 1;
+    if (!env.m_bSilent) ok = host.SaveReportToExcel(frame, AbsoluteDataPath(env, fileName), transposed, sheet - 1) != 0;
+  }
+  if (!ok) RaiseError("failed in saving report data to [%s] ", fileName.c_str());
+  return RunValue();
+}
+
 RunValue RunSaveData(CEnvironment& env, ProgramNode* node) {
   std::vector<CVariable*> list;
   switch (node->subtype) {
@@ -209,13 +235,8 @@ RunValue RunSaveData(CEnvironment& env, ProgramNode* node) {
     case Table_Save_Node:
       CollectSaveTable(env, node, list);
       return SaveDataToFile(env, node, list);
-    default: {
-      // The report grid belongs to the result window, which a run without
-      // windows does not have.
-      const std::string fileName = NodeText(env, node->child2.node());
-      RaiseError("failed in saving report data to [%s] ", fileName.c_str());
-      return RunValue();
-    }
+    default:
+      return SaveReportToFile(env, node);
   }
 }
 

@@ -836,9 +836,10 @@ int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags
   IHost& host = Host();
   house.m_strFilePath = path;
   std::string bytes;
+  // A stream that was never opened tests as good: the open itself is asked.
   std::ifstream in;
   if (IsRegularFile(path)) in.open(path, std::ios::binary);
-  if (!in) {
+  if (!in.is_open() || !in) {
     try {
       RaiseError("Failed in opening file \"%s\"(File not exists.)", path.c_str());
     } catch (const CalcError&) {

@@ -150,8 +150,12 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
       m_pB = CopyOf(dataEquation->m_pB.get());
     }
     ++m_nIterations;
-    if (m_nIterations > Options().m_iOlsMaxIter || !iterate) break;
+    if (!iterate) break;
     if (AtLimit(limit, previous, IterationValues(*rho, m_pB.get()), Options().m_dOlsTolerance)) break;
+    if (m_nIterations > Options().m_iOlsMaxIter) {
+      WarnPassLimitReached(m_pEnv, m_strEquation, m_nIterations, limit.LastStepSize());
+      break;
+    }
   }
 
   residualEquation->ComputeStatistics();
@@ -159,6 +163,7 @@ void CRegressEquation::EstimateARErrors(std::int32_t methodToken, const Matrix* 
   m_pRhoStdErr = CopyOf(residualEquation->m_pStdErr.get());
   m_pRhoT = CopyOf(residualEquation->m_pTStat.get());
   m_pXtXInv = K >= 1 && dataEquation ? CopyOf(dataEquation->m_pXtXInv.get()) : nullptr;
+  m_nRestrictions = K >= 1 && dataEquation ? dataEquation->m_nRestrictions : 0;
   m_period = T;
   ComputeStatistics();
 }
@@ -232,7 +237,10 @@ void CRegressEquation::EstimateMLAR1() {
     const double phi = std::acos(Q * std::sqrt(27.0) / (2 * P * std::sqrt(-P)));
     rho = -2 * std::sqrt(-P / 3) * std::cos(phi / 3 + kThirdOfPi) - a / 3;
     ++m_nIterations;
-    if (m_nIterations > maxIterations) break;
+    if (m_nIterations > maxIterations) {
+      WarnPassLimitReached(m_pEnv, m_strEquation, m_nIterations, limit.LastStepSize());
+      break;
+    }
   }
   if (m_pB) SetPeriod(*m_pB, m_period);
   m_pRho = std::make_unique<Matrix>(1, 1);

@@ -9,6 +9,10 @@
 
 namespace {
 
+// A unit vector whose distance from the row space of the restrictions
+// (squared) is below this lies in it: the distance is then rounding.
+constexpr double kInRowSpace = 1e-12;
+
 // m_pB and m_pXtXInv of a least-squares fit of y on X.
 void StoreFit(const LeastSquaresSolution& fit, MatrixPtr& b, MatrixPtr& xtxInv) {
   b = MatrixFrom(fit.coefficients);
@@ -59,6 +63,7 @@ void CRegressEquation::EstimateRestricted() {
   if (!qr.ok()) return;
   const Eigen::VectorXd bu = qr.Solve(AsEigen(*m_pY).col(0));
   m_pB = MatrixFrom(bu);
+  m_nRestrictions = 0;  // the unrestricted statistics first
   ComputeStatistics();
   const double rssUnrestricted = m_dRSS;
 
@@ -77,15 +82,22 @@ void CRegressEquation::EstimateRestricted() {
   const Eigen::MatrixXd K = static_cast<Eigen::MatrixXd>(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors)) -
                             Qg * Qg.transpose();
   const Eigen::MatrixXd rInverseT = qr.ApplyInverseRTransposed(Eigen::MatrixXd::Identity(m_nRegressors, m_nRegressors));
-  m_pXtXInv = MatrixFrom(rInverseT.transpose() * K * rInverseT);
-  ComputeStatistics();
-  // q independent restrictions leave K - q free coefficients, so the
-  // residual variance divides by n - K + q (dividing by n - K overstates
-  // every standard error of the restricted regression).
+  Eigen::MatrixXd restricted = rInverseT.transpose() * K * rInverseT;
+  // A coefficient that the restrictions fix (its unit vector lies in the
+  // row space of R) has no variance; what the projection leaves of it is
+  // rounding, and it is set to exactly zero.
+  const Eigen::MatrixXd rowSpace = LeastSquaresQR(Rm.transpose()).ThinQ();
+  for (int i = 0; i < m_nRegressors; ++i) {
+    if (1.0 - rowSpace.row(i).squaredNorm() > kInRowSpace) continue;
+    restricted.row(i).setZero();
+    restricted.col(i).setZero();
+  }
+  m_pXtXInv = MatrixFrom(restricted);
+  // q independent restrictions leave K - q free coefficients: the residual
+  // variance, the adjusted R2 and the information criteria count those.
   const int q = R.rows();
-  const int points = PeriodOf(*m_pE).GetPointCount();
-  m_dS2 = m_dRSS / (points - m_nRegressors - m_nARTerms + q);
-  ComputeCoefficientStatistics(m_nRegressors, *m_pXtXInv, m_dS2);
+  m_nRestrictions = q;
+  ComputeStatistics();
 
   // The restriction F test from the two residual sums, which both
   // regressions compute over the same sample (the R2 difference form

@@ -93,7 +93,6 @@ std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, con
 
 void CRegressEquation::ComputeStatistics(MatrixPtr contribStorage) {
   const TimePeriod& p = m_period;
-  const int K = m_nRegressors;
   if (!CheckedSize(p.GetPointCount(), 1)) return;
   if (m_nMaxARLag != 0 && m_pRho)
     m_pYFit = FitWithARTerms(*m_pY, m_pX.get(), m_pB.get(), *m_pRho, p);
@@ -121,7 +120,7 @@ void CRegressEquation::ComputeStatistics(MatrixPtr contribStorage) {
 
 void CRegressEquation::ComputeResidualStatistics() {
   const TimePeriod& p = m_period;
-  const int K = m_nRegressors;
+  const int K = FreeCoefficients();
   m_dDW = DurbinWatson(*m_pE);
 
   // Residual variance and fit statistics; N counts the residuals' points.
@@ -173,7 +172,7 @@ void CRegressEquation::ComputeResidualStatistics() {
   m_dSC = kk * std::log(double(N)) / N - 2 * m_dLogL / N;
   m_dF = (m_dR2 / (kk - 1)) / ((1 - m_dR2) / (N - kk));
 
-  if (m_pXtXInv) ComputeCoefficientStatistics(K, *m_pXtXInv, m_dS2);
+  if (m_pXtXInv) ComputeCoefficientStatistics(m_nRegressors, *m_pXtXInv, m_dS2);
   if (!m_bInner) {
     const int df1 = K + m - 1, df2 = p.GetPointCount() - K - m;
     m_dFTable = df1 >= 1 ? FQuantileAt(kFTableProbability, df1, df2) : 0.0;
@@ -186,9 +185,11 @@ void CRegressEquation::ComputeCoefficientStatistics(std::int32_t k, const Matrix
   m_pStdErr = std::make_unique<Matrix>(k, 1);
   m_pTStat = std::make_unique<Matrix>(k, 1);
   for (int i = 0; i < k && i < dim; ++i) {
-    const double se = std::pow(inverseMoments.data()[i * dim + i] * s2, 0.5);
+    const double moment = inverseMoments.data()[i * dim + i];
+    const double se = std::pow(moment * s2, 0.5);
     m_pStdErr->data()[i] = se;
-    m_pTStat->data()[i] = m_pB->data()[i] / se;
+    // A coefficient without variance (one a restriction fixes) has no t.
+    m_pTStat->data()[i] = moment == 0.0 ? std::nan("") : m_pB->data()[i] / se;
   }
   m_pV = std::make_unique<Matrix>(inverseMoments);
   for (int i = 0; i < m_pV->element_count(); ++i) m_pV->data()[i] *= s2;
@@ -205,6 +206,7 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_nMethod = src.m_nMethod;
   m_nObs = src.m_nObs;
   m_nRegressors = src.m_nRegressors;
+  m_nRestrictions = src.m_nRestrictions;
   m_pEnv = src.m_pEnv;
   m_pVariable = src.m_pVariable;
   m_arARLags = src.m_arARLags;

@@ -138,7 +138,11 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
       }
     }
     ++m_nIterations;
-    if (m_nIterations > start.maxIterations || converged) break;
+    if (converged) break;
+    if (m_nIterations > start.maxIterations) {
+      WarnPassLimitReached(&env, m_strEquation, m_nIterations, limit.LastStepSize());
+      break;
+    }
   }
 
   // Results at the best point P, the one whose likelihood is L0: the last

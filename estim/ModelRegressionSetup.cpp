@@ -5,6 +5,7 @@
 
 #include "estim/EquationMatrices.h"
 #include "estim/RegressEquation.h"
+#include "estim/RegressionLists.h"
 #include "eval/MatrixExpress.h"
 #include "eval/PeriodHelpers.h"
 #include "eval/TimeAccess.h"
@@ -76,12 +77,30 @@ class ModelBuilder {
   SourceLocation at_;
 };
 
-bool ContainsArMaTerm(const ProgramNode* node) {
-  if (!node || (node->type != MatrixExpr_Type && node->type != ScalarExpr_Type)) return false;
-  if (IsArTerm(node) || IsMaTerm(node)) return true;
+// The first AR or MA term inside the expression, depth first; null when none.
+const ProgramNode* FindArMaTerm(const ProgramNode* node) {
+  if (!node || (node->type != MatrixExpr_Type && node->type != ScalarExpr_Type)) return nullptr;
+  if (IsArTerm(node) || IsMaTerm(node)) return node;
   for (const ProgramNode* child : {node->child1.node(), node->child2.node(), node->value.node(), node->child3.node()})
-    if (ContainsArMaTerm(child)) return true;
-  return false;
+    if (const ProgramNode* found = FindArMaTerm(child)) return found;
+  return nullptr;
+}
+
+bool ContainsArMaTerm(const ProgramNode* node) { return FindArMaTerm(node) != nullptr; }
+
+// Only AR and MA terms that are items of the regressor list are written out
+// in parameters; one inside a sum, a product or a function would read as a
+// column of zeros and drop out of the fit unseen, so it is refused.
+bool RefuseUnexpandedTerms(const ProgramNode* model) {
+  const ProgramNode* left = FindArMaTerm(model);
+  if (!left) return false;
+  if (IsMaTerm(left))
+    RaiseError("Failed to expand all MA( ) terms. Don't let it be between parentheses or inside several "
+               "consecutive multiplication items");
+  else
+    RaiseError("Failed to expand all AR( ) terms. Don't let it be between parentheses or inside several "
+               "consecutive multiplication items");
+  return true;
 }
 
 // The residual series node reads the innovation vector the MA filter writes.
@@ -237,7 +256,10 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
     sample = GetCommonTimePeriod(sample, requested, 1);
   }
   if (weightNode) out.weights = RunMatrixOf(env, weightNode);
-  if (statement->value.node()) out.instruments = RunMatrixOf(env, statement->value.node());
+  if (statement->value.node()) {
+    out.instruments = RunJoinedList(env, statement->value.node());
+    if (!out.instruments) return false;
+  }
   // Undated weights and instruments cannot narrow the sample; their rows
   // must match the dependent series'.
   if (IsDated(out.weights)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.weights), 1);
@@ -254,6 +276,7 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
     model = expanded;
     if (!out.maTerms.empty()) env.m_pMAExpression = model;
   }
+  if (RefuseUnexpandedTerms(model)) return false;
   out.model = model;
   out.engine = std::make_unique<CDeriv>(model, &env);
   out.engine->CollectParameters();

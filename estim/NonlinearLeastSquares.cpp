@@ -321,7 +321,10 @@ void CRegressEquation::EstimateLSQ(ProgramNode* node, CVariable* variable, const
     }
     current = std::move(trial);
     ++m_nIterations;
-    if (m_nIterations > begun.maxIterations) break;
+    if (m_nIterations > begun.maxIterations) {
+      WarnPassLimitReached(&env, m_strEquation, m_nIterations, limit.LastStepSize());
+      break;
+    }
     for (int i = 0; i < K; ++i) step[i] = taken * delta[i];
     std::vector<double> values(K);
     for (int i = 0; i < K; ++i) values[i] = engine.GetParameterValue(i);

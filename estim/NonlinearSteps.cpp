@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/FormatText.h"
 #include "eval/Deriv.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/Environment.h"
+#include "lang/OutputLines.h"
 #include "matrix/RaiseError.h"
 
 double EffectiveTolerance(const OlsOptions& options) {
@@ -63,6 +65,17 @@ bool StartValuesAreFinite(CDeriv& engine) {
     return false;
   }
   return true;
+}
+
+void WarnPassLimitReached(CEnvironment* env, const std::string& estimator, int passes, double lastChange) {
+  if (!env) return;
+  const std::string change =
+      lastChange >= 0 ? FormatText(", the last one changing the estimates by %g of their size", lastChange)
+                      : std::string();
+  ReportWarningF(*env,
+                 "%s did not converge: it stopped at its limit after %d passes%s; the estimates of the last pass "
+                 "are kept",
+                 estimator.c_str(), passes, change.c_str());
 }
 
 void PollNonlinearIteration(const std::string& equation, int iteration) {

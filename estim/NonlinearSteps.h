@@ -39,6 +39,9 @@ class LimitDistance {
   // test '<' (the likelihood's) instead of '<='.
   bool Converged(const std::vector<double>& step, const std::vector<double>& values, double tolerance,
                  bool strict = false);
+  // The relative size of the last step given (its largest component
+  // relative to its value); -1 before the first.
+  double LastStepSize() const { return previous_; }
 
  private:
   double previous_ = -1;  // the relative size of the step before; -1 before the first
@@ -48,6 +51,12 @@ class LimitDistance {
 // raises "The start value of parameter a is INF ..." naming the first that
 // does not (an iteration from it gives infinite estimates and statistics).
 bool StartValuesAreFinite(CDeriv& engine);
+
+// Says, as a counted warning line of the run, that an iteration ended at its
+// limit of passes without meeting its convergence test; the estimate of the
+// last pass is kept. lastChange is the relative size of the last step (not
+// shown when negative, that is when no step was measured).
+void WarnPassLimitReached(CEnvironment* env, const std::string& estimator, int passes, double lastChange);
 
 // Polls for Cancel (unless the run is fast) and shows
 // "Regressing... <equation> [<iteration>]".

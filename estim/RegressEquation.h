@@ -139,6 +139,9 @@ class CRegressEquation {
   // information criteria, F), and the coefficient statistics from
   // m_pXtXInv when there is one.
   void ComputeResidualStatistics();
+  // The coefficients the data determine: the regressors less the ones the
+  // restrictions fix.
+  int FreeCoefficients() const { return m_nRegressors - m_nRestrictions; }
   void ComputeCoefficientStatistics(std::int32_t k, const Matrix& inverseMoments, double s2);
   // Fitted values with autoregressive errors over period p.
   MatrixPtr FitWithARTerms(const Matrix& y, const Matrix* x, const Matrix* b, const Matrix& rho,
@@ -167,6 +170,9 @@ class CRegressEquation {
   std::int32_t m_nMethod = 0;
   std::int32_t m_nObs = 0;
   std::int32_t m_nRegressors = 0;
+  // Independent restrictions the estimate meets: each fixes one of the
+  // m_nRegressors coefficients, so the fit statistics count the others.
+  std::int32_t m_nRestrictions = 0;
   std::int32_t m_nIterations = 0;
   CWordArray m_arARLags;
   CWordArray m_arMALags;

@@ -49,11 +49,12 @@ std::string RoundedWhole(double x) {
   double whole = std::trunc(x);
   if (std::abs(x - whole) >= 0.5) whole += x < 0 ? -1 : 1;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+  std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0);
   return buffer;
 }
 
 std::string NumberWithDigits(double x, const char* style) {
+  x += 0.0;  // a zero is written 0 whatever its sign
   const int digits = Process().options.floatDigits;
   if (digits < 1) return RoundedWhole(x);
   char format[16];
@@ -107,7 +108,8 @@ std::string Today(const char* format) {
 // scalar ML expression) leaves no degrees of freedom: its statistics are
 // taken as standard normal, as the asymptotics of the estimator have them.
 double PValue(double t, double df) {
-  if (df < 1) return std::isnan(t) ? 0.0 : 2.0 * NormalUpperTail(std::abs(t));
+  if (std::isnan(t)) return t;
+  if (df < 1) return 2.0 * NormalUpperTail(std::abs(t));
   return std::max(0.0, TwoSidedStudentP(t, df));
 }
 
@@ -169,7 +171,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   const OlsOptions& options = Process().options.olsOptions;
   const int K = m_nRegressors, p = m_nARTerms;
   const int nPer = m_period.GetPointCount();
-  const double df = double(nPer) - K - p;
+  // A restricted estimate's statistics count its free coefficients.
+  const int free = FreeCoefficients();
+  const double df = double(nPer) - free - p;
   const bool model = m_nMethod == method::LSQ || m_nMethod == method::ML;
   const std::string dependent =
       model ? GetDependentText() : (m_pYX ? ColumnName(*m_pYX, 0) : std::string());
@@ -254,10 +258,12 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     }
     const double prob = PValue(t, df);
     m_strStdLine += "(" + FormatNumberText(s) + ")";
-    m_strTLine += "(" + FormatNumberText(t) + ")";
-    m_strProbLine += "(" + FormatProbabilityText(prob) + ")";
+    m_strTLine += "(" + (std::isnan(t) ? std::string("n/a") : FormatNumberText(t)) + ")";
+    m_strProbLine += "(" + (std::isnan(prob) ? std::string("n/a") : FormatProbabilityText(prob)) + ")";
     if (options.m_bOlsClassicTable)
-      m_arTableRows[firstRow + i - 1] += FormatText("%14.7G%14.7G%14.7G%15.7f", b, s, t, prob);
+      m_arTableRows[firstRow + i - 1] +=
+          FormatText("%14.7G%14.7G", b + 0.0, s + 0.0) +
+          (std::isnan(t) ? FormatText("%14s%15s", "n/a", "n/a") : FormatText("%14.7G%15.7f", t + 0.0, prob));
     const std::size_t width =
         1 + std::max({TextWidth(m_strFittedEquation), TextWidth(m_strTLine), TextWidth(m_strStdLine),
                       TextWidth(m_strProbLine)});
@@ -280,7 +286,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     // A statistic that cannot be computed (R-squared of a dependent variable
     // that does not vary, the Durbin-Watson statistic of residuals that are
     // all zero) reads "n/a", not a NAN or an infinity.
-    auto cell = [](double x) { return std::isfinite(x) ? FormatText("%13.7G", x) : FormatText("%13s", "n/a"); };
+    auto cell = [](double x) {
+      return std::isfinite(x) ? FormatText("%13.7G", x + 0.0) : FormatText("%13s", "n/a");
+    };
     m_strStatistics = FormatText(
         "R-Squared               %s     Mean of Dependent Var    %s\n"
         "Adjusted R-Squared      %s     S.D. of Dependent Var    %s\n"
@@ -290,8 +298,8 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
         "Durbin-Watson Statistic %s     Table F[%2d,%4d] <95%%    %s\n",
         cell(m_dR2).c_str(), cell(m_dMeanY).c_str(), cell(m_dR2Adj).c_str(),
         cell(std::sqrt(m_dTSS / (nPer - 1))).c_str(), cell(std::sqrt(m_dS2)).c_str(), cell(m_dAIC).c_str(),
-        cell(m_dRSS).c_str(), cell(m_dSC).c_str(), cell(m_dLogL).c_str(), K + p - 1, nPer - K - p,
-        cell(m_dF).c_str(), cell(m_dDW).c_str(), K + p - 1, nPer - K - p, cell(m_dFTable).c_str());
+        cell(m_dRSS).c_str(), cell(m_dSC).c_str(), cell(m_dLogL).c_str(), free + p - 1, nPer - free - p,
+        cell(m_dF).c_str(), cell(m_dDW).c_str(), free + p - 1, nPer - free - p, cell(m_dFTable).c_str());
   }
 
   // Summary, restriction test and autoregressive terms.

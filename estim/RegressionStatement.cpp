@@ -12,6 +12,7 @@
 #include "estim/EquationMatrices.h"
 #include "estim/ModelRegressionSetup.h"
 #include "estim/RegressEquation.h"
+#include "estim/RegressionLists.h"
 #include "estim/RegressionSetup.h"
 #include "estim/RegressionStatement.h"
 #include "eval/DefinitionChooser.h"
@@ -44,18 +45,6 @@ struct RegressionTerms {
   std::vector<Matrix*> matrices;
   ProgramNode* weightNode = nullptr;
 };
-
-bool IsCommaJoin(const ProgramNode* node) { return node && node->Is(MatrixExpr_Type, Matrix_Join_Rows_Node); }
-
-// The items of a comma list, left to right (the joins group to the left).
-void CollectListItems(ProgramNode* node, std::vector<ProgramNode*>& items) {
-  if (IsCommaJoin(node)) {
-    CollectListItems(node->child1.node(), items);
-    items.push_back(node->child2.node());
-  } else {
-    items.push_back(node);
-  }
-}
 
 Matrix* RunMatrixOf(CEnvironment& env, ProgramNode* node) { return RunMatrixChild(env, node).GetMatrix(); }
 
@@ -234,7 +223,10 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     if (!PrepareModelRegression(env, statement, methodToken, model)) return;
   } else {
     if (terms.weightNode) data.weights = RunMatrixOf(env, terms.weightNode);
-    if (statement->value.node()) data.instruments = RunMatrixOf(env, statement->value.node());
+    if (statement->value.node()) {
+      data.instruments = RunJoinedList(env, statement->value.node());
+      if (!data.instruments) return;
+    }
     PrepareLinearRegression(env, statement, terms.matrices, methodToken, arStart, data);
     if (!data.data) return;
     AddPdlRestrictions(env, data);

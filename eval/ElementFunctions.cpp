@@ -12,7 +12,6 @@
 #include "eval/DefinitionChooser.h"
 #include "eval/ElementOperations.h"
 #include "eval/MatrixExpress.h"
-#include "host/ProcessState.h"
 #include "lang/Dispatcher.h"
 #include "lang/Environment.h"
 #include "lang/NodeKinds.h"
@@ -125,7 +124,7 @@ RunValue RunElementFunction(CEnvironment& env, ProgramNode* node) {
       result.ClearMatrix();
       return result;
     }
-    const bool checkLog = Process().stopOnZeroDivision != 0 && IsNaturalLog(function) && !env.m_bSilent;
+    const bool checkLog = StrictCalculation(env) && IsNaturalLog(function) && !env.m_bSilent;
     ApplyOneArgument(routine, *source, *target, checkLog,
                      checkLog ? OperandName(operand, *source) : std::string());
     MakeColumnTextsFromSource(env, target, node);

@@ -73,8 +73,8 @@ void CombineColumn(double* out, const double* x, const double* y, std::int32_t n
 
 }  // namespace
 
-bool ZeroDivisionIsError(const CEnvironment& env) {
-  return Process().stopOnZeroDivision != 0 && !IsApplicationEvaluationEnvironment(env);
+bool StrictCalculation(const CEnvironment& env) {
+  return Process().options.calcErrorStrict != 0 && !IsApplicationEvaluationEnvironment(env);
 }
 
 RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, ProgramNode* node, int copy,
@@ -114,7 +114,7 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
             double& x = e[static_cast<std::size_t>(c) * rows + i];
             if (x != 0.0) {
               x = s / x;
-            } else if (ZeroDivisionIsError(env)) {
+            } else if (StrictCalculation(env)) {
               RaiseError("zero division error when dividing a matrix (%s) element at row %d.",
                          FirstColumnName(*m).c_str(), i + 1);
             }
@@ -123,7 +123,7 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
       } else if (s != 0.0) {
         const double inverse = 1.0 / s;
         for (std::int32_t k = 0; k < count; ++k) e[k] *= inverse;
-      } else if (ZeroDivisionIsError(env)) {
+      } else if (StrictCalculation(env)) {
         RaiseError("zero division error when matrix (%s) divides a zero scalar %f.", FirstColumnName(*m).c_str(),
                    s);
       }
@@ -191,7 +191,7 @@ RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op,
   // result in its own elements: each element is read just before it is
   // written. A division that stops at a zero divisor is not done in place.
   const bool writesAll = op >= 0 && op <= 3;
-  const bool strict = ZeroDivisionIsError(env);
+  const bool strict = StrictCalculation(env);
   Matrix* into = nullptr;
   if (writesAll && (op != 3 || !strict) && fresh && (fresh == a || fresh == b) && a != b && fresh->IsValid() &&
       !fresh->watchdog().is_engaged() && fresh->rows() == n && fresh->cols() == wideCols &&

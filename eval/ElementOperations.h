@@ -39,5 +39,7 @@ RunValue MatrixScalarOperation(CEnvironment& env, double s, Matrix* m, int op, P
 RunValue MatrixElementOperation(CEnvironment& env, Matrix* a, Matrix* b, int op, ProgramNode* node,
                                 Matrix* fresh = nullptr);
 
-// Whether a zero divisor met now is a run error.
-bool ZeroDivisionIsError(const CEnvironment& env);
+// Whether strict calculation applies now, so that a zero divisor of matrix
+// arithmetic or the Log of a non-positive element is a run error: the
+// application's option is on and env is not its evaluation environment.
+bool StrictCalculation(const CEnvironment& env);

@@ -114,8 +114,10 @@ void AppendPlainTable(std::string& text, const Matrix& matrix, int digits) {
 }  // namespace
 
 std::string NumberText(double value, int digits) {
-  if (digits >= 1) return Formatted("%#.*G", std::min(digits, kMaxPrintedDigits), value);
-  return Formatted("%.*f", 0, RoundToWhole(value));
+  // A zero is written 0 whatever its sign (m - t of equal values is -0 when
+  // it is computed as -(t - m)); adding 0.0 turns -0.0 into 0.
+  if (digits >= 1) return Formatted("%#.*G", std::min(digits, kMaxPrintedDigits), value + 0.0);
+  return Formatted("%.*f", 0, RoundToWhole(value) + 0.0);
 }
 
 int PrintDigits(int digits) { return digits == -1 ? Process().options.floatDigits : digits; }

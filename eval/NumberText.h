@@ -11,7 +11,8 @@ inline constexpr int kMaxPrintedDigits = 17;
 // more: that many significant digits (at most kMaxPrintedDigits), trailing
 // zeros kept, the exponent form where the general format chooses it
 // (2 -> "2.00000" with 6 digits). With fewer: the value rounded half away
-// from zero to a whole number (2.5 -> "3", -2.5 -> "-3").
+// from zero to a whole number (2.5 -> "3", -2.5 -> "-3"). A negative zero
+// (or a value that rounds to zero) is written as zero, without a sign.
 std::string NumberText(double value, int digits);
 
 // The digits PRINT uses: the given ones, or the application's default

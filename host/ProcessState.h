@@ -22,6 +22,14 @@ class CEnvironmentCore {
   virtual ~CEnvironmentCore() = default;
   int m_bSilent = 0;                          // 1: built without windows
   std::array<char, kMessageChars * 4 + 1> m_szMessage{};  // text of the error that ends a run
+
+  // True for the language's environment (the class deriving from this one),
+  // so that the current environment is told apart from a bare core without a
+  // dynamic cast: the scanner asks for it at every word it reads.
+  bool IsLanguageEnvironment() const { return m_bLanguageEnvironment; }
+
+ protected:
+  bool m_bLanguageEnvironment = false;
 };
 
 // Operations that layers above the kernel register so that the kernel can

@@ -4,7 +4,8 @@
 #include "lang/Environment.h"
 
 CEnvironment* CurrentEnvironment() {
-  return dynamic_cast<CEnvironment*>(Process().currentEnvironment);
+  CEnvironmentCore* core = Process().currentEnvironment;
+  return core && core->IsLanguageEnvironment() ? static_cast<CEnvironment*>(core) : nullptr;
 }
 
 CEnvironmentCore* SetCurrentEnvironment(CEnvironment* env) {

@@ -77,6 +77,7 @@ bool CrossReferenceModeActive() { return CrossReference().active; }
 }  // namespace
 
 CEnvironment::CEnvironment() {
+  m_bLanguageEnvironment = true;
   if (!HouseServices().environmentHouse) HouseServices().environmentHouse = &OwnHouseOf;
   const AppOptions& options = Process().options;
   m_SimulationSettings = options.optionModel;

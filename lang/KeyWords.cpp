@@ -1,6 +1,7 @@
 #include "lang/KeyWords.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "lang/BuiltinFunctions.h"
 #include "matrix/TokenCodes.h"
@@ -216,5 +217,12 @@ CSymbolHouse& KeyWordHouse() {
 }
 
 CVariable* FindKeyWordEntry(std::string_view word) {
-  return KeyWordHouse().GetVariable(word);
+  // The scanner asks at every word it reads; the house, filled once and
+  // read-only afterwards, is indexed by hash instead of searched by order.
+  static const std::unordered_map<std::string, CVariable*> index = [] {
+    const VariableMap& entries = KeyWordHouse().m_mapVariables;
+    return std::unordered_map<std::string, CVariable*>(entries.begin(), entries.end());
+  }();
+  auto it = index.find(VariableKey(word));
+  return it == index.end() ? nullptr : it->second;
 }

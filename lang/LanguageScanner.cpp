@@ -95,6 +95,21 @@ void EndTokenLocation(TokenPositionState& s, std::int32_t characters, std::int32
 
 }  // namespace
 
+bool IsNameText(std::string_view text) {
+  if (text.empty()) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (IsLetter(b) || (i > 0 && (IsDigit(b) || b == '$'))) {
+      ++i;
+    } else if (std::size_t sequence = Utf8SequenceAt(text.substr(i))) {
+      i += sequence;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::int32_t AdvanceTokenLocation(std::string_view lexeme) {
   TokenPositionState& s = TokenPosition();
   std::int32_t characters = 0;

@@ -66,6 +66,11 @@ CrossRefState& CrossReference();
 // or ARRAY_NAME when none exists.
 int ClassifyArrayName(CEnvironment& environment, const CVariable& arrayName);
 
+// Whether a program can write text as one name: a letter, "_" or a
+// non-ASCII character first, then letters, digits, "_", "$" and non-ASCII
+// characters (well-formed UTF-8). Key words are names too.
+bool IsNameText(std::string_view text);
+
 class CLanguageScanner {
  public:
   // Start state normal, no text read yet.

@@ -132,8 +132,12 @@ std::string ResolveModelPath(const CEnvironment& env, std::string_view name, std
 }
 
 ProgramNode* LoadModelFileAtParse(CEnvironment& env, ProgramNode* fileNameExpression) {
+  // An error raised while the name is computed names the statement's place,
+  // not that of a node run before.
+  if (fileNameExpression) env.m_CurrentLocation = fileNameExpression->location;
   const char* name = RunNode(env, fileNameExpression).text;
-  if (!name) {
+  // No text and an empty text alike name no file.
+  if (!name || !*name) {
     yyerror("No file name is given. Please give model file name directly.");
     return nullptr;
   }

@@ -33,6 +33,14 @@ CStringArray TimePointItems(const TimePeriod& period) {
   return items;
 }
 
+// Items of an axis of count entries: an item missing or without a name
+// gets its number (from 1) as its name.
+void NumberUnnamedItems(CStringArray& items, std::int32_t count) {
+  for (int i = 0; i < count; ++i)
+    if (i >= static_cast<int>(items.size()) || GetArrayField(items, i, 0).empty())
+      SetArrayField(items, i, 0, std::to_string(i + 1));
+}
+
 }  // namespace
 
 C2DTable* MakeC2DTableFromMatrix(CSymbolHouse* house, Matrix* matrix, std::string_view name) {
@@ -58,6 +66,11 @@ C2DTable* MakeC2DTableFromMatrix(CSymbolHouse* house, Matrix* matrix, std::strin
       }
     }
   }
+  // Columns and rows without a name are numbered from 1, so that every
+  // row and column of the data is an item the selector and the item
+  // statements can reach.
+  NumberUnnamedItems(sheet->m_aItems[0], matrix->cols());
+  NumberUnnamedItems(sheet->m_aItems[1], matrix->rows());
   sheet->ReplaceMatrix(matrix, true);
   return sheet.release();
 }

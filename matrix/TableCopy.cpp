@@ -180,6 +180,12 @@ void C2DTable::RegisterInSymbolHouse(CSymbolHouse* house, CVariable* variable) {
   if (m_pParentVariable) {
     if (C3DTable* book = GetParentBook(); book && !TableNamesEqual(m_strBookName, book->m_strName))
       m_strBookName = book->m_strName;
+  } else if (variable) {
+    // A sheet that becomes a variable's table of its own (a copy of a
+    // book's sheet assigned to a 2-D table) belongs to no book: the names
+    // of the book and group it came from would make it a child by name.
+    m_strBookName.clear();
+    m_strGroupName.clear();
   }
   TakeHouseVariable(*this, house, variable, tok::C2DTABLE_NAME);
 }

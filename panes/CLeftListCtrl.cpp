@@ -99,8 +99,32 @@ void CLeftListCtrl::ResetColumns() {
 int CLeftListCtrl::InsertVariableItem(CVariable* variable) {
   if (!variable) return -1;
   const int row = m_pModel->AppendVariable(variable);
-  if (mode() != kListCompletion) variable->m_iListItem = row + 1;
+  if (mode() != kListCompletion) {
+    variable->m_iListItem = row + 1;
+    variable->m_hListWindow = reinterpret_cast<HostHandle>(static_cast<QObject*>(this));
+  }
   return row;
+}
+
+void CLeftListCtrl::DeleteAllItems() {
+  if (mode() != kListCompletion)
+    for (CVariable* v : AllVariables()) {
+      v->m_iListItem = -1;
+      v->m_hListWindow = 0;
+    }
+  ResetList();
+}
+
+int CLeftListCtrl::GetItemCount() const {
+  m_pModel->Settle();
+  return m_pModel->HoldsVariables() ? static_cast<int>(m_pModel->Variables().size()) : m_pModel->TextRowCount();
+}
+
+std::vector<ReportRow> CLeftListCtrl::ReportRows() const {
+  std::vector<ReportRow> rows;
+  if (mode() != kListReport) return rows;
+  for (int i = 0; i < m_pModel->TextRowCount(); ++i) rows.push_back(ParseReportRowText(m_pModel->TextAt(i).toStdString()));
+  return rows;
 }
 
 void CLeftListCtrl::InsertNamedItem(const QString& name, int number, int kind) {

@@ -42,7 +42,16 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   // --- rows
   void ResetList();
   void ResetColumns();
+  // Appends a variable's row; outside the name-completion list the
+  // variable records its list number and this list as its list window.
   int InsertVariableItem(CVariable* variable);
+  // Empties the list; the listed variables forget their place (so a list
+  // is emptied while its variables are alive).
+  void DeleteAllItems();
+  // The rows of the list (variables or texts).
+  int GetItemCount() const;
+  // The report list's rows: name, first report row and kind of each.
+  std::vector<ReportRow> ReportRows() const;
   void InsertNamedItem(const QString& name, int number, int kind);
   bool RemoveVariableItem(const CVariable* variable);
   void AddAttributeColumn(const QString& title, int index);
@@ -66,6 +75,8 @@ class CLeftListCtrl : public QTableView, public CommandTarget, public RecentName
   bool ShowSelectedInGraph(CVariable* variable, bool commonPeriod, QWidget* chart);
   void ShowRegressionEquation(CVariable* equation, QWidget* grid);
   void OpenSelectedItem();
+  // A 3-D or 4-D table is browsed on the tables tab of the list's tab control.
+  void ShowInTablesTab(const CVariable& table);
   void SaveVariables(bool all);
   // The copy text: names joined, or each variable's data text; a null
   // text when there is nothing to copy.

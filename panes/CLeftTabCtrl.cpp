@@ -119,8 +119,10 @@ QWidget* CLeftTabCtrl::CreatePane(int kind) {
   QWidget* page = creator->second(*this, m_pTabs, caption);
   if (!page) return nullptr;
   const bool withTab = kind == 14 || kind == 16 ? m_bShowTableFormWnd != 0 : true;
-  const int position = AddPage(kind, page, caption, withTab);
-  if (kind == 16) SelectTab(position);
+  AddPage(kind, page, caption, withTab);
+  // A result window's tab control holds the run log before its pages: the
+  // tab is found by its page.
+  if (kind == 16) SelectTab(m_pTabs->indexOf(page));
   return page;
 }
 

@@ -726,6 +726,14 @@ int CLeftTableDlg::ShowTableData(int option) {
   int shown = 0, block = 0, k1 = 0;
   ProgressService* progress = total >= 100 ? Workbench().Progress() : nullptr;
   if (progress) progress->ShowProgressDialog();
+  // The dialog closes however the walk ends: a sheet that cannot be read
+  // returns early and a raised error leaves by an exception.
+  struct DialogCloser {
+    ProgressService* progress;
+    ~DialogCloser() {
+      if (progress) progress->CloseProgressDialog();
+    }
+  } closeDialog{progress};
   bool cancelled = false;
   for (int j = from1; j <= to1 && !cancelled; ++j) {
     const SelectionFlags& f1 = m_slots.Flags(3);
@@ -781,7 +789,6 @@ int CLeftTableDlg::ShowTableData(int option) {
     }
   }
   if (blocks && grid) DataWindows::EndBlocks(grid);
-  if (progress) progress->CloseProgressDialog();
   if (!shown) QApplication::beep();
   return shown > 0 ? 1 : 0;
 }
@@ -833,7 +840,7 @@ void CLeftTableDlg::OnGenerateVariables() {
     VariableGenerationPage::Axis axis;
     axis.name = m_pAxes[static_cast<std::size_t>(k)]->currentText();
     const int a = m_slots.Axis(k);
-    if (a >= 0 && a < static_cast<int>(m_view.items.size())) axis.items = m_view.items[static_cast<std::size_t>(a)];
+    if (a >= 0 && a < static_cast<int>(m_view.itemTexts.size())) axis.items = m_view.itemTexts[static_cast<std::size_t>(a)];
     axis.flags = FlagsOrAll(m_slots.Flags(k), static_cast<int>(axis.items.size()));
     axes.push_back(std::move(axis));
   }
@@ -841,7 +848,7 @@ void CLeftTableDlg::OnGenerateVariables() {
     VariableGenerationPage::Axis axis;
     axis.name = m_pAxes[static_cast<std::size_t>(k + 2)]->currentText();
     const int a = m_slots.Axis(k + 2);
-    if (a >= 0 && a < static_cast<int>(m_view.items.size())) axis.items = m_view.items[static_cast<std::size_t>(a)];
+    if (a >= 0 && a < static_cast<int>(m_view.itemTexts.size())) axis.items = m_view.itemTexts[static_cast<std::size_t>(a)];
     QComboBox* combo = m_pItems[static_cast<std::size_t>(k)];
     const int n = static_cast<int>(axis.items.size());
     if (combo->count() >= 3 && combo->currentIndex() == combo->count() - 2) {

@@ -46,6 +46,8 @@ class CLeftTableDlg : public QWidget, public CommandTarget, public TabPageActiva
   void ForgetTables();
   int SaveAllTables(const QString& path);
   QStringList TableNames() const;
+  // The table an entry of the combo names, or null.
+  CVariable* TableNamed(const QString& name) const { return m_names.value(name); }
   void SelectTable(const QString& name);
   CVariable* CurrentTable() const { return m_view.variable; }
   const TableView& view() const { return m_view; }

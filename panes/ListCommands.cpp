@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "app/logic/AppOptionsStore.h"
@@ -34,6 +35,7 @@
 #include "matrix/Variable.h"
 #include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTabCtrl.h"
+#include "panes/CLeftTableDlg.h"
 #include "panes/CLeftTreeCtrl.h"
 #include "panes/DataWindows.h"
 #include "panes/PaneCommands.h"
@@ -197,8 +199,29 @@ void CLeftListCtrl::OpenSelectedItem() {
   } else if (kind == tok::C2DTABLE_NAME && v->HasValue()) {
     DataWindows::ShowTableInSheetAndGraph(v);
   } else if (kind == tok::C3DTABLE_NAME || kind == tok::C4DTABLE_NAME) {
-    if (CLeftTabCtrl* tabs = CLeftTabCtrl::LeftPane())
-      tabs->SelectTab(tabs->Caption(1) == Str(kTablesCaption) ? 1 : 2);
+    ShowInTablesTab(*v);
+  }
+}
+
+void CLeftListCtrl::ShowInTablesTab(const CVariable& table) {
+  // The tab control holding this list (a result window's pages), else the
+  // left pane's; its tables tab comes in front with the table chosen and shown.
+  CLeftTabCtrl* tabs = nullptr;
+  for (QWidget* w = parentWidget(); w && !tabs; w = w->parentWidget())
+    tabs = CLeftTabCtrl::Of(qobject_cast<QTabWidget*>(w));
+  if (!tabs) tabs = CLeftTabCtrl::LeftPane();
+  if (!tabs) return;
+  for (int i = 0; i < tabs->TabCount(); ++i) {
+    if (tabs->Caption(i) != Str(kTablesCaption)) continue;
+    tabs->SelectTab(i);
+    QWidget* page = tabs->Page(i);
+    auto* selector = qobject_cast<CLeftTableDlg*>(page);
+    if (!selector && page) selector = page->findChild<CLeftTableDlg*>();
+    if (!selector) return;
+    // Opened as a 2-D table is: its first slice shown.
+    selector->SelectTable(Q(table.GetName()));
+    if (selector->CurrentTable() == &table) selector->OnShowData();
+    return;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "lang/KeyWords.h"
 #include "lang/ModelRecord.h"
 #include "lang/OutputLines.h"
+#include "lang/ScalarOperators.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
@@ -75,6 +76,9 @@ CEnvironment* CUiEvaluation::RecreateEnvironment(std::string_view text, int flag
   m_pEnvironment = CEnvironment::CEnvironmentSilent(project, text, output, flag);
   m_pEnvironment->m_iRunMode = 4;  // idle: no simulation pass
   SetCurrentEnvironment(m_pEnvironment.get());
+  // Tips and typed texts are evaluated here: zero divisors and bad
+  // logarithms are not errors in it, whatever the strict-calculation option.
+  SetApplicationEvaluationEnvironment(m_pEnvironment.get());
   return m_pEnvironment.get();
 }
 

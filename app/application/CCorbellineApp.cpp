@@ -687,7 +687,13 @@ void CCorbellineApp::OpenRecentFile(int id) {
   if (path.isEmpty()) return;
   switch (list) {
     case 0: m_pDocManager->OpenDocumentFile(path, kOpenAsProject); break;
-    case 1: m_pDocManager->OpenDocumentFile(path, kOpenAsData); break;
+    case 1: {
+      // The data windows' list holds the chart files they opened too: those
+      // open as charts again.
+      const bool chart = path.endsWith(".oc2", Qt::CaseInsensitive);
+      m_pDocManager->OpenDocumentFile(path, chart ? kOpenByKind : kOpenAsData);
+      break;
+    }
     case 2: {
       // Drawings and web pages of the program list open in their own windows.
       int kind = GetDocumentKind(path.toStdString());

@@ -10,6 +10,7 @@
 
 #include "app/bars/CFontNameComboBox.h"
 #include "app/bars/CToolBarComboBox.h"
+#include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "matrix/TimePeriod.h"
@@ -151,6 +152,7 @@ void CDataFormatBar::CreateControls() {
   m_pFindBox = makeCombo(new CToolBarComboBox(this), kFindTextId, std::max(60, 35 * cx - 55),
                          QString::fromUtf8("查找的文字"));
   addWidget(m_pFindBox);
+  MakeFindTextBox(m_pFindBox);
   FillFindBox();
 
   // --- face and size

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include "app/docs/Document.h"
+#include "app/logic/FileTypeTable.h"
 #include "datafile/InsertVariables.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
+#include "util/DocumentKind.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ QStringList CDocManager::PromptFilters(const CDocTemplate* only) const {
   } else {
     for (auto [slot, id] : kTemplateIds)
       if (slot != kSlotRegression && m_templates[slot]) filters << TemplateFilter(*m_templates[slot]);
+    // Chart files have no template of their own: the data-file window
+    // opens them into its chart.
+    if (const DocFileType* chart = FindFileType(kDocChartOrResult))
+      filters << QString("%1 (%2)").arg(QString::fromStdString(chart->GetTypeString(0)).trimmed(),
+                                        QString::fromStdString(chart->GetTypeString(2)));
   }
   filters << Str(kAllFilesString) + " (*)";
   return filters;
@@ -116,6 +123,12 @@ Document* CDocManager::OpenOne(const QString& path, int openFileKind, SameNameFl
         SayCannotOpen(path);
       }
       return nullptr;
+    case OpenRoute::kChartFile:
+      if (!chartOpener) {
+        SayCannotOpen(path);
+        return nullptr;
+      }
+      return chartOpener(path);
     case OpenRoute::kWindow:
       break;
   }

@@ -64,6 +64,9 @@ class CDocManager {
 
   std::function<bool(const QString& path)> projectOpener;
   std::function<bool(const QString& path, SameNameFlags& flags)> dataLoader;
+  // Opens a chart file in a window of its own: its document, null when the
+  // file was refused (the opener says why).
+  std::function<Document*(const QString& path)> chartOpener;
   // Whether a window shows the file already (it is brought forward then).
   std::function<bool(const QString& path)> windowShowing;
   // The route the last open took (tests read it).

@@ -40,6 +40,13 @@ OpenRoute RouteOpenedFile(std::string_view path, int openFileKind, const OpenSit
     route.slot = kSlotProject;
     return route;
   }
+  // A chart file opens as the chart it holds unless the user chose to open
+  // it as something else.
+  if (openFileKind == kOpenByKind && EndsWith(path, ".oc2")) {
+    route.target = OpenRoute::kChartFile;
+    route.slot = kSlotData;
+    return route;
+  }
   if (slot == kSlotDrawing || asData) {
     // After a stop the rest of the selection's data files are not loaded
     // (nor handed to a program window instead).

@@ -33,6 +33,7 @@ struct OpenRoute {
     kWindow,           // a window of template `slot`
     kBringForward,     // the file is open in a window already: that window comes forward
     kSkip,             // the user stopped loading data: the file is left out
+    kChartFile,        // a chart file: it opens in a data-file window's chart
   } target = kWindow;
   int slot = kSlotProgram;
 };
@@ -45,7 +46,8 @@ struct OpenSituation {
 };
 
 // The route of path under the open-as choice: drawings, web pages, data
-// files, projects, results; every other file opens in a program window.
+// files, projects, results, chart files (by their kind only); every other
+// file opens in a program window.
 // A data file that is open already is loaded again; another open file
 // comes forward. After a stop, data files and drawings of the selection are
 // left out.

@@ -10,6 +10,7 @@
 
 #include "app/logic/Profile.h"
 #include "app/controls/CPictureButton.h"
+#include "app/ui/DialogOwner.h"
 #include "host/HostTypes.h"
 
 namespace {
@@ -112,7 +113,9 @@ SameNameHook SetSameNameHook(SameNameHook hook) {
 
 int AskSameNameQuestion(Profile& profile, const QString& message, const QFont& messageFont) {
   if (Hook()) return Hook()(message);
-  CSameNameDlg dialog(profile, nullptr, messageFont);
+  // The question comes above the window that raised it, a window kept on
+  // top (the quick table builder) as well.
+  CSameNameDlg dialog(profile, DialogOwner(), messageFont);
   dialog.m_strMessage = message;
-  return dialog.exec();
+  return ExecInFront(dialog);
 }

@@ -19,6 +19,7 @@
 
 #include "app/controls/CPictureButton.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
 #include "draw/find/CFindThread.h"
 #include "draw/find/FindInFilesRun.h"
@@ -169,6 +170,7 @@ void CFindInProjectDlg::OnInitDialog() {
   EnableScopeControls(m_nScope != kDataNames && m_nScope != kDataAll, m_nScope == kFolder);
   m_pScopes[m_nScope]->setChecked(true);
   WriteControls();
+  MakeFindTextBox(m_pTextBox);
   m_pTextBox->setFocus();
   m_pTextBox->lineEdit()->selectAll();
 }

@@ -150,11 +150,17 @@ void FinishSearch(const FolderSearchOutcome& outcome, const FindQuery& query, in
     } else {
       WaitCursor wait;
       const TextSources sources = UiTextSources();
+      // Below the search's total, under a heading of their own, so that
+      // the pane does not read as more hits after the total.
+      writer.Write(find_records::Separator());
+      writer.Write(find_records::ReplacementsHeading(query.replacement));
+      long long replaced = 0;
       for (const ReplacePlan& plan : outcome.plans) {
-        if (ApplyReplacePlan(plan, query, writer, sources, ReplaceInOpenWindow) > 0 && plan.inWindow)
-          writer.WriteText("  (" + Str(kReplacedInWindowString) + ")\n");
-        writer.Write(find_records::Separator());
+        const long long count = ApplyReplacePlan(plan, query, writer, sources, ReplaceInOpenWindow);
+        replaced += count;
+        if (count > 0 && plan.inWindow) writer.WriteText("  (" + Str(kReplacedInWindowString) + ")\n");
       }
+      writer.Write(find_records::ReplacementsTotal(replaced));
     }
   }
   if (!outcome.links.empty()) {

@@ -12,10 +12,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,10 +35,13 @@
 #include "app/commands/Cmd.h"
 #include "app/docs/DocumentManager.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/Str.h"
 #include "draw/html/CMfcieDoc.h"
 #include "draw/html/HtmlEngine.h"
+#include "draw/html/HtmlPage.h"
 #include "draw/html/HtmlScripts.h"
 #include "draw/html/HtmlTextWindow.h"
 #include "util/PathNames.h"
@@ -94,6 +97,7 @@ class HtmlFindDialog : public QDialog {
     m_pText->setAccessibleName(Str(62008));
     m_pText->setMinimumContentsLength(24);
     for (const QString& entry : Workbench().TextHistory(0)) m_pText->addItem(entry);
+    MakeFindTextBox(m_pText);
     bool matchCase = false, wholeWord = false;
     Workbench().FindOptions(matchCase, wholeWord);
     m_pCase = new QCheckBox(QString::fromUtf8("区分大小写(&C)"), this);
@@ -119,6 +123,13 @@ class HtmlFindDialog : public QDialog {
     layout->addLayout(buttons);
     connect(next, &QPushButton::clicked, this, &HtmlFindDialog::OnFindNext);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+  }
+
+  // The text box takes the focus with its text selected, so that typing
+  // starts a new search text.
+  void FocusText() {
+    m_pText->setFocus(Qt::OtherFocusReason);
+    m_pText->lineEdit()->selectAll();
   }
 
   void OnFindNext() {
@@ -195,6 +206,7 @@ bool CMfcieView::IsActiveView() const {
 void CMfcieView::BuildWebEngine() {
   m_pWeb = new QWebEngineView(this);
   m_pWeb->setObjectName("htmlPage");
+  m_pWeb->setPage(new HtmlPage([this](const QUrl& url) { NavigateTo(url.toLocalFile()); }, m_pWeb));
   m_pWeb->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_pWeb, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowContextMenu(m_pWeb->mapToGlobal(at)); });
@@ -602,6 +614,8 @@ void CMfcieView::ShowFindDialog() {
   if (!dialog) dialog = new HtmlFindDialog(this);
   dialog->show();
   dialog->raise();
+  dialog->activateWindow();
+  dialog->FocusText();
 }
 
 bool CMfcieView::SaveAs(const QString& path) {
@@ -650,9 +664,7 @@ void CMfcieView::PrintTo(QPrinter* printer) {
 
 void CMfcieView::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, &CMfcieView::PrintTo);
-  preview.exec();
+  RunPrintPreview(printer, this, [this](QPrinter* target) { PrintTo(target); });
 }
 
 void CMfcieView::ShowContextMenu(const QPoint& globalPosition) {

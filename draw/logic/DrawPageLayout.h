@@ -45,3 +45,18 @@ struct HeaderFooterPoints {
 };
 HeaderFooterPoints HeaderFooterLayout(const PageCell& cell, DrawSize pageSize, const DrawRect& marginsTwips,
                                       int textHeight);
+
+// The boxes (y up) the three texts take on the printed page, from the
+// points above and the texts' widths and height in drawing units: each
+// lies within the page and between its left and right margins (a wider
+// text is cut to that width); the date moves to the right margin, or a
+// line below the page number, rather than run into the page number.
+struct HeaderFooterBoxes {
+  DrawRect pageNumber, title, date;
+};
+HeaderFooterBoxes FitHeaderFooter(const HeaderFooterPoints& points, const PageCell& cell, DrawSize pageSize,
+                                  const DrawRect& marginsTwips, int textHeight, int pageNumberWidth, int titleWidth,
+                                  int dateWidth);
+
+// The margin guides of one page only (the guides of page cell).
+std::vector<GridLine> PageMarginGuides(const PageCell& cell, DrawSize pageSize, const DrawRect& marginsTwips);

@@ -22,7 +22,8 @@ void AddName(std::vector<std::string>& names, const std::string& name) {
 }
 
 // The walk, by the node's subtype; depth is bounded so that no expression
-// can exhaust the stack.
+// can exhaust the stack. Kinds the walk has no rule of their own for are
+// walked through all their expressions.
 void Collect(const ProgramNode* node, std::vector<std::string>& names, int depth) {
   while (node && depth < 10000) {
     const int s = node->subtype;
@@ -61,9 +62,19 @@ void Collect(const ProgramNode* node, std::vector<std::string>& names, int depth
       ++depth;
       continue;
     }
+    // A parameter matrix is a variable the equation uses too.
+    if (s == 147) {
+      if (const CVariable* v = node->child1.variable()) AddName(names, v->GetName());
+      return;
+    }
+    // Every other kind (a lag range, a sum, a value at a time, ...): the
+    // expressions below it, so that no variable under it is lost.
+    for (const NodeSlot* slot : {&node->value, &node->child1, &node->child2, &node->child3, &node->child4})
+      Collect(slot->node(), names, depth + 1);
     return;
   }
 }
+
 
 // The rectangle with y down (as a window shows it), each pair ordered.
 DrawRect Downward(const DrawRect& r) {
@@ -129,11 +140,14 @@ void LayoutModelVariables(DrawingModel& drawing, const std::vector<std::string>&
   if (height > 0 && needed > height) drawing.SetPageCount(drawing.m_nPagesAcross, needed / height + 1);
 }
 
-CDrawObj* AddLink(DrawingModel& drawing, CDrawObj* from, CDrawObj* to, const DrawAttributes& defaults) {
+namespace {
+
+CDrawObj* AddRoutedLink(DrawingModel& drawing, LinkRouter& router, CDrawObj* from, CDrawObj* to,
+                        const DrawAttributes& defaults) {
   if (!from || !to) return nullptr;
   const std::string name = from->m_strName + "_To_" + to->m_strName;
   if (drawing.FindObjectByName(name)) return nullptr;
-  const LinkPlacement place = PlaceLink(from->m_rcPosition, to->m_rcPosition);
+  const LinkPlacement place = router.Place(*from, *to, PlaceLink(from->m_rcPosition, to->m_rcPosition));
   auto link = std::make_unique<CDrawRect>(DrawRect(from->GetHandle(place.fromHandle), to->GetHandle(place.toHandle)),
                                           defaults);
   link->m_nShapeKind = kShapeBrokenLine;
@@ -144,7 +158,25 @@ CDrawObj* AddLink(DrawingModel& drawing, CDrawObj* from, CDrawObj* to, const Dra
   CDrawObj* added = drawing.Add(std::move(link), false);
   added->Connect(to, place.toHandle, false);
   added->Connect(from, place.fromHandle, true);
+  router.AddLink(*added);
   return added;
+}
+
+}  // namespace
+
+CDrawObj* AddLink(DrawingModel& drawing, CDrawObj* from, CDrawObj* to, const DrawAttributes& defaults) {
+  LinkRouter router(drawing);
+  return AddRoutedLink(drawing, router, from, to, defaults);
+}
+
+void AddModelStructureLinks(DrawingModel& drawing, const std::vector<EquationUses>& equations,
+                            const DrawAttributes& defaults) {
+  LinkRouter router(drawing);
+  for (const EquationUses& equation : equations) {
+    CDrawObj* box = drawing.FindObjectByName(equation.name);
+    for (const std::string& used : equation.uses)
+      if (CDrawObj* target = drawing.FindObjectByName(used)) AddRoutedLink(drawing, router, box, target, defaults);
+  }
 }
 
 void DrawModelStructure(DrawingModel& drawing, const ModelRecord* model, const DrawAttributes& defaults) {
@@ -155,12 +187,11 @@ void DrawModelStructure(DrawingModel& drawing, const ModelRecord* model, const D
   for (const CVariable* v : model->m_aLeftSeries)
     if (v) endogenous.push_back(v->GetName());
   LayoutModelVariables(drawing, exogenous, endogenous, defaults);
+  std::vector<EquationUses> equations;
   for (const CVariable* e : model->m_aLeftSeries) {
     if (!e) continue;
-    CDrawObj* box = drawing.FindObjectByName(e->GetName());
     const ProgramNode* equation = EquationOf(e);
-    const ProgramNode* right = equation ? equation->child2.node() : nullptr;
-    for (const std::string& used : CollectEquationNames(right))
-      if (CDrawObj* target = drawing.FindObjectByName(used)) AddLink(drawing, box, target, defaults);
+    equations.push_back({e->GetName(), CollectEquationNames(equation ? equation->child2.node() : nullptr)});
   }
+  AddModelStructureLinks(drawing, equations, defaults);
 }

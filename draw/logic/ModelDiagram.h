@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/logic/DrawingModel.h"
+#include "draw/logic/LinkRouting.h"
 
 class ModelRecord;
 struct ProgramNode;
@@ -17,16 +18,7 @@ struct ProgramNode;
 // once (names compare without regard to case; the first spelling stays).
 std::vector<std::string> CollectEquationNames(const ProgramNode* expression);
 
-// Where a link between two boxes starts and ends: handles on the equation
-// variable's box B and on the used variable's box T, the bend orientation
-// (1 horizontal first) and the bend offset.
-struct LinkPlacement {
-  int fromHandle = 0;
-  int toHandle = 0;
-  int bendHorizontal = 1;
-  int bend = 0;
-  friend bool operator==(const LinkPlacement&, const LinkPlacement&) = default;
-};
+// The placement the table gives a link from box B to box T.
 LinkPlacement PlaceLink(const DrawRect& from, const DrawRect& to);
 
 // Adds the boxes of the exogenous and then the endogenous names; the
@@ -35,8 +27,18 @@ LinkPlacement PlaceLink(const DrawRect& from, const DrawRect& to);
 void LayoutModelVariables(DrawingModel& drawing, const std::vector<std::string>& exogenous,
                           const std::vector<std::string>& endogenous, const DrawAttributes& defaults);
 // A link from box B to box T named "B_To_T", unless one of that name is
-// there already; null then or when either is missing.
+// there already; null then or when either is missing. The link is placed
+// by PlaceLink, moved where it would not be told apart (LinkRouter).
 CDrawObj* AddLink(DrawingModel& drawing, CDrawObj* from, CDrawObj* to, const DrawAttributes& defaults);
+
+// The links of every equation, in order: from the box of the equation's
+// variable to the box of each name it uses (names without a box get none).
+struct EquationUses {
+  std::string name;
+  std::vector<std::string> uses;
+};
+void AddModelStructureLinks(DrawingModel& drawing, const std::vector<EquationUses>& equations,
+                            const DrawAttributes& defaults);
 
 // The whole diagram of a model record (nothing for null).
 void DrawModelStructure(DrawingModel& drawing, const ModelRecord* model, const DrawAttributes& defaults);

@@ -127,29 +127,26 @@ void PaintBrokenLine(QPainter& p, const CDrawObj& obj, int w) {
   }
   for (QPointF q : {s, first, last, e}) path << QPointF(q.x(), -q.y());
   p.drawPolyline(path);
-  // A head is two strokes from the end to points 10 along its first or
-  // last segment and 5 to either side of it.
-  auto strokes = [&p](QPointF tip, QPointF a, QPointF b) {
-    for (QPointF q : {a, b}) p.drawLine(QPointF(tip.x(), -tip.y()), QPointF(q.x(), -q.y()));
+  // A head is two strokes from the end to points 10 along the line and 5
+  // to either side of it, along the first run of the line that is longer
+  // than the pen's pull at the ends (a bend at an end leaves a run of none
+  // there); the last run when none is.
+  auto head = [&p, w](QPointF tip, std::initializer_list<QPointF> onward) {
+    const QPointF farthest = *(onward.end() - 1);
+    for (QPointF next : onward) {
+      const QPointF d = next - tip;
+      if (next != farthest && std::abs(d.x()) + std::abs(d.y()) <= w + 0.5) continue;
+      const bool horizontal = std::abs(d.x()) >= std::abs(d.y());
+      const double step = (horizontal ? d.x() : d.y()) > 0 ? 10 : -10;
+      const QPointF along = horizontal ? QPointF(step, 0) : QPointF(0, step);
+      const QPointF side = horizontal ? QPointF(0, 5) : QPointF(5, 0);
+      for (QPointF q : {tip + along - side, tip + along + side})
+        p.drawLine(QPointF(tip.x(), -tip.y()), QPointF(q.x(), -q.y()));
+      return;
+    }
   };
-  if (obj.m_bArrowStart) {
-    if (obj.m_bBendHorizontal) {
-      const double dx = first.x() > s.x() ? 10 : -10;
-      strokes(s, s + QPointF(dx, -5), s + QPointF(dx, 5));
-    } else {
-      const double dy = first.y() <= s.y() ? -10 : 10;
-      strokes(s, s + QPointF(-5, dy), s + QPointF(5, dy));
-    }
-  }
-  if (obj.m_bArrowEnd) {
-    if (obj.m_bBendHorizontal) {
-      const double dx = last.x() <= e.x() ? -10 : 10;
-      strokes(e, e + QPointF(dx, -5), e + QPointF(dx, 5));
-    } else {
-      const double dy = last.y() <= e.y() ? -10 : 10;
-      strokes(e, e + QPointF(-5, dy), e + QPointF(5, dy));
-    }
-  }
+  if (obj.m_bArrowStart) head(s, {first, last, e});
+  if (obj.m_bArrowEnd) head(e, {last, first, s});
 }
 
 void PaintPlaceholder(QPainter& p, const QRectF& r, const QString& label) {

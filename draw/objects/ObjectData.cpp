@@ -1,6 +1,7 @@
 #include "draw/objects/ObjectData.h"
 
 #include <QApplication>
+#include <QString>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
@@ -20,12 +21,18 @@ namespace {
 // Names this long name no data (the data page's limit).
 constexpr std::size_t kNameLimit = 260;
 
+// The status bar says when a name was found in none of the data searched
+// (in the data priority the user picked), and the text goes once a later
+// look-up finds its name.
 CVariable* VariableOfName(const std::string& name) {
   CUiEvaluation* evaluation = Workbench().Evaluation();
-  if (!evaluation || name.empty() || name.size() >= kNameLimit) return nullptr;
+  if (name.empty() || name.size() >= kNameLimit) return nullptr;
   // An explicit refresh: a typed expression is evaluated when no variable
   // has the name.
-  return evaluation->GetVariableForText(name, Workbench().PriorityData(), 1);
+  const int priority = Workbench().PriorityData();
+  CVariable* variable = evaluation ? evaluation->GetVariableForText(name, priority, 1) : nullptr;
+  Workbench().SetStatusText(variable ? QString() : QString::fromStdString(NameNotFoundInDataText(name, priority)));
+  return variable;
 }
 
 const Matrix* MatrixOf(const CVariable* variable) {

@@ -128,6 +128,8 @@ class CDrawView : public CZoomView,
   void OnFilePageSetup();
   // The header and footer texts drawn on the last pages printed (tests).
   std::vector<QStringList> m_printedHeaders;
+  // And the boxes (drawing units, y up) their non-empty texts took.
+  std::vector<std::vector<DrawRect>> m_printedHeaderBoxes;
 
   // --- the model structure diagram
   void DrawModelStructure(const ModelRecord* model);

@@ -4,11 +4,11 @@
 // drawing attributes ask for them; the preview shows the margin guides
 // too. Page setup edits the view's margins and the printer.
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -16,6 +16,7 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
 #include "draw/logic/DrawMessages.h"
 #include "draw/logic/DrawPageLayout.h"
@@ -24,6 +25,8 @@
 #include "editor/richtext/RichPrinter.h"
 
 namespace {
+
+constexpr int kHeaderFontUnits = 14;  // 10 points: 10/72 inch
 
 QColor ColorOf(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -55,6 +58,7 @@ bool CDrawView::PrintDrawing(QPrinter& printer, bool preview) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   m_printedHeaders.clear();
+  m_printedHeaderBoxes.clear();
   const DrawSize total = drawing.GetSize();
   const DrawSize page{total.cx / across, total.cy / std::max(1, drawing.m_nPagesDown)};
   // Device pixels per drawing unit (a hundredth of an inch).
@@ -74,29 +78,45 @@ bool CDrawView::PrintDrawing(QPrinter& printer, bool preview) {
     painter.save();
     painter.scale(scale, scale);
     painter.translate(-origin.x, origin.y);
+    // Nothing of the page's own print runs past its edges, nor past the
+    // paper's where the paper is the smaller.
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    painter.setClipRect(QRectF(ToScene(origin), QSizeF(std::min<double>(page.cx, paper.width() / scale),
+                                                       std::min<double>(page.cy, paper.height() / scale))));
     if (preview) {
       QPen pen(Qt::black, 0, Qt::DotLine);
       painter.setPen(pen);
-      for (const GridLine& line : MarginGuides(total, across, drawing.m_nPagesDown, m_rcPageMargins))
+      for (const GridLine& line : PageMarginGuides(cell, page, m_rcPageMargins))
         painter.drawLine(ToScene(line.from), ToScene(line.to));
     }
     const QStringList texts = HeaderTexts(n, title, switches);
     m_printedHeaders.push_back(texts);
+    m_printedHeaderBoxes.emplace_back();
     if (switches.printPageNumber || switches.printTitle || switches.printDate) {
+      // A 10-point font in drawing units (a hundredth of an inch), so that
+      // it has its size on every device.
       QFont font = painter.font();
-      font.setPointSizeF(10);
+      font.setPixelSize(kHeaderFontUnits);
       painter.setFont(font);
       painter.setPen(Qt::black);
-      // The height of "A" in drawing units at the font's size on paper.
-      const int h = std::max(1, static_cast<int>(font.pointSizeF() * 100 / 72));
-      const HeaderFooterPoints at = HeaderFooterLayout(cell, page, m_rcPageMargins, h);
-      auto draw = [&painter](DrawPoint p, const QString& text) {
-        if (text.isEmpty()) return;
-        painter.drawText(QRectF(ToScene(p), QSizeF(10000, 1000)), Qt::AlignLeft | Qt::AlignTop, text);
+      const QFontMetricsF metrics(font);
+      const int h = static_cast<int>(std::ceil(metrics.height()));
+      auto width = [&metrics](const QString& text) {
+        return text.isEmpty() ? 0 : static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
       };
-      draw(at.pageNumber, texts[0]);
-      draw(at.title, texts[1]);
-      draw(at.date, texts[2]);
+      const HeaderFooterPoints at = HeaderFooterLayout(cell, page, m_rcPageMargins, h);
+      const HeaderFooterBoxes boxes = FitHeaderFooter(at, cell, page, m_rcPageMargins, h, width(texts[0]),
+                                                      width(texts[1]), width(texts[2]));
+      auto draw = [&](const DrawRect& box, const QString& text) {
+        if (text.isEmpty()) return;
+        const QRectF r(ToScene({box.left, box.top}), QSizeF(box.Width(), h));
+        m_printedHeaderBoxes.back().push_back(box);
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         metrics.elidedText(text, Qt::ElideRight, r.width()));
+      };
+      draw(boxes.pageNumber, texts[0]);
+      draw(boxes.title, texts[1]);
+      draw(boxes.date, texts[2]);
     }
     painter.restore();
   }
@@ -121,15 +141,10 @@ void CDrawView::OnFilePrint() {
 }
 
 void CDrawView::OnFilePrintPreview() {
-  QPrintPreviewDialog preview(&ApplicationPrinter(), this);
-  preview.setObjectName("printPreview");
-  preview.setWindowTitle(QString::fromUtf8("打印预览"));
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+  RunPrintPreview(ApplicationPrinter(), this, [this](QPrinter* printer) {
     printer->setFromTo(0, 0);
     PrintDrawing(*printer, true);
   });
-  preview.resize(900, 700);
-  preview.exec();
 }
 
 void CDrawView::OnFilePageSetup() {

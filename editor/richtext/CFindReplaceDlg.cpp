@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/Workbench.h"
+#include "app/ui/FindTextBox.h"
 #include "editor/richtext/CWordPadView.h"
 
 namespace {
@@ -37,7 +38,8 @@ CFindReplaceDlg::CFindReplaceDlg(CWordPadView* view, bool replace, const QString
   setAttribute(Qt::WA_DeleteOnClose);
   auto* form = new QFormLayout;
   m_pFind = TextBox(this, "findText", Workbench().TextHistory(0));
-  m_pFind->setEditText(findText);
+  MakeFindTextBox(m_pFind);
+  FillFindTextBox(m_pFind, findText);
   m_pFind->setAccessibleName(QString::fromUtf8("查找内容"));
   form->addRow(QString::fromUtf8("查找内容(&N):"), m_pFind);
   if (replace) {
@@ -90,7 +92,7 @@ CFindReplaceDlg* CFindReplaceDlg::Show(CWordPadView* view, bool replace, const Q
     open = nullptr;
   }
   if (!open) open = new CFindReplaceDlg(view, replace, findText);
-  else if (!findText.isEmpty()) open->m_pFind->setEditText(findText);
+  else if (!findText.isEmpty()) FillFindTextBox(open->m_pFind, findText);
   open->show();
   open->raise();
   open->activateWindow();

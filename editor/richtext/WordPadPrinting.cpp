@@ -3,7 +3,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextBlock>
@@ -17,6 +16,7 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
 #include "app/ui/PrintPage.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
 #include "editor/logic/PageSetupRules.h"
 #include "editor/richtext/CWordPadView.h"
@@ -141,14 +141,7 @@ void CWordPadView::OnFilePrint(bool withDialog) {
 }
 
 void CWordPadView::OnFilePrintPreview() {
-  QPrintPreviewDialog preview(&ApplicationPrinter(), this);
-  preview.setObjectName("printPreview");
-  preview.setWindowTitle(QString::fromUtf8("打印预览"));
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-    PrintDocument(*printer, true);
-  });
-  preview.resize(900, 700);
-  preview.exec();
+  RunPrintPreview(ApplicationPrinter(), this, [this](QPrinter* printer) { PrintDocument(*printer, true); });
 }
 
 void CWordPadView::OnPageSetup() {

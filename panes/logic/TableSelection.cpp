@@ -20,6 +20,7 @@ void FillView(TableView& view, const Table& table, int axes) {
     texts.reserve(items.size());
     for (int i = 0; i < static_cast<int>(items.size()); ++i) texts.push_back(GetArrayStringOneLine(items, i));
     view.items.push_back(std::move(texts));
+    view.itemTexts.emplace_back(items.begin(), items.end());
   }
 }
 

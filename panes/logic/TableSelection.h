@@ -19,8 +19,10 @@ struct TableView {
   int kind = 0;
   int fixedCount = 0;  // F: axes - 2
   std::vector<std::string> axisNames;
-  // The items of each axis as one-line display texts.
+  // The items of each axis as one-line display texts, and as the table
+  // holds them (fields ended by line feeds, field 0 the item's name).
   std::vector<std::vector<std::string>> items;
+  std::vector<std::vector<std::string>> itemTexts;
 };
 // The view of a table variable; kind 0 for a variable that is not a table.
 TableView ViewOfTable(CVariable* variable);

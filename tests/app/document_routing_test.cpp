@@ -89,10 +89,16 @@ TEST(DocumentRouting, SendsEachFileToItsPlace) {
       {"p.txt", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotProgram},  // program template first
       {"e.reg", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotResult},
       {"x.cbm", kOpenAsProject, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      // A chart file opens as its chart, unless the user chose otherwise.
+      {"c.oc2", -1, false, false, OpenRoute::kChartFile, kSlotData},
+      {"C.OC2", -1, false, false, OpenRoute::kChartFile, kSlotData},
+      {"c.oc2", kOpenAsProgram, false, false, OpenRoute::kWindow, kSlotProgram},
+      {"c.oc2", kOpenAsData, false, false, OpenRoute::kProjectData, kSlotData},
       // Open already: a window comes forward, a data file loads again.
       {"p.txt", -1, true, false, OpenRoute::kBringForward, kSlotProgram},
       {"v.cbv", -1, true, false, OpenRoute::kBringForward, kSlotDrawing},
       {"d.cbd", -1, true, false, OpenRoute::kProjectData, kSlotData},
+      {"c.oc2", -1, true, false, OpenRoute::kBringForward, kSlotProgram},
       {"p.txt", kOpenAsData, true, false, OpenRoute::kProjectData, kSlotData},
       // After a stop, data files and drawings of the selection are left out.
       {"d.cbd", -1, false, true, OpenRoute::kSkip, kSlotData},

@@ -6,6 +6,8 @@
 #include "data_file_fixture.h"
 #include "datafile/AtomicFileWriter.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class DataStatementsTest : public DataFileTest {};
@@ -120,6 +122,42 @@ TEST_F(DataStatementsTest, AGroupOfUnlikeBooksLoadsBackAsSaved) {
   EXPECT_EQ(ReadBytes(Path("third.cbd")), again);
 }
 
+// No reader loads nothing in silence: a missing file, one that cannot be
+// read (a folder or a FIFO in its place) and an empty one each fail the
+// statement with a message naming the file, whatever the reader.
+TEST_F(DataStatementsTest, EveryReaderRefusesAMissingUnreadableOrEmptyFile) {
+  enum class State { Missing, Folder, Fifo, Empty };
+  struct Case {
+    const char* file;
+    State state;
+    const char* message;
+  } cases[] = {
+      {"gone.txt", State::Missing, "Failed in opening file \"gone.txt\"(File not exists.)"},
+      {"gone.rtf", State::Missing, "Failed in opening file \"gone.rtf\"(File not exists.)"},
+      {"gone.cbd", State::Missing, "failed in loading data file [gone.cbd]. Current Path is ["},
+      {"gone.xls", State::Missing, "failed in loading data file [gone.xls]. Current Path is ["},
+      {"R07", State::Missing, "failed in loading data file [R07]. Current Path is ["},
+      {"dir.txt", State::Folder, "dir.txt\": it is a folder."},
+      {"dir.rtf", State::Folder, "dir.rtf\": it is a folder."},
+      {"dir.cbd", State::Folder, "dir.cbd\": it is a folder."},
+      {"dir.xls", State::Folder, "dir.xls\": it is a folder."},
+      {"pipe.txt", State::Fifo, "pipe.txt\": it is not a regular file."},
+      {"pipe.cbd", State::Fifo, "pipe.cbd\": it is not a regular file."},
+      {"pipe.xls", State::Fifo, "pipe.xls\": it is not a regular file."},
+      {"empty.cbd", State::Empty, "empty.cbd\" is empty."},
+      {"empty.xls", State::Empty, "empty.xls: the file is truncated"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path(c.file);
+    if (c.state == State::Folder) std::filesystem::create_directory(path);
+    if (c.state == State::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << c.file;
+    if (c.state == State::Empty) WriteBytes(path, "");
+    EXPECT_FALSE(Run(std::string("Q = |7|;\nLOADDATA \"") + c.file + "\";\nPRINT Q;\n")) << c.file;
+    EXPECT_NE(messages_.find(c.message), std::string::npos) << c.file << ": " << messages_;
+    EXPECT_EQ(printed_.find("[1]"), std::string::npos) << c.file << ": " << printed_;
+  }
+}
+
 TEST_F(DataStatementsTest, FailuresOfTheStatements) {
   EXPECT_FALSE(Run("LOADDATA \"missing.cbd\";\n"));
   EXPECT_NE(messages_.find("failed in loading data file [missing.cbd]. Current Path is ["), std::string::npos)
@@ -137,6 +175,11 @@ TEST_F(DataStatementsTest, FailuresOfTheStatements) {
   EXPECT_NE(messages_.find("last optional argument to save data to binary file x.cbd is ignored."),
             std::string::npos)
       << messages_;
+
+  // The report grid is the result window's: a run without one has none.
+  EXPECT_FALSE(Run("REPORT \"level\", 1234.5;\nSAVEDATA REPORT, \"r.xls\";\n"));
+  EXPECT_NE(messages_.find("failed in saving report data to [r.xls]"), std::string::npos) << messages_;
+  EXPECT_FALSE(std::filesystem::exists(Path("r.xls")));
 
   // A text data file that holds a statement is refused and nothing of it runs.
   WriteBytes(Path("evil.txt"), "a = 1;\nSAVEDATA a, \"written.cbd\";\n");

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 
 #include "app/ui/CGraphDataPage.h"
 #include "app/ui/MessageBox.h"
+#include "draw/logic/DrawPageLayout.h"
 #include "draw/logic/DrawingFile.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/objects/CDrawLinePage.h"
@@ -355,6 +358,44 @@ TEST_F(DrawViewTest, CopiedObjectsPasteIntoAnotherDrawingWithTheirAttachments) {
   EXPECT_EQ(text.m_rcPosition, DrawRect(origin.x, origin.y, origin.x + 100, origin.y - 100));
 }
 
+// An arrow head lies along the line even where a bend at the line's end
+// leaves the first run without length (a straight link of the model
+// diagram, horizontal first with bend 0): seen from the rendered scene.
+TEST_F(DrawViewTest, ArrowHeadsFollowTheLineWhereTheFirstRunHasNoLength) {
+  struct Case {
+    DrawRect position;
+    int bendHorizontal;
+    QPoint inHead;   // a point of the head's strokes, scene pixels
+    QPoint outside;  // where a head pointing the wrong way would be
+  } cases[] = {
+      {{20, -50, 120, -50}, 1, {27, 46}, {13, 46}},    // left to right, arrow at the left end
+      {{120, -50, 20, -50}, 1, {113, 46}, {127, 46}},  // right to left, arrow at the right end
+      {{60, -20, 60, -120}, 0, {56, 27}, {56, 13}},    // downward, vertical first
+  };
+  for (const Case& c : cases) {
+    doc->model().DeleteAll();
+    auto line = std::make_unique<CDrawRect>(c.position, CDrawView::DefaultAttributes());
+    line->m_nShapeKind = kShapeBrokenLine;
+    line->m_bBendHorizontal = c.bendHorizontal;
+    line->m_nBend = 0;
+    line->m_bArrowStart = 1;
+    doc->model().Add(std::move(line), true);
+    QImage image(160, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc->scene()->render(&painter, QRectF(0, 0, 160, 160), QRectF(0, 0, 160, 160));
+    painter.end();
+    auto dark = [&image](QPoint p) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (qGray(image.pixel(p + QPoint(dx, dy))) < 128) return true;
+      return false;
+    };
+    EXPECT_TRUE(dark(c.inHead)) << c.position.left << "," << c.position.top;
+    EXPECT_FALSE(dark(c.outside)) << c.position.left << "," << c.position.top;
+  }
+}
+
 TEST_F(DrawViewTest, TwoByTwoPagesPrintFourPagesWithTheirHeaders) {
   doc->SetPageCount(2, 2);
   for (int k = 0; k < 4; ++k) AddRect(DrawRect(100 + 850 * (k % 2), -100 - 1100 * (k / 2), 300 + 850 * (k % 2), -300 - 1100 * (k / 2)));
@@ -377,6 +418,32 @@ TEST_F(DrawViewTest, TwoByTwoPagesPrintFourPagesWithTheirHeaders) {
     EXPECT_FALSE(view->m_printedHeaders[static_cast<std::size_t>(n)][2].isEmpty());
   }
   EXPECT_NE(doc->model().m_pSummary->GetTime(CDocSummaryInfo::kLastPrinted), printedBefore);
+  // Each text's box lies on its own page between the left and right
+  // margins, the title above the top margin, the footer below the bottom
+  // one, and no two texts overlap.
+  ASSERT_EQ(view->m_printedHeaderBoxes.size(), 4u);
+  const DrawRect& m = view->m_rcPageMargins;
+  for (int n = 0; n < 4; ++n) {
+    const std::vector<DrawRect>& on = view->m_printedHeaderBoxes[static_cast<std::size_t>(n)];
+    ASSERT_EQ(on.size(), 3u);
+    const int x0 = 850 * (n % 2), y0 = -1100 * (n / 2);
+    for (const DrawRect& box : on) {
+      EXPECT_GE(box.left, x0 + MarginToDrawing(m.left)) << n;
+      EXPECT_LE(box.right, x0 + 850 - MarginToDrawing(m.right)) << n;
+      EXPECT_GT(box.top, box.bottom);
+      EXPECT_LT(box.top - box.bottom, 40) << "a 10-point line, not a display font blown up to the printer";
+    }
+    const DrawRect& number = on[0];
+    const DrawRect& titleBox = on[1];
+    const DrawRect& date = on[2];
+    EXPECT_LE(titleBox.top, y0);
+    EXPECT_GE(titleBox.bottom, y0 - MarginToDrawing(m.top));
+    for (const DrawRect& footer : {number, date}) {
+      EXPECT_LE(footer.top, y0 - 1100 + MarginToDrawing(m.bottom));
+      EXPECT_GE(footer.bottom, y0 - 1100);
+    }
+    EXPECT_TRUE(date.right < number.left || date.left > number.right || date.top < number.bottom) << n;
+  }
   // The switches off: no header texts.
   bench.options.m_drawOptions.w76 = bench.options.m_drawOptions.w80 = bench.options.m_drawOptions.w84 = 0;
   ASSERT_TRUE(view->PrintDrawing(printer, false));

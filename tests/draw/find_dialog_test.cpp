@@ -150,6 +150,17 @@ TEST_F(FindDialogTest, ReplacementsWaitForTheUsersYesNamingTheFilesAndReplacemen
   EXPECT_EQ(ScratchFolder::Read(b), "xaa");
   EXPECT_EQ(ScratchFolder::Read(bin), std::string("a\0", 2));
   EXPECT_TRUE(Pane(1).contains(QString::fromStdString("  (Line=1, Pos=3-5): 2 被替换了.     File= " + a)));
+  // The search's total, then the replacements under their own heading and
+  // their count: the pane does not read as more hits after the total.
+  const QString pane = Pane(1);
+  const qsizetype total = pane.indexOf(QString::fromUtf8("查找到的个数: 4"));
+  const qsizetype heading = pane.indexOf(QString::fromUtf8("置换成 \"aa\" 的记录:"));
+  const qsizetype record = pane.indexOf(QString::fromUtf8("被替换了."));
+  const qsizetype count = pane.indexOf(QString::fromUtf8("被置换的个数: 3"));
+  ASSERT_GE(total, 0) << pane.toStdString();
+  EXPECT_LT(total, heading) << pane.toStdString();
+  EXPECT_LT(heading, record) << pane.toStdString();
+  EXPECT_LT(pane.lastIndexOf(QString::fromUtf8("被替换了.")), count) << pane.toStdString();
 }
 
 TEST_F(FindDialogTest, LinkLinesAreWrittenOnlyAfterTheUserAgreedToTheirFiles) {

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
 #include <QTextBrowser>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -18,6 +21,7 @@
 #include "draw/html/CMfcieDoc.h"
 #include "draw/html/CMfcieView.h"
 #include "draw/html/HtmlEngine.h"
+#include "draw/html/HtmlPage.h"
 #include "draw/html/HtmlScripts.h"
 #include "editor/richtext/CWordPadView.h"
 
@@ -155,6 +159,42 @@ TEST_F(HtmlEngineTest, TermsAreMarkedOnceFoundOneByOneAndThePageBecomesText) {
   auto* window = qobject_cast<CWordPadView*>(view->PageToProgramWindow());
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->GetPlainText().contains(QString::fromUtf8("利率 changed twice.")));
+}
+
+TEST_F(HtmlEngineTest, ALinkOfALocalPageOpensTheLocalPageItLeadsTo) {
+  QTemporaryDir dir;
+  auto write = [&](const QString& name, const QByteArray& html) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html);
+  };
+  write("first.html", "<html><head><title>First</title></head><body><a id='next' href='second.html'>next</a></body></html>");
+  write("second.html", "<html><head><title>Second</title></head><body>the second page</body></html>");
+  auto* doc = new CMfcieDoc;
+  auto* view = new CMfcieView(doc);
+  workbench.AddChildFrame(view);
+  QSignalSpy loaded(view, &CMfcieView::loadDone);
+  doc->OnOpenDocument(dir.filePath("first.html"));
+  if (!view->IsComplete()) ASSERT_TRUE(loaded.wait(30000));
+  ASSERT_TRUE(view->UsesWebEngine());
+  auto* web = view->findChild<QWebEngineView*>();
+  for (int i = 0; web->title() != "First" && i < 400; ++i) QTest::qWait(25);
+  ASSERT_EQ(web->title(), "First");
+  // The user's click on the link (a click event of the page's own).
+  web->page()->runJavaScript("document.getElementById('next').click()", QWebEngineScript::ApplicationWorld);
+  for (int i = 0; (view->Address() != dir.filePath("second.html") || doc->GetTitle() != "Second") && i < 400; ++i)
+    QTest::qWait(25);
+  EXPECT_EQ(view->Address(), dir.filePath("second.html"));
+  EXPECT_EQ(doc->GetTitle(), "Second");
+}
+
+TEST(HtmlPageTest, OnlyLocalPagesOpenLocalPagesThemselves) {
+  const QUrl local = QUrl::fromLocalFile("/tmp/a.html"), other = QUrl::fromLocalFile("/tmp/b.html");
+  const QUrl remote("https://example.org/page.html");
+  EXPECT_TRUE(LocalPageMayOpen(local, other));
+  EXPECT_FALSE(LocalPageMayOpen(remote, other)) << "a remote page stays cut off from local files";
+  EXPECT_FALSE(LocalPageMayOpen(local, remote)) << "left to the engine";
+  EXPECT_FALSE(LocalPageMayOpen(remote, QUrl("https://example.org/next.html")));
 }
 
 TEST(HtmlScriptsTest, ArgumentsGoInAsJsonNotAsScript) {

@@ -3,13 +3,17 @@
 // right side uses, placed by where the boxes lie.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
 #include "../estim/model_run_fixture.h"
 #include "draw/logic/ModelDiagram.h"
+#include "lang/NodeKinds.h"
+#include "lang/ProgramNode.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CSplitFrame.h"
+#include "tests/draw/LinkOverlap.h"
 #include "tests/support/FakeWorkbench.h"
 
 namespace {
@@ -63,7 +67,60 @@ TEST(ModelDiagram, LinksArePlacedByWhereTheBoxesLie) {
   for (const Case& c : cases) EXPECT_EQ(PlaceLink(b, c.t), c.place) << c.t.left << "," << c.t.top;
 }
 
-class KleinDiagramTest : public ModelRunTest {};
+// A model of a thousand equations gets its diagram in moments: the links'
+// placement does not grow with the square of their number.
+TEST(ModelDiagram, AThousandEquationsArePlacedInMoments) {
+  DrawingModel drawing;
+  LayoutModelVariables(drawing, Names("x", 200), Names("e", 1000), Defaults());
+  std::vector<EquationUses> equations;
+  for (int i = 0; i < 1000; ++i) {
+    EquationUses equation{"e" + std::to_string(i), {}};
+    for (int k = 0; k < 5; ++k)
+      equation.uses.push_back(k % 2 ? "x" + std::to_string((i * 7 + k * 13) % 200)
+                                    : "e" + std::to_string((i * 3 + k) % 1000));
+    equations.push_back(std::move(equation));
+  }
+  const std::size_t boxes = drawing.Count();
+  const auto start = std::chrono::steady_clock::now();
+  AddModelStructureLinks(drawing, equations, Defaults());
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(drawing.Count() - boxes, 5000u);
+  EXPECT_LT(seconds, 10.0) << "took " << seconds << " s";
+}
+
+class KleinDiagramTest : public ModelRunTest {
+ protected:
+  // The right side of the first assignment below node.
+  static const ProgramNode* RightSide(const ProgramNode* node) {
+    if (!node) return nullptr;
+    if (node->type == MatrixAssign_Type) return node->child2.node();
+    for (const NodeSlot* slot : {&node->value, &node->child1, &node->child2, &node->child3})
+      if (const ProgramNode* found = RightSide(slot->node())) return found;
+    return nullptr;
+  }
+};
+
+// Every variable of the right side is collected, under whatever node: the
+// kinds with rules of their own and the others (a lag range, a sum, a
+// value at a time) alike.
+TEST_F(KleinDiagramTest, TheWalkCollectsTheVariablesUnderEveryKindOfNode) {
+  for (const char* name : {"y", "a", "b", "c", "d", "e", "f", "g"}) ProjectSeries(name, 1990, std::vector<double>(12, 1.0));
+  struct Case {
+    const char* equation;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"y = 1 + 0.5 * a + Log(b) + Pow(c, 2);", {"a", "b", "c"}},
+      {"y = a(-1 To -2) + b;", {"a", "b"}},
+      {"y = Sum(a) + b[1995] + c;", {"a", "b", "c"}},
+      {"y = -(a + A) * Exp(b(-1)) / Abs(c - d);", {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    MakeEnvironment(false);
+    ProgramNode* root = Parse(std::string("MODEL m\n  ") + c.equation + "\nEND MODEL;\n");
+    ASSERT_EQ(Errors(), 0) << c.equation << (Messages().empty() ? "" : Messages().front());
+    EXPECT_EQ(CollectEquationNames(RightSide(root)), c.names) << c.equation;
+  }
+}
 
 TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
   for (const char* name : {"C", "P", "Wp", "I", "K", "X", "Wg", "G", "T", "A"})
@@ -109,6 +166,7 @@ TEST_F(KleinDiagramTest, ABoxPerVariableAndALinkPerUsedName) {
   }
   for (const auto& [e, used] : uses)
     for (const std::string& u : used) EXPECT_TRUE(seen.count(e + "_To_" + u)) << e << " uses " << u;
+  EXPECT_EQ(OverlappingLinks(drawing), std::vector<std::string>{});
   // The links lie under the boxes; moving a box drags its links along.
   EXPECT_EQ(drawing.Objects().front()->m_nShapeKind, kShapeBrokenLine);
   CDrawObj* c = drawing.FindObjectByName("C");

@@ -40,6 +40,18 @@ std::string LongleyProgram() {
   return DataBlock(table);
 }
 
+// Longley's regression under b[x1] = 0 and b[x3] - b[x4] = 0 over (const,
+// x1, ..., x6), estimated as eq.
+std::string LongleyRestrictedProgram() {
+  return LongleyProgram() +
+         "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
+         "0 1 0 0 0 0 0 0\n"
+         "0 0 0 1 -1 0 0 0\n"
+         "END LOADDATA;\n"
+         "R = c0, c1, c2, c3, c4, c5, c6;\n"
+         "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n";
+}
+
 class EstimatorReferenceTest : public RegressionRunTest {};
 
 TEST_F(EstimatorReferenceTest, LongleyFitStatistics) {
@@ -70,14 +82,7 @@ TEST_F(EstimatorReferenceTest, LongleyFitStatistics) {
 }
 
 TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
-  // b[x1] = 0 and b[x3] - b[x4] = 0 over (const, x1, ..., x6).
-  Run(LongleyProgram() +
-      "LOADDATA c0 c1 c2 c3 c4 c5 c6 rr\n"
-      "0 1 0 0 0 0 0 0\n"
-      "0 0 0 1 -1 0 0 0\n"
-      "END LOADDATA;\n"
-      "R = c0, c1, c2, c3, c4, c5, c6;\n"
-      "RUN eq OLS y = x1, x2, x3, x4, x5, x6 FOR R = rr;\n");
+  Run(LongleyRestrictedProgram());
   const CRegressEquation* eq = Equation("eq");
   ASSERT_NE(eq, nullptr);
   const std::string json = ReadWholeFile(Reference("longley_restricted.json"));
@@ -95,6 +100,36 @@ TEST_F(EstimatorReferenceTest, LongleyUnderTwoRestrictions) {
   EXPECT_GE(Lre(eq->m_dRSS, JsonValue(json, "formula", "ssr")), 9);
   EXPECT_GE(Lre(std::sqrt(eq->m_dS2), JsonValue(json, "formula", "sigma")), 9);
   EXPECT_GE(Lre(eq->m_dF, JsonValue(json, "formula", "F")), 9);
+}
+
+// Two restrictions leave five of the seven coefficients free: every fit
+// statistic counts five, as the residual variance does. The coefficient
+// that b[x1] = 0 fixes has no variance: its error is 0 and its t and p are
+// not numbers. gretl 2022c (ols y const x1 ... x6; restrict --full with the
+// same two restrictions) gave AIC 239.238421228263 and SC 243.101364839462
+// (sums, divided by n here) and, from its residual sum 1562992.76831776
+// with 11 degrees of freedom, the adjusted R2 0.988479718394739.
+TEST_F(EstimatorReferenceTest, ARestrictedEstimateCountsItsFreeCoefficients) {
+  Run(LongleyRestrictedProgram());
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  const double n = 16;
+  EXPECT_GE(Lre(eq->m_dR2Adj, 0.988479718394739), 10) << eq->m_dR2Adj;
+  EXPECT_GE(Lre(eq->m_dAIC, 239.238421228263 / n), 10) << eq->m_dAIC;
+  EXPECT_GE(Lre(eq->m_dSC, 243.101364839462 / n), 10) << eq->m_dSC;
+  EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 376.948606132521), 10);
+  EXPECT_EQ(eq->m_pStdErr->data()[1], 0.0);
+  EXPECT_TRUE(std::isnan(eq->m_pTStat->data()[1]));
+  // The covariance of the fixed coefficient is zero in its row and column.
+  for (int j = 0; j < 7; ++j) EXPECT_EQ(eq->m_pV->data()[1 * 7 + j], 0.0) << j;
+  EXPECT_NE(eq->m_pV->data()[3 * 7 + 3], 0.0);
+  // The report writes the texts a statistic without a value has; the other
+  // p-values take the 11 degrees of freedom (gretl: 0.043474499 for the
+  // constant's t of -2.281, 0.0485 with 9).
+  EXPECT_EQ(eq->m_strTLine.find("NAN"), std::string::npos) << eq->m_strTLine;
+  EXPECT_NE(eq->m_strTLine.find("(n/a)"), std::string::npos) << eq->m_strTLine;
+  EXPECT_NE(eq->m_strProbLine.find("(n/a)"), std::string::npos) << eq->m_strProbLine;
+  EXPECT_NE(eq->m_strProbLine.find("(0.0434745)"), std::string::npos) << eq->m_strProbLine;
 }
 
 TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
@@ -120,6 +155,60 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
       EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 9) << i;
     }
     EXPECT_GE(Lre(std::sqrt(eq->m_dS2), JsonValue(json, section, "sigma")), 9);
+  }
+}
+
+// An instrument lagged one year has no value in 1920, where the data start:
+// without a period given the sample starts in 1921, as given explicitly.
+// gretl 2022c (tsls C const P W ; const P(-1) T Wg G on the same data,
+// which drops 1920 itself) gave the reference values.
+TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
+  CsvTable klein = ReadCsv(std::string(CB_TEST_DATA_DIR) + "/klein.csv");
+  ASSERT_FALSE(klein.names.empty());
+  klein.names[0] = "yr";
+  const char* const statements[] = {
+      "RUN e TSLS C = P, W INST = P(-1), T, Wg, G;\n",
+      "RUN e TSLS [1921 To 1941] C = P, W INST = P(-1), T, Wg, G;\n",
+  };
+  const double coef[] = {16.364901239074, 0.265176527385856, 0.799195224102495};
+  const double se[] = {1.34522206209176, 0.0910225774153429, 0.0425965051997133};
+  for (const char* statement : statements) {
+    SCOPED_TRACE(statement);
+    SetUp();
+    Run(DataBlock(klein, "[1920]", "[1941]") + "W = Wp + Wg;\n" + statement);
+    const CRegressEquation* eq = Equation("e");
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->m_nObs, 21);
+    EXPECT_EQ(eq->m_period.Format(), "[1921 To 1941]");
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 10) << i;
+      EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 10) << i;
+    }
+    EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 1.02630988308942), 10);
+    TearDown();
+  }
+  // Every estimator takes its sample by the same rule, whether the lag is in
+  // a regressor, an instrument or the weights: the first point is the first
+  // where all of them have data.
+  struct SampleCase {
+    const char* statement;
+    const char* period;
+  } samples[] = {
+      {"RUN e OLS C = P(-1);\n", "[1921 To 1941]"},
+      {"RUN e OLS C(WEIGHT = T(-1)) = P;\n", "[1921 To 1941]"},
+      {"RUN e AR1 C = P(-1);\n", "[1921 To 1941]"},
+      {"RUN e AR1CORC C = P(-1);\n", "[1922 To 1941]"},  // one more point for the AR(1) lag
+      {"a0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P(-1);\n", "[1921 To 1941]"},
+      {"a0 = 1; a1 = 1;\nRUN e LSQ C = a0 + a1*P INST = P(-1), T;\n", "[1921 To 1941]"},
+      {"a0 = 35; a1 = 1;\nRUN e ML -(C - a0 - a1*P(-1))^2;\n", "[1921 To 1941]"},
+  };
+  for (const SampleCase& c : samples) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    Run(DataBlock(klein, "[1920]", "[1941]") + "PARAM a0, a1;\n" + c.statement);
+    ASSERT_NE(Equation("e"), nullptr);
+    EXPECT_EQ(Equation("e")->m_period.Format(), c.period);
+    TearDown();
   }
 }
 

@@ -43,6 +43,10 @@ TEST_F(RegressionReportTest, NumberTexts) {
       {0, -2.7, "-3", "-3"},
       {0, -2.2, "-2", "-2"},
       {3, 0.0012345, "0.00123", "0.00123"},
+      // a zero has no sign, however it was computed
+      {6, -0.0, "0", "0.00000"},
+      {0, -0.0, "0", "0"},
+      {0, -0.3, "0", "0"},
   };
   for (const Case& c : cases) {
     Process().options.floatDigits = c.digits;

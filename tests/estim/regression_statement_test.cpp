@@ -100,6 +100,17 @@ TEST_F(RegressionStatementTest, MessagesOfTheStatementAndItsData) {
       {"GLS y = x1 INST = z, x2;", "The regression method GLS has no estimator"},
       {"AR1HILU y = x1;", "The regression method AR1HILU has no estimator"},
       {"[2000 To 2003] OLS y = x1;", "Time-s do not have commond period, [1 To 8], [2000 To 2003]"},
+      // AR and MA terms are written out only as items of the list; inside a
+      // sum they would read as zeros and drop out of the fit.
+      {"PARAM a, b;\nLSQ y = a + b*x1 + MA(1);",
+       "Failed to expand all MA( ) terms. Don't let it be between parentheses or inside several consecutive "
+       "multiplication items"},
+      {"PARAM a, b;\nLSQ y = a + b*x1 + 0.5*AR(1);",
+       "Failed to expand all AR( ) terms. Don't let it be between parentheses or inside several consecutive "
+       "multiplication items"},
+      {"LSQ y = x1, Log(1 + MA(2));",
+       "Failed to expand all MA( ) terms. Don't let it be between parentheses or inside several consecutive "
+       "multiplication items"},
   };
   const std::string setup = std::string(kData) +
                             "LOADDATA ra rb rc ra2\n0 1 0 1\nEND LOADDATA;\n"
@@ -123,7 +134,7 @@ TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
   const Case cases[] = {
       {"RUN eq OLS y = x, z;", "No degrees of freedom left: 3 observations for 3 coefficients"},
       {"RUN eq OLS y = x, z, v;", "Too few observations: 3 observations for 4 coefficients"},
-      {"lz = Log(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
+      {"lz = Sqrt(z);\nRUN eq OLS y = lz;", "Regressor lz holds an invalid value (NAN) at [1992]"},
       {"iy = y * Exp(1000 * (x - 4));\nRUN eq OLS iy = z;", "Dependent variable iy holds an invalid value (INF) at [1992]"},
   };
   const std::string data = "LOADDATA y x z v\n[1990]\n1 2 3 1\n2 3 1 0\n4 5 -2 1\n[1992]\nEND LOADDATA;\n";

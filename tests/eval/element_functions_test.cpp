@@ -54,14 +54,18 @@ TEST_F(ElementFunctionTest, FunctionsOfEveryElement) {
 
 TEST_F(ElementFunctionTest, LogOfNonPositiveFollowsTheStrictOption) {
   const std::vector<std::vector<double>> columns = {{1, 2, 3}, {4, 5, 0}};
-  Process().stopOnZeroDivision = 1;
+  // Strict calculation is on by default; the scalars' stop-on-zero-division
+  // option has no say over matrix elements.
+  ASSERT_EQ(Process().options.calcErrorStrict, 1);
+  Process().stopOnZeroDivision = 0;
   Series("x", columns);
   EXPECT_EQ(RunErrorOf("Log(x)"), "Non-positive argument for Log(x) function: Log(0.000000), Element No 3 at Column 2");
   // Log10 and Sqrt are never checked.
   EXPECT_EQ(RunErrorOf("Log10(x)"), "");
   EXPECT_EQ(RunErrorOf("Sqrt(x - 1)"), "");
 
-  Process().stopOnZeroDivision = 0;
+  Process().options.calcErrorStrict = 0;
+  Process().stopOnZeroDivision = 1;
   RunValue value;
   ASSERT_TRUE(Evaluate("Log(x)", value)) << error_;
   EXPECT_EQ(value.GetMatrix()->data()[5], -HUGE_VAL);

@@ -127,13 +127,13 @@ TEST_F(MatrixHelpersTest, AFreshOperandOfTheResultsShapeTakesTheResult) {
       fresh->labels()->m_RowNames = {"r\n"};
       fresh->labels()->m_ColumnCodes = {7, 7};
       fresh->row_lwb = c.rowBound;
-      Process().stopOnZeroDivision = c.strict ? 1 : 0;
+      Process().options.calcErrorStrict = c.strict ? 1 : 0;
       const std::string before = describe(fresh);
       const std::vector<double> freshValues = Elements(fresh);
       RunValue r;
       Matrix* given = withFresh ? fresh : nullptr;
       ASSERT_TRUE(RunInRunFunction([&] { r = MatrixElementOperation(*env_, a, b, c.op, nullptr, given); })) << error_;
-      Process().stopOnZeroDivision = 0;
+      Process().options.calcErrorStrict = 1;
       ASSERT_NE(r.GetMatrix(), nullptr);
       EXPECT_EQ(r.IsNewMatrix(), 1);
       made[withFresh] = describe(r.GetMatrix());

@@ -34,6 +34,8 @@ TEST_F(MatrixOperatorsTest, NoOperatorChangesItsOperands) {
   Matrix* b = Define("B", {{2, 2, 2, 2}, {1, 3, 0, 1}}, kYears1990To1993, {"b1", "b2"});
   Matrix* s = Define("S", {{4, 1}, {2, 3}}, TimePeriod{}, {"s1", "s2"});
   const Snapshot beforeA = Take(a), beforeB = Take(b), beforeS = Take(s);
+  // Zero divisors among them give values, not errors.
+  Process().options.calcErrorStrict = 0;
   const char* expressions[] = {
       "-A",      "+A",      "(A)",     "((A))",  "(A) + 1", "A + 1",   "1 + A",    "A - 1",     "1 - A",
       "2 * A",   "A * 2",   "1 / A",   "A / 2",  "A / 0",   "A + B",   "A - B",    "A * B",     "A / B",
@@ -52,6 +54,7 @@ TEST_F(MatrixOperatorsTest, NoOperatorChangesItsOperands) {
 
 TEST_F(MatrixOperatorsTest, ArithmeticOfScalarsAndMatrices) {
   Define("M", {{1, -2, 0, 4}});
+  Process().options.calcErrorStrict = 0;
   struct Case {
     const char* expression;
     std::vector<double> expected;
@@ -69,10 +72,13 @@ TEST_F(MatrixOperatorsTest, ArithmeticOfScalarsAndMatrices) {
   }
 }
 
+// Zero divisors of matrix arithmetic follow the strict-calculation option
+// (on by default), not the scalars' stop-on-zero-division option.
 TEST_F(MatrixOperatorsTest, ZeroDivisorsStopOnlyWithTheOption) {
   Define("M", {{1, 0, 3}}, TimePeriod{}, {"Mcol"});
   Define("W", {{1, 1, 1}, {2, 2, 2}}, TimePeriod{}, {"w1", "w2"});
-  Process().stopOnZeroDivision = 1;
+  ASSERT_EQ(Process().options.calcErrorStrict, 1);
+  Process().stopOnZeroDivision = 0;
   struct Case {
     const char* expression;
     const char* error;
@@ -87,7 +93,8 @@ TEST_F(MatrixOperatorsTest, ZeroDivisorsStopOnlyWithTheOption) {
     EvalMatrix(c.expression);
     EXPECT_EQ(error_, c.error) << c.expression;
   }
-  Process().stopOnZeroDivision = 0;
+  Process().options.calcErrorStrict = 0;
+  Process().stopOnZeroDivision = 1;
   // Without the option a zero divisor gives 0, whichever operand is wider.
   EXPECT_EQ(Elements(EvalMatrix("W / M").GetMatrix()), (std::vector<double>{1, 0, 1.0 / 3, 2, 0, 2.0 / 3}));
   EXPECT_EQ(Elements(EvalMatrix("M / W").GetMatrix()), (std::vector<double>{1, 0, 3, 0.5, 0, 1.5}));

@@ -26,6 +26,8 @@ TEST(NumberText, SignificantDigitsAndWholeNumbers) {
       // below one digit: whole numbers, halves away from zero for both signs
       {2.5, 0, "3"},    {2.45, 0, "2"},  {-2.5, 0, "-3"}, {-2.7, 0, "-3"},
       {-2.45, 0, "-2"}, {-0.3, 0, "0"},  {0.5, -4, "1"},  {3e10, 0, "30000000000"},
+      // a zero has no sign, however it was computed
+      {-0.0, 6, "0.00000"}, {-0.0, 0, "0"}, {-0.0, 2, "0.0"},
   };
   for (const NumberCase& c : cases) EXPECT_EQ(NumberText(c.value, c.digits), c.text) << c.value << " " << c.digits;
 }

@@ -265,7 +265,7 @@ TEST_F(WholeAssignmentTest, RepeatedAssignmentLeavesWhatOneAssignmentLeaves) {
 
 TEST_F(WholeAssignmentTest, ZeroDivisorsOfComputedOperandsAreReportedAsBefore) {
   struct Case {
-    int stop;
+    int strict;
     std::string program;
     std::string error;
     std::vector<double> values;
@@ -280,9 +280,9 @@ TEST_F(WholeAssignmentTest, ZeroDivisorsOfComputedOperandsAreReportedAsBefore) {
   };
   for (const Case& c : cases) {
     NewWindow();
-    Process().stopOnZeroDivision = c.stop;
+    Process().options.calcErrorStrict = c.strict;
     EXPECT_EQ(RunError(c.program), c.error) << c.program;
-    Process().stopOnZeroDivision = 0;
+    Process().options.calcErrorStrict = 1;
     EXPECT_EQ(Values(Own("S")), c.values) << c.program;
     EXPECT_EQ(Values(Project("A")), (std::vector<double>{1, 2, 3, 4, 5, 6})) << c.program;
   }

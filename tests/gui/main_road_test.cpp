@@ -29,6 +29,7 @@
 #include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/grid/CRightSheet.h"
+#include "panes/CLeftListCtrl.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -175,16 +176,16 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   // 5. A variable of the run opens in the result's grid, then in its chart.
   CReportFrame* page = result->Page(kResultVariablePage, true);
   ASSERT_NE(page, nullptr);
-  CResultList* list = page->m_pList;
+  CLeftListCtrl* list = page->m_pList;
   int row = -1;
-  for (int i = 0; i < list->GetItemCount(); ++i)
-    if (list->Entries()[static_cast<std::size_t>(i)].variable &&
-        list->Entries()[static_cast<std::size_t>(i)].variable->GetName() == "ratio")
+  const std::vector<CVariable*> listed = list->AllVariables();
+  for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+    if (listed[static_cast<std::size_t>(i)]->GetName() == "ratio")
       row = i;
   ASSERT_GE(row, 0);
   result->setCurrentWidget(page);
-  list->setCurrentIndex(list->model()->index(row, 0));
-  list->selectionModel()->select(list->model()->index(row, 0),
+  list->setCurrentIndex(list->model().index(row, 0));
+  list->selectionModel()->select(list->model().index(row, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(page->m_pSheet->model()->index(0, 1).data().toString(), "ratio");
@@ -209,9 +210,9 @@ TEST_F(MainRoadTest, AProjectOpensRunsShowsItsDataAndKeepsItsResult) {
   CResultFrame* reopened = CResultFrame::LastActivated();
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetView()->toPlainText(), log);
-  CResultList* again = reopened->Page(kResultVariablePage, true)->m_pList;
+  CLeftListCtrl* again = reopened->Page(kResultVariablePage, true)->m_pList;
   bool hasRatio = false;
-  for (const ResultListEntry& entry : again->Entries()) hasRatio |= entry.variable && entry.variable->GetName() == "ratio";
+  for (const CVariable* v : again->AllVariables()) hasRatio |= v->GetName() == "ratio";
   EXPECT_TRUE(hasRatio);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }

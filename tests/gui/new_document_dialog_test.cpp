@@ -71,13 +71,14 @@ TEST(NewDocumentDialog, NoSelectionChoosesNothing) {
   EXPECT_EQ(dialog.chosenTemplate(), nullptr);
 }
 
-TEST(PromptFilters, TemplatesInSlotOrderWithoutTheRegressionWindowThenAllFiles) {
+TEST(PromptFilters, TemplatesInSlotOrderWithoutTheRegressionWindowThenChartsAndAllFiles) {
   CDocManager manager;
   const QStringList all = manager.PromptFilters();
   EXPECT_EQ(all, (QStringList{QString::fromUtf8("工程文件 (*.cbp)"),
                               QString::fromUtf8("数据文件 (*.xls *txt *.rtf *.cbd)"),
                               QString::fromUtf8("程序文件 (*.txt *.rtf)"), all[3], all[4],
-                              QString::fromUtf8("HTML 文件 (*.htm *.html *.mht)"), "All Files (*)"}));
+                              QString::fromUtf8("HTML 文件 (*.htm *.html *.mht)"), "Graph (*.oc2)",
+                              "All Files (*)"}));
   EXPECT_TRUE(all[3].endsWith("(*.cbr)")) << all[3].toStdString();
   EXPECT_TRUE(all[4].endsWith("(*.cbv)")) << all[4].toStdString();
   EXPECT_EQ(manager.PromptFilters(manager.GetTemplate(kSlotProject)),

@@ -28,6 +28,7 @@
 #include "../support/gui_fixture.h"
 #include "../support/screenshot.h"
 #include "../support/program_file.h"
+#include "../support/result_run_fixture.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
@@ -308,32 +309,14 @@ TEST_F(ProgramWindowTest, ProgramFilesOpenInProgramWindowsWithTheirTitles) {
 namespace {
 
 // The workbench's own result window receives the runs.
-class ProgramToResultWindowTest : public WorkbenchTest {
+class ProgramToResultWindowTest : public RunConfirmedTest {
  protected:
-  void SetUp() override {
-    WorkbenchTest::SetUp();
-    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
-    ASSERT_TRUE(folder.isValid());
-    QApplication::setActiveWindow(frame);
-  }
-  void TearDown() override {
-    CRunConfirmDlg::SetHook(m_previousHook);
-    WorkbenchTest::TearDown();
-  }
-  CMathView* OpenProgram(const QString& name, const QByteArray& text) {
-    return OpenProgramFile(*app, folder.filePath(name), text);
-  }
   QString RunLogText() {
     IRunResults* results = RunResults();
     IRunLog* log = results ? results->LastActivatedRunLog() : nullptr;
     auto* edit = log ? qobject_cast<QTextEdit*>(reinterpret_cast<QObject*>(log->OutputView())) : nullptr;
     return edit ? edit->toPlainText() : QString();
   }
-
-  QTemporaryDir folder;
-
- private:
-  CRunConfirmDlg::Hook m_previousHook;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // workbench host asking it when a load meets a variable of the same name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -115,6 +116,45 @@ TEST_F(SameNameLoadTest, ALoadAsksTheWorkbenchAndFollowsTheAnswer) {
   CVariable* gdp = app->GetProjectDoc()->GetDataHouse().FindVariable("GDP");
   ASSERT_NE(gdp, nullptr);
   EXPECT_EQ(gdp->m_Source.m_strFileName, second.toStdString());
+}
+
+// The quick table builder stays on top of the workbench; a same-name
+// question raised while the user works in it must come above it, not open
+// hidden under it.
+TEST_F(SameNameLoadTest, TheQuestionComesAboveAWindowKeptOnTop) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath("data.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("LOADDATA gdp\n[2001]\n100\n104\n[2002]\nEND LOADDATA;\n");
+  file.close();
+  SameNameFlags flags;
+  ASSERT_TRUE(app->OpenDataFile(file.fileName(), flags));
+
+  ASSERT_TRUE(frame->SendCommand(33025));
+  QWidget* builder = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) builder = top;
+  ASSERT_NE(builder, nullptr) << "the builder is shown, kept on top";
+  builder->activateWindow();
+  QTest::qWait(20);
+  ASSERT_EQ(QApplication::activeWindow(), builder);
+
+  SetSameNameHook(nullptr);  // the real question this time
+  bool asked = false, above = false, active = false;
+  QTimer::singleShot(100, [&] {
+    auto* question = qobject_cast<CSameNameDlg*>(QApplication::activeModalWidget());
+    if (!question) return;
+    asked = true;
+    above = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    active = QApplication::activeWindow() == question;
+    QTest::mouseClick(question->answerButton(7), Qt::LeftButton);
+  });
+  SameNameFlags again;
+  app->OpenDataFile(file.fileName(), again);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(above) << "kept on top as the builder is";
+  EXPECT_TRUE(active);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST_F(ProgramRunTest, ModelFilesThatCannotBeLoadedAreCompileErrors) {
       {"LOADMODEL \"m.txt\";", {{"/work/p/m.txt", "LOADMODEL \"main.txt\";"}},
        "Recursively loading model file /work/p/main.txt"},
       {"LOADMODEL \"none.txt\";", {}, "Failed in opening file \"none.txt\"(File not exists.)"},
+      // An empty name is no name, as a missing one is.
+      {"LOADMODEL \"\";", {}, "No file name is given. Please give model file name directly."},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -439,3 +439,12 @@ TEST_F(ScannerTest, LongTextsAndRestart) {
 }
 
 }  // namespace
+
+// Texts a program can write as one name, and texts it cannot (as the
+// scanner would cut them into several tokens or refuse them).
+TEST(NameText, WhatTheScannerReadsAsOneName) {
+  for (const char* name : {"gdp", "_a", "a1$", "\xE5\x9B\xBD\xE5\x86\x85", "x\xE5\x9B\xBD" "2"})
+    EXPECT_TRUE(IsNameText(name)) << name;
+  for (const char* text : {"", "1a", "$a", "a b", "(cp, gdp) cp", "a-b", "a.b", "\xE5\x9B", "a\n"})
+    EXPECT_FALSE(IsNameText(text)) << text;
+}

@@ -3,6 +3,7 @@
 // never changed, and that texts with effects are refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -192,3 +193,35 @@ TEST(NameNotFoundInDataText, NamesTheNameTheDataSearchedAndWhereThePriorityIsPic
   EXPECT_EQ(NameNotFoundInDataText("GDP", 1).rfind("GDP not found at 结果数据;", 0), 0u);
   EXPECT_EQ(NameNotFoundInDataText("x", 2).rfind("x not found at 模型数据;", 0), 0u);
 }
+
+namespace {
+
+// Strict calculation (on by default) makes zero divisors and the Log of a
+// non-positive element errors of program runs only: a tip or a typed text
+// evaluates them quietly, as the arithmetic gives them.
+TEST_F(UiEvaluationTest, StrictCalculationLeavesTheEvaluationEnvironmentQuiet) {
+  ASSERT_EQ(Process().options.calcErrorStrict, 1);
+  auto z = std::make_unique<Matrix>(3, 1);
+  z->data()[0] = 2;
+  z->data()[1] = 0;
+  z->data()[2] = 4;
+  z->set_name("Z");
+  CSymbolHouse::KeepVariableMatrix(std::move(z), project_.CreateVariable("Z", tok::MATRIX_NAME));
+  CUiEvaluation eval(Sources());
+  struct Case {
+    const char* text;
+    double second;  // the value at the zero element
+  } cases[] = {{"8 / Z", 0}, {"Z / 0", 0}, {"Y / Z", 0}, {"Log(Z)", -HUGE_VAL}};
+  for (const Case& c : cases) {
+    CVariable* v = eval.EvaluateTextToVariable(c.text);
+    ASSERT_NE(v, nullptr) << c.text;
+    ASSERT_NE(v->GetMatrix(), nullptr) << c.text;
+    EXPECT_EQ(v->GetMatrix()->data()[1], c.second) << c.text;
+  }
+  // Also when the evaluation reports its errors (a typed program text).
+  ASSERT_EQ(eval.EvaluateProgramText("q = Log(Z) + 8 / Z;", 1), 1);
+  EXPECT_EQ(eval.RunEvaluationEnvironment(), 1);
+  EXPECT_TRUE(host_.CallsTo("MessageBox").empty());
+}
+
+}  // namespace

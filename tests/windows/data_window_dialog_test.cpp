@@ -21,7 +21,7 @@
 #include "tests/support/screenshot.h"
 #include "windows/data/CDataWindowDlg.h"
 #include "windows/logic/data/VariableNames.h"
-#include "windows/result/CResultList.h"
+#include "panes/CLeftListCtrl.h"
 
 namespace {
 

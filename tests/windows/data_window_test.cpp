@@ -6,12 +6,15 @@
 // chart saves to a chart file; a close waits for a running fill.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "app/ui/MessageBox.h"
@@ -58,7 +61,7 @@ class DataWindowTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
     previousHook = SetMessageBoxHook([this](const QString& text, int) {
       messages << text;
-      return 1;
+      return answer;
     });
   }
   void TearDown() override {
@@ -98,6 +101,7 @@ class DataWindowTest : public ::testing::Test {
   DataWorkbench workbench;
   QTemporaryDir folder;
   QStringList messages;
+  int answer = 1;  // what the message boxes are answered
   MessageBoxHook previousHook;
 };
 
@@ -120,6 +124,15 @@ TEST_F(DataWindowTest, AWorkbookOpensWithItsSheetsAndItsVariablesJoinTheProject)
   EXPECT_EQ(cells.Text(2, 1), "GDP");
   EXPECT_EQ(cells.Text(1, 3), "1992");
   EXPECT_EQ(cells.Number(2, 3), 102.0);
+  // The chart draws every point of each series, its legend in the book's
+  // order, each name once.
+  const ChartGroup& group = frame->m_pGraph->Model().Group(1);
+  ASSERT_EQ(group.SeriesCount(), 2);
+  for (const ChartSeries& series : group.series) EXPECT_EQ(series.y.size(), 4u);
+  EXPECT_EQ(group.series[0].y[3], 104.0);
+  ASSERT_EQ(group.labels.size(), 2u);
+  EXPECT_EQ(group.labels[0].text, "GDP");
+  EXPECT_EQ(group.labels[1].text, "CPI");
   frame->sheetTabs()->setCurrentIndex(1);
   EXPECT_EQ(frame->m_pSheet->Cells().Text(1, 1), "notes only");
   EXPECT_EQ(frame->GetDocument()->GetTitle(), "macro.xls");
@@ -264,6 +277,46 @@ TEST_F(DataWindowTest, AnotherWindowsFormsSaveThroughADocumentOfTheirOwn) {
   std::string reason;
   ASSERT_TRUE(FileWorkbookStore().Load(path.toStdString(), written, reason));
   EXPECT_EQ(written.sheets[0].Cell(0, 0).text, "report");
+}
+
+// Typed into, the window asks before it closes: Cancel keeps it, No closes
+// it; a window the user did not change closes without a question.
+TEST_F(DataWindowTest, ClosingAfterTheUserChangedTheGridAsksToSave) {
+  auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_NE(doc, nullptr);
+  QPointer<CDataFrame> frame = doc->Frame();
+  frame->resize(700, 400);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+  CRightSheet* grid = frame->m_pSheet;
+  // Shown by a program, the grid has nothing to save.
+  grid->Cells().SetNumber(2, 2, 1.5);
+  grid->Refresh();
+  EXPECT_FALSE(doc->IsModified());
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+  grid->setFocus();
+  for (const char ch : {'4', '2'}) QTest::keyClick(QApplication::focusWidget(), ch);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(grid->Cells().Number(2, 2), 42.0);
+  EXPECT_TRUE(doc->IsModified());
+
+  answer = kAnswerCancel;
+  EXPECT_FALSE(frame->close());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(doc->GetTitle())) << messages[0].toStdString();
+  EXPECT_TRUE(frame->isVisible());
+
+  answer = kAnswerNo;
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(messages.size(), 2);
+
+  // A new, untouched window: no question.
+  auto* other = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+  ASSERT_NE(other, nullptr);
+  other->Frame()->show();
+  EXPECT_TRUE(other->Frame()->close());
+  EXPECT_EQ(messages.size(), 2);
 }
 
 TEST_F(DataWindowTest, TheChartFormSavesAChartFile) {

@@ -16,11 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <cmath>
 #include <cstring>
+#include <sstream>
 #include <memory>
 
 #include "app/docs/CSetDoc.h"
 #include "app/ui/MessageBox.h"
+#include "host/HeadlessHost.h"
 #include "host/Host.h"
 #include "host/IHost.h"
 #include "host/ProcessState.h"
@@ -300,6 +303,30 @@ TEST(RegressionStatementText, MethodChangesRewriteTheStatement) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(regression::RewriteStatementForMethod(c.text, c.method), c.expected) << c.text << " / " << c.method;
+}
+
+// The example of every method's help text is a program the language runs:
+// the texts are what a user copies into the form.
+TEST(RegressionStatementText, EveryMethodsExampleRuns) {
+  std::string data = "LOADDATA CP GDP CG\n[1960]\n";
+  for (int t = 0; t < 46; ++t) {
+    const double gdp = 100 + 5 * t + 3 * std::sin(t), cg = 20 + t + 2 * std::cos(1.3 * t);
+    data += std::to_string(0.6 * gdp + 0.1 * cg + std::sin(2.1 * t)) + " " + std::to_string(gdp) + " " +
+            std::to_string(cg) + "\n";
+  }
+  data += "[2005]\nEND LOADDATA;\n";
+  for (const std::string& method : regression::MethodNames()) {
+    std::string help;
+    ASSERT_TRUE(regression::MethodHelpText(method, help)) << method;
+    const std::size_t example = help.find("Example: ");
+    ASSERT_NE(example, std::string::npos) << method;
+    Process().Reset();
+    std::ostringstream out, err;
+    HeadlessHost host(out, err);
+    ScopedHost installed(host);
+    EXPECT_EQ(CompileAndRunText(data + help.substr(example + 9) + "\n", "example.txt", nullptr, RunOptions{}), 0)
+        << method << ": " << err.str();
+  }
 }
 
 TEST(RegressionStatementText, MethodOfStatementAndExecutableMethods) {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../support/gui_fixture.h"
+#include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "../support/program_file.h"
 #include "editor/program/CMathView.h"
@@ -29,31 +29,6 @@
 #include "windows/result/CResultView.h"
 
 namespace {
-
-class ResultRunTest : public WorkbenchTest {
- protected:
-  void SetUp() override {
-    WorkbenchTest::SetUp();
-    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
-    ASSERT_TRUE(folder.isValid());
-    frame->resize(1100, 760);
-    frame->show();
-    QApplication::setActiveWindow(frame);
-  }
-  void TearDown() override {
-    CRunConfirmDlg::SetHook(m_previousHook);
-    WorkbenchTest::TearDown();
-  }
-
-  CMathView* OpenProgram(const QString& name, const QByteArray& text) {
-    return OpenProgramFile(*app, folder.filePath(name), text);
-  }
-
-  QTemporaryDir folder;
-
- private:
-  CRunConfirmDlg::Hook m_previousHook;
-};
 
 const QByteArray kProgram =
     "LOADDATA gdp cons\r\n[2001]\r\n100 80\r\n104 83\r\n109 87\r\n115 90\r\n[2004]\r\nEND LOADDATA;\r\n"
@@ -81,14 +56,14 @@ TEST_F(ResultRunTest, AProgramRunFillsAResultWindowThatSavesAndOpensTheSame) {
   // The run's variables are listed; a series opens in the page's grid.
   CReportFrame* page = result->Page(kResultVariablePage, false);
   ASSERT_NE(page, nullptr);
-  CResultList* list = page->m_pList;
+  CLeftListCtrl* list = page->m_pList;
   int gdpRow = -1;
   for (int row = 0; row < list->GetItemCount(); ++row)
-    if (list->model()->index(row, 0).data().toString().compare("gdp", Qt::CaseInsensitive) == 0) gdpRow = row;
+    if (list->model().index(row, 0).data().toString().compare("gdp", Qt::CaseInsensitive) == 0) gdpRow = row;
   ASSERT_GE(gdpRow, 0);
   result->setCurrentWidget(page);
-  list->setCurrentIndex(list->model()->index(gdpRow, 0));
-  list->selectionModel()->select(list->model()->index(gdpRow, 0),
+  list->setCurrentIndex(list->model().index(gdpRow, 0));
+  list->selectionModel()->select(list->model().index(gdpRow, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   const SheetCells& cells = page->m_pSheet->Cells();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "lang/ModelRecord.h"
+#include "host/StringTable.h"
+#include "matrix/AttributeTitles.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/SymbolHouse.h"
@@ -31,6 +35,8 @@
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
+#include "panes/CLeftListCtrl.h"
+#include "panes/CLeftTableDlg.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -91,6 +97,11 @@ struct CSheetFieldCheck {
 class ResultWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The project's house has the usual attribute titles, as the
+    // workbench's project always has.
+    if (workbench.project.m_aAttributeTitles.empty())
+      for (int id : {kTitleVariableName, kTitleNote, kTitleEquation, kTitleFile})
+        workbench.project.m_aAttributeTitles.push_back(LoadResourceString(id));
     SetMessageBoxHook([this](const QString& text, int) {
       boxes << text;
       return kAnswerNo;
@@ -143,9 +154,10 @@ class ResultWindowTest : public ::testing::Test {
     return env;
   }
 
-  std::vector<std::string> Names(CResultList* list) {
+  std::vector<std::string> Names(CLeftListCtrl* list) { return Names(list->AllVariables()); }
+  std::vector<std::string> Names(const std::vector<CVariable*>& variables) {
     std::vector<std::string> names;
-    for (const ResultListEntry& e : list->Entries()) names.push_back(e.variable ? e.variable->GetName() : e.name);
+    for (const CVariable* v : variables) names.push_back(v->GetName());
     return names;
   }
 
@@ -205,19 +217,27 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   CSymbolHouse::KeepVariableMatrix(Yearly(3, 1), param);
   view->AdoptEnvironment(std::move(env));
   view->FillVariableLists();
-  CResultList* results = frame->Page(kResultVariablePage, false)->m_pList;
+  CLeftListCtrl* results = frame->Page(kResultVariablePage, false)->m_pList;
   EXPECT_EQ(Names(results), (std::vector<std::string>{"GDP", "M", "P", "R2", "TAB"}));
   EXPECT_EQ(param->m_nKind, tok::MATRIX_NAME) << "a parameter matrix is listed as a matrix";
-  EXPECT_EQ(Names(frame->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
-  EXPECT_EQ(results->model()->index(0, 1).data().toString(), "11 x 1 [1990 To 2000]");
-  EXPECT_EQ(results->model()->index(4, 1).data().toString(), "2 x 2") << "a table tells its size";
-  CResultList* models = frame->Page(kModelPage, false)->m_pList;
+  EXPECT_EQ(Names(frame->Page(kTablePage, false)->ListedTables()), (std::vector<std::string>{"TAB"}));
+  // The data columns of the variable list: name, note, order, size, start
+  // and end.
+  EXPECT_EQ(results->model().columnCount(), 6);
+  EXPECT_EQ(results->model().index(0, 3).data().toString(), "11*1");
+  EXPECT_EQ(results->model().index(0, 4).data().toString(), "1990");
+  EXPECT_EQ(results->model().index(0, 5).data().toString(), "2000");
+  EXPECT_EQ(results->model().index(4, 3).data().toString(), QString::fromUtf8("2维表... 2*2")) << "a table tells its size";
+  CLeftListCtrl* models = frame->Page(kModelPage, false)->m_pList;
   EXPECT_EQ(Names(models), (std::vector<std::string>{"X", "Y"}));
-  EXPECT_EQ(models->model()->index(1, 3).data().toString(), QString::fromUtf8("内生变量"));
-  EXPECT_EQ(models->model()->index(0, 3).data().toString(), QString::fromUtf8("外生变量"));
+  // The model columns: name, note, role, model, case ...
+  EXPECT_EQ(models->model().index(1, 2).data().toString(), QString::fromUtf8("内生变量"));
+  EXPECT_EQ(models->model().index(0, 2).data().toString(), QString::fromUtf8("外生变量"));
+  EXPECT_EQ(models->model().index(1, 3).data().toString(), "MACRO");
+  EXPECT_EQ(models->model().index(1, 4).data().toString(), "BASE");
   // A model's variable opens with its model, case and role above its values.
   CReportFrame* modelPage = frame->Page(kModelPage, false);
-  models->selectionModel()->select(models->model()->index(1, 0),
+  models->selectionModel()->select(models->model().index(1, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(modelPage->m_pSheet);
   QStringList column2;
@@ -236,8 +256,8 @@ TEST_F(ResultWindowTest, PagesListTheRunsVariablesModelsAndTables) {
   EXPECT_EQ(results->GetItemCount(), 5);
   // Selecting a series shows it in the page's grid.
   CReportFrame* page = frame->Page(kResultVariablePage, false);
-  results->setCurrentIndex(results->model()->index(0, 0));
-  results->selectionModel()->select(results->model()->index(0, 0),
+  results->setCurrentIndex(results->model().index(0, 0));
+  results->selectionModel()->select(results->model().index(0, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(page->m_pSheet);
   EXPECT_EQ(page->m_pSheet->model()->index(0, 1).data().toString(), "GDP");
@@ -305,13 +325,18 @@ TEST_F(ResultWindowTest, ListedVariablesAnswerTheMouseWithTheirTip) {
   CReportFrame* page = frame->Page(kResultVariablePage, false);
   frame->setCurrentWidget(page);
   QTest::qWait(20);
-  CResultList* list = page->m_pList;
-  const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+  CLeftListCtrl* list = page->m_pList;
+  const QPoint first = list->visualRect(list->model().index(0, 0)).center();
   workbench.statusTexts.clear();
   QTest::mouseMove(list->viewport(), first);
   ASSERT_FALSE(workbench.statusTexts.isEmpty());
   EXPECT_TRUE(workbench.statusTexts.back().contains("GDP")) << workbench.statusTexts.back().toStdString();
   CVariable* gdp = frame->GetView()->Environment()->m_pHouse->GetVariable("GDP");
+  // The tip comes after its delay.
+  QElapsedTimer waited;
+  waited.start();
+  while (InfoTips::Instance().TipVariable() != gdp && waited.elapsed() < InfoTips::Instance().m_nTipDelaySeconds * 1000 + 1500)
+    QTest::qWait(20);
   EXPECT_EQ(InfoTips::Instance().TipVariable(), gdp);
   frame->GetView()->ClearResults();
   EXPECT_EQ(InfoTips::Instance().TipVariable(), nullptr);
@@ -377,15 +402,15 @@ TEST_F(ResultWindowTest, SavedResultsOpenTheSameInBothDataFormats) {
     EXPECT_EQ(Names(opened->Page(kResultVariablePage, false)->m_pList),
               (std::vector<std::string>{"GDP", "M", "R2", "TAB"}));
     EXPECT_EQ(Names(opened->Page(kModelPage, false)->m_pList), (std::vector<std::string>{"X", "Y"}));
-    EXPECT_EQ(Names(opened->Page(kTablePage, false)->m_pList), (std::vector<std::string>{"TAB"}));
+    EXPECT_EQ(Names(opened->Page(kTablePage, false)->ListedTables()), (std::vector<std::string>{"TAB"}));
     CReportFrame* report = opened->Page(kReportPage, false);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->m_pSheet->model()->index(0, 0).data().toString(), "GDP");
     EXPECT_EQ(report->m_pSheet->Cells().Number(2, 1), 100);
     ASSERT_EQ(report->m_pList->GetItemCount(), 1);
-    EXPECT_EQ(report->m_pList->Entries()[0].name, "GDP");
-    EXPECT_EQ(report->m_pList->Entries()[0].row, 1);
-    EXPECT_EQ(report->m_pList->Entries()[0].kind, 270);
+    EXPECT_EQ(report->m_pList->ReportRows()[0].name, "GDP");
+    EXPECT_EQ(report->m_pList->ReportRows()[0].number, 1);
+    EXPECT_EQ(report->m_pList->ReportRows()[0].kind, 270);
 
     // The opened result saves again under its name and format, without a prompt.
     const int prompts = workbench.prompts;
@@ -596,8 +621,8 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   view->FillVariableLists();
   SaveShot(*frame, "result_window_log");
   frame->setCurrentWidget(frame->Page(kResultVariablePage, false));
-  CResultList* list = frame->Page(kResultVariablePage, false)->m_pList;
-  list->selectionModel()->select(list->model()->index(0, 0),
+  CLeftListCtrl* list = frame->Page(kResultVariablePage, false)->m_pList;
+  list->selectionModel()->select(list->model().index(0, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QTest::qWait(20);
   SaveShot(*frame, "result_window_variables");
@@ -617,14 +642,19 @@ TEST_F(ResultWindowTest, ScreenshotAfterARun) {
   QTest::qWait(20);
   EXPECT_FALSE(frame->Page(kReportPage, false)->m_pForm->button(CSSGraphForm::kToggleId)->isVisible());
   EXPECT_TRUE(frame->Page(kReportPage, false)->m_pSheet->isVisible());
-  for (auto [kind, name] : {std::pair{kModelPage, "result_window_models"}, std::pair{kTablePage, "result_window_tables"}}) {
-    CReportFrame* page = frame->Page(kind, false);
-    frame->setCurrentWidget(page);
-    page->m_pList->selectionModel()->select(page->m_pList->model()->index(0, 0),
+  CReportFrame* models = frame->Page(kModelPage, false);
+  frame->setCurrentWidget(models);
+  models->m_pList->selectionModel()->select(models->m_pList->model().index(0, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QTest::qWait(20);
-    SaveShot(*frame, name);
-  }
+  QTest::qWait(20);
+  SaveShot(*frame, "result_window_models");
+  // The tables page's selector takes its first table when its tab shows.
+  CReportFrame* tables = frame->Page(kTablePage, false);
+  frame->setCurrentWidget(tables);
+  QTest::qWait(20);
+  ASSERT_NE(tables->m_pTableDlg, nullptr);
+  EXPECT_EQ(tables->m_pTableDlg->tableCombo()->currentText(), "TAB");
+  SaveShot(*frame, "result_window_tables");
 }
 
 }  // namespace

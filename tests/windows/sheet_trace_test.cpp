@@ -31,11 +31,11 @@ class SheetTraceTest : public ProgramRunTest {
     env_->m_strProgramText = text;
     return CompileAndRun(text);
   }
-  // The program's X shown in a grid (its name in row 1, years down column 1).
-  void ShowX() {
+  // The program's X shown in a grid (its name in row 1, a row per further
+  // title, years down column 1).
+  void ShowX(const std::vector<std::string>& titles = {"变量名", "注释"}) {
     layout.m_pEnvironment = env_.get();
     layout.m_pHouse = env_->m_pHouse.get();
-    const std::vector<std::string> titles = {"变量名", "注释"};
     ASSERT_EQ(layout.ShowVariables({Var("X")}, &titles, true), 1);
     ASSERT_EQ(cells.Text(2, 1), "X");
     cells.SetActiveCell(2, 1);
@@ -91,6 +91,28 @@ TEST_F(SheetTraceTest, ASumOfThreeSeriesBecomesThreeTermColumns) {
   // Nothing more to cancel.
   EXPECT_EQ(CancelTrace(layout), TraceOutcome::kBeep);
   EXPECT_EQ(cells.ColumnCount(), 2);
+}
+
+// A model's grid has a row per title; the fields a series does not have
+// (its note, its equation) are empty cells, which head the values as well
+// as texts do.
+TEST_F(SheetTraceTest, EmptyFieldRowsAboveTheValuesAreHeaderRows) {
+  Series("A", {1, 2, 3});
+  Series("B", {4, 5, 6});
+  ASSERT_EQ(Run("[1990 To 1992] X = A + B;"), "");
+  ShowX({"变量名", "注释", "等式"});  // two field rows
+  // The series has no note: its field row above the values is empty.
+  ASSERT_EQ(cells.Text(1, 2), "注释");
+  ASSERT_EQ(static_cast<int>(cells.KindAt(2, 2)), static_cast<int>(CellValue::kEmpty));
+  ASSERT_EQ(cells.Text(1, 3), "1990");
+  ASSERT_EQ(TraceEquation(layout, nullptr), TraceOutcome::kExpanded);
+  EXPECT_EQ(cells.Text(2, 1), "X =");
+  EXPECT_EQ(cells.Text(3, 2), "A");
+  EXPECT_EQ(cells.Text(4, 2), "<+> B");
+  const int first = cells.RowCount() - 2;
+  EXPECT_EQ(cells.Text(1, first), "1990");
+  EXPECT_EQ(Column(3, first, first + 2), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(Column(4, first, first + 2), (std::vector<double>{4, 5, 6}));
 }
 
 TEST_F(SheetTraceTest, ATermOfAnEarlierTraceIsTracedAgain) {

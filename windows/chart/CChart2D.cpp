@@ -38,6 +38,7 @@ CChart2D::~CChart2D() = default;
 void CChart2D::ModelChanged() {
   m_bPictureStale = true;
   if (!m_model.batched) update();
+  emit modelChanged();
 }
 
 void CChart2D::OverlayChanged() {

@@ -58,6 +58,8 @@ class CChart2D : public QWidget {
   void chartDoubleClick();
   // A right press while mouse editing is on.
   void propertyEditRequested();
+  // The model changed (its owner said so).
+  void modelChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -7,11 +7,11 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
+#include "app/ui/PrintPreview.h"
 #include "matrix/SymbolHouse.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -303,8 +303,17 @@ QString CRightGraph::GetHeaderText() const { return QString::fromStdString(Model
 bool CRightGraph::IsShown() const { return isVisible() && width() > 0 && height() > 0; }
 
 void CRightGraph::ShowCrossHair(double x, double y, bool withX) {
+  // The upright line takes the place of the period line: that one is kept
+  // to come back when the cross-hair goes.
+  if (withX && Model().markers[0].mode != 2) m_periodMarker = Model().markers[0];
   ::ShowCrossHair(Model(), x, y, withX);
   OverlayChanged();
+}
+
+void CRightGraph::HideCrossHair() {
+  const ChartMarker before[2] = {Model().markers[0], Model().markers[1]};
+  ::HideCrossHair(Model(), m_periodMarker);
+  if (!(Model().markers[0] == before[0] && Model().markers[1] == before[1])) OverlayChanged();
 }
 
 void CRightGraph::SetChartType(int id) {
@@ -403,12 +412,15 @@ void CRightGraph::ShowContextMenu(const QPoint& globalPos, CommandTarget* target
   else if (m_bRegressOutput && m_pRegressVariable && isLiveVariable && isLiveVariable(m_pRegressVariable))
     submenu = 1;
   if (!target) return;
+  // The pointer is on the menu now, no longer on a point of the chart.
+  HideCrossHair();
   ExecCommandMenu(ChartContextMenu(submenu), *target, globalPos, this);
 }
 
 void CRightGraph::ToggleMouseEditing() { SetMouseEditing(!IsMouseEditing()); }
 
 void CRightGraph::EditProperties() {
+  HideCrossHair();
   CChartPropertiesDlg dialog(Model(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   Model() = dialog.result();
@@ -470,10 +482,7 @@ void CRightGraph::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   ApplyMargins(printer, LoadMargins(MarginsKey()));
   printer.setDocName(QStringLiteral("Graph"));
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* target) { PaintChartPage(*this, *target); });
-  preview.exec();
+  RunPrintPreview(printer, this, [this](QPrinter* target) { PaintChartPage(*this, *target); });
 }
 
 void CRightGraph::PageSetup() {
@@ -505,8 +514,7 @@ void CRightGraph::CopyToClipboard() {
 QString CRightGraph::PointReadoutText(const QPoint& point) {
   const int type = Model().Group(1).type;
   if (type != kChartLine && type != kChartStackedBar && type != kChartArea) {
-    Model().markers[0].shown = Model().markers[1].shown = false;
-    OverlayChanged();
+    HideCrossHair();
     return {};
   }
   PointReadoutInput input;

@@ -60,6 +60,8 @@ class CRightGraph : public CChart2D, public DataDisplayPane {
   // Visible with a positive width and height.
   bool IsShown() const;
   void ShowCrossHair(double x, double y, bool withX);
+  // The cross-hair goes (the pointer left the chart's points).
+  void HideCrossHair();
 
   // --- commands of the chart menu
   void SetChartType(int id);                    // 7000-7004
@@ -124,6 +126,7 @@ class CRightGraph : public CChart2D, public DataDisplayPane {
   QString MarginsKey() const;
 
   GraphOptions m_ownOptions;  // when the application gives none (tests)
+  ChartMarker m_periodMarker;  // the period line while the cross-hair hides it
 };
 
 // Makes a chart window with its control id over rect (the host lays it

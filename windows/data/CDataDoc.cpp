@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <tuple>
 #include <memory>
 
 #include "app/shell/Workbench.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int kSaveErrorString = 61532;  // "文件保存中出错"
+constexpr int kSaveChangesString = 64023;  // "要保存对 %s 的修改吗?"
 constexpr int kSaveAsTitle = 61441;
 constexpr int kSaveCopyAsTitle = 61444;
 constexpr int kWorkbookFormat = 2;
@@ -78,6 +80,12 @@ bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
     const std::string file = path.toStdString();
     for (const auto& [key, variable] : house->m_mapVariables)
       if (variable && variable->m_Source.m_strFileName == file && variable->HasValue()) shown.push_back(variable);
+    // In the order the file holds them (the house keeps no order), so that
+    // the chart's series and legend follow the book's columns.
+    std::stable_sort(shown.begin(), shown.end(), [](const CVariable* a, const CVariable* b) {
+      const DataSource &x = a->m_Source, &y = b->m_Source;
+      return std::tie(x.m_iSheet, x.m_iColumn, x.m_iRow) < std::tie(y.m_iSheet, y.m_iColumn, y.m_iRow);
+    });
   }
   if (kind == kDocWorkbook) {
     // The sheets as they stand, so that blocks can be chosen in them.
@@ -271,6 +279,15 @@ bool SaveAllOfProject(CDataDoc& doc, int type, int (*save)(CSymbolHouse& house, 
 bool CDataDoc::OnSaveAllToNumbrook() { return SaveAllOfProject(*this, kNumbrookFormat, SaveNumbrookRecords); }
 
 bool CDataDoc::OnSaveAllToExcel() { return SaveAllOfProject(*this, kWorkbookFormat, SaveMatricesToWorkbook); }
+
+bool CDataDoc::SaveModified() {
+  if (!IsModified()) return true;
+  const int answer =
+      ShowMessageBox(cformat(Str(kSaveChangesString), qUtf8Printable(GetTitle())), kBoxYesNoCancel | kIconExclamation);
+  if (answer == kAnswerCancel) return false;
+  if (answer == kAnswerYes) return DoSave(GetPathName(), true);
+  return true;
+}
 
 // ---------------------------------------------------------------- commands
 

@@ -50,6 +50,9 @@ class CDataDoc : public Document {
   // is shown all the same (the table builder picks blocks from any book).
   bool OnOpenDocument(const QString& path, bool keepUnloadedBook = false);
 
+  // Asks to save unsaved changes: false when the user cancelled or the save
+  // failed (the window stays).
+  bool SaveModified() override;
   // Save (path given) and Save As (empty path) of the frame's active form:
   // a chart form saves its chart, a grid form its grid.
   bool DoSave(const QString& path, bool replace);

@@ -48,6 +48,8 @@ CDataFrame::CDataFrame(std::unique_ptr<CDataDoc> doc, QWidget* parent) : QWidget
   m_pGraphForm = forms.graphForm;
   m_pSheet = forms.sheet;
   m_pGraph = forms.graph;
+  // What the user changes in the grid is not saved until Save writes it.
+  connect(m_pSheet, &CRightSheet::changedByUser, this, [this] { m_pDoc->SetModifiedFlag(true); });
   // The sheets of a workbook shown as it stands; hidden otherwise.
   m_pSheetTabs = new QTabBar(this);
   m_pSheetTabs->setObjectName("sheetTabs");
@@ -213,6 +215,11 @@ CDataFrame::FillGuard::~FillGuard() {
 void CDataFrame::closeEvent(QCloseEvent* event) {
   if (m_nFilling > 0) {
     m_bClosePending = true;
+    event->ignore();
+    return;
+  }
+  // Unsaved changes: the user saves them, leaves them or keeps the window.
+  if (!m_pDoc->SaveModified()) {
     event->ignore();
     return;
   }

@@ -7,36 +7,49 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
+#include "app/frame/ProgressService.h"
+#include "app/shell/Workbench.h"
 #include "datafile/InsertVariables.h"
+#include "lang/LanguageScanner.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "panes/CLeftListCtrl.h"
 #include "panes/CLeftTableDlg.h"
 #include "util/StringArrayFields.h"
 #include "util/WhiteSpaceTrim.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
-#include "windows/result/CResultList.h"
 
 namespace {
 
 constexpr int kAppendedTitle = 5290;  // "追加文字   分界符号     轴名和选择的总数"
 constexpr int kNamesTitle = 5291;     // "变量名 "
-constexpr int kPageListId = 61479;
 constexpr int kGridId = 99003;
 constexpr int kChartId = 99004;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Names that are not registered because no program could write them.
+QString RefusedNamesText(const std::vector<std::string>& names) {
+  QString text = QString::fromUtf8(
+      "以下名称没有登录: 程序中的变量名以字母、\"_\"或汉字开头, 只含字母、数字、\"_\"、\"$\"和汉字。"
+      "请改变追加文字或分界符号。\n");
+  for (const std::string& name : names) text += "\n" + Q(name);
+  return text;
+}
 
 void SayClosed() { ShowMessageBox("Data Window has been closed!", kIconExclamation); }
 
@@ -190,6 +203,15 @@ bool CDataWindowDlg::OnShowData() {
 
 int CDataWindowDlg::OnRegister() {
   WaitCursor wait;
+  // The insertions poll the progress dialog (its 取消 ends them) and tell
+  // each name in the status bar; both end with the registration, whichever
+  // way it ends.
+  struct ProgressCloser {
+    ~ProgressCloser() {
+      if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+      Workbench().SetStatusText(QString());
+    }
+  } closeProgress;
   if (!m_pTableDlg) {
     SayClosed();
     return -1;
@@ -206,6 +228,7 @@ int CDataWindowDlg::OnRegister() {
   m_pTableDlg->m_createdMatrices.clear();
   SameNameFlags flags;
   int count = 0;
+  std::vector<std::string> refused;
   try {
     for (std::size_t i = 0; i < matrices.size(); ++i) {
       std::unique_ptr<Matrix>& matrix = matrices[i];
@@ -214,6 +237,12 @@ int CDataWindowDlg::OnRegister() {
       if (name.empty()) {
         // The number of the matrix whose name is missing, counted from 1.
         RaiseError("Variable name is blank for number %d", static_cast<int>(i) + 1);
+        continue;
+      }
+      // A name no program could write is not registered; the refused
+      // names are told together at the end.
+      if (!IsNameText(name)) {
+        refused.push_back(name);
         continue;
       }
       void* value = matrix.release();
@@ -225,6 +254,7 @@ int CDataWindowDlg::OnRegister() {
   } catch (const CalcError&) {
   }
   if (registered) registered();
+  if (!refused.empty()) ShowMessageBox(RefusedNamesText(refused), kIconExclamation, this);
   return count;
 }
 
@@ -236,11 +266,21 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  m_pSplitter = splitter;
   auto* left = new QSplitter(Qt::Vertical, splitter);
-  m_pDialog = new CDataWindowDlg(left);
-  m_pList = new CResultList(ResultListModel::Mode::kVariables, kPageListId, left);
-  left->addWidget(m_pDialog);
+  // The dialog takes the upper two thirds of the left column; in a window
+  // too low for its edits it scrolls instead of squeezing them.
+  auto* scroll = new QScrollArea(left);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  m_pDialog = new CDataWindowDlg(scroll);
+  scroll->setWidget(m_pDialog);
+  m_pList = new CLeftListCtrl(kListResultVariables, left);
+  left->addWidget(scroll);
   left->addWidget(m_pList);
+  left->setChildrenCollapsible(false);
+  left->setStretchFactor(0, 2);
+  left->setStretchFactor(1, 1);
   auto* right = new QSplitter(Qt::Vertical, splitter);
   m_pSheetForm = new CSheetForm(right);
   m_pGraphForm = new CGraphForm(right);
@@ -251,8 +291,14 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
   if (m_pSheetForm->m_pSheet) m_pSheetForm->m_pSheet->m_pGraph = m_pGraphForm->m_pGraph;
   splitter->addWidget(left);
   splitter->addWidget(right);
+  // Both columns start half the page wide; the left one never becomes
+  // narrower than the dialog, which scrolls only downwards.
+  splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
   m_pDialog->setMinimumWidth(320);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(m_pDialog->minimumWidth() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   layout->addWidget(splitter);
   m_pSheetForm->LayoutControls();
   m_pGraphForm->LayoutControls();
@@ -265,6 +311,13 @@ CVariableGenerationPage::CVariableGenerationPage(QWidget* parent) : QWidget(pare
 CVariableGenerationPage::~CVariableGenerationPage() {
   // The list forgets its variables before the dialog's house deletes them.
   m_pList->DeleteAllItems();
+}
+
+void CVariableGenerationPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_bPlaced || width() <= 0) return;
+  m_bPlaced = true;
+  m_pSplitter->setSizes({width() / 2, width() - width() / 2});
 }
 
 QString CVariableGenerationPage::Caption() { return QString::fromUtf8("变量生成"); }

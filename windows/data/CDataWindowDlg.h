@@ -16,13 +16,14 @@
 
 class CGraphForm;
 class CLeftTableDlg;
-class CResultList;
+class CLeftListCtrl;
 class CSheetForm;
 class CSymbolHouse;
 class CVariable;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 
 class CDataWindowDlg : public QWidget {
   Q_OBJECT
@@ -79,7 +80,7 @@ class CVariableGenerationPage : public QWidget, public VariableGenerationPage {
   ~CVariableGenerationPage() override;
 
   CDataWindowDlg* dialog() const { return m_pDialog; }
-  CResultList* list() const { return m_pList; }
+  CLeftListCtrl* list() const { return m_pList; }
   // The page's caption, "变量生成".
   static QString Caption();
 
@@ -90,11 +91,17 @@ class CVariableGenerationPage : public QWidget, public VariableGenerationPage {
   QWidget* Chart() override;
   void SelectorGone() override;
 
+ protected:
+  // The first showing gives each column half the width.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ListVariables();
+  QSplitter* m_pSplitter = nullptr;
+  bool m_bPlaced = false;
 
   CDataWindowDlg* m_pDialog = nullptr;
-  CResultList* m_pList = nullptr;
+  CLeftListCtrl* m_pList = nullptr;
   CSheetForm* m_pSheetForm = nullptr;
   CGraphForm* m_pGraphForm = nullptr;
 };

@@ -13,3 +13,6 @@ Document* OpenDataDocument(CDocTemplate* tpl, const QString& path, bool keepUnlo
 // The current data-file window, opened (empty) when there is none; null
 // when no window could be opened.
 CDataFrame* CurrentOrNewDataFrame();
+// A chart file opened in a new data-file window whose chart shows it; null
+// (after a message) when the file is not a readable chart file.
+Document* OpenChartDocument(CDocTemplate* tpl, const QString& path);

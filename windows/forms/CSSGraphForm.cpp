@@ -201,12 +201,18 @@ void CSSGraphForm::WireGrid() {
     ShowActiveCellInNameBox();
     SetStatusText(1, m_pSheet->GetSelectionFigure(QApplication::keyboardModifiers()));
   });
+  // What the user typed into the active cell shows as soon as it is in.
+  connect(m_pSheet, &CSpreadSheet::cellEdited, this, &CSSGraphForm::ShowActiveCellInNameBox);
+  connect(m_pSheet, &CSpreadSheet::rightButtonUp, this, &CSSGraphForm::ShowActiveCellInNameBox);
 }
 
 void CSSGraphForm::WireChart() {
   m_pGraph->installEventFilter(this);
   m_pGraph->setMouseTracking(true);
   m_pGraph->onContentChanged = [this] { ShowActiveCellInNameBox(); };
+  // The header text follows every change of the chart (its properties, a
+  // chart file read into it).
+  connect(m_pGraph, &CChart2D::modelChanged, this, &CSSGraphForm::ShowActiveCellInNameBox);
   connect(m_pGraph, &CChart2D::chartMouseDown, this, [this](int, int, int, int) { Activate(); });
   connect(m_pGraph, &CChart2D::chartMouseUp, this, [this](int button, int, int x, int y) {
     if (button == 2) {
@@ -397,6 +403,11 @@ void CSSGraphForm::OnNameBoxEnter() {
     variable = evaluation->FindVariableInData(text.trimmed().toStdString(), Workbench().PriorityData(), 1, 1);
   else if (evaluation)
     variable = evaluation->GetVariableForText(text.toStdString(), Workbench().PriorityData(), 1);
+  // The status bar says when the data searched hold no such name (and
+  // clears what an earlier look-up or the evaluation left there).
+  SetStatusText(0, variable ? QString()
+                            : QString::fromStdString(NameNotFoundInDataText(text.trimmed().toStdString(),
+                                                                            Workbench().PriorityData())));
   CSSGraphForm* info = GetInfoChartForm();
   if (m_pSheet) {
     if (variable) m_pSheet->ShowVariables({variable});
@@ -521,7 +532,9 @@ void CSSGraphForm::ShowChartTip() {
 QString CSSGraphForm::ChartPointText(const QPoint& chartPoint) {
   if (!m_pGraph) return {};
   const QString text = m_pGraph->PointReadoutText(chartPoint);
-  if (text.isEmpty()) m_pGraph->ShowCrossHair(0, 0, false);
+  // No point under the pointer: no cross-hair (a level line at zero would
+  // stay drawn over the chart).
+  if (text.isEmpty()) m_pGraph->HideCrossHair();
   return text;
 }
 
@@ -625,8 +638,9 @@ bool CSSGraphForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (inGrid && (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift)) {
-        SetStatusText(1, m_pSheet->GetSelectionFigure(key->modifiers()));
+      if (inGrid) {
+        if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift)
+          SetStatusText(1, m_pSheet->GetSelectionFigure(key->modifiers()));
         ShowActiveCellInNameBox();
       }
       break;
@@ -651,6 +665,15 @@ bool CSSGraphForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseMove:
       if (watched != m_pGraph) Hover(watched, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      break;
+    case QEvent::Leave:
+      // The pointer left the chart: its cross-hair and readout go.
+      if (m_pGraph && watched == m_pGraph) {
+        m_pGraph->HideCrossHair();
+        m_chartTipTimer.stop();
+        if (!m_strTipText.isEmpty()) SetStatusText(1, QString());
+        m_strTipText.clear();
+      }
       break;
     case QEvent::ToolTip:
       if (watched == m_pMaximize || watched == m_pLayout || watched == m_pToggle) {

@@ -123,7 +123,10 @@ CRightSheet::CRightSheet(int controlId, QWidget* parent)
     return false;
   };
   ResetSheet();
-  connect(this, &CSpreadSheet::cellEdited, this, [this]() { m_layout.m_bFresh = false; });
+  connect(this, &CSpreadSheet::cellEdited, this, [this]() {
+    m_layout.m_bFresh = false;
+    emit changedByUser();
+  });
 }
 
 CRightSheet::~CRightSheet() = default;
@@ -565,7 +568,33 @@ bool CRightSheet::updateCommand(int id, CommandState& state) {
   }
 }
 
+namespace {
+
+// The commands by which the user changes the cells or their formats.
+bool ChangesCells(int id) {
+  switch (id) {
+    case kCmdCut:
+    case kCmdPaste:
+    case kCmdDelete:
+    case kCmdInsertRowBefore:
+    case kCmdInsertRowAfter:
+    case kCmdDeleteRow:
+    case kCmdSeparator:
+    case kCmdMoreDecimals:
+    case kCmdFewerDecimals: return true;
+    default: return id >= kCmdFirstColour && id <= kCmdLastColour;
+  }
+}
+
+}  // namespace
+
 bool CRightSheet::handleCommand(int id) {
+  const bool handled = RunCommand(id);
+  if (handled && ChangesCells(id) && !m_bFilling) emit changedByUser();
+  return handled;
+}
+
+bool CRightSheet::RunCommand(int id) {
   if (id >= kCmdReportFormatFirst && id <= kCmdReportFormatLast) {
     const int n = id - kCmdReportFormatFirst;
     m_layout.m_iReportFormat = m_layout.m_iReportFormat == n ? -1 : n;

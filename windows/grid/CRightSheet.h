@@ -142,9 +142,14 @@ class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandT
   void activeCellShown();
   // A layout ended; the data window may come forward.
   void layoutShown();
+  // The user changed the cells (typed, pasted, cut, deleted, inserted or
+  // deleted rows, formatted): what the window shows is no longer saved.
+  void changedByUser();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // handleCommand without telling of the change.
+  bool RunCommand(int id);
   void contextMenuEvent(QContextMenuEvent* event) override;
   void FrozenViewMade(QTableView* view) override;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include "windows/grid/SheetTableModel.h"
 #include "windows/logic/SheetClipboard.h"
@@ -60,7 +61,16 @@ CSpreadSheet::CSpreadSheet(QWidget* parent) : QTableView(parent), m_pModel(new S
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() { SelectionFromView(); });
   };
   hook();
-  connect(m_pModel, &QAbstractItemModel::modelReset, this, [this]() { SelectionToView(); });
+  connect(m_pModel, &QAbstractItemModel::modelReset, this, [this]() {
+    // The reset gave the headers default sections again.
+    m_resizedColumns.clear();
+    m_resizedRows.clear();
+    SelectionToView();
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int section, int, int size) { SectionResized(Qt::Horizontal, section, size); });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this,
+          [this](int section, int, int size) { SectionResized(Qt::Vertical, section, size); });
 }
 
 CSpreadSheet::~CSpreadSheet() = default;
@@ -82,6 +92,7 @@ void CSpreadSheet::SetSheetFont(const SheetFont& sheetFont) {
   m_pModel->SetBaseFont(f);
   verticalHeader()->setDefaultSectionSize(HeightPixels(SheetCells::kDefaultHeight));
   horizontalHeader()->setDefaultSectionSize(WidthPixels(SheetCells::kDefaultWidth));
+  if (m_pFrozenTop || m_pFrozenLeft) LayoutFrozen();
 }
 
 void CSpreadSheet::SetRedraw(bool on) {
@@ -154,22 +165,96 @@ void CSpreadSheet::SelectionToView() {
 
 // ---------------------------------------------------------------- frozen panes
 
+namespace {
+
+// A view over frozen rows or columns. It stands over the grid's viewport and
+// scrolls only along with the grid: a click, a drag or the wheel in it never
+// moves it on its own (the grid scrolls, and the pane follows on its free
+// axis). Its buttons and wheel reach the grid as the grid's own would.
+class FrozenPaneView : public QTableView {
+ public:
+  FrozenPaneView(QTableView* grid, std::function<void(QMouseEvent*)> released)
+      : QTableView(grid), m_pGrid(grid), m_released(std::move(released)) {
+    setAutoScroll(false);
+  }
+  void scrollTo(const QModelIndex&, ScrollHint) override {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    m_pGrid->setFocus(Qt::MouseFocusReason);
+    QTableView::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QTableView::mouseReleaseEvent(event);
+    m_released(event);
+  }
+  void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(m_pGrid->viewport(), event); }
+
+ private:
+  QTableView* m_pGrid;
+  std::function<void(QMouseEvent*)> m_released;
+};
+
+}  // namespace
+
 QTableView* CSpreadSheet::MakeFrozenView() {
-  auto* view = new QTableView(this);
+  auto* view = new FrozenPaneView(this, [this](QMouseEvent* event) { ButtonReleased(event); });
   view->setModel(m_pModel);
   view->setSelectionModel(selectionModel());
   view->setItemDelegate(itemDelegate());
   view->setFocusPolicy(Qt::NoFocus);
-  view->horizontalHeader()->hide();
-  view->verticalHeader()->hide();
+  view->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+  view->verticalHeader()->setDefaultAlignment(verticalHeader()->defaultAlignment());
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setHorizontalScrollMode(horizontalScrollMode());
+  view->setVerticalScrollMode(verticalScrollMode());
   view->setFrameShape(QFrame::NoFrame);
   view->setWordWrap(false);
   view->setFont(font());
   view->setStyleSheet("QTableView { border: none; }");
   FrozenViewMade(view);
+  // The pane covers the grid's own cells: it must paint every pixel of its
+  // area, whatever viewport it was given.
+  view->viewport()->setBackgroundRole(QPalette::Base);
+  view->viewport()->setAutoFillBackground(true);
   return view;
+}
+
+int CSpreadSheet::FrozenWidth() const {
+  int width = 0;
+  for (int c = 0; c < m_cells.m_nFrozenCols; ++c) width += columnWidth(c);
+  return std::min(width, viewport()->width());
+}
+
+int CSpreadSheet::FrozenHeight() const {
+  int height = 0;
+  for (int r = 0; r < m_cells.m_nFrozenRows; ++r) height += rowHeight(r);
+  return std::min(height, viewport()->height());
+}
+
+void CSpreadSheet::CopySizesTo(QTableView* view) const {
+  // Sizes the grid's sections have other than the default (a reset of the
+  // model gives every view default sections again).
+  view->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+  view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  for (const auto& [col, width] : m_resizedColumns)
+    if (col < m_pModel->columnCount()) view->setColumnWidth(col, width);
+  for (const auto& [row, height] : m_resizedRows)
+    if (row < m_pModel->rowCount()) view->setRowHeight(row, height);
+}
+
+void CSpreadSheet::SectionResized(Qt::Orientation orientation, int section, int size) {
+  (orientation == Qt::Horizontal ? m_resizedColumns : m_resizedRows)[section] = size;
+  for (QTableView* view : {m_pFrozenTop.data(), m_pFrozenLeft.data(), m_pFrozenCorner.data()}) {
+    if (!view) continue;
+    if (orientation == Qt::Horizontal) view->setColumnWidth(section, size);
+    else view->setRowHeight(section, size);
+  }
+  const bool frozenSection = orientation == Qt::Horizontal ? section < m_cells.m_nFrozenCols : section < m_cells.m_nFrozenRows;
+  if (frozenSection && (m_pFrozenTop || m_pFrozenLeft)) LayoutFrozen();
 }
 
 void CSpreadSheet::LayoutFrozen() {
@@ -182,26 +267,60 @@ void CSpreadSheet::LayoutFrozen() {
   if (fc <= 0) drop(m_pFrozenLeft);
   if (fr <= 0 || fc <= 0) drop(m_pFrozenCorner);
   if (fr <= 0 && fc <= 0) return;
-  int height = 0, width = 0;
-  for (int r = 0; r < fr; ++r) height += rowHeight(r);
-  for (int c = 0; c < fc; ++c) width += columnWidth(c);
+  // Panes never reach past the viewport: rows or columns frozen beyond it
+  // are simply out of sight, as the grid's own would be. A pane of frozen
+  // columns covers the column header above it with its own header (the
+  // letters of its columns), one of frozen rows the row header beside it.
+  const int height = FrozenHeight(), width = FrozenWidth();
   const QRect area = viewport()->geometry();
+  const int headerHeight = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+  const int headerWidth = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
   auto place = [&](QPointer<QTableView>& view, bool top, bool left) {
     if (!view) view = MakeFrozenView();
-    for (int c = 0; c < m_cells.ColumnCount(); ++c) view->setColumnWidth(c, columnWidth(c));
-    view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    for (int r = 0; r < fr; ++r) view->setRowHeight(r, rowHeight(r));
+    view->setFont(font());
+    CopySizesTo(view);
+    QHeaderView* columnHeader = view->horizontalHeader();
+    QHeaderView* rowHeader = view->verticalHeader();
+    columnHeader->setVisible(left && headerHeight > 0);
+    columnHeader->setFixedHeight(headerHeight);
+    rowHeader->setVisible(top && headerWidth > 0);
+    rowHeader->setFixedWidth(headerWidth);
     view->horizontalScrollBar()->setValue(left ? 0 : horizontalScrollBar()->value());
     view->verticalScrollBar()->setValue(top ? 0 : verticalScrollBar()->value());
-    const int w = left ? width : area.width();
-    const int h = top ? height : area.height();
-    view->setGeometry(area.x(), area.y(), w, h);
+    QRect pane(area.x(), area.y(), left ? width : area.width(), top ? height : area.height());
+    if (left) pane.setTop(pane.top() - headerHeight);
+    if (top) pane.setLeft(pane.left() - headerWidth);
+    view->setGeometry(pane);
     view->show();
     view->raise();
   };
   if (fr > 0) place(m_pFrozenTop, true, false);
   if (fc > 0) place(m_pFrozenLeft, false, true);
   if (fr > 0 && fc > 0) place(m_pFrozenCorner, true, true);
+}
+
+void CSpreadSheet::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const int fr = m_cells.m_nFrozenRows, fc = m_cells.m_nFrozenCols;
+  if (!index.isValid() || (fr <= 0 && fc <= 0)) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  const int hBefore = h->value(), vBefore = v->value();
+  QTableView::scrollTo(index, hint);
+  // A frozen column or row is always in sight in its pane: that axis stays
+  // where it was. Any other cell must come out from under the panes.
+  auto uncover = [](QScrollBar* bar, bool perPixel, auto covered) {
+    for (int gap = covered(); gap > 0 && bar->value() > bar->minimum(); gap = covered())
+      bar->setValue(bar->value() - (perPixel ? gap : 1));
+  };
+  if (index.column() < fc) h->setValue(hBefore);
+  else if (fc > 0)
+    uncover(h, horizontalScrollMode() == ScrollPerPixel, [&] { return FrozenWidth() - visualRect(index).left(); });
+  if (index.row() < fr) v->setValue(vBefore);
+  else if (fr > 0)
+    uncover(v, verticalScrollMode() == ScrollPerPixel, [&] { return FrozenHeight() - visualRect(index).top(); });
 }
 
 void CSpreadSheet::resizeEvent(QResizeEvent* event) {
@@ -219,6 +338,10 @@ void CSpreadSheet::scrollContentsBy(int dx, int dy) {
 
 void CSpreadSheet::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
+  ButtonReleased(event);
+}
+
+void CSpreadSheet::ButtonReleased(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) emit rightButtonUp(event->globalPosition().toPoint());
   if (event->button() == Qt::LeftButton) emit leftButtonUp();
 }

@@ -6,6 +6,7 @@
 // file. The grid class of the windows (CRightSheet) stands on it.
 #include <QPointer>
 #include <QTableView>
+#include <map>
 #include <memory>
 
 #include "windows/logic/SheetCells.h"
@@ -67,6 +68,9 @@ class CSpreadSheet : public QTableView {
   // viewport of its own).
   virtual void FrozenViewMade(QTableView* view) {}
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Keeps cells out from under the frozen panes (and frozen cells where
+  // their pane shows them).
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
@@ -76,10 +80,19 @@ class CSpreadSheet : public QTableView {
   void ApplySizes();
   void LayoutFrozen();
   QTableView* MakeFrozenView();
+  void CopySizesTo(QTableView* view) const;
+  void SectionResized(Qt::Orientation orientation, int section, int size);
+  // The panes' extent in the viewport (never more than the viewport).
+  int FrozenWidth() const;
+  int FrozenHeight() const;
+  // A button came up over the grid or one of its frozen panes.
+  void ButtonReleased(QMouseEvent* event);
 
   SheetCells m_cells;
   SheetTableModel* m_pModel;
   bool m_bSyncing = false;
   // Views over the frozen rows (top), columns (left) and their corner.
   QPointer<QTableView> m_pFrozenTop, m_pFrozenLeft, m_pFrozenCorner;
+  // Sections (0-based) whose size is not the default one, in pixels.
+  std::map<int, int> m_resizedColumns, m_resizedRows;
 };

@@ -14,6 +14,7 @@
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
+#include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
 #include "editor/logic/PageSetupRules.h"
 #include "editor/richtext/RichPrinter.h"
@@ -173,8 +174,8 @@ void CRightSheet::Print() {
 
 void CRightSheet::PrintPreview() {
   SetPrintOptions();
-  CSSPreview preview(this, ApplicationPrinter(), window());
-  preview.exec();
+  CSSPreview preview(this, ApplicationPrinter());
+  ExecPrintPreview(preview, this);
 }
 
 bool CRightSheet::PageSetup(QMargins& margins) {

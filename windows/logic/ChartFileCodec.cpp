@@ -267,13 +267,13 @@ std::string EncodeChartModel(const ChartModel& model) {
 
 bool DecodeChartModel(std::string_view bytes, ChartModel& model, std::string& error) {
   if (bytes.size() < sizeof kMagic + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    error = "not a chart file";
+    error = "这不是图形文件";
     return false;
   }
   ByteReader r(bytes.substr(sizeof kMagic));
   const std::uint32_t version = r.U32();
   if (version != kVersion) {
-    error = "chart file of an unknown version " + std::to_string(version);
+    error = "图形文件的版本未知: " + std::to_string(version);
     return false;
   }
   ChartModel read;
@@ -305,11 +305,11 @@ bool DecodeChartModel(std::string_view bytes, ChartModel& model, std::string& er
   read.borderWidth = r.I32();
   read.background = r.U32();
   if (r.failed()) {
-    error = "the chart file is damaged (a count runs past its end)";
+    error = "图形文件已损坏(计数超出文件末尾)";
     return false;
   }
   if (r.left() != 0) {
-    error = "the chart file has bytes after its end";
+    error = "图形文件末尾之后还有多余的字节";
     return false;
   }
   model = std::move(read);
@@ -324,7 +324,7 @@ bool SaveChartFile(const std::string& path, const ChartModel& model, std::string
   }
   const std::string bytes = EncodeChartModel(model);
   if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) {
-    error = writer.Error().empty() ? "the chart file could not be written" : writer.Error();
+    error = writer.Error().empty() ? "图形文件无法写入" : writer.Error();
     writer.Discard();
     return false;
   }
@@ -334,7 +334,7 @@ bool SaveChartFile(const std::string& path, const ChartModel& model, std::string
 bool LoadChartFile(const std::string& path, ChartModel& model, std::string& error) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) {
-    error = "the chart file cannot be opened";
+    error = "图形文件无法打开";
     return false;
   }
   std::string bytes;
@@ -343,12 +343,12 @@ bool LoadChartFile(const std::string& path, ChartModel& model, std::string& erro
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
     bytes.append(buffer, n);
     if (bytes.size() > kMaxFileBytes) {
-      error = "the chart file is too large";
+      error = "图形文件太大";
       return false;
     }
   }
   if (std::ferror(file.get())) {
-    error = "the chart file cannot be read";
+    error = "图形文件无法读取";
     return false;
   }
   return DecodeChartModel(bytes, model, error);

@@ -360,6 +360,14 @@ void ShowCrossHair(ChartModel& model, double x, double y, bool withX) {
   model.markers[1].shown = true;
 }
 
+void HideCrossHair(ChartModel& model, const ChartMarker& periodMarker) {
+  if (model.markers[0].mode == 2 && model.markers[0].shown) {
+    model.markers[0] = periodMarker;
+    if (periodMarker.mode != 1) model.markers[0].shown = false;
+  }
+  model.markers[1].shown = false;
+}
+
 bool ComputeCommonPeriodCut(const Matrix& m, const TimePeriod& common, CommonPeriodCut& cut) {
   const TimePeriod& period = RowPeriod(m);
   if (period.frequency <= 0 || !period.IsDifferent(common)) return false;

@@ -135,6 +135,9 @@ class ChartFiller {
 
 // The cross-hair: marker 1 at x (when withX), marker 2 at y.
 void ShowCrossHair(ChartModel& model, double x, double y, bool withX);
+// Takes the cross-hair away: the level line goes, and the period line, which
+// the cross-hair's upright line took the place of, is periodMarker again.
+void HideCrossHair(ChartModel& model, const ChartMarker& periodMarker);
 
 // The rows of m that the common period p covers, as a new dated matrix
 // with m's texts; null when m is undated, or p is off or equal to m's

@@ -212,6 +212,14 @@ bool PeriodOfLabels(const std::string& firstLabel, const std::string& lastLabel,
 
 bool IsText(const SheetCells& c, int col, int row) { return c.KindAt(col, row) == CellValue::kText; }
 
+// Whether row r of a column stands over the series' values as a header: a
+// text, or an empty field (an equation or a note the series does not have)
+// in a row that column 1 marks as a header row, not a time point.
+bool IsHeaderCell(const SheetCells& c, int col, int r) {
+  if (IsText(c, col, r)) return true;
+  return c.KindAt(col, r) == CellValue::kEmpty && !(IsText(c, 1, r) && ParseTimePoint(c.Text(1, r)).startYear > 0);
+}
+
 // Column-wise: header row and first value row found from the bottom in the
 // active column (a term column once a trace was made), else in column 2;
 // the labels of column 1 down to the last label.
@@ -219,7 +227,7 @@ bool FindColumnDating(const SheetCells& c, int activeCol, Dating& d) {
   int header = 0;
   for (int col : {activeCol, 2})
     for (int r = c.RowCount() - 1; r >= 1 && !header; --r)
-      if (IsText(c, col, r) && c.KindAt(col, r + 1) == CellValue::kNumber) header = r;
+      if (c.KindAt(col, r + 1) == CellValue::kNumber && IsHeaderCell(c, col, r)) header = r;
   if (!header) return false;
   d.headerRow = header;
   d.first = header + 1;

@@ -1,5 +1,6 @@
 #include "windows/result/CReportFrame.h"
 
+#include <QItemSelectionModel>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -8,6 +9,9 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+#include "panes/CLeftListCtrl.h"
+#include "panes/CLeftTableDlg.h"
+#include "panes/logic/ListCollect.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
@@ -21,27 +25,15 @@ namespace {
 
 constexpr int kChartControlId = 99002;
 
-ResultListModel::Mode ModeOfKind(int kind) {
+// The variable list mode of a list page.
+int ListModeOfKind(int kind) {
   switch (kind) {
-    case kModelPage: return ResultListModel::Mode::kModels;
-    case kTablePage: return ResultListModel::Mode::kTables;
-    case kReportPage: return ResultListModel::Mode::kReport;
-    default: return ResultListModel::Mode::kVariables;
+    case kModelPage: return kListModel;
+    case kReportPage: return kListReport;
+    default: return kListResultVariables;
   }
 }
 
-int ListIdOfKind(int kind) {
-  switch (kind) {
-    case kModelPage: return kModelListId;
-    case kTablePage: return kTableSelectorId;
-    case kReportPage: return kReportListId;
-    default: return kResultListId;
-  }
-}
-
-bool IsTableKind(int kind) {
-  return kind == tok::C2DTABLE_NAME || kind == tok::C3DTABLE_NAME || kind == tok::C4DTABLE_NAME;
-}
 bool IsScalarKind(int kind) { return kind == tok::SCALAR_NAME || kind == tok::PARAM_SCALAR_NAME; }
 
 }  // namespace
@@ -55,8 +47,15 @@ CReportFrame::CReportFrame(int kind, QWidget* parent) : QWidget(parent), m_nKind
   m_pSplitter->setChildrenCollapsible(false);
   layout->addWidget(m_pSplitter);
 
-  m_pList = new CResultList(ModeOfKind(kind), ListIdOfKind(kind), m_pSplitter);
-  connect(m_pList, &CResultList::selectionShown, this, &CReportFrame::ShowSelection);
+  if (kind == kTablePage) {
+    m_pTableDlg = new CLeftTableDlg(kTableSelectorId, m_pSplitter);
+  } else {
+    m_pList = new CLeftListCtrl(ListModeOfKind(kind), m_pSplitter);
+    if (kind == kReportPage)
+      m_pList->reportRowChosen = [this](int row) { ShowReportRow(row); };
+    else
+      connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CReportFrame::ShowSelection);
+  }
 
   m_pForm = new CSSGraphForm(m_pSplitter);
   const bool chart = (kind == kResultVariablePage && g_bResultPageChart) ||
@@ -103,6 +102,11 @@ void CReportFrame::CreateControl(bool chart) {
   // The report grid is written into by the run (it hides the form's
   // toggle button).
   if (m_pSheet && m_nKind == kReportPage) m_pSheet->Layout().m_bStandalone = false;
+  // The selector shows its slices in the page's own grid or chart.
+  if (m_pTableDlg) {
+    m_pTableDlg->m_pTargetGrid = m_pSheet.data();
+    m_pTableDlg->m_pTargetChart = m_pGraph.data();
+  }
   m_pForm->LayoutControls();
   if (isVisible()) {
     if (m_pSheet) m_pSheet->show();
@@ -121,21 +125,23 @@ void CReportFrame::ToggleGridChart() {
   CreateControl(toChart);
   if (m_nKind == kResultVariablePage) g_bResultPageChart = toChart;
   if (m_nKind == kModelPage) g_bModelPageChart = toChart;
+  if (m_pTableDlg) {
+    if (m_pTableDlg->CurrentTable()) m_pTableDlg->OnShowData();
+    return;
+  }
   ShowSelection();
 }
 
+void CReportFrame::ShowReportRow(int row) {
+  if (!m_pSheet) return;
+  m_pSheet->Cells().SetActiveCell(1, std::max(1, row));
+  m_pSheet->Cells().ClearSelection();
+  m_pSheet->Refresh();
+  m_pSheet->ShowActiveCell();
+}
+
 void CReportFrame::ShowSelection() {
-  if (m_nKind == kReportPage) {
-    // The report moves to the first row of the selected printed item.
-    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-    if (rows.isEmpty() || !m_pSheet) return;
-    const ResultListEntry& entry = m_pList->Entries()[static_cast<std::size_t>(rows.front().row())];
-    m_pSheet->Cells().SetActiveCell(1, std::max(1, entry.row));
-    m_pSheet->Cells().ClearSelection();
-    m_pSheet->Refresh();
-    m_pSheet->ShowActiveCell();
-    return;
-  }
+  if (!m_pList || m_nKind == kReportPage) return;
   const std::vector<CVariable*> picked = m_pList->SelectedVariables();
   if (picked.empty()) return;
   CVariable* first = picked.front();
@@ -183,7 +189,42 @@ const CSymbolHouse* CReportFrame::RunHouse() const {
 }
 
 void CReportFrame::Clear() {
-  m_pList->DeleteAllItems();
+  if (m_pList) m_pList->DeleteAllItems();
+  if (m_pTableDlg) m_pTableDlg->ForgetTables();
   // The right part forgets what it showed: its pointers name the run's data.
   CreateControl(static_cast<bool>(m_pGraph));
+}
+
+void CReportFrame::AddTable(CVariable* table) {
+  if (m_pTableDlg) m_pTableDlg->AddTable(table);
+  else if (m_pList) m_pList->InsertVariableItem(table);
+}
+
+std::vector<CVariable*> CReportFrame::ListedTables() const {
+  if (!m_pTableDlg) return m_pList ? m_pList->AllVariables() : std::vector<CVariable*>{};
+  std::vector<CVariable*> tables;
+  for (const QString& name : m_pTableDlg->TableNames())
+    if (CVariable* v = m_pTableDlg->TableNamed(name)) tables.push_back(v);
+  return tables;
+}
+
+std::vector<CVariable*> CReportFrame::ListedMatrices(bool timeSeries, const ModelRecord* model) const {
+  ListPicks picks;
+  if (m_pList) CollectMatrices(m_pList->AllVariables(), timeSeries, model, false, picks);
+  std::vector<CVariable*> matrices;
+  for (CVariable* v : picks.variables)
+    if (v->GetMatrix()) matrices.push_back(v);
+  return matrices;
+}
+
+std::vector<CVariable*> CReportFrame::ListedOfKind(int kind) const {
+  ListPicks picks;
+  if (m_pList) CollectOfKind(m_pList->AllVariables(), kind, ChildTableRule::kKeep, picks);
+  return picks.variables;
+}
+
+void CReportFrame::OnTabShown() {
+  if (m_pTableDlg) m_pTableDlg->OnTabShown();
+  // The keys of a list page go to its list.
+  if (m_pList) m_pList->setFocus();
 }

@@ -25,6 +25,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "services/WorkbookSheetProbe.h"
+#include "panes/CLeftListCtrl.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/ResultFileIndex.h"
 #include "windows/logic/SheetFile.h"
@@ -59,8 +60,6 @@ std::string SimulationTypeName(int code) {
   static const char* const names[] = {"PartialTest", "TotalTest", "FinalTest", "Forecast"};
   return code >= 0 && code <= 3 ? names[code] : "Forecast";
 }
-
-bool IsMatrixKind(int kind) { return kind == tok::MATRIX_NAME || kind == tok::PARAM_MATRIX_NAME; }
 
 // The binary data file keeps matrices, scalars and tables; regression
 // equations have no record there.
@@ -240,20 +239,20 @@ bool CResultDoc::WriteResultFolder(const QString& folder, QStringList& failures)
     bool ok = true;
     if (m_nSaveFormat == 2) {
       int sheet = 0;
-      const std::vector<CVariable*> series = resultPage->m_pList->CollectMatrixVariables(true);
+      const std::vector<CVariable*> series = resultPage->ListedMatrices(true);
       if (!series.empty()) {
         ok = Written([&] { return SaveExcelRowWise(*writer, path, series, 0, 1); });
         if (ok) sheet = FindFirstEmptySheet(path);
       }
-      const std::vector<CVariable*> others = resultPage->m_pList->CollectMatrixVariables(false);
+      const std::vector<CVariable*> others = resultPage->ListedMatrices(false);
       if (ok && !others.empty()) {
         ok = Written([&] { return SaveExcelColumnWise(path, others, sheet, 1); });
         if (ok) sheet = FindFirstEmptySheet(path);
       }
-      const std::vector<CVariable*> scalars = resultPage->m_pList->CollectTableVariables(tok::SCALAR_NAME);
+      const std::vector<CVariable*> scalars = resultPage->ListedOfKind(tok::SCALAR_NAME);
       if (ok && !scalars.empty()) ok = Written([&] { return SaveScalarsToExcel(path, scalars, sheet); });
     } else {
-      const std::vector<CVariable*> all = BinaryWritable(resultPage->m_pList->CollectTableVariables(-1));
+      const std::vector<CVariable*> all = BinaryWritable(resultPage->ListedOfKind(-1));
       ok = Written([&] { return SaveBinaryDataFile(path, all, 0); });
     }
     if (!ok) failures << FromUtf8("symbol" + ext);
@@ -269,7 +268,7 @@ bool CResultDoc::WriteResultFolder(const QString& folder, QStringList& failures)
         failures << FromUtf8(name);
         continue;
       }
-      const std::vector<CVariable*> picked = modelPage->m_pList->CollectMatrixVariables(false, model);
+      const std::vector<CVariable*> picked = modelPage->ListedMatrices(false, model);
       if (picked.empty()) continue;
       const std::string path = ToUtf8(folder) + "/" + name;
       const bool ok = m_nSaveFormat == 2 && writer ? Written([&] { return SaveExcelRowWise(*writer, path, picked, 0, 1); })
@@ -282,7 +281,7 @@ bool CResultDoc::WriteResultFolder(const QString& folder, QStringList& failures)
   CReportFrame* tablePage = frame ? frame->Page(kTablePage, false) : nullptr;
   if (tablePage) {
     std::vector<CVariable*> tables;
-    for (CVariable* v : tablePage->m_pList->Variables())
+    for (CVariable* v : tablePage->ListedTables())
       if (v->HasValue()) tables.push_back(v);
     if (!tables.empty() && !Written([&] { return SaveBinaryDataFile(ToUtf8(folder) + "/table.cbd", tables, 0); }))
       failures << "table.cbd";
@@ -319,7 +318,7 @@ ResultFileIndex CResultDoc::BuildResultIndex() const {
       block.periodText = model->m_Period.Format();
       // Only variables the model file holds are named, so that every name
       // of the index comes back.
-      const std::vector<CVariable*> picked = modelPage->m_pList->CollectMatrixVariables(false, model);
+      const std::vector<CVariable*> picked = modelPage->ListedMatrices(false, model);
       for (const auto& [key, v] : model->m_pHouse->m_mapVariables)
         if (v && IsMatrixKind(v->m_nKind) && std::find(picked.begin(), picked.end(), v) != picked.end())
           block.variables.push_back({v->GetName(), v->m_iModelRole});
@@ -328,13 +327,13 @@ ResultFileIndex CResultDoc::BuildResultIndex() const {
   }
   CReportFrame* tablePage = frame ? frame->Page(kTablePage, false) : nullptr;
   if (tablePage)
-    for (CVariable* v : tablePage->m_pList->Variables())
+    for (CVariable* v : tablePage->ListedTables())
       if (v->HasValue()) index.tableFile = true;
   CReportFrame* reportPage = frame ? frame->Page(kReportPage, false) : nullptr;
   if (reportPage && reportPage->m_pSheet) {
     index.sheetFile = true;
-    for (const ResultListEntry& entry : reportPage->m_pList->Entries())
-      index.reportItems.push_back({entry.name, entry.row, entry.kind});
+    for (const ReportRow& item : reportPage->m_pList->ReportRows())
+      index.reportItems.push_back({item.name, item.number, item.kind});
   }
   return index;
 }
@@ -461,7 +460,7 @@ bool CResultDoc::ReadResultFile(const QString& indexPath, QString& error) {
       page->m_pSheet->Refresh();
     }
     page->m_pList->DeleteAllItems();
-    for (const ResultIndexItem& item : index.reportItems) page->m_pList->InsertNamedItem(item.name, item.row, item.kind);
+    for (const ResultIndexItem& item : index.reportItems) page->m_pList->InsertNamedItem(QString::fromStdString(item.name), item.row, item.kind);
   }
   if (index.symbolFile) frame->Page(kResultVariablePage, true);
   if (!index.models.empty()) frame->Page(kModelPage, true);

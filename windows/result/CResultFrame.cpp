@@ -8,6 +8,7 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "lang/Environment.h"
+#include "panes/CLeftTabCtrl.h"
 #include "windows/forms/CurrentFrameList.h"
 #include "windows/forms/OwnDocumentFrame.h"
 #include "windows/result/CReportFrame.h"
@@ -20,6 +21,17 @@ CurrentFrameList<CResultFrame>& Frames() {
   static CurrentFrameList<CResultFrame> frames(10);
   return frames;
 }
+
+// The tab control makes the report pages of a result window by kind.
+const bool kPageCreatorsSet = [] {
+  for (int kind = kResultVariablePage; kind <= kReportPage; ++kind)
+    CLeftTabCtrl::SetPageCreator(kind, [kind](CLeftTabCtrl&, QWidget* parent, QString& caption) -> QWidget* {
+      auto* page = new CReportFrame(kind, parent);
+      caption = page->Caption();
+      return page;
+    });
+  return true;
+}();
 
 }  // namespace
 
@@ -34,6 +46,7 @@ CResultFrame::CResultFrame(std::unique_ptr<CResultDoc> doc, QWidget* parent)
   m_pView->SetFrame(this);
   addTab(m_pView, Str(61515));
   setCurrentIndex(0);
+  m_pTabCtrl = new CLeftTabCtrl(this, CLeftTabCtrl::kResultPaneId);
   Frames().Add(this);
   MakeCurrent();
   connect(m_pDoc.get(), &Document::titleChanged, this, &CResultFrame::OnUpdateFrameTitle);
@@ -49,9 +62,8 @@ CResultFrame::~CResultFrame() {
   Frames().Remove(this);
   // The pages list the view's variables: they go before the view and its
   // environment.
-  for (auto& [kind, page] : m_pages)
-    if (page) delete page.data();
-  m_pages.clear();
+  for (int kind = kResultVariablePage; kind <= kVariableGenerationPage; ++kind)
+    delete m_pTabCtrl->PageOfKind(kind);
   delete m_pView;
   m_pView = nullptr;
 }
@@ -66,18 +78,8 @@ CResultFrame* CResultFrame::LastActivated() { return Frames().Current(); }
 
 CReportFrame* CResultFrame::Page(int kind, bool open) {
   if (kind < kResultVariablePage || kind > kReportPage) return nullptr;
-  auto it = m_pages.find(kind);
-  if (it != m_pages.end() && it->second) return it->second;
-  if (!open) return nullptr;
-  auto* page = new CReportFrame(kind, this);
-  m_pages[kind] = page;
-  // The pages keep one order whatever order they are made in: variables,
-  // models, tables, report.
-  int at = 1;
-  for (auto& [other, existing] : m_pages)
-    if (existing && other < kind) ++at;
-  insertTab(at, page, page->Caption());
-  return page;
+  if (auto* page = qobject_cast<CReportFrame*>(m_pTabCtrl->PageOfKind(kind))) return page;
+  return open ? qobject_cast<CReportFrame*>(m_pTabCtrl->CreatePane(kind)) : nullptr;
 }
 
 QWidget* CResultFrame::ResultPage(int kind, bool open) { return Page(kind, open); }

@@ -1,12 +1,12 @@
 #pragma once
 // The child window of a result: a tab control whose first page, "提要", is
-// the run log and whose further pages (variables, models, tables, report)
-// are made when first needed. The workbench keeps one result window as the
+// the run log and whose further pages (variables, models, tables, report,
+// variable generation) the browser panes' tab control makes by pane kind
+// when first needed, each appended as the next tab. The workbench keeps one result window as the
 // current one: runs, the report and the pages the core asks for by pane
 // kind act on it. A result window does not close while its run works.
 #include <QPointer>
 #include <QTabWidget>
-#include <map>
 #include <memory>
 
 #include "app/commands/CommandRouter.h"
@@ -14,6 +14,7 @@
 #include "app/shell/ResultPages.h"
 
 class CEnvironment;
+class CLeftTabCtrl;
 class CReportFrame;
 class CResultDoc;
 class CResultView;
@@ -33,6 +34,9 @@ class CResultFrame : public QTabWidget, public DocumentView, public ResultPageHo
   // The page of a pane kind (12 variables, 13 models, 14 tables, 15 report);
   // made when open is set and it is missing.
   CReportFrame* Page(int kind, bool open);
+  // The tab control that makes the pages (also the variable-generation
+  // page, kind 16, of the data windows' family).
+  CLeftTabCtrl* TabControl() const { return m_pTabCtrl; }
   QWidget* ResultPage(int kind, bool open) override;
 
   // This window becomes the workbench's current result window.
@@ -67,6 +71,6 @@ class CResultFrame : public QTabWidget, public DocumentView, public ResultPageHo
 
   std::unique_ptr<CResultDoc> m_pDoc;
   CResultView* m_pView = nullptr;
-  std::map<int, QPointer<CReportFrame>> m_pages;
+  CLeftTabCtrl* m_pTabCtrl = nullptr;
   bool m_bWatchingSubWindow = false;
 };

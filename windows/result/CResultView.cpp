@@ -27,6 +27,7 @@
 #include "services/EnvironmentRelease.h"
 #include "util/StringArrayFields.h"
 #include "windows/grid/CRightSheet.h"
+#include "panes/CLeftListCtrl.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -200,13 +201,13 @@ void CResultView::FillVariableLists() {
   if (!env || !m_pFrame) return;
   CReportFrame* resultPage = m_pFrame->Page(kResultVariablePage, false);
   CReportFrame* tablePage = m_pFrame->Page(kTablePage, false);
-  auto resultList = [&]() -> CResultList* {
+  auto resultList = [&]() -> CLeftListCtrl* {
     if (!resultPage) resultPage = m_pFrame->Page(kResultVariablePage, true);
     return resultPage ? resultPage->m_pList : nullptr;
   };
-  auto tableList = [&]() -> CResultList* {
+  auto addTable = [&](CVariable* table) {
     if (!tablePage) tablePage = m_pFrame->Page(kTablePage, true);
-    return tablePage ? tablePage->m_pList : nullptr;
+    if (tablePage) tablePage->AddTable(table);
   };
   CSymbolHouse* house = env->m_pHouse.get();
   if (house) {
@@ -231,34 +232,33 @@ void CResultView::FillVariableLists() {
         case tok::MATRIX_DERIVATIVE_NAME:
           v->m_nKind = tok::MATRIX_NAME;
           NameColumnTexts(v);
-          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          if (CLeftListCtrl* list = resultList()) list->InsertVariableItem(v);
           ++listed;
           break;
         case tok::SCALAR_NAME:
         case tok::PARAM_SCALAR_NAME:
         case tok::SCALAR_DERIVATIVE_NAME:
           v->m_nKind = tok::SCALAR_NAME;
-          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          if (CLeftListCtrl* list = resultList()) list->InsertVariableItem(v);
           ++listed;
           break;
         case tok::REGRESS_EQ_NAME:
-          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          if (CLeftListCtrl* list = resultList()) list->InsertVariableItem(v);
           ++listed;
           break;
         case tok::C2DTABLE_NAME:
         case tok::C3DTABLE_NAME: {
-          if (CResultList* list = resultList()) list->InsertVariableItem(v);
+          if (CLeftListCtrl* list = resultList()) list->InsertVariableItem(v);
           ++listed;
           const bool child = v->m_nKind == tok::C2DTABLE_NAME
                                  ? v->GetValueAs<C2DTable>() && v->GetValueAs<C2DTable>()->m_pParentVariable
                                  : v->GetValueAs<C3DTable>() && v->GetValueAs<C3DTable>()->m_pParentVariable;
-          if (!child)
-            if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          if (!child) addTable(v);
           break;
         }
         case tok::C4DTABLE_NAME:
-          if (CResultList* list = resultList()) list->InsertVariableItem(v);
-          if (CResultList* tables = tableList()) tables->InsertVariableItem(v);
+          if (CLeftListCtrl* list = resultList()) list->InsertVariableItem(v);
+          addTable(v);
           ++listed;
           break;
         default: break;
@@ -268,6 +268,8 @@ void CResultView::FillVariableLists() {
       if (progress) progress->CloseProgressDialog();
       Workbench().SetStatusText(QString());
     }
+    // The rows of the burst are announced to the view in one step now.
+    if (resultPage && resultPage->m_pList) resultPage->m_pList->model().Settle();
   }
 
   const std::vector<ModelRecord*> models = ResultModels(*env);
@@ -287,6 +289,9 @@ void CResultView::FillVariableLists() {
         v->m_nKind = tok::MATRIX_NAME;
         NameColumnTexts(v);
         if (MatrixLabels* labels = v->GetMatrix() ? v->GetMatrix()->labels() : nullptr) {
+          // The variable belongs to the model whose house holds it: the
+          // model page's columns and the model's data file go by it.
+          labels->m_pModel = model;
           // An attribute's title index is its line in the column text
           // (line 0 is the name, which they never take).
           if (modelColumn >= 1) SetArrayField(labels->m_ColumnTexts, 0, modelColumn, model->m_strModelName);
@@ -296,7 +301,8 @@ void CResultView::FillVariableLists() {
       } else if (v->m_nKind == tok::SCALAR_DERIVATIVE_NAME) {
         v->m_nKind = tok::SCALAR_NAME;
       }
-      modelPage->m_pList->InsertModelVariableItem(v, *model, role);
+      modelPage->m_pList->InsertVariableItem(v);
     }
   }
+  modelPage->m_pList->model().Settle();
 }

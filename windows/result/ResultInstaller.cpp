@@ -12,6 +12,7 @@
 #include "host/IResultHost.h"
 #include "matrix/SymbolHouse.h"
 #include "windows/grid/CRightSheet.h"
+#include "panes/CLeftListCtrl.h"
 #include "windows/result/CReportFrame.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -53,7 +54,7 @@ CRightSheet* ReportSheetOf(HostHandle handle) {
   return page ? page->m_pSheet.data() : nullptr;
 }
 
-CResultList* ReportListOf(HostHandle handle) {
+CLeftListCtrl* ReportListOf(HostHandle handle) {
   if (!handle) return nullptr;
   for (CResultFrame* frame : CResultFrame::AllFrames()) {
     CReportFrame* page = frame->Page(kReportPage, false);
@@ -130,16 +131,16 @@ class ResultHost : public IResultHost {
     return sheet ? sheet->SaveToExcel(FromUtf8(path), transposed, sheetIndex) : 0;
   }
   bool ReportListInsertItem(HostHandle list, std::string_view name, int row, int kind) override {
-    CResultList* target = ReportListOf(list);
+    CLeftListCtrl* target = ReportListOf(list);
     if (!target) return false;
-    target->InsertNamedItem(std::string(name), row, kind);
+    target->InsertNamedItem(FromUtf8(name), row, kind);
     return true;
   }
   void ShowRegressionResult(HostHandle regressFrame, const CRegressEquation& equation) override {
     ShowRegressionResultInWindow(regressFrame, equation);
   }
   bool ReportListClear(HostHandle list) override {
-    CResultList* target = ReportListOf(list);
+    CLeftListCtrl* target = ReportListOf(list);
     if (!target) return false;
     target->DeleteAllItems();
     return true;

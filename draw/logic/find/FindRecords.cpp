@@ -11,6 +11,8 @@ constexpr int kTotalString = 62042;       // "查找到的个数:"
 constexpr int kReplacedString = 5400;     // "被替换了."
 constexpr int kInterruptedString = 61475; // "运行被中断了。"
 constexpr int kCannotReplaceString = 64330;
+constexpr int kReplacementsHeadingString = 64349;  // "置换成 \"%s\" 的记录:"
+constexpr int kReplacedTotalString = 64350;        // "被置换的个数:"
 
 // Lines up to this many bytes are shown whole; longer ones around the match.
 constexpr std::size_t kWholeLineBytes = 1000;
@@ -54,6 +56,17 @@ std::string CannotReplace(std::string_view reason, std::string_view file) {
 }
 
 std::string Total(long long found) { return LoadResourceString(kTotalString) + " " + Number(found) + "\r\n"; }
+
+std::string ReplacementsHeading(std::string_view replacement) {
+  const std::string pattern = LoadResourceString(kReplacementsHeadingString);
+  const std::size_t at = pattern.find("%s");
+  if (at == std::string::npos) return pattern + "\r\n";
+  return pattern.substr(0, at) + std::string(replacement) + pattern.substr(at + 2) + "\r\n";
+}
+
+std::string ReplacementsTotal(long long replaced) {
+  return LoadResourceString(kReplacedTotalString) + " " + Number(replaced) + "\r\n";
+}
 
 std::string Interrupted() { return LoadResourceString(kInterruptedString) + "\r\n"; }
 

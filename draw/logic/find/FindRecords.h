@@ -24,6 +24,10 @@ std::string CannotOpen(std::string_view path);
 std::string CannotReplace(std::string_view reason, std::string_view file);
 inline std::string Separator() { return "\r\n"; }
 std::string Total(long long found);
+// The replacements' own part after the search's total: a heading naming
+// the replacement text, the files' replaced records, then their count.
+std::string ReplacementsHeading(std::string_view replacement);
+std::string ReplacementsTotal(long long replaced);
 std::string Interrupted();
 
 // The text shown for a hit's line: blanks for the separators the rich text

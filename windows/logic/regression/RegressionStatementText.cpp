@@ -44,7 +44,7 @@ constexpr MethodHelp kHelp[] = {
      "Example: AR1CORC2 CP = Const, GDP, CP(-1);"},
     {"tsls",
      "Two-Stage Leaset Sqaures, to solve the correlation between explanantory and disturbance. Example: TSLS CP = "
-     "Const, GDP, CP(-1) On CG, CP(-1);"},
+     "Const, GDP, CP(-1) INST = CG, CP(-1);"},
     {"lsq",
      "Least Square, to estimate Non-Linear equation with parameters. Example: Param a, b, r; LSQ CP = "
      "a+b*GDP+r*(CP(-1)-a-b*GDP(-1));"},
