@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/BenchWorkbench.h"
 #include "app/application/CCorbellineApp.h"
 #include "app/frame/CMainFrame.h"
 #include "app/logic/Profile.h"
@@ -120,17 +121,11 @@ BENCHMARK(OpenLargeProgram)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QStandardPaths::setTestModeEnabled(true);
+  PrepareBenchDisplay();
   QApplication qt(argc, argv);
-  SetMessageBoxHook([](const QString&, int) { return kAnswerYes; });
-  CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return int(QDialog::Accepted); });
   MemoryProfile profile;
-  auto app = std::make_unique<CCorbellineApp>(&profile);
-  StartOptions options;
-  options.splash = false;
-  options.welcome = false;
-  if (!app->InitInstance(options)) return 1;
+  std::unique_ptr<CCorbellineApp> app = StartBenchWorkbench(profile);
+  if (!app) return 1;
   app->GetMainFrame()->resize(1200, 800);
   app->GetMainFrame()->show();
   g_app = app.get();

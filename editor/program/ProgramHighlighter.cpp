@@ -28,6 +28,20 @@ class BlockColors : public QTextBlockUserData {
 
 BlockColors* ColorsOf(const QTextBlock& block) { return static_cast<BlockColors*>(block.userData()); }
 
+// The block's overlays as format ranges, while its text is the one they
+// were set on.
+void AppendOverlays(const QTextBlock& block, std::vector<QTextLayout::FormatRange>& ranges) {
+  const BlockColors* data = ColorsOf(block);
+  if (!data || data->overlays.empty() || data->overlayText != block.text()) return;
+  for (const ProgramHighlighter::Overlay& overlay : data->overlays) {
+    QTextLayout::FormatRange range;
+    range.start = overlay.start;
+    range.length = overlay.length;
+    range.format = overlay.format;
+    ranges.push_back(range);
+  }
+}
+
 bool MayNeedLastLine(const QString& text) {
   return text.startsWith('#') || text.contains(QLatin1String("//")) || text.contains(QLatin1String("!!"));
 }
@@ -190,15 +204,7 @@ void ProgramHighlighter::WriteColoursInto(QTextDocument& copy) {
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     state = StateAfter(block, state);
     RangesOfSpans(block, ranges);
-    const BlockColors* data = ColorsOf(block);
-    if (data && !data->overlays.empty() && data->overlayText == block.text())
-      for (const Overlay& overlay : data->overlays) {
-        QTextLayout::FormatRange range;
-        range.start = overlay.start;
-        range.length = overlay.length;
-        range.format = overlay.format;
-        ranges.push_back(range);
-      }
+    AppendOverlays(block, ranges);
     for (const QTextLayout::FormatRange& range : ranges) {
       // Black is the text's own colour: written only where it is the user's.
       if (range.format.hasProperty(QTextFormat::ForegroundBrush) && !HasOwnColour(range.format) &&
@@ -287,15 +293,8 @@ int ProgramHighlighter::StateAfter(const QTextBlock& block, int previousState) {
 bool ProgramHighlighter::ApplyColours(QTextBlock block, std::vector<QTextLayout::FormatRange>& ranges) {
   const QTextBlock previous = block.previous();
   const int state = ColourOf(block, previous.isValid() ? previous.userState() : -1, ranges);
+  AppendOverlays(block, ranges);
   BlockColors* data = ColorsOf(block);
-  if (data && !data->overlays.empty() && data->overlayText == block.text())
-    for (const Overlay& overlay : data->overlays) {
-      QTextLayout::FormatRange range;
-      range.start = overlay.start;
-      range.length = overlay.length;
-      range.format = overlay.format;
-      ranges.push_back(range);
-    }
   if (data) data->generation = m_nGeneration;
   block.setUserState(state);
   QTextLayout* layout = block.layout();

@@ -10,10 +10,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "../support/gui_fixture.h"
-#include "../support/program_file.h"
+#include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
-#include "editor/program/CRunConfirmDlg.h"
 #include "editor/richtext/ObjectGeometry.h"
 #include "windows/chart/EmbeddedChart.h"
 #include "windows/logic/ChartCommands.h"
@@ -23,20 +21,8 @@
 
 namespace {
 
-class EmbeddedChartWindowTest : public WorkbenchTest {
+class EmbeddedChartWindowTest : public ResultRunTest {
  protected:
-  void SetUp() override {
-    WorkbenchTest::SetUp();
-    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
-    ASSERT_TRUE(folder.isValid());
-    frame->show();
-    QApplication::setActiveWindow(frame);
-  }
-  void TearDown() override {
-    CRunConfirmDlg::SetHook(m_previousHook);
-    WorkbenchTest::TearDown();
-  }
-
   // The position of the first chart in the view's text, or -1.
   static int FirstChart(QTextEdit* view) {
     const QString text = view->toPlainText();
@@ -84,21 +70,14 @@ class EmbeddedChartWindowTest : public WorkbenchTest {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QTest::qWait(20);
   }
-
-  QTemporaryDir folder;
-
- private:
-  CRunConfirmDlg::Hook m_previousHook;
 };
 
 TEST_F(EmbeddedChartWindowTest, AClickSelectsTheChartItsMenuChangesItAndTheChangeIsSaved) {
-  CMathView* program = OpenProgramFile(*app, folder.filePath("chart.txt"),
-                                       "LOADDATA gdp\n[2001]\n100\n104\n109\n115\n[2004]\nEND LOADDATA;\n"
-                                       "PRINT \"before\";\nGRAPH gdp;\nPRINT \"after\";\n");
+  CMathView* program = OpenProgram("chart.txt",
+                                   "LOADDATA gdp\n[2001]\n100\n104\n109\n115\n[2004]\nEND LOADDATA;\n"
+                                   "PRINT \"before\";\nGRAPH gdp;\nPRINT \"after\";\n");
   ASSERT_NE(program, nullptr);
-  QTest::keyClick(program, Qt::Key_F5);
-  QTest::qWait(300);
-  CResultFrame* result = CResultFrame::LastActivated();
+  CResultFrame* result = RunWithF5(program);
   ASSERT_NE(result, nullptr);
   CResultView* log = result->GetView();
   const int chart = FirstChart(log);

@@ -10,8 +10,7 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "../support/gui_fixture.h"
-#include "../support/program_file.h"
+#include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "editor/program/ProgramHighlighter.h"
 
@@ -20,14 +19,8 @@ namespace {
 constexpr int kRedId = 6019;
 const QColor kBlue(0, 0, 255);  // the key words' colour (6022)
 
-class ProgramColoursTest : public WorkbenchTest {
+class ProgramColoursTest : public ResultRunTest {
  protected:
-  void SetUp() override {
-    WorkbenchTest::SetUp();
-    ASSERT_TRUE(folder.isValid());
-    frame->show();
-    QApplication::setActiveWindow(frame);
-  }
   // The pages as images at 100 dots per inch, as a print preview draws them.
   static QImage PrintedPage(CMathView* view) {
     QImage page(827, 1169, QImage::Format_RGB32);
@@ -56,8 +49,6 @@ class ProgramColoursTest : public WorkbenchTest {
         shown = range.format.foreground().color();
     return shown;
   }
-
-  QTemporaryDir folder;
 };
 
 TEST_F(ProgramColoursTest, KeyWordColoursArePrintedAndSavedAndTheUsersOwnColourShows) {

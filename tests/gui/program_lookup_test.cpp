@@ -11,8 +11,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "../support/gui_fixture.h"
-#include "../support/program_file.h"
+#include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
@@ -24,21 +23,16 @@
 
 namespace {
 
-class ProgramLookupTest : public WorkbenchTest {
+class ProgramLookupTest : public ResultRunTest {
  protected:
   void SetUp() override {
-    WorkbenchTest::SetUp();
-    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
-    ASSERT_TRUE(folder.isValid());
-    frame->show();
-    QApplication::setActiveWindow(frame);
+    ResultRunTest::SetUp();
     InfoTips::Instance().m_nTipDelaySeconds = 0;
   }
   void TearDown() override {
     InfoTips::Instance().Hide();
     InfoTips::Instance().m_nTipDelaySeconds = 2;
-    CRunConfirmDlg::SetHook(m_previousHook);
-    WorkbenchTest::TearDown();
+    ResultRunTest::TearDown();
   }
 
   // Opens the program and runs it with F5; returns its view.
@@ -47,7 +41,7 @@ class ProgramLookupTest : public WorkbenchTest {
     app->GetProjectDoc()->UpdateFileList(folder.filePath("lookup.txt"), 2, true);
     CMathView* view = OpenProgramFile(*app, folder.filePath("lookup.txt"), text);
     if (!view) return nullptr;
-    QTest::keyClick(view, Qt::Key_F5);
+    RunWithF5(view);
     QTest::qWait(300);
     return view;
   }
@@ -88,11 +82,6 @@ class ProgramLookupTest : public WorkbenchTest {
     CInfoTipCtrl* tip = InfoTips::Instance().TextTip();
     return tip && tip->isVisible() ? tip->text() : QString();
   }
-
-  QTemporaryDir folder;
-
- private:
-  CRunConfirmDlg::Hook m_previousHook;
 };
 
 TEST_F(ProgramLookupTest, HoverAndF7FindNamesAtLineStartsAndMidLineInTheResultData) {

@@ -14,8 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../support/gui_fixture.h"
-#include "../support/program_file.h"
+#include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
 #include "app/docs/CSetDoc.h"
 #include "editor/program/CSimuHelpDlg.h"
@@ -23,17 +22,11 @@
 
 namespace {
 
-class ProgramMenuEntriesTest : public WorkbenchTest {
+class ProgramMenuEntriesTest : public ResultRunTest {
  protected:
-  void SetUp() override {
-    WorkbenchTest::SetUp();
-    ASSERT_TRUE(folder.isValid());
-    frame->show();
-    QApplication::setActiveWindow(frame);
-  }
   void TearDown() override {
     if (CFindReplaceDlg* dialog = CFindReplaceDlg::Current()) dialog->close();
-    WorkbenchTest::TearDown();
+    ResultRunTest::TearDown();
   }
   // The entry of a command in a menu of the menu bar ("编辑", "文件").
   QAction* MenuEntry(const char* menuName, int id) {
@@ -69,8 +62,6 @@ class ProgramMenuEntriesTest : public WorkbenchTest {
     QTest::qWait(250);
     return opened;
   }
-
-  QTemporaryDir folder;
 };
 
 TEST_F(ProgramMenuEntriesTest, CtrlHAndTheEditMenuOpenReplaceOnTheProgram) {
