@@ -2,13 +2,21 @@
 // a text data file of 399,001 points, a binary data file of 27 million
 // points (27 series of 10^6) and a workbook of 65,000 rows of 10 series.
 // Each file is written once by SAVEDATA, then read into a fresh program's
-// house per iteration; bytes/s is the file's size over the time.
+// house per iteration; bytes/s is the file's size over the time. A text data
+// file of 10 series of 10^5 points (18 MB) is also read by a bare pass that
+// takes the file's bytes and converts every number in them with
+// std::from_chars, the floor a reader of the text reaches: compare
+// BM_TextDataFile10x100k with BM_FromCharsPass10x100k (the aim is at most
+// 1.5 times). CPU times are the whole process's.
 //
 //   build/bin/data_readers_bench
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -61,12 +69,53 @@ void ReadFile(benchmark::State& state, const std::string& path) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
 }
 
+// The file's bytes read whole, then every run of number characters
+// converted by from_chars (the names, time marks and key words of the file
+// are skipped as the runs that do not convert).
+void FromCharsPass(benchmark::State& state, const std::string& path) {
+  if (path.empty()) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* at = bytes.data();
+    const char* end = at + bytes.size();
+    double sum = 0;
+    long long numbers = 0;
+    while (at < end) {
+      const char c = *at;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        ++at;
+        continue;
+      }
+      double value = 0;
+      const auto [next, error] = std::from_chars(at, end, value);
+      if (error == std::errc()) {
+        sum += value;
+        ++numbers;
+        at = next;
+      } else {
+        while (at < end && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n') ++at;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(numbers);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
 void BM_TextDataFile(benchmark::State& state) { ReadFile(state, Written("text.txt", 1, 399001)); }
+void BM_TextDataFile10x100k(benchmark::State& state) { ReadFile(state, Written("text10.txt", 10, 100000)); }
+void BM_FromCharsPass10x100k(benchmark::State& state) { FromCharsPass(state, Written("text10.txt", 10, 100000)); }
 void BM_BinaryDataFile(benchmark::State& state) { ReadFile(state, Written("binary.cbd", 27, 1000000)); }
 void BM_Workbook(benchmark::State& state) { ReadFile(state, Written("book.xls", 10, 65000)); }
 
 }  // namespace
 
 BENCHMARK(BM_TextDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextDataFile10x100k)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsPass10x100k)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond);

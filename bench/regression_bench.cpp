@@ -3,21 +3,50 @@
 // on the same regressors, for n = 10^4, 10^5, 10^6 observations and k = 10.
 //
 //   build/bin/regression_bench
-// Compare BM_RegressionStatement/n with BM_HouseholderQR/n: the aim is at
-// most twice the bare QR.
+// Compare BM_RegressionStatement/n with BM_HouseholderQR/n/0 (the library's
+// threads) and BM_HouseholderQR/n/1 (one thread): the aim is at most 1.5
+// times the bare QR. The library's kernels of the bare QR run on
+// several threads, so the CPU column is the whole process's. The counters
+// peak_MB and peak_per_data give the most heap an iteration holds beyond
+// what it started with, in MB and in multiples of the regressor matrix
+// (n x 10 doubles): the aim is at most 3 for the statement.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "BenchProgram.h"
+#include "HeapHighWater.h"
+
+extern "C" {
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
+}
 
 namespace {
 
 constexpr int kRegressors = 10;  // nine series and the automatic constant
 
 double Regressor(int j, int r) { return std::sin(0.37 * (j + 1) * r + j) + 0.01 * ((r * (j + 3)) % 17); }
+// Records the iteration's peak heap beyond its start in the state's counters.
+class PeakHeap {
+ public:
+  explicit PeakHeap(int n) : dataBytes_(8.0 * n * kRegressors) {}
+  void Begin() { start_ = HeapHighWater::Start(); }
+  void End() { peak_ = std::max(peak_, HeapHighWater::Peak(start_)); }
+  void Report(benchmark::State& state) const {
+    state.counters["peak_MB"] = peak_ / 1e6;
+    state.counters["peak_per_data"] = peak_ / dataBytes_;
+  }
+
+ private:
+  double dataBytes_;
+  long long start_ = 0;
+  long long peak_ = 0;
+};
+
 double Dependent(int r) {
   double y = 1.0;
   for (int j = 0; j < kRegressors - 1; ++j) y += (j + 1) * Regressor(j, r);
@@ -41,17 +70,24 @@ void BM_RegressionStatement(benchmark::State& state) {
     state.SkipWithError("the statement did not compile");
     return;
   }
+  PeakHeap peak(n);
   for (auto _ : state) {
+    peak.Begin();
     if (!program.Run(statement)) {
       state.SkipWithError("the regression failed");
       return;
     }
     program.env().m_TempMatrices.clear();
+    peak.End();
   }
   state.SetItemsProcessed(state.iterations() * n);
+  peak.Report(state);
 }
 
 void BM_HouseholderQR(benchmark::State& state) {
+  const bool oneThread = state.range(1) != 0;
+  const int threads = openblas_get_num_threads();
+  if (oneThread) openblas_set_num_threads(1);
   const int n = static_cast<int>(state.range(0));
   Eigen::MatrixXd x(n, kRegressors);
   Eigen::VectorXd y(n);
@@ -60,15 +96,37 @@ void BM_HouseholderQR(benchmark::State& state) {
     for (int j = 1; j < kRegressors; ++j) x(r, j) = Regressor(j - 1, r);
     y(r) = Dependent(r);
   }
+  PeakHeap peak(n);
   for (auto _ : state) {
-    Eigen::HouseholderQR<Eigen::MatrixXd> qr(x);
-    Eigen::VectorXd b = qr.solve(y);
-    benchmark::DoNotOptimize(b.data());
+    peak.Begin();
+    {
+      Eigen::HouseholderQR<Eigen::MatrixXd> qr(x);
+      Eigen::VectorXd b = qr.solve(y);
+      benchmark::DoNotOptimize(b.data());
+    }
+    peak.End();
   }
   state.SetItemsProcessed(state.iterations() * n);
+  peak.Report(state);
+  if (oneThread) openblas_set_num_threads(threads);
 }
 
-BENCHMARK(BM_RegressionStatement)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HouseholderQR)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// n = 10^4, 10^5, 10^6; wall time, and the CPU time of every thread.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RegressionStatement)->Apply(Sizes);
+// The bare QR with the library's threads (second argument 0) and on the
+// calling thread alone (1), as the statement runs its kernels: on a busy
+// machine the threads spin, and the one-thread figure is the steadier one.
+void SizesAndThreads(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_HouseholderQR)->Apply(SizesAndThreads);
 
 }  // namespace

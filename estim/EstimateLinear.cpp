@@ -1,5 +1,7 @@
 // Ordinary, restricted and two-stage least squares, each solved from a
 // Householder QR of its data.
+#include <algorithm>
+
 #include <Eigen/Dense>
 
 #include "estim/EquationMatrices.h"
@@ -21,33 +23,32 @@ void StoreFit(const LeastSquaresSolution& fit, MatrixPtr& b, MatrixPtr& xtxInv) 
 
 }  // namespace
 
+// Whether the regressor columns of the joined data hold X's values in X's
+// shape, so that X can be copied back from them.
+static bool JoinedDataHoldX(const Matrix& yx, const Matrix& x, int observations, int regressors) {
+  return yx.cols() == regressors + 1 && yx.rows() == observations && x.cols() == regressors &&
+         x.rows() == observations;
+}
+
 void CRegressEquation::EstimateOLS() {
-  // The contributions (Y, each regressor times its coefficient, and the
-  // residuals) are as large as the data: their matrix is made first and
-  // the QR is made in its last columns, which the contributions overwrite
-  // once the coefficients are known. One block of that size is taken from
-  // the heap (and its pages touched) instead of two. Columns 2 on start
-  // where a fresh matrix of X's shape starts, modulo the heap's alignment
-  // (two columns of doubles), so the QR's sums run as they would there.
-  MatrixPtr contrib;
-  const bool statistics = !m_bAR && !m_bInner;
-  if (m_pX && statistics && m_pYX && m_pYX->cols() == m_nRegressors + 1 && m_pX->cols() == m_nRegressors &&
-      m_pX->rows() == m_nObs && m_pYX->rows() == m_nObs && m_period.GetPointCount() == m_nObs &&
-      RowOffset(*m_pYX, m_period) == 0) {
-    contrib = std::make_unique<Matrix>(m_nObs, m_nRegressors + 2, kUnsetElements);
-    if (contrib->rows() != m_nObs || contrib->cols() != m_nRegressors + 2) contrib.reset();
-  }
-  if (m_pX && contrib) {
-    Eigen::Map<Eigen::MatrixXd> work(contrib->data() + 2 * static_cast<std::ptrdiff_t>(m_nObs), m_nObs,
-                                     m_nRegressors);
-    StoreFit(SolveLeastSquaresInPlace(AsEigen(*m_pX), work, AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
+  if (m_pX && m_pYX && JoinedDataHoldX(*m_pYX, *m_pX, m_nObs, m_nRegressors)) {
+    // X is a fresh block of its shape, which is where the QR would copy it
+    // to: the QR is made in X's storage and X copied back from the joined
+    // data after, so no block of the data's size is taken from the heap (and
+    // its pages touched) for the factors. The results are the same to the
+    // last bit as from a copy.
+    bool dependent = false;
+    StoreFit(SolveLeastSquaresOverwriting(AsEigen(*m_pX), AsEigen(*m_pY).col(0), dependent), m_pB, m_pXtXInv);
+    const double* regressors = m_pYX->data() + m_nObs;
+    std::copy(regressors, regressors + m_pX->element_count(), m_pX->data());
+    if (dependent) RaiseError("Matrix turns out to be singular: can't invert");
   } else if (m_pX) {
     StoreFit(SolveLeastSquares(AsEigen(*m_pX), AsEigen(*m_pY).col(0)), m_pB, m_pXtXInv);
   }
   if (m_bAR)
     EstimateARErrors(m_nMethod, m_pRestrictLeft.get(), m_pRestrictRight.get(), true, nullptr);
   else if (!m_bInner)
-    ComputeStatistics(std::move(contrib));
+    ComputeStatistics();
 }
 
 void CRegressEquation::EstimateRestricted() {

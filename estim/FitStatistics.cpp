@@ -91,7 +91,7 @@ std::unique_ptr<Matrix> JoinOver(std::initializer_list<const Matrix*> parts, con
   return joined;
 }
 
-void CRegressEquation::ComputeStatistics(MatrixPtr contribStorage) {
+void CRegressEquation::ComputeStatistics() {
   const TimePeriod& p = m_period;
   if (!CheckedSize(p.GetPointCount(), 1)) return;
   if (m_nMaxARLag != 0 && m_pRho)
@@ -104,18 +104,28 @@ void CRegressEquation::ComputeStatistics(MatrixPtr contribStorage) {
   m_pE = Residuals(*m_pY, *m_pYFit, p);
   if (!m_pE) return;
   m_pYY = JoinOver({m_pY.get(), m_pYFit.get()}, p);
-  m_pContrib.reset();
-  if (m_pB && m_pYX) {
-    // Y, each regressor times its coefficient, and the residuals, in one pass.
-    m_pContrib = JoinOver({m_pYX.get(), m_pE.get()}, p, std::move(contribStorage));
-    const int n = m_pContrib->rows();
-    for (int j = 1; j < m_pYX->cols() && j <= m_pB->rows(); ++j) {
-      double* column = m_pContrib->data() + static_cast<std::ptrdiff_t>(j) * n;
-      const double bj = m_pB->data()[j - 1];
-      for (int t = 0; t < n; ++t) column[t] *= bj;
-    }
-  }
+  AwaitContributions();
   ComputeResidualStatistics();
+}
+
+void CRegressEquation::AwaitContributions() {
+  if (m_pB && m_pYX && m_pE)
+    m_pContrib.SetRecipe([this, p = m_period] { return MakeContributions(p); });
+  else
+    m_pContrib.reset();
+}
+
+MatrixPtr CRegressEquation::MakeContributions(const TimePeriod& p) const {
+  if (!m_pB || !m_pYX || !m_pE) return nullptr;
+  // Y, each regressor times its coefficient, and the residuals, in one pass.
+  MatrixPtr contributions = JoinOver({m_pYX.get(), m_pE.get()}, p);
+  const int n = contributions->rows();
+  for (int j = 1; j < m_pYX->cols() && j <= m_pB->rows(); ++j) {
+    double* column = contributions->data() + static_cast<std::ptrdiff_t>(j) * n;
+    const double bj = m_pB->data()[j - 1];
+    for (int t = 0; t < n; ++t) column[t] *= bj;
+  }
+  return contributions;
 }
 
 void CRegressEquation::ComputeResidualStatistics() {
@@ -238,7 +248,6 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pYX = CopyOf(src.m_pYX.get());
   m_pYY = CopyOf(src.m_pYY.get());
   m_pYYAR1 = CopyOf(src.m_pYYAR1.get());
-  m_pContrib = CopyOf(src.m_pContrib.get());
   m_pXtXInv = CopyOf(src.m_pXtXInv.get());
   m_pB = CopyOf(src.m_pB.get());
   m_pStdErr = CopyOf(src.m_pStdErr.get());
@@ -250,6 +259,14 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pRho = CopyOf(src.m_pRho.get());
   m_pRhoT = CopyOf(src.m_pRhoT.get());
   m_pRhoStdErr = CopyOf(src.m_pRhoStdErr.get());
+  // Contributions the source has not made yet are made from the copied
+  // data when asked for, as the source would make them.
+  if (src.m_pContrib.IsMade())
+    m_pContrib = CopyOf(src.m_pContrib.get());
+  else if (src.m_pContrib.IsPending())
+    AwaitContributions();
+  else
+    m_pContrib.reset();
   m_pCovCorr.reset();
   if (src.m_pCovCorr) {
     m_pCovCorr = std::make_unique<CovarianceCorrelation>();

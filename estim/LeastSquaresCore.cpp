@@ -6,11 +6,18 @@
 
 namespace {
 
-bool HasDependentColumn(const Eigen::MatrixXd& r, const Eigen::Ref<const Eigen::MatrixXd>& x) {
-  for (Eigen::Index j = 0; j < r.cols(); ++j) {
-    const double length = x.col(j).norm();
-    if (!(std::abs(r(j, j)) > kDependentColumnShare * length)) return true;
-  }
+// The length of each column, which the rank test compares R's diagonal with.
+Eigen::VectorXd ColumnLengths(const Eigen::Ref<const Eigen::MatrixXd>& x) {
+  Eigen::VectorXd lengths(x.cols());
+  for (Eigen::Index j = 0; j < x.cols(); ++j) lengths(j) = x.col(j).norm();
+  return lengths;
+}
+
+// factors holds R in its upper triangle.
+template <class Factors>
+bool HasDependentColumn(const Factors& factors, const Eigen::VectorXd& lengths) {
+  for (Eigen::Index j = 0; j < lengths.size(); ++j)
+    if (!(std::abs(factors(j, j)) > kDependentColumnShare * lengths(j))) return true;
   return false;
 }
 
@@ -29,8 +36,7 @@ LeastSquaresQR::LeastSquaresQR(const Eigen::Ref<const Eigen::MatrixXd>& x) : col
     ok_ = false;
   } else {
     qr_.compute(x);
-    const Eigen::MatrixXd r = qr_.matrixQR().topRows(cols_).triangularView<Eigen::Upper>();
-    ok_ = !HasDependentColumn(r, x);
+    ok_ = !HasDependentColumn(qr_.matrixQR(), ColumnLengths(x));
   }
   if (!ok_) RaiseError("Matrix turns out to be singular: can't invert");
 }
@@ -71,22 +77,20 @@ LeastSquaresSolution SolveLeastSquares(const Eigen::Ref<const Eigen::MatrixXd>& 
   return solution;
 }
 
-LeastSquaresSolution SolveLeastSquaresInPlace(const Eigen::Ref<const Eigen::MatrixXd>& x,
-                                              Eigen::Map<Eigen::MatrixXd> work,
-                                              const Eigen::Ref<const Eigen::VectorXd>& y) {
+LeastSquaresSolution SolveLeastSquaresOverwriting(Eigen::Map<Eigen::MatrixXd> x,
+                                                  const Eigen::Ref<const Eigen::VectorXd>& y, bool& dependent) {
   const Eigen::Index cols = x.cols();
-  if (x.rows() < cols || cols == 0 || work.rows() != x.rows() || work.cols() != cols) return SolveLeastSquares(x, y);
-  // The same steps as LeastSquaresQR's, on the factors kept in work.
-  work = x;
-  Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(work);
-  const Eigen::MatrixXd r = qr.matrixQR().topRows(cols).triangularView<Eigen::Upper>();
   LeastSquaresSolution solution;
-  if (HasDependentColumn(r, x)) {
-    RaiseError("Matrix turns out to be singular: can't invert");
-    solution.coefficients = Eigen::VectorXd::Zero(cols);
-    solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
-    return solution;
-  }
+  solution.coefficients = Eigen::VectorXd::Zero(cols);
+  solution.inverseMoments = Eigen::MatrixXd::Zero(cols, cols);
+  dependent = x.rows() < cols || cols == 0;
+  if (dependent) return solution;
+  // The lengths the rank test compares R's diagonal with, taken before the
+  // factors overwrite the columns.
+  const Eigen::VectorXd lengths = ColumnLengths(x);
+  Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(x);
+  dependent = HasDependentColumn(qr.matrixQR(), lengths);
+  if (dependent) return solution;
   // y as a one-column matrix, as LeastSquaresQR::Solve takes it.
   const Eigen::Ref<const Eigen::MatrixXd> ys = y;
   const Eigen::MatrixXd coefficients = qr.solve(ys);

@@ -54,15 +54,16 @@ class LeastSquaresQR {
 
 LeastSquaresSolution SolveLeastSquares(const Eigen::Ref<const Eigen::MatrixXd>& x,
                                        const Eigen::Ref<const Eigen::VectorXd>& y);
-// The same solution with the QR made in work, storage of X's shape that
-// takes a copy of X and then the factors: no matrix of X's size is taken
-// from the heap for it. work must be laid out as a fresh matrix of X's
-// shape would be (its columns n apart, its start aligned as the heap
+// The same solution with the QR made in x's own storage, which the factors
+// overwrite: no matrix of X's size is taken from the heap for it, and the
+// caller copies X back if it needs it. x must be laid out as a fresh matrix
+// of its shape is (its columns n apart, its start aligned as the heap
 // aligns), so that every sum runs in the same order and the result is the
-// same to the last bit.
-LeastSquaresSolution SolveLeastSquaresInPlace(const Eigen::Ref<const Eigen::MatrixXd>& x,
-                                              Eigen::Map<Eigen::MatrixXd> work,
-                                              const Eigen::Ref<const Eigen::VectorXd>& y);
+// same to the last bit. Dependent columns (the test above, on X before it is
+// overwritten) leave zero results and set dependent; the caller raises the
+// singular error, once it has restored X.
+LeastSquaresSolution SolveLeastSquaresOverwriting(Eigen::Map<Eigen::MatrixXd> x,
+                                                  const Eigen::Ref<const Eigen::VectorXd>& y, bool& dependent);
 
 // Raises the singular error when the columns of the block are dependent in
 // the sense above; true when they are independent.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "util/StringArrayFields.h"
 #include "estim/CovarianceCorrelation.h"
@@ -18,6 +19,22 @@ constexpr int kActualValueText = 6220;  // "实际值"
 // Lines of a data column's text that the dependent vector and the
 // regressor columns keep (the name and seven attribute lines).
 constexpr int kKeptColumnLines = 8;
+
+// Whether every value is finite. Blocks of a fixed count are tested
+// without a branch per value, which the compiler runs several values at a
+// time; the pass over the data is then as fast as reading it.
+bool AllFinite(const double* values, int count) {
+  constexpr int kBlock = 256;
+  int t = 0;
+  for (; t + kBlock <= count; t += kBlock) {
+    bool finite = true;
+    for (int i = 0; i < kBlock; ++i) finite &= std::abs(values[t + i]) <= std::numeric_limits<double>::max();
+    if (!finite) return false;
+  }
+  for (; t < count; ++t)
+    if (!std::isfinite(values[t])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -111,9 +128,10 @@ void CRegressEquation::Reset() {
   m_nARTerms = 0;
   m_nMaxARLag = 0;
   for (MatrixPtr* p : {&m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pB, &m_pE, &m_pX, &m_pY,
-                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYY, &m_pYYAR1, &m_pYX, &m_pContrib, &m_pYFitAR1,
+                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYY, &m_pYYAR1, &m_pYX, &m_pYFitAR1,
                        &m_pEAR1, &m_pRestrictLeft, &m_pRestrictRight})
     p->release();
+  m_pContrib.release();
   m_pCovCorr.release();
   m_bAR = 0;
   m_bMA = 0;
@@ -128,9 +146,10 @@ void CRegressEquation::ClearResults() {
   m_pNode = nullptr;
   m_pCovCorr.reset();
   for (MatrixPtr* p : {&m_pB, &m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pE, &m_pYFit, &m_pV,
-                       &m_pXtXInv, &m_pYY, &m_pYYAR1, &m_pContrib, &m_pYFitAR1, &m_pEAR1, &m_pZ,
+                       &m_pXtXInv, &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pZ,
                        &m_pRestrictLeft, &m_pRestrictRight})
     p->reset();
+  m_pContrib.reset();
   m_bAR = 0;
   m_bMA = 0;
   m_nIterations = 0;
@@ -139,9 +158,10 @@ void CRegressEquation::ClearResults() {
 
 void CRegressEquation::FreeMatrices() {
   for (MatrixPtr* p : {&m_pB, &m_pE, &m_pStdErr, &m_pTStat, &m_pX, &m_pY, &m_pYFit, &m_pV, &m_pXtXInv, &m_pYX,
-                       &m_pYY, &m_pYYAR1, &m_pContrib, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
+                       &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
                        &m_pRestrictRight, &m_pZ, &m_pRho, &m_pRhoT, &m_pRhoStdErr})
     p->reset();
+  m_pContrib.reset();
   m_pCovCorr.reset();
   m_pStage2.reset();
 }
@@ -282,6 +302,7 @@ bool CRegressEquation::CheckEstimable() {
     const int rows = m_pYX->rows();
     for (int c = 0; c < m_pYX->cols(); ++c) {
       const double* column = m_pYX->data() + static_cast<std::ptrdiff_t>(c) * rows;
+      if (AllFinite(column, rows)) continue;
       for (int t = 0; t < rows; ++t) {
         if (std::isfinite(column[t])) continue;
         const std::string value = std::isnan(column[t]) ? "NAN" : column[t] > 0 ? "INF" : "-INF";

@@ -4,7 +4,10 @@
 // residuals, coefficient covariance, fit statistics) and the report texts.
 //
 // Every matrix is owned by the equation; a null pointer means the result
-// does not exist (yet). The statement builds an equation from its prepared
+// does not exist (yet). The contributions and the data's covariances, as
+// large as the data or as costly as a pass of pairs over it, are made when
+// first read (OnDemand), from the data, coefficients and residuals the
+// estimate leaves. The statement builds an equation from its prepared
 // data and the constructor estimates it at once; the estimators build inner
 // equations (auxiliary regressions) that live only while one estimate runs,
 // except the second stage of two-stage least squares, kept in m_pStage2.
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "estim/CovarianceCorrelation.h"
+#include "estim/OnDemand.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/TimePeriod.h"
@@ -20,7 +25,6 @@
 class CEnvironment;
 class CDeriv;
 class CVariable;
-class CovarianceCorrelation;
 struct ProgramNode;
 
 // Method tokens of the regression statement.
@@ -131,10 +135,12 @@ class CRegressEquation {
   std::string GetDependentText() const;
 
   // ---- statistics
-  // contribStorage, when given, is a fresh matrix the contributions are
-  // written into when it has their shape (the OLS estimate lends its QR
-  // storage so), instead of a new one.
-  void ComputeStatistics(MatrixPtr contribStorage = nullptr);
+  // Fitted values, residuals and the fit statistics over m_period; the
+  // contributions wait to be read.
+  void ComputeStatistics();
+  // The contributions over p: Y, each regressor times its coefficient, and
+  // the residuals (null without coefficients, data or residuals).
+  MatrixPtr MakeContributions(const TimePeriod& p) const;
   // The statistics of the residuals m_pE against m_pY (R2, S2, DW, the
   // information criteria, F), and the coefficient statistics from
   // m_pXtXInv when there is one.
@@ -163,7 +169,7 @@ class CRegressEquation {
   // ---- fields
   std::unique_ptr<CDeriv, void (*)(CDeriv*)> m_pDeriv{nullptr, nullptr};
   CEnvironment* m_pEnv = nullptr;
-  std::unique_ptr<CovarianceCorrelation> m_pCovCorr;
+  OnDemand<CovarianceCorrelation> m_pCovCorr;
   ProgramNode* m_pNode = nullptr;
   ProgramNode* m_pModel = nullptr;  // LSQ model or ML likelihood expression as estimated
   CVariable* m_pVariable = nullptr;
@@ -184,7 +190,8 @@ class CRegressEquation {
   std::int32_t m_nMATerms = 0;
   MatrixPtr m_pRho, m_pRhoT, m_pRhoStdErr;
   std::string m_strEquation;  // the equation as written in the statement
-  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYY, m_pYYAR1, m_pContrib, m_pXtXInv;
+  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYY, m_pYYAR1, m_pXtXInv;
+  OnDemand<Matrix> m_pContrib;
   MatrixPtr m_pRestrictLeft, m_pRestrictRight, m_pZ, m_pWeights;
   MatrixPtr m_pB, m_pStdErr, m_pTStat, m_pYFit, m_pYFitAR1, m_pE, m_pEAR1;
   CStringArray m_arCoefNames;
@@ -205,6 +212,9 @@ class CRegressEquation {
              const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
              const Matrix* restrictRight, CDeriv* deriv);
   void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
+  // The contributions become the ones of the present coefficients, data,
+  // residuals and period, made when first read (none without them).
+  void AwaitContributions();
 
   // What a non-linear estimate starts from: the convergence tolerance and
   // iteration limit of the regression options, the environment it runs

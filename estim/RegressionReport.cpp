@@ -348,8 +348,12 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
     m_strSummary += UncomputedStatisticsNote();
   }
 
-  // Correlation data, without the constant's column.
-  if (m_pYX) m_pCovCorr = std::make_unique<CovarianceCorrelation>(*m_pYX, constantIndex > 0 ? constantIndex + 1 : 0);
+  // Correlation data, without the constant's column, made when the report
+  // prints them or someone reads them.
+  if (m_pYX) {
+    const int excluded = constantIndex > 0 ? constantIndex + 1 : 0;
+    m_pCovCorr.SetRecipe([this, excluded] { return std::make_unique<CovarianceCorrelation>(*m_pYX, excluded); });
+  }
 
   // The autoregressive definition line.
   if (p != 0) {

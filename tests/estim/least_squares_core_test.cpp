@@ -1,6 +1,6 @@
-// The least-squares kernel made in borrowed storage gives what the kernel
-// with its own copy gives, to the last bit, wherever the storage starts in
-// the larger matrix the statement lends it (its columns 2 on).
+// The least-squares kernel made in X's own storage (a fresh matrix of X's
+// shape, as the equation holds X) gives what the kernel with its own copy
+// gives, to the last bit, and tells a dependent column as that one does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@ bool SameBits(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
          std::memcmp(a.data(), b.data(), sizeof(double) * static_cast<std::size_t>(a.size())) == 0;
 }
 
-TEST(LeastSquaresCoreTest, TheFactorsInBorrowedStorageGiveTheSameBits) {
+TEST(LeastSquaresCoreTest, TheFactorsInXsOwnStorageGiveTheSameBits) {
   struct Case {
     int rows, cols;
     bool powers;  // columns t^0 .. t^(k-1): badly conditioned, as a polynomial design is
@@ -33,11 +33,32 @@ TEST(LeastSquaresCoreTest, TheFactorsInBorrowedStorageGiveTheSameBits) {
       y(t) = std::cos(1.3 * t) + 0.5 * x(t, c.cols - 1);
     }
     const LeastSquaresSolution own = SolveLeastSquares(x, y);
-    Matrix lent(c.rows, c.cols + 2, kUnsetElements);
-    const LeastSquaresSolution borrowed = SolveLeastSquaresInPlace(
-        x, Eigen::Map<Eigen::MatrixXd>(lent.data() + 2 * static_cast<std::ptrdiff_t>(c.rows), c.rows, c.cols), y);
-    EXPECT_TRUE(SameBits(own.coefficients, borrowed.coefficients));
-    EXPECT_TRUE(SameBits(own.inverseMoments, borrowed.inverseMoments));
+    Matrix held(c.rows, c.cols, kUnsetElements);
+    AsEigen(held) = x;
+    bool dependent = true;
+    const LeastSquaresSolution overwriting = SolveLeastSquaresOverwriting(AsEigen(held), y, dependent);
+    EXPECT_FALSE(dependent);
+    EXPECT_TRUE(SameBits(own.coefficients, overwriting.coefficients));
+    EXPECT_TRUE(SameBits(own.inverseMoments, overwriting.inverseMoments));
+  }
+}
+
+TEST(LeastSquaresCoreTest, TheOverwritingKernelTellsADependentColumn) {
+  // A duplicated column and a column that is twice another.
+  for (const double factor : {1.0, 2.0}) {
+    SCOPED_TRACE(factor);
+    Matrix held(20, 3, kUnsetElements);
+    Eigen::VectorXd y(20);
+    for (int t = 0; t < 20; ++t) {
+      held.data()[t] = 1.0;
+      held.data()[20 + t] = std::sin(0.3 * t);
+      held.data()[40 + t] = factor * std::sin(0.3 * t);
+      y(t) = t;
+    }
+    bool dependent = false;
+    const LeastSquaresSolution solution = SolveLeastSquaresOverwriting(AsEigen(held), y, dependent);
+    EXPECT_TRUE(dependent);
+    EXPECT_TRUE(solution.coefficients.isZero(0.0));
   }
 }
 

@@ -146,6 +146,24 @@ TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
   }
 }
 
+// The first value that is not a number is named wherever it lies in a long
+// series: in the first block of values the test takes at once, in a later
+// one, or in the rest after the last whole block.
+TEST_F(RegressionStatementTest, TheFirstInvalidValueOfALongSeriesIsNamed) {
+  constexpr int kRows = 600;
+  for (const int invalid : {3, 300, 598}) {
+    SCOPED_TRACE(invalid);
+    std::string data = "LOADDATA y x w\n";
+    for (int t = 1; t <= kRows; ++t)
+      data += std::to_string(t % 7) + " " + std::to_string(t % 5) + (t == invalid || t == invalid + 1 ? " -1\n" : " 1\n");
+    data += "END LOADDATA;\n";
+    SetUp();
+    EXPECT_EQ(RunError(data + "lw = Sqrt(w);\nRUN eq OLS y = x, lw;\n"),
+              "Regressor lw holds an invalid value (NAN) at [" + std::to_string(invalid) + "]");
+    TearDown();
+  }
+}
+
 // Statistics that cannot be computed read "n/a" with a line that says why,
 // and an estimate from a start value that is not finite is refused instead
 // of reporting infinite estimates as a result.
