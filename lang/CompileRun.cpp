@@ -52,6 +52,9 @@ void ReportRunError(CEnvironment& env) {
 }  // namespace
 
 bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
+  // The compile's texts go when it ends: the status bar shows again what it
+  // showed before (a look-up's compile leaves nothing behind).
+  const std::string statusBefore = Host().StatusText();
   RunFlagScope running;
   Host().SetStatusText("Preparing compilation ...");
   env.m_bTrackLocation = 0;
@@ -82,7 +85,7 @@ bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
   }
   env.m_pScanner = nullptr;
   env.m_CompiledFiles[NormalizeName(env.m_strCurrentFile)] = env.NodeChainHead();
-  Host().SetStatusText("");
+  Host().SetStatusText(statusBefore);
   AppendMessage(env, "    Number of compiling error = " + std::to_string(env.m_nCompileErrors) + "\r\n");
   if (env.m_nCompileErrors > 0) Host().CloseProgressDialog();
   return env.m_nCompileErrors == 0;

@@ -8,9 +8,9 @@
 // Parses are cached: an open window is parsed again only after its text
 // changed, a closed file once. Windows, files and the jump to a definition
 // are reached through the host.
-#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +36,15 @@ class CCrossReference {
   void ForgetParsedFile(const std::string& name);
   void ForgetParsedFiles();
   bool HasParse(const std::string& name) const { return m_parsed.count(name) != 0; }
-  // Calls visit with the environment of every parse kept (after a build).
-  void ForEachParse(const std::function<void(const CEnvironment&)>& visit) const;
   std::size_t ParseCount() const { return m_parsed.size(); }
 
   // Appends the definition lines of name (trimmed) after bringing the
   // parses up to date; false only for an empty name.
   bool CollectDefinitionLines(std::string_view name, const std::vector<std::string>& programFiles,
                               CSymbolHouse* project, std::vector<std::string>& lines);
+  // The names (upper-cased) that the kept parses define, after bringing the
+  // parses up to date: the names that go to definition offers.
+  std::set<std::string> DefinedNames(const std::vector<std::string>& programFiles, CSymbolHouse* project);
 
  private:
   void StoreParse(const std::string& key, std::string_view text, CSymbolHouse* project);

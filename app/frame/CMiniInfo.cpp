@@ -10,8 +10,8 @@
 
 #include "app/application/CCorbellineApp.h"
 #include "app/logic/CopiedCells.h"
-#include "app/frame/InfoTipSource.h"
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/InfoTipSource.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/shell/DataWindowPanes.h"
 #include "app/shell/InfoFrameWindow.h"
 #include "services/UiEvaluation.h"

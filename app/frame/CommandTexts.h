@@ -13,6 +13,11 @@ struct CommandText {
 // the command has no menu text.
 QString CommandMenuText(int id);
 
+// The status prompt of command id, shown while the pointer rests on its
+// menu item or button: the string table's text when it has one, else the
+// workbench's own prompt, else the item's text without its accelerator.
+QString CommandPrompt(int id);
+
 // A menu: its title and its items; id 0 is a separator, a negative id
 // opens the sub-menu of that index in subMenus.
 struct MenuSpec {

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
 #include "app/shell/RunResults.h"
@@ -33,6 +33,7 @@
 #include "lang/ModelRecord.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
+#include "util/DefinitionLine.h"
 #include "util/DocumentKind.h"
 #include "windows/chart/ChartMenus.h"
 #include "windows/chart/EmbeddedChart.h"
@@ -113,7 +114,7 @@ CRightMathView::~CRightMathView() {
   // The project's definitions parsed from this window's text go with it:
   // a text closed unsaved must not stand for its file afterwards.
   const QString name = DocumentName();
-  if (CSetDoc* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
+  if (ProjectDocument* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
 }
 
 // ---------------------------------------------------------------- options
@@ -403,6 +404,17 @@ QString CRightMathView::LineColumnText(const SelectionLineInfo& info) {
       .arg(info.endColumn);
 }
 
+QString CRightMathView::nameAtCursor(QString* locationLine) const {
+  auto* self = const_cast<CRightMathView*>(this);
+  const QString word = GetWordAtCaret(self);
+  if (!word.isEmpty() && locationLine && GetDocument()) {
+    const QString path = GetDocument()->GetPathName().isEmpty() ? GetDocument()->GetTitle() : GetDocument()->GetPathName();
+    *locationLine = QString::fromStdString(
+        FormatDefinitionLine("strEqua", "name", path.toStdString(), -1, textCursor().selectionStart()));
+  }
+  return word;
+}
+
 void CRightMathView::UpdateLineColumnStatus() {
   if (!hasFocus()) return;
   Workbench().SetStatusPane1Text(LineColumnText(GetSelectionLineInfo()));
@@ -529,6 +541,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
     m_bFormatting = false;
     return;
   }
+  const QString statusBefore = Workbench().StatusText();
   Workbench().SetStatusText(Str(kFormattingString));
   const bool formattingBefore = m_bFormatting;
   m_bFormatting = true;
@@ -541,7 +554,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
   if (!scanOnly) ApplySyntaxColors(m_lastScan, boldEndogenous || m_bBoldEndogenous);
   RefreshOutline();
   m_bFormatting = formattingBefore;
-  Workbench().SetStatusText(QString());
+  Workbench().SetStatusText(statusBefore);
   emit formatted();
 }
 

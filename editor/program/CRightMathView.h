@@ -19,7 +19,8 @@
 #include <QVector>
 #include <memory>
 
-#include "app/frame/InfoTipSource.h"
+#include "app/shell/InfoTipSource.h"
+#include "app/shell/NameAtCursor.h"
 #include "editor/logic/EditScanner.h"
 #include "editor/richtext/CWordPadView.h"
 
@@ -27,11 +28,15 @@ class ProgramHighlighter;
 class RichTextHover;
 class DataCommands;
 
-class CRightMathView : public CWordPadView, public InfoTipSource {
+class CRightMathView : public CWordPadView, public InfoTipSource, public NameAtCursorSource {
   Q_OBJECT
  public:
   explicit CRightMathView(CWordPadDoc* doc, QWidget* parent = nullptr);
   ~CRightMathView() override;
+
+  // Go to definition: the word at the caret, and the place of the caret as
+  // a definition-line entry (Part 6.105).
+  QString nameAtCursor(QString* locationLine) const override;
 
   // Applies the options record of the view's kind: margins from the
   // profile, default formats, tab stops, and the undo limit.

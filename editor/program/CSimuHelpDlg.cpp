@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
@@ -81,16 +81,22 @@ void CollectBlocks(const CEnvironment& env, FoundBlocks& found) {
 
 FoundBlocks FindProjectBlocks() {
   FoundBlocks found;
-  // The project's parse of its programs and the open windows (as their
-  // texts are now), made as the cross-reference makes it: statements that
-  // need data or a run do not stop the parse before the models.
-  CSetDoc* project = Workbench().Project();
-  if (!project) return found;
-  std::vector<std::string> files;
-  for (const QString& file : project->FileList(2)) files.push_back(file.toStdString());
-  CCrossReference& parses = project->crossReference();
-  parses.BuildCrossReference(files, Workbench().ProjectData());
-  parses.ForEachParse([&found](const CEnvironment& env) { CollectBlocks(env, found); });
+  // Open windows give their texts as they are now; the project's other
+  // program files are read from disk.
+  std::map<QString, std::string> texts;
+  for (CMathView* view : OpenProgramViews()) texts[view->DocumentName()] = view->programText().toStdString();
+  if (ProjectDocument* project = Workbench().Project()) {
+    for (const QString& file : project->FileList(2)) {
+      if (texts.count(file)) continue;
+      std::string text;
+      if (Host().ReadProgramText(file.toStdString(), text)) texts[file] = std::move(text);
+    }
+  }
+  for (const auto& [file, text] : texts) {
+    std::unique_ptr<CEnvironment> env =
+        CCrossReference::ParseProgramText(text, file.toStdString(), Workbench().ProjectData());
+    if (env) CollectBlocks(*env, found);
+  }
   return found;
 }
 

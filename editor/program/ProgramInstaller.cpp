@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/RunResults.h"
 #include "app/shell/WindowInstaller.h"

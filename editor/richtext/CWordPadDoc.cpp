@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -109,7 +109,7 @@ void CWordPadDoc::RestoreWrapOption(int kind) {
 }
 
 void CWordPadDoc::StoreViewMarks(const QString& path) {
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   if (!project) return;
   QVector<quint16>& bookmarks = project->m_mapBookmarks[path];
   QVector<quint16>& stopLines = project->m_mapStopLines[path];
@@ -254,7 +254,7 @@ bool CWordPadDoc::OnOpenDocument(const QString& path) {
   m_bOpening = false;
   SetPathName(path);
   if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, path);
-  if (CSetDoc* project = Workbench().Project(); project && m_nProjectList > 0)
+  if (ProjectDocument* project = Workbench().Project(); project && m_nProjectList > 0)
     project->UpdateFileList(path, m_nProjectList, Workbench().OpenNormally());
   m_nFileKind = m_nLoadKind;
 
@@ -264,7 +264,7 @@ bool CWordPadDoc::OnOpenDocument(const QString& path) {
     m_pText->setModified(false);
     SetModifiedFlag(false);
     // The marks the project keeps for the file come back into the view.
-    if (CSetDoc* project = Workbench().Project()) {
+    if (ProjectDocument* project = Workbench().Project()) {
       if (QVector<quint16>* marks = view->LineMarks(CWordPadView::kBookmarks); marks) {
         auto it = project->m_mapBookmarks.constFind(path);
         *marks = it != project->m_mapBookmarks.constEnd() ? *it : QVector<quint16>();
@@ -309,7 +309,7 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
     m_nFileKind = type;
     m_pText->setModified(false);
     SetModifiedFlag(false);
-    if (CSetDoc* project = Workbench().Project()) {
+    if (ProjectDocument* project = Workbench().Project()) {
       if (m_nProjectList > 0) project->UpdateFileList(name, m_nProjectList, Workbench().OpenNormally());
       // The file is the project's own now: no longer watched from outside.
       project->UpdateFileList(name, 4, false);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "editor/logic/PlainTextFile.h"
 
 class CWordPadView;

@@ -152,7 +152,7 @@ TEST(FrameLayoutRules, SavedFrameRectMustLieOnTheScreen) {
 
 TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   FrameTitleInputs in;
-  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline - ");
+  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline");
   in.projectOpen = true;
   in.projectTitle = "Model.cbp";
   in.projectModified = true;
@@ -161,6 +161,9 @@ TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   in.untitledText = "Untitled";
   in.projectModified = false;
   EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline - Untitled");
+  in.untitledText.clear();
+  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline");  // no empty field
+  in.untitledText = "Untitled";
 
   EXPECT_EQ(MainFrameDocumentPart(in), "");
   in.childVisible = true;
@@ -169,9 +172,12 @@ TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   in.documentTitle = "prog.txt";
   in.documentModified = true;
   EXPECT_EQ(MainFrameDocumentPart(in), "prog.txt*");
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled - prog.txt*");
   in.childMaximized = true;
-  EXPECT_EQ(MainFrameDocumentPart(in), "prog.txt:1");
+  EXPECT_EQ(MainFrameDocumentPart(in), "[prog.txt:1]");
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled - [prog.txt:1]");
   in.addToTitle = false;
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled");
   EXPECT_EQ(MainFrameDocumentPart(in), "");
 }
 

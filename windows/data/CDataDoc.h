@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 
 class CDataFrame;
 class CRightGraph;
