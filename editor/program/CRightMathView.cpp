@@ -34,12 +34,18 @@
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
 #include "util/DefinitionLine.h"
+#include "util/DocumentKind.h"
+#include "windows/chart/ChartMenus.h"
+#include "windows/chart/EmbeddedChart.h"
 
 namespace {
 
 constexpr int kFormattingString = 6029;
 // Texts longer than this are formatted only on request.
 constexpr int kAutoFormatLineLimit = 3000;
+// Texts longer than these (lines, characters) are not formatted as they open.
+constexpr int kOpenFormatLineLimit = 20000;
+constexpr int kOpenFormatLength = 1 << 20;
 constexpr int kSelectionReadLimit = 1000;
 constexpr int kMarginWidth = 13;
 constexpr int kProgramViewKind = 9;
@@ -81,6 +87,7 @@ CRightMathView::CRightMathView(CWordPadDoc* doc, QWidget* parent) : CWordPadView
     CSymbolHouse* data = Workbench().ProjectData();
     return data && data->GetVariable(upper) != nullptr;
   });
+  m_pHighlighter->SetShownBlocks([this] { return ShownBlocks(); });
   UpdateHighlighterColors();
   m_formatTimer.setSingleShot(true);
   connect(&m_formatTimer, &QTimer::timeout, this, [this] {
@@ -316,7 +323,21 @@ void CRightMathView::PaintMargin(QPainter& painter, const QRect& area) {
   }
 }
 
+std::pair<int, int> CRightMathView::ShownBlocks() const {
+  // From the block at the top as many blocks as lines of half the font's
+  // spacing would fill the view: at least every block on screen, counted
+  // without laying out the ones below (the layout of a long text goes on
+  // lazily, and a hit test beyond it would answer the last block).
+  const int top = cursorForPosition(QPoint(0, 0)).block().blockNumber();
+  const int lineHeight = std::max(1, fontMetrics().lineSpacing() / 2);
+  return {top, top + viewport()->height() / lineHeight + 1};
+}
+
 void CRightMathView::paintEvent(QPaintEvent* event) {
+  // Lines come on screen coloured; the rest of a long text is coloured as
+  // it is scrolled to.
+  const auto [first, last] = ShownBlocks();
+  m_pHighlighter->ColourShownBlocks(first, last);
   CWordPadView::paintEvent(event);
   // Page breaks: a dotted line through the line of each form feed, from
   // just right of it to the right edge.
@@ -478,13 +499,19 @@ void CRightMathView::OnContentsChange(int, int removed, int added) {
 
 // ---------------------------------------------------------------- formatting
 
-void CRightMathView::OnDocumentLoaded(int) {
+void CRightMathView::OnDocumentLoaded(int kind) {
+  // A rich-text file holds the colours its window showed when saved; the
+  // colouring shows them again, and the user's own colours stay.
+  if (kind == kDocRichText) m_pHighlighter->RemoveWrittenColours();
   m_arrBookmarks.clear();
   m_arrStopLines.clear();
   ResetState();
   m_nFirstChangedLine = 0;
   m_nLastChangedLine = GetLineCount() - 1;
-  m_bForceFormat = true;
+  // A long text opens without the whole-text pass (its scan and records
+  // would cost seconds and much memory before the window shows); its
+  // lines are coloured as they come on screen, and F11 runs the pass.
+  m_bForceFormat = GetLineCount() <= kOpenFormatLineLimit && GetTextLength() <= kOpenFormatLength;
   AutoFormat(false, false);
   m_bForceFormat = false;
   m_selection = GetSelectionLineInfo();
@@ -689,6 +716,18 @@ bool CRightMathView::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMenu* CRightMathView::CreateContextMenu() {
+  QTextCursor chartCursor;
+  ChartModel chart;
+  QString chartName;
+  if (GetSelectedChart(this, chartCursor, chart, chartName)) {
+    // A selected chart has the chart's menu.
+    auto* menu = new QMenu(this);
+    FillCommandMenu(*menu, EmbeddedChartMenu(), *this);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+      if (action->data().isValid()) handleCommand(action->data().toInt());
+    });
+    return menu;
+  }
   QMenu* menu = CWordPadView::CreateContextMenu();
   menu->addSeparator();
   auto add = [this, menu](int id, const QString& text) {
@@ -703,8 +742,18 @@ QMenu* CRightMathView::CreateContextMenu() {
   add(10071, QString::fromUtf8("结果数据"));
   add(10072, QString::fromUtf8("模型数据"));
   menu->addSeparator();
+  add(1166, QString::fromUtf8("查找(&F)..."));
+  add(57638, QString::fromUtf8("查找下一个(&X)"));
+  add(57636, QString::fromUtf8("替换(&E)..."));
+  menu->addSeparator();
   add(10074, QString::fromUtf8("插入或消除书签"));
   return menu;
+}
+
+void CRightMathView::WriteShownFormatsInto(QTextDocument& copy) const { m_pHighlighter->WriteColoursInto(copy); }
+
+void CRightMathView::ShowInfoTip(int kind) {
+  if (m_pHover) m_pHover->ShowInfoTip(kind);
 }
 
 bool CRightMathView::handleCommand(int id) {
@@ -712,6 +761,7 @@ bool CRightMathView::handleCommand(int id) {
     m_pDataCommands->Run(this, id);
     return true;
   }
+  if (HandleEmbeddedChartCommand(this, id)) return true;
   switch (id) {
     case 10074: ToggleBookmark(); return true;
     case 10098: GoToBookmark(true); return true;
@@ -737,6 +787,7 @@ bool CRightMathView::updateCommand(int id, CommandState& state) {
     m_pDataCommands->Update(this, id, state.text, state);
     return true;
   }
+  if (UpdateEmbeddedChartCommand(this, id, state)) return true;
   switch (id) {
     case 10074:
     case kStartFormattingId:

@@ -66,10 +66,13 @@ void CollectBlocks(const CEnvironment& env, FoundBlocks& found) {
                                  : std::string();
     const QString entry = QString::fromStdString(SimulationComboEntry(variable->GetName(), file));
     const QString name = QString::fromStdString(variable->GetName());
-    if (variable->m_nKind == tok::MODEL_NAME) {
+    // The definition node tells: a parse that met errors elsewhere (data
+    // the text reads, statements that need a run) leaves the name's kind
+    // unset.
+    if (node->subtype == Model_Define_Node || variable->m_nKind == tok::MODEL_NAME) {
       found.models << entry;
       found.modelNames << name;
-    } else if (variable->m_nKind == tok::SUB_NAME) {
+    } else if (node->subtype == Sub_Define_Node || variable->m_nKind == tok::SUB_NAME) {
       found.cases << entry;
       found.caseNames << name;
     }

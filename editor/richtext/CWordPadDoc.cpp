@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "app/commands/Cmd.h"
 #include "app/shell/ProjectDocument.h"
@@ -15,6 +16,7 @@
 #include "app/application/WordDocumentText.h"
 #include "app/ui/WaitCursor.h"
 #include "datafile/AtomicFileWriter.h"
+#include "editor/logic/LongestLine.h"
 #include "services/rtf/RtfReader.h"
 #include "services/rtf/RtfWriter.h"
 #include "editor/richtext/CWordPadView.h"
@@ -191,6 +193,12 @@ bool CWordPadDoc::ReadFile(const QString& path, int kind, QString& error) {
     return true;
   }
   const PlainTextFile plain = DecodePlainTextFile(view);
+  // A window lays out each line whole: one of millions of characters (a
+  // binary file, a file of NUL bytes) would take minutes and gigabytes.
+  if (const LongestLine longest = LongestLineOf(plain.text); longest.length > kMaxLineLength) {
+    error = LineTooLongText(path, longest.line, longest.length);
+    return false;
+  }
   m_lineEnding = plain.lineEnding;
   m_bByteOrderMark = plain.byteOrderMark;
   m_bGb18030 = plain.fromGb18030;
@@ -210,7 +218,13 @@ void CWordPadDoc::SetPlainText(const QString& text) {
 bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
   std::string bytes;
   if (kind != kDocPlainText) {
-    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(*m_pText));
+    // The file keeps what the window shows (a program's colours).
+    std::unique_ptr<QTextDocument> shown;
+    if (const CWordPadView* view = GetFirstView()) {
+      shown.reset(m_pText->clone());
+      view->WriteShownFormatsInto(*shown);
+    }
+    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(shown ? *shown : *m_pText));
   } else {
     // Plain text keeps what the window shows: separators become line ends,
     // no-break spaces stay the characters they are.

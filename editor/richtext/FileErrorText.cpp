@@ -67,3 +67,10 @@ QString UnreadableWordDocumentText(const QString& path, const QString& reason) {
 QString DamagedRtfText(const QString& path, const QString& reason) {
   return QString::fromUtf8("%1 不是完好的 RTF 文件（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
 }
+
+QString LineTooLongText(const QString& path, long long line, long long length) {
+  return QString::fromUtf8("%1 的第 %2 行有 %3 个字符，文本窗口无法显示这么长的行；文件没有打开。")
+      .arg(QDir::toNativeSeparators(path))
+      .arg(line)
+      .arg(length);
+}

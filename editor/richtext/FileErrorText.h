@@ -22,3 +22,7 @@ QString UnreadableWordDocumentText(const QString& path, const QString& reason);
 
 // A file that is not RTF or is damaged; reason names what is wrong.
 QString DamagedRtfText(const QString& path, const QString& reason);
+
+// A text with a line too long for a text window to lay out (a binary file,
+// a file of NUL bytes): the line's number and length.
+QString LineTooLongText(const QString& path, long long line, long long length);

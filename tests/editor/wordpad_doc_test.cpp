@@ -258,3 +258,16 @@ TEST_F(WordPadDocTest, ADamagedRichTextFileOpensNothing) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("missing.txt"));
 }
+
+TEST_F(WordPadDocTest, ALineTooLongToLayOutOpensNothingAndSaysWhichLine) {
+  // Ten megabytes of NUL bytes are one line; a window would lay it out for
+  // minutes in gigabytes.
+  Write("zeros.txt", "x = 1;\n" + QByteArray(10 << 20, '\0'));
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  EXPECT_FALSE(doc.OnOpenDocument(Path("zeros.txt")));
+  EXPECT_TRUE(view.GetPlainText().isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("zeros.txt") && messages[0].contains(QString::fromUtf8("第 2 行")))
+      << messages[0].toStdString();
+}
