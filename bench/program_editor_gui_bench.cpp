@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "bench/BenchWorkbench.h"
 #include "app/application/CCorbellineApp.h"
 #include "app/logic/Profile.h"
 #include "app/ui/MessageBox.h"
@@ -182,17 +183,11 @@ BENCHMARK(RunFromTheEditor)->Args({1, 0})->Args({500000, 0})->Args({5000, 1})->A
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QStandardPaths::setTestModeEnabled(true);
+  PrepareBenchDisplay();
   QApplication qt(argc, argv);
-  SetMessageBoxHook([](const QString&, int) { return kAnswerYes; });
-  CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return int(QDialog::Accepted); });
   MemoryProfile profile;
-  auto app = std::make_unique<CCorbellineApp>(&profile);
-  StartOptions options;
-  options.splash = false;
-  options.welcome = false;
-  if (!app->InitInstance(options)) return 1;
+  std::unique_ptr<CCorbellineApp> app = StartBenchWorkbench(profile);
+  if (!app) return 1;
   g_app = app.get();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

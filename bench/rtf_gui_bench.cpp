@@ -19,7 +19,7 @@
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CWordPadView.h"
 #include "editor/richtext/RtfTextDocument.h"
-#include "editor/logic/rtf/RtfReader.h"
+#include "services/rtf/RtfReader.h"
 #include "host/HostTypes.h"
 
 namespace {

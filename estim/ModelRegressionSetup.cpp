@@ -41,6 +41,15 @@ Matrix* CutTo(CEnvironment& env, Matrix* m, const TimePeriod& p) {
   return cut ? env.AddTempMatrix(std::move(cut)) : m;
 }
 
+// The data an estimation reads, cut to its sample and always a matrix of
+// its own: the definitions rerun at each step may give a variable a new
+// value and free the one read, as when a dependent series defined by a
+// statement appears in its own model.
+Matrix* EstimationCopy(CEnvironment& env, Matrix* m, const TimePeriod& p) {
+  Matrix* cut = CutTo(env, m, p);
+  return cut && cut == m ? env.AddTempMatrix(CopyOf(m)) : cut;
+}
+
 // Builds the nodes of the written-out model: each stands where the
 // dependent expression stands and is printed from its tree.
 class ModelBuilder {
@@ -264,9 +273,9 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
   // must match the dependent series'.
   if (IsDated(out.weights)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.weights), 1);
   if (IsDated(out.instruments)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.instruments), 1);
-  out.y = CutTo(env, y, sample);
-  out.weights = CutTo(env, out.weights, sample);
-  out.instruments = CutTo(env, out.instruments, sample);
+  out.y = EstimationCopy(env, y, sample);
+  out.weights = EstimationCopy(env, out.weights, sample);
+  out.instruments = EstimationCopy(env, out.instruments, sample);
 
   env.m_pMAExpression = nullptr;
   if (HasArMaTerms(model)) {

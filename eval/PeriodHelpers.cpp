@@ -1,6 +1,7 @@
 #include "eval/PeriodHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -69,12 +70,26 @@ ClippedRows Clip(const Matrix& m, TimePeriod r) {
 
 }  // namespace
 
+namespace {
+
+// Years far apart (a program may write any year) give offsets past 32 bits:
+// they are worked out in 64 bits and held at the ends of the 32-bit range,
+// which every caller's range check refuses.
+std::int32_t PointOffset(std::int64_t yearT, std::int64_t subT, std::int64_t frequency, std::int64_t yearP,
+                         std::int64_t subP) {
+  const std::int64_t offset = (yearP - yearT) * std::max<std::int64_t>(frequency, 1) -
+                              std::max<std::int64_t>(subT, 1) + subP + 1;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 std::int32_t TimePointIndex(const TimePeriod& T, const TimePeriod& P) {
-  return (P.startYear - T.startYear) * std::max(T.frequency, 1) - std::max(T.startSub, 1) + P.startSub + 1;
+  return PointOffset(T.startYear, T.startSub, T.frequency, P.startYear, P.startSub);
 }
 
 std::int32_t EndPointOffset(const TimePeriod& T, const TimePeriod& P) {
-  return (P.endYear - T.endYear) * std::max(T.frequency, 1) - std::max(T.endSub, 1) + P.endSub + 1;
+  return PointOffset(T.endYear, T.endSub, T.frequency, P.endYear, P.endSub);
 }
 
 MatrixProductPromise MakeProductPromise(const Matrix& a, const Matrix& b) {

@@ -158,33 +158,39 @@ RunValue Arithmetic(CEnvironment& env, ProgramNode* node) {
   const Matrix* matrix = nullptr;
   RunValue matrixValue;  // keeps an owned matrix alive while it is used
   double number = 0.0;
+  // Operands made for this evaluation go when it ends, also when it fails.
+  HeldTable heldLeft(kind);
+  HeldTable heldRight(kind);
   switch (node->subtype) {
     case Table_Op_Table_Node:
-      left = ValueTable(RunNode(env, node->child1.node()));
-      right = ValueTable(RunNode(env, node->child2.node()));
+      left = heldLeft.Hold(ValueTable(RunNode(env, node->child1.node())));
+      right = heldRight.Hold(ValueTable(RunNode(env, node->child2.node())));
       break;
     case Table_Op_Matrix_Node:
-      left = ValueTable(RunNode(env, node->child1.node()));
+      left = heldLeft.Hold(ValueTable(RunNode(env, node->child1.node())));
       matrixValue = EvaluateMatrixExpression(env, node->child2.node());
       matrix = matrixValue.GetMatrix();
       break;
     case Matrix_Op_Table_Node:
       matrixValue = EvaluateMatrixExpression(env, node->child1.node());
       matrix = matrixValue.GetMatrix();
-      left = ValueTable(RunNode(env, node->child2.node()));
+      left = heldLeft.Hold(ValueTable(RunNode(env, node->child2.node())));
       break;
     case Table_Op_Scalar_Node:
-      left = ValueTable(RunNode(env, node->child1.node()));
+      left = heldLeft.Hold(ValueTable(RunNode(env, node->child1.node())));
       number = RunNode(env, node->child2.node()).value;
       break;
     default:  // Scalar_Op_Table_Node; unary minus has no number and is 0 - T
       if (ProgramNode* scalar = node->child1.node()) number = RunNode(env, scalar).value;
-      left = ValueTable(RunNode(env, node->child2.node()));
+      left = heldLeft.Hold(ValueTable(RunNode(env, node->child2.node())));
       break;
   }
+  HeldTable heldResult(kind);
   void* w = TakeOrCopyTable(left, kind);
+  heldLeft.ReleaseIf(w);
+  heldResult.Hold(w);
   if (w) Calculate(w, kind, node->subtype, number, matrix, right, op);
-  if (node->subtype == Table_Op_Table_Node) DeleteIfFree(right, kind);
+  heldResult.Release();
   SetValueTable(result, w);
   return result;
 }
@@ -232,9 +238,14 @@ RunValue ChildSelection(CEnvironment& env, ProgramNode* node) {
 RunValue Join(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   const int kind = node->valueKind;
-  void* first = ValueTable(RunNode(env, node->child1.node()));
-  void* second = ValueTable(RunNode(env, node->child2.node()));
+  HeldTable heldFirst(kind);
+  HeldTable heldSecond(kind);
+  void* first = heldFirst.Hold(ValueTable(RunNode(env, node->child1.node())));
+  void* second = heldSecond.Hold(ValueTable(RunNode(env, node->child2.node())));
+  HeldTable heldResult(kind);
   void* w = TakeOrCopyTable(first, kind);
+  heldFirst.ReleaseIf(w);
+  heldResult.Hold(w);
   if (w) {
     switch (kind) {
       case tok::C4DTABLE_NAME:
@@ -246,7 +257,7 @@ RunValue Join(CEnvironment& env, ProgramNode* node) {
       default: static_cast<C2DTable*>(w)->Combine(node->subtype, static_cast<const C2DTable*>(second)); break;
     }
   }
-  DeleteIfFree(second, kind);
+  heldResult.Release();
   SetValueTable(result, w);
   return result;
 }
@@ -254,7 +265,8 @@ RunValue Join(CEnvironment& env, ProgramNode* node) {
 RunValue Grouping(CEnvironment& env, ProgramNode* node) {
   RunValue result;
   const int kind = node->valueKind;
-  void* w = TakeOrCopyTable(ValueTable(RunNode(env, node->child1.node())), kind);
+  HeldTable heldResult(kind);
+  void* w = heldResult.Hold(TakeOrCopyTable(ValueTable(RunNode(env, node->child1.node())), kind));
   CVariable* group = node->child2.variable();
   const int columns = node->value.integer() == 0 ? 1 : 0;
   if (w) {
@@ -264,6 +276,7 @@ RunValue Grouping(CEnvironment& env, ProgramNode* node) {
       default: static_cast<C2DTable*>(w)->GroupItems(group, columns); break;
     }
   }
+  heldResult.Release();
   SetValueTable(result, w);
   return result;
 }

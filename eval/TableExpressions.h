@@ -52,6 +52,39 @@ void DeleteTable(void* table, int kind);
 // Deletes the table when it is free (see IsFreeTable).
 void DeleteIfFree(void* table, int kind);
 
+// A free table an evaluation works on, deleted when the holder goes out of
+// scope unless released first: an error raised halfway through an
+// operation unwinds past the code that would have handed the table on or
+// deleted it. A lent table is never held.
+class HeldTable {
+ public:
+  explicit HeldTable(int kind) : kind_(kind) {}
+  HeldTable(const HeldTable&) = delete;
+  HeldTable& operator=(const HeldTable&) = delete;
+  ~HeldTable() { DeleteIfFree(table_, kind_); }
+
+  // Holds the table when it is free; returns it either way.
+  void* Hold(void* table) {
+    DeleteIfFree(table_, kind_);
+    table_ = IsFreeTable(table, kind_) ? table : nullptr;
+    return table;
+  }
+  // Gives the table up to a new owner; returns it.
+  void* Release() {
+    void* table = table_;
+    table_ = nullptr;
+    return table;
+  }
+  // Gives the table up when it is the one held (its ownership moved on).
+  void ReleaseIf(const void* table) {
+    if (table_ == table) table_ = nullptr;
+  }
+
+ private:
+  int kind_;
+  void* table_ = nullptr;
+};
+
 // Child selection of a 3D (kind 287) or 4D (kind 286) parent expression.
 // The parent is run with copied results switched off, so that it is the
 // variable's own table; the child stays owned by its parent.

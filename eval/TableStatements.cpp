@@ -100,11 +100,13 @@ void AssignTable(CEnvironment& env, ProgramNode* node) {
   // The old table goes before the right side runs, so a right side naming
   // the target finds no table.
   if (op == kTableAssign && t->HasValue()) t->FreeValue();
-  void* n = TakeOrCopyTable(ValueTable(RunNode(env, node->child2.node())), kind);
+  // The new table goes when the statement ends unless t keeps it, also when
+  // combining or registering it fails.
+  HeldTable held(kind);
+  void* n = held.Hold(TakeOrCopyTable(ValueTable(RunNode(env, node->child2.node())), kind));
   if (!n) return;
   if (void* old = TableOf(t, kind); op != kTableAssign && old) {
     CombineElementwise(old, kind, n, op);
-    DeleteTable(n, kind);
     return;
   }
   if (t->HasValue()) t->FreeValue();  // a value of another kind
@@ -125,8 +127,8 @@ void AssignTable(CEnvironment& env, ProgramNode* node) {
     default: static_cast<C2DTable*>(n)->RegisterInSymbolHouse(house, t); break;
   }
   // Registration makes the table t's value; one that did not become it
-  // (no house) has no owner and goes.
-  if (t->GetValuePointer() != n) DeleteTable(n, kind);
+  // (no house) has no owner and goes with the holder.
+  if (t->GetValuePointer() == n) held.Release();
 }
 
 void ElementArithmetic(CEnvironment& env, ProgramNode* node) {

@@ -1,6 +1,7 @@
 #pragma once
 // Text the core shows the user: the output view, the message window, the
 // status bar, message boxes and the same-name question.
+#include <string>
 #include <string_view>
 
 #include "host/HostTypes.h"
@@ -19,6 +20,9 @@ class IMessageHost {
   virtual void SelectOutputTab(int tab) {}
   // Shows the text in the first pane of the status bar; empty clears it.
   virtual void SetStatusText(std::string_view text) {}
+  // The text last given to SetStatusText (what a step that shows a text of
+  // its own for a while puts back when it ends).
+  virtual std::string StatusText() { return {}; }
   // A modal message box with the application's title; returns the pressed
   // button (HostAnswer).
   virtual int MessageBox(std::string_view text, int style, int helpId) {

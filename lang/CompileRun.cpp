@@ -52,6 +52,9 @@ void ReportRunError(CEnvironment& env) {
 }  // namespace
 
 bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
+  // The compile's texts go when it ends: the status bar shows again what it
+  // showed before (a look-up's compile leaves nothing behind).
+  const std::string statusBefore = Host().StatusText();
   RunFlagScope running;
   Host().SetStatusText("Preparing compilation ...");
   env.m_bTrackLocation = 0;
@@ -82,7 +85,7 @@ bool CompileProgram(CEnvironment& env, int firstLine, int firstPosition) {
   }
   env.m_pScanner = nullptr;
   env.m_CompiledFiles[NormalizeName(env.m_strCurrentFile)] = env.NodeChainHead();
-  Host().SetStatusText("");
+  Host().SetStatusText(statusBefore);
   AppendMessage(env, "    Number of compiling error = " + std::to_string(env.m_nCompileErrors) + "\r\n");
   if (env.m_nCompileErrors > 0) Host().CloseProgressDialog();
   return env.m_nCompileErrors == 0;
@@ -171,18 +174,33 @@ int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbo
   return status;
 }
 
+namespace {
+ProgramFileTextReader& TextReader() {
+  static ProgramFileTextReader reader = nullptr;
+  return reader;
+}
+}  // namespace
+
+void SetProgramFileTextReader(ProgramFileTextReader reader) { TextReader() = reader; }
+
 int RunProgramFile(const std::string& path, const RunOptions& options) {
   std::error_code error;
   std::string text, reason;
   // A FIFO or a device would never end the read: only a regular file is a
   // program file.
-  if (!ReadRegularFile(path, text, &reason)) {
+  bool read = ReadRegularFile(path, text, &reason);
+  if (read && TextReader()) {
+    std::string bytes = std::move(text);
+    read = TextReader()(bytes, text, reason);
+  } else if (read && text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    // A UTF-8 byte-order mark is not part of the program text.
+    text.erase(0, 3);
+  }
+  if (!read) {
     Host().AppendMessageText(kMessageWindow,
                              "Cannot read the program file \"" + path + "\": " + reason + ".\r\n");
     return kExitUnreadable;
   }
-  // A UTF-8 byte-order mark is not part of the program text.
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   // A run from the command line has no project: it reports in the formats
   // that a new project starts with.
   if (Process().reportFormats.empty()) SetDefaultReportFormats();

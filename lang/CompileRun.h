@@ -40,6 +40,12 @@ void WriteRunSummary(CEnvironment& env);
 int CompileAndRunText(std::string_view text, const std::string& fileName, CSymbolHouse* project,
                       const RunOptions& options);
 
+// How the bytes of a program file become its program text (a rich-text
+// file gives its plain text); registered by the floor that reads rich text.
+// False with a reason (an English sentence) for a damaged file.
+using ProgramFileTextReader = bool (*)(std::string_view bytes, std::string& text, std::string& reason);
+void SetProgramFileTextReader(ProgramFileTextReader reader);
+
 // Reads a program file and runs it as CompileAndRunText does, naming it by
 // its full path. Returns the exit status of a command-line run: 0 without
 // errors, 1 with compile or run errors, 2 when the file cannot be read

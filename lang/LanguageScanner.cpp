@@ -79,6 +79,23 @@ bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') |
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The space separators of Unicode (Zs) and the no-break spaces: word
+// processors put them in program text (a no-break or an ideographic space
+// at a line start, a six-per-em space in a run of blanks), and they
+// separate tokens as a blank does.
+bool IsUnicodeSpace(char32_t c) {
+  return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+// The code point of a well-formed UTF-8 sequence of more than one byte.
+char32_t DecodeUtf8(std::string_view sequence) {
+  const auto b0 = static_cast<unsigned char>(sequence[0]);
+  char32_t c = sequence.size() == 2 ? b0 & 0x1F : sequence.size() == 3 ? b0 & 0x0F : b0 & 0x07;
+  for (std::size_t i = 1; i < sequence.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  return c;
+}
+
 // Sets the location of a token that ends at the running character position,
 // characters long and bytes long, and moves the byte offset past it.
 void EndTokenLocation(TokenPositionState& s, std::int32_t characters, std::int32_t bytes) {
@@ -408,11 +425,9 @@ bool CLanguageScanner::ScanNormal(int& token) {
   const int c = Peek(0);
   const int next = Peek(1);
 
-  if (IsBlank(c)) {
+  if (const std::size_t n = BlankRunLength(0)) {
     // A run of blanks is one skipped lexeme (data blocks are mostly blanks
     // between numbers).
-    std::size_t n = 1;
-    while (IsBlank(Peek(n))) ++n;
     Consume(n);
     return false;
   }
@@ -605,9 +620,7 @@ void CLanguageScanner::ScanDataItems(ProgramNode* block) {
     if (held == std::size(values)) flush();
     DropConsumedText();
     const int c = Peek(0);
-    if (IsBlank(c)) {
-      std::size_t n = 1;
-      while (IsBlank(Peek(n))) ++n;
+    if (const std::size_t n = BlankRunLength(0)) {
       Skip(n);
     } else if (c == '\n') {
       flush();
@@ -685,6 +698,20 @@ std::size_t CLanguageScanner::Utf8SequenceLength(std::size_t at) {
   return Utf8SequenceAt(std::string_view(buffer_).substr(pos_ + at, want));
 }
 
+std::size_t CLanguageScanner::BlankLength(std::size_t at) {
+  const int b = Peek(at);
+  if (IsBlank(b)) return 1;
+  const std::size_t sequence = Utf8SequenceLength(at);
+  if (!sequence) return 0;
+  return IsUnicodeSpace(DecodeUtf8(std::string_view(buffer_).substr(pos_ + at, sequence))) ? sequence : 0;
+}
+
+std::size_t CLanguageScanner::BlankRunLength(std::size_t at) {
+  std::size_t n = 0;
+  while (const std::size_t blank = BlankLength(at + n)) n += blank;
+  return n;
+}
+
 // Length of the ident starting at offset at: a letter or a non-ASCII
 // character, then letters, digits, "$" and non-ASCII characters.
 std::size_t CLanguageScanner::IdentLength(std::size_t at) {
@@ -693,7 +720,7 @@ std::size_t CLanguageScanner::IdentLength(std::size_t at) {
     int b = Peek(at + n);
     if (IsLetter(b) || (n > 0 && (IsDigit(b) || b == '$'))) {
       ++n;
-    } else if (std::size_t seq = Utf8SequenceLength(at + n)) {
+    } else if (std::size_t seq = Utf8SequenceLength(at + n); seq && !BlankLength(at + n)) {
       n += seq;
     } else {
       return n;
@@ -706,11 +733,11 @@ std::size_t CLanguageScanner::ComponentLength(std::size_t at, bool& bracketed) {
   bracketed = false;
   if (Peek(at) != '[') return IdentLength(at);
   std::size_t n = 1;
-  while (IsBlank(Peek(at + n))) ++n;
+  n += BlankRunLength(at + n);
   std::size_t ident = IdentLength(at + n);
   if (!ident) return 0;
   n += ident;
-  while (IsBlank(Peek(at + n))) ++n;
+  n += BlankRunLength(at + n);
   if (Peek(at + n) != ']') return 0;
   bracketed = true;
   return n + 1;

@@ -133,6 +133,10 @@ class CLanguageScanner {
   void PollCancel();
 
   std::size_t Utf8SequenceLength(std::size_t at);
+  // Bytes of the white space at offset at (a blank, tab, carriage return or
+  // Unicode space), 0 when there is none; and of the run of them.
+  std::size_t BlankLength(std::size_t at);
+  std::size_t BlankRunLength(std::size_t at);
   std::size_t IdentLength(std::size_t at);
   std::size_t ComponentLength(std::size_t at, bool& bracketed);
   std::size_t NameLength(bool& singleIdent);

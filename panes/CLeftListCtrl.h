@@ -15,7 +15,8 @@
 
 #include "app/bars/BarViewInterfaces.h"
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
+#include "app/shell/NameAtCursor.h"
 #include "panes/PaneMenu.h"
 #include "panes/VariableListModel.h"
 #include "panes/logic/ListCollect.h"
@@ -25,9 +26,12 @@ class CVariable;
 class ModelRecord;
 class QPlainTextEdit;
 
-class CLeftListCtrl : public QTableView, public CommandTarget, public RecentNamesList, public ShowDataTarget {
+class CLeftListCtrl : public QTableView, public CommandTarget, public RecentNamesList, public ShowDataTarget,
+                      public NameAtCursorSource {
   Q_OBJECT
  public:
+  // Go to definition: the selected name.
+  QString nameAtCursor(QString*) const override { return GetSelectedName(); }
   CLeftListCtrl(int mode, QWidget* parent = nullptr);
   ~CLeftListCtrl() override;
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/frame/ProgressService.h"
+#include "app/shell/Progress.h"
 #include "app/logic/Profile.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CSelectItemsDlg.h"
@@ -724,12 +724,12 @@ int CLeftTableDlg::ShowTableData(int option) {
   range(1, from1, to1);
   const int a0 = m_slots.Axis(0), a1 = m_slots.Axis(1), a2 = m_slots.Axis(2), a3 = m_slots.Axis(3);
   int shown = 0, block = 0, k1 = 0;
-  ProgressService* progress = total >= 100 ? Workbench().Progress() : nullptr;
+  IProgress* progress = total >= 100 ? Workbench().Progress() : nullptr;
   if (progress) progress->ShowProgressDialog();
   // The dialog closes however the walk ends: a sheet that cannot be read
   // returns early and a raised error leaves by an exception.
   struct DialogCloser {
-    ProgressService* progress;
+    IProgress* progress;
     ~DialogCloser() {
       if (progress) progress->CloseProgressDialog();
     }

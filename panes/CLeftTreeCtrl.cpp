@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
@@ -33,7 +33,7 @@ constexpr int kResultCategoryText = 62033;
 std::string Std(const QString& s) { return s.toStdString(); }
 
 QString RootText() {
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   if (!project) return QString();
   return project->GetPathName().isEmpty() ? project->GetProjectTitle() : project->GetPathName();
 }
@@ -71,7 +71,7 @@ CLeftTreeCtrl::CLeftTreeCtrl(QWidget* parent) : QTreeView(parent), m_pModel(new 
   ProjectTree& t = tree();
   t.documentKind = [](const std::string& path) { return GetDocumentKind(path); };
   t.isFileListed = [](const std::string& path) {
-    CSetDoc* project = Workbench().Project();
+    ProjectDocument* project = Workbench().Project();
     return project && project->FileList(1).contains(QString::fromStdString(path));
   };
   t.buildProgramOutline = [this](TreeNodeId node, const std::string& path) {
@@ -171,7 +171,7 @@ void CLeftTreeCtrl::ReleaseFile(TreeNodeId file, const QString& path, bool remov
   }
   if (!removeFromProject) return;
   if (t.Exists(file)) t.DeleteNode(file);
-  if (CSetDoc* project = Workbench().Project()) {
+  if (ProjectDocument* project = Workbench().Project()) {
     project->UpdateFileList(path, list, false);
     project->SetModifiedFlag(true);
   }

@@ -13,15 +13,17 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
+#include "app/shell/NameAtCursor.h"
 #include "panes/ProjectTreeModel.h"
 #include "panes/logic/TreeOutline.h"
 
-class CSetDoc;
 class CVariable;
 
-class CLeftTreeCtrl : public QTreeView, public CommandTarget {
+class CLeftTreeCtrl : public QTreeView, public CommandTarget, public NameAtCursorSource {
   Q_OBJECT
  public:
+  // Go to definition: the variable of the selected node.
+  QString nameAtCursor(QString*) const override { return GetSelectedName(); }
   static constexpr int kControlId = 61476;
 
   explicit CLeftTreeCtrl(QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 #include "app/bars/CToolBarComboBox.h"
 #include "app/bars/CDataFormatBar.h"
 #include "app/commands/CommandRouter.h"
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -247,14 +247,14 @@ void CSymbFrame::StoreRecentNames() {
   VariableListModel& model = m_pList->model();
   const int max = std::max(0, Workbench().Options().m_iRecentSymbNum);
   while (model.TextRowCount() > max) model.RemoveRowAt(model.TextRowCount() - 1);
-  if (CSetDoc* project = Workbench().Project()) project->m_arrRecentNames = m_pList->RecentTexts();
+  if (ProjectDocument* project = Workbench().Project()) project->m_arrRecentNames = m_pList->RecentTexts();
   m_bStoring = false;
 }
 
 void CSymbFrame::LoadRecentNames() {
   VariableListModel& model = m_pList->model();
   model.Clear();
-  if (CSetDoc* project = Workbench().Project())
+  if (ProjectDocument* project = Workbench().Project())
     for (const QString& text : project->m_arrRecentNames) model.AppendText(text);
   for (const CSymbolHouse*& filled : m_pFilledHouse) filled = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/WaitCursor.h"
 #include "estim/CovarianceCorrelation.h"

@@ -4,7 +4,7 @@
 // and they follow the project document (new, opened, renamed, released).
 #include <QTabWidget>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
@@ -34,11 +34,11 @@ int TreeKindOfList(int list) {
   }
 }
 
-void FollowProject(CSetDoc* project, QObject* context) {
+void FollowProject(ProjectDocument* project, QObject* context) {
   if (!project) return;
   // The panes hold the house's variables by pointer: they let go before
   // the house does.
-  QObject::connect(project, &CSetDoc::projectReleasing, context, [] {
+  QObject::connect(project, &ProjectDocument::projectReleasing, context, [] {
     if (CSymbFrame* browser = CSymbFrame::Instance()) browser->list()->model().Clear();
     if (CLeftListCtrl* list = List()) list->ResetList();
     if (CLeftTreeCtrl* tree = Tree()) tree->InitProjectTree();
@@ -46,7 +46,7 @@ void FollowProject(CSetDoc* project, QObject* context) {
   // A project that was opened or saved has its files in the tree already
   // (they arrive as they load): only its titles change. A new or closed
   // project starts an empty tree.
-  QObject::connect(project, &CSetDoc::projectChanged, context, [project] {
+  QObject::connect(project, &ProjectDocument::projectChanged, context, [project] {
     // The browser's recent names are kept with the project.
     if (CSymbFrame* browser = CSymbFrame::Instance()) browser->LoadRecentNames();
     CLeftTreeCtrl* tree = Tree();
@@ -61,7 +61,7 @@ void FollowProject(CSetDoc* project, QObject* context) {
   QObject::connect(project, &Document::titleChanged, context, [] {
     if (CLeftTreeCtrl* tree = Tree()) tree->RefreshProjectTitles();
   });
-  QObject::connect(project, &CSetDoc::fileListChanged, context, [](int list, const QString& path, bool added) {
+  QObject::connect(project, &ProjectDocument::fileListChanged, context, [](int list, const QString& path, bool added) {
     CLeftTreeCtrl* tree = Tree();
     const int kind = TreeKindOfList(list);
     if (!tree || !kind) return;

@@ -14,7 +14,7 @@
 #include <QUrl>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -298,7 +298,7 @@ void CLeftTreeCtrl::ReloadSelectedFile() {
     case kNodeResultFile: list = 3; break;
     default: return;
   }
-  if (CSetDoc* project = Workbench().Project()) project->ReloadChangedFile(list, path);
+  if (ProjectDocument* project = Workbench().Project()) project->ReloadChangedFile(list, path);
 }
 
 void CLeftTreeCtrl::OpenOtherFile() {
@@ -329,7 +329,7 @@ void CLeftTreeCtrl::OpenWithDefaultProgram() {
     request.path = tree().AbsolutePathOf(node);
   }
   if (request.path.empty()) return;
-  if (CSetDoc* project = Workbench().Project()) request.projectFolder = Std(project->ProjectFolder());
+  if (ProjectDocument* project = Workbench().Project()) request.projectFolder = Std(project->ProjectFolder());
   const QString path = Q(request.path);
   switch (JudgeDefaultOpen(request)) {
     case DefaultOpenVerdict::kMissing:
@@ -350,7 +350,7 @@ void CLeftTreeCtrl::OpenWithDefaultProgram() {
     ShowMessageBox(Str(kReadError) + path, kIconExclamation, this);
     return;
   }
-  if (CSetDoc* project = Workbench().Project()) project->RememberFileTime(path, 1);
+  if (ProjectDocument* project = Workbench().Project()) project->RememberFileTime(path, 1);
 }
 
 // ---------------------------------------------------------------- find

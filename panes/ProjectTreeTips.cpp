@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/shell/Workbench.h"
 #include "editor/logic/VariableTipText.h"
 #include "editor/tips/InfoTips.h"
@@ -25,7 +25,7 @@ QString CLeftTreeCtrl::GetItemTipText(TreeNodeId node, CVariable** variable, boo
   if (variable) *variable = nullptr;
   const TreeNode* n = tree().Node(node);
   if (!n) return {};
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   const int kind = tree().GetItemKind(node);
   switch (kind) {
     case kNodeRoot:

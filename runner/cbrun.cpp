@@ -17,6 +17,7 @@
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "host/RegularFile.h"
+#include "services/ProgramText.h"
 #include "host/ThreadWaitPolicy.h"
 #include "lang/CompileRun.h"
 #include "lang/NodeTreePrinter.h"
@@ -33,7 +34,8 @@ const char kHelp[] =
     "       cbrun --tree FILE\n"
     "       cbrun --help\n"
     "\n"
-    "  FILE         Compile and run the program FILE (UTF-8 text) headless. What\n"
+    "  FILE         Compile and run the program FILE (UTF-8 text, or rich text\n"
+    "               whose plain text is the program) headless. What\n"
     "               the program prints goes to the standard output; the message\n"
     "               lines (\"Compiling ...\", error and warning lines, the error\n"
     "               counts, \"Running...\", \"Running finished.\") go to the standard\n"
@@ -76,13 +78,12 @@ int Usage(std::string_view problem) {
   return kExitUsage;
 }
 
-// The whole file as bytes; false with the reason when it cannot be read
-// (a folder, a FIFO or a device is no program file). A UTF-8 byte-order mark
-// is not part of the program text.
+// The program text of the file (a rich-text file's plain text); false with
+// the reason when it cannot be read (a folder, a FIFO or a device is no
+// program file) or is damaged rich text.
 bool ReadProgramFile(const std::string& path, std::string& text, std::string& reason) {
-  if (!ReadRegularFile(path, text, &reason)) return false;
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return true;
+  std::string bytes;
+  return ReadRegularFile(path, bytes, &reason) && ProgramTextOfFile(bytes, text, reason);
 }
 
 int PrintTree(const std::string& path) {

@@ -45,13 +45,18 @@ bool IsDefinitionNode(const ProgramNode& node) {
          node.type == MatrixAssign_Type;
 }
 
+// The node whose target a definition node assigns, or null: the
+// assignments of a simulation keep their target one level down.
+const ProgramNode* DefinitionTarget(const ProgramNode& node) {
+  if (!IsDefinitionNode(node)) return nullptr;
+  if (node.subtype == Forecast_Assign_Node || node.subtype == Constant_Forecast_Assign_Node)
+    return node.child1.node();
+  return &node;
+}
+
 void CollectFromParse(const CEnvironment& env, std::string_view name, std::vector<std::string>& lines) {
   for (const ProgramNode* node = env.NodeChainHead(); node; node = node->allocationLink) {
-    if (!IsDefinitionNode(*node)) continue;
-    const ProgramNode* target = node;
-    // The assignments of a simulation keep their target one level down.
-    if (node->subtype == Forecast_Assign_Node || node->subtype == Constant_Forecast_Assign_Node)
-      target = node->child1.node();
+    const ProgramNode* target = DefinitionTarget(*node);
     if (!target) continue;
     const CVariable* variable = target->child1.variable();
     if (!variable || variable->GetName().empty() || !EqualIgnoringCase(variable->GetName(), name)) continue;
@@ -153,6 +158,24 @@ bool CCrossReference::CollectDefinitionLines(std::string_view name, const std::v
     Host().MessageBox(Utf8Prefix(error.what(), 259), 0, 0);
   }
   return true;
+}
+
+std::set<std::string> CCrossReference::DefinedNames(const std::vector<std::string>& programFiles,
+                                                    CSymbolHouse* project) {
+  std::set<std::string> names;
+  try {
+    BuildCrossReference(programFiles, project);
+  } catch (const CalcError&) {
+    // Already reported by the error routine; the parses made so far count.
+  } catch (const std::exception& error) {
+    Host().MessageBox(Utf8Prefix(error.what(), 259), 0, 0);
+  }
+  for (const auto& [file, env] : m_parsed)
+    for (const ProgramNode* node = env->NodeChainHead(); node; node = node->allocationLink)
+      if (const ProgramNode* target = DefinitionTarget(*node))
+        if (const CVariable* variable = target->child1.variable(); variable && !variable->GetName().empty())
+          names.insert(NormalizeName(variable->GetName()));
+  return names;
 }
 
 std::string DefinitionTipText(const std::vector<std::string>& lines) {

@@ -10,6 +10,7 @@
 // are reached through the host.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class CCrossReference {
   // parses up to date; false only for an empty name.
   bool CollectDefinitionLines(std::string_view name, const std::vector<std::string>& programFiles,
                               CSymbolHouse* project, std::vector<std::string>& lines);
+  // The names (upper-cased) that the kept parses define, after bringing the
+  // parses up to date: the names that go to definition offers.
+  std::set<std::string> DefinedNames(const std::vector<std::string>& programFiles, CSymbolHouse* project);
 
  private:
   void StoreParse(const std::string& key, std::string_view text, CSymbolHouse* project);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/WhiteSpaceTrim.h"
+#include "util/WordDelimiter.h"
 
 std::string FormatDefinitionLine(std::string_view equation, std::string_view file,
                                  std::string_view path, int line, int position) {
@@ -36,18 +37,6 @@ bool ParseDefinitionLineEntry(std::string_view entry, std::string& path, int& po
 
 namespace {
 
-bool IsDelimiter(char32_t c) {
-  switch (c) {
-    case ' ': case '\n': case '\r': case '\t': case '!': case '"': case '%': case '&':
-    case '\'': case '(': case ')': case '=': case '-': case '~': case '\\': case '{':
-    case '[': case '}': case ']': case '*': case '+': case '>': case '<': case ',':
-    case ':': case '/': case ';': case '@':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Byte offsets of each character start, plus the end.
 std::vector<std::size_t> CharStarts(std::string_view text) {
   std::vector<std::size_t> starts;
@@ -55,6 +44,21 @@ std::vector<std::size_t> CharStarts(std::string_view text) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
   starts.push_back(text.size());
   return starts;
+}
+
+// The code point of the UTF-8 character at byte offset i (a damaged
+// sequence reads as its first byte).
+char32_t CodePointAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (i + more >= text.size()) return lead;
+  char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
+  for (int k = 1; k <= more; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return lead;
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  return c;
 }
 
 }  // namespace
@@ -65,10 +69,10 @@ std::string NameAroundCaret(std::string_view text, int caret) {
   if (caret < 0) caret = 0;
   if (caret > count) caret = count;
   int from = caret;
-  while (from > 0 && caret - from < 20 && !IsDelimiter(static_cast<unsigned char>(text[starts[from - 1]])))
+  while (from > 0 && caret - from < 20 && !IsWordDelimiter(CodePointAt(text, starts[from - 1])))
     --from;
   int to = caret;
-  while (to < count && to - caret < 20 && !IsDelimiter(static_cast<unsigned char>(text[starts[to]])))
+  while (to < count && to - caret < 20 && !IsWordDelimiter(CodePointAt(text, starts[to])))
     ++to;
   return TrimWhiteSpace(std::string(text.substr(starts[from], starts[to] - starts[from])));
 }

@@ -13,9 +13,8 @@ std::string FormatDefinitionLine(std::string_view equation, std::string_view fil
 bool ParseDefinitionLineEntry(std::string_view entry, std::string& path, int& position);
 
 // The name around a caret in an edit box's text (UTF-8, caret counted in
-// characters): up to 20 characters each side, cut at the nearest
-// delimiter (blank, line ends, tab and ! " % & ' ( ) = - ~ \ { [ } ] * + >
-// < , : / ; @).
+// characters): up to 20 characters each side, cut at the nearest word
+// delimiter (util/WordDelimiter.h).
 std::string NameAroundCaret(std::string_view text, int caret);
 
 // The name F12 is offered for: the text before the first "=" when that

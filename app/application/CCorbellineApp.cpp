@@ -22,7 +22,7 @@
 #include "app/commands/Cmd.h"
 #include "util/DocumentKind.h"
 #include "app/logic/FileTypeTable.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
 #include "app/ui/CNewDocumentDlg.h"
 #include "app/ui/FilePrompt.h"
@@ -131,6 +131,7 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   m_pProjectDoc = std::make_unique<CSetDoc>();
   findDefinition = [this](const QString& name) { return m_pProjectDoc->GoToDefinition(name); };
   forgetParsedFiles = [this] { m_pProjectDoc->ForgetParsedFiles(); };
+  refreshDefinedNames = [this] { m_definedNames = m_pProjectDoc->DefinedNames(); };
   m_pProjectDoc->windowReopener = [this](const QString& path, int start, int end) {
     ReopenWindow(path, start, end);
   };
@@ -212,12 +213,10 @@ bool CCorbellineApp::InitInstance(const StartOptions& options) {
   else if (show != 0)
     m_pMainFrame->show();
   log("show");
-  // 24. The file of the command line; a failure does not stop start-up.
+  // 24. The files of the command line, each where its kind sends it; a
+  // failure does not stop start-up or the files after it.
   m_bInShellCommand = true;
-  for (const QString& file : options.files) {
-    OpenDocumentFile(file);
-    break;
-  }
+  for (const QString& file : options.files) OpenDocumentFile(file);
   m_bInShellCommand = false;
   log("command-line");
   // 25-26. Templates of the window kinds (registered in the manager).
@@ -446,6 +445,13 @@ bool CCorbellineApp::PromptForSaveName(const Document& doc, int& type, QString& 
       name += QString::fromStdString(GetFileTypeExtension(type));
       name.remove('*');
     }
+  }
+  // A word processor's document is never the target: its text is offered
+  // under the same name with the type's extension.
+  if (GetDocumentKind(name.toStdString()) == kDocWordDocument) {
+    const QFileInfo info(name);
+    name = info.dir().filePath(info.completeBaseName()) +
+           QString::fromStdString(GetFileTypeExtension(type)).remove('*');
   }
   if (type == 1) type = 0;
   return PromptForFileName(name, type, false, replace ? Str(kSaveAsTitle) : Str(kSaveCopyAsTitle));

@@ -22,7 +22,7 @@
 #include "app/logic/MruTextLists.h"
 #include "app/logic/Profile.h"
 #include "app/logic/RecentFileList.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 
 class AppInputRules;
 class AppWorkbench;
@@ -177,7 +177,10 @@ class CCorbellineApp : public QObject, public CommandTarget, public CAppOptions 
   // offered only for them), and the look-up of the project's definitions:
   // true when a definition was found and shown. The project document sets
   // both; forgetParsedFiles makes the next look-up parse every file anew.
+  // refreshDefinedNames fills the names from the project's cross-reference
+  // (its parses brought up to date first).
   std::set<std::string> m_definedNames;
+  std::function<void()> refreshDefinedNames;
   std::function<bool(const QString& name)> findDefinition;
   std::function<void()> forgetParsedFiles;
   // The dialog that lets the user choose among several definition lines

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 bool InstallQtTranslations(QCoreApplication& application) {
@@ -16,5 +17,8 @@ bool InstallQtTranslations(QCoreApplication& application) {
   }
   QCoreApplication::installTranslator(translator);
   installed = translator;
+  // Sizes, dates and file kinds that Qt's dialogs show follow the same
+  // language ("62 字节", "纯文本文档", "2026/12/18").
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   return true;
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "host/ProcessState.h"
 
 namespace {

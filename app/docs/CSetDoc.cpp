@@ -61,6 +61,28 @@ std::vector<std::string> ToStd(const QStringList& list) {
   return out;
 }
 
+// Reads a project file of either form (listing or archive) into listing;
+// tells the user when it is missing or cannot be read.
+bool ReadListingOf(const QString& path, ProjectListing& listing, QWidget* frame) {
+  std::string bytes;
+  FileRefusal refusal;
+  if (!ReadDocumentFile(path.toStdString(), DocumentFile::kProjectListing, bytes, refusal)) {
+    if (refusal.reason == FileRefusal::kMissing)
+      ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
+    else
+      ShowMessageBox(Str(kReadError) + path + "\n" + FromStd(FileRefusalReason(refusal)), kIconExclamation, frame);
+    return false;
+  }
+  const std::string_view view(bytes);
+  if (ProjectFileFormOf(view) == ProjectFileForm::kListing) {
+    listing = ::ReadProjectListing(view);
+  } else if (!ReadProjectArchive(view, listing)) {
+    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CSetDoc::CSetDoc() : m_pCrossReference(std::make_unique<CCrossReference>()) { InitProjectState(); }
@@ -258,7 +280,9 @@ bool CSetDoc::OnOpenDocument(const QString& chosen) {
   CCorbellineApp* app = theAppPtr();
   const QString path = chosen.trimmed();
   if (path.isEmpty() || !app) return false;
-  // Nothing is opened when the current project cannot be closed.
+  // A file that cannot open as a project leaves the project and its
+  // windows as they were; so does a current project that cannot close.
+  if (!CanOpenAsProject(path)) return false;
   if (!app->CloseProject()) return false;
   if (!ReadProject(path)) {
     // Half a project is never left open, and the workspace of the project
@@ -275,6 +299,25 @@ bool CSetDoc::OnOpenDocument(const QString& chosen) {
   return true;
 }
 
+bool CSetDoc::CanOpenAsProject(const QString& path) {
+  CMainFrame* frame = theAppPtr()->GetMainFrame();
+  const int kind = GetDocumentKind(path.toStdString());
+  if (kind == kDocProgram) {
+    // Numbrook folder information: its folder must hold the data set.
+    const QString folder = FromStd(GetPathFolder(path.toStdString()));
+    if (NumbrookImportAvailable() && QFileInfo(folder + "Wrkdat").isFile()) return true;
+    ShowMessageBox(cformat(Str(kProjectNotOpened), qUtf8Printable(path), qUtf8Printable(folder + "Wrkdat")),
+                   kIconExclamation, frame);
+    return false;
+  }
+  if (kind != kDocProject) {
+    ShowMessageBox("File format not supported!", kIconExclamation, frame);
+    return false;
+  }
+  ProjectListing listing;
+  return ReadListingOf(path, listing, frame);
+}
+
 bool CSetDoc::ReadProject(const QString& path) {
   CMainFrame* frame = theAppPtr()->GetMainFrame();
   const int kind = GetDocumentKind(path.toStdString());
@@ -288,23 +331,8 @@ bool CSetDoc::ReadProject(const QString& path) {
     ShowMessageBox("File format not supported!", kIconExclamation, frame);
     return false;
   }
-  std::string bytes;
-  FileRefusal refusal;
-  if (!ReadDocumentFile(path.toStdString(), DocumentFile::kProjectListing, bytes, refusal)) {
-    if (refusal.reason == FileRefusal::kMissing)
-      ShowMessageBox(cformat(Str(kNotFound), qUtf8Printable(path)), kIconExclamation, frame);
-    else
-      ShowMessageBox(Str(kReadError) + path + "\n" + FromStd(FileRefusalReason(refusal)), kIconExclamation, frame);
-    return false;
-  }
-  const std::string_view view(bytes);
   ProjectListing listing;
-  if (ProjectFileFormOf(view) == ProjectFileForm::kListing) {
-    listing = ::ReadProjectListing(view);
-  } else if (!ReadProjectArchive(view, listing)) {
-    ShowMessageBox(Str(kReadError) + path, kIconExclamation, frame);
-    return false;
-  }
+  if (!ReadListingOf(path, listing, frame)) return false;
   SetPathName(path);
   SetTitle(QString());
   if (!LoadListing(path, listing)) return false;
@@ -595,3 +623,7 @@ bool CSetDoc::JumpToDefinition(const QString& name, int n) {
 void CSetDoc::ForgetParsedFile(const QString& name) { m_pCrossReference->ForgetParsedFile(name.toStdString()); }
 
 void CSetDoc::ForgetParsedFiles() { m_pCrossReference->ForgetParsedFiles(); }
+
+std::set<std::string> CSetDoc::DefinedNames() {
+  return m_pCrossReference->DefinedNames(ToStd(m_fileLists[2]), m_pSymbolHouse.get());
+}

@@ -15,10 +15,11 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/docs/Document.h"
+#include "app/shell/ProjectDocument.h"
 
 class CCrossReference;
 class CSymbolHouse;
@@ -31,7 +32,7 @@ struct FileTimeRecord {
   qint64 lastAccess = 0;
 };
 
-class CSetDoc : public Document {
+class CSetDoc : public ProjectDocument {
   Q_OBJECT
  public:
   CSetDoc();
@@ -48,20 +49,18 @@ class CSetDoc : public Document {
   void ReleaseProjectData();
   // Both, as closing a project does.
   void ResetProject();
-  QString GetProjectTitle() const { return GetTitle(); }
-  // The project's folder with its trailing separator; empty without a path.
-  QString ProjectFolder() const;
+  QString ProjectFolder() const override;
 
   // --- file lists: 1 data, 2 programs (with drawings and web pages),
   // 3 results, 4 watched files outside the project
   // Adds path to (or removes it from) a list; a path is listed once
   // (compared as exact text). Adding a new path marks the document modified.
-  void UpdateFileList(const QString& path, int list, bool add);
-  const QStringList& FileList(int list) const;
+  void UpdateFileList(const QString& path, int list, bool add) override;
+  const QStringList& FileList(int list) const override;
 
   // --- change detection
   // Records the file's times; files that cannot be written get no record.
-  void RememberFileTime(const QString& path, int list);
+  void RememberFileTime(const QString& path, int list) override;
   // True (and the record renewed) when the last write time differs from the
   // recorded one in either direction.
   bool HasFileChanged(int list, const QString& path);
@@ -71,7 +70,7 @@ class CSetDoc : public Document {
   void CheckAllFiles();
   // Loads the file again: data files into the project's data (a failing
   // reload keeps the variables it had), others in their windows.
-  void ReloadChangedFile(int list, const QString& path);
+  void ReloadChangedFile(int list, const QString& path) override;
   const FileTimeRecord* FindFileTime(int list, const QString& path) const;
 
   // --- the project file
@@ -90,7 +89,7 @@ class CSetDoc : public Document {
 
   // --- summary text of the project tree's tips: 1 data, 2 programs,
   // 3 results, else the whole project
-  QString GetSummaryText(int which) const;
+  QString GetSummaryText(int which) const override;
   void ClearWindowList() { m_arrOpenWindows.clear(); }
   // A new program window with a converted text and a title, not modified;
   // null when no window opens. (The names the import renamed are replaced
@@ -102,31 +101,24 @@ class CSetDoc : public Document {
   QString GetDefinitionText(const QString& name);
   bool GoToDefinition(const QString& name);
   bool JumpToDefinition(const QString& name, int n);
-  void ForgetParsedFile(const QString& name);
+  void ForgetParsedFile(const QString& name) override;
   void ForgetParsedFiles();
+  // The names (upper-cased) that the project's programs and the open
+  // program windows define, with the parses brought up to date.
+  std::set<std::string> DefinedNames();
   CCrossReference& crossReference() { return *m_pCrossReference; }
 
-  // --- what the workspace keeps
-  QStringList m_arrRecentNames;   // the variable browser's recent names
-  QStringList m_arrEquations;     // the regression window's equation history
-  QStringList m_arrOpenWindows;   // path, selection start, selection end per window
   // The project file when its listing was read damaged: it is not written
   // over without the user's yes.
   QString m_strDamagedListing;
-  QMap<QString, QVector<quint16>> m_mapBookmarks;    // program file -> marked lines
-  QMap<QString, QVector<quint16>> m_mapResultMarks;  // result file -> marks
-  QMap<QString, QVector<quint16>> m_mapStopLines;    // program file -> stop lines
 
   // Reopens a remembered window; the selection applies to program views.
   std::function<void(const QString& path, int start, int end)> windowReopener;
 
- signals:
-  void fileListChanged(int list, const QString& path, bool added);
-  void projectChanged();
-  // The project's data is about to go: whoever holds its variables lets go.
-  void projectReleasing();
-
  private:
+  // Whether path reads as a project (its kind, its bytes, a Numbrook
+  // folder's data set); tells the user why not.
+  bool CanOpenAsProject(const QString& path);
   bool ReadProject(const QString& path);
   bool ImportNumbrookProject(const QString& folder);
   bool LoadListing(const QString& path, const ProjectListing& stored);

@@ -10,12 +10,15 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QCursor>
+#include <QDateTime>
+#include <QDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -44,9 +47,10 @@
 #include "util/GrowthFigures.h"
 #include "util/NamesAndFlags.h"
 #include "app/frame/CommandTexts.h"
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/ui/WaitCursor.h"
 #include "app/frame/ProgressService.h"
+#include "app/ui/DocumentKindIcon.h"
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
 #include "lang/KeyWords.h"
@@ -83,6 +87,7 @@ CMainFrame::CMainFrame(CCorbellineApp& app) : m_app(app) {
 }
 
 CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
   Profile& profile = m_app.profile();
   profile.WriteProfileInt("Main", "m_bChildMaximized", m_bChildMaximized);
   profile.WriteProfileInt("Time", "bTimeEnable", m_bTimeEnable);
@@ -116,13 +121,31 @@ bool CMainFrame::LoadFrame() {
   m_updateTimer.setInterval(250);
   connect(&m_updateTimer, &QTimer::timeout, this, [this] {
     UpdateToolBars();
+    ClearStatusWhenIdle();
     if (m_bCloseAfterRun && !m_app.IsCalculationRunning()) {
       m_bCloseAfterRun = false;
       close();
     }
   });
   m_updateTimer.start();
+  // The shortcuts follow the update rules at all times: the actions of a
+  // key are brought up to date before the key is matched (eventFilter), and
+  // all shortcut actions once the focus or the active child window changed.
+  m_shortcutUpdate.setSingleShot(true);
+  m_shortcutUpdate.setInterval(0);
+  connect(&m_shortcutUpdate, &QTimer::timeout, this, [this] { UpdateShortcutActions(); });
+  connect(qApp, &QApplication::focusChanged, &m_shortcutUpdate, qOverload<>(&QTimer::start));
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_shortcutUpdate, qOverload<>(&QTimer::start));
+  qApp->installEventFilter(this);
+  m_titleUpdate.setSingleShot(true);
+  m_titleUpdate.setInterval(0);
+  connect(&m_titleUpdate, &QTimer::timeout, this, [this] { OnUpdateFrameTitle(); });
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(); });
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, &m_titleUpdate, qOverload<>(&QTimer::start));
+  // After the newly active window had its say (its view may set pane 1 as
+  // it takes the focus).
+  connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* child) { OnChildActivated(child); }, Qt::QueuedConnection);
   connect(m_app.GetProjectDoc(), &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
   OnUpdateFrameTitle();
   SetStatusPaneText(Str(57345));
@@ -140,12 +163,14 @@ QAction* CMainFrame::action(int id) {
   act->setObjectName(QString("cmd%1").arg(id));
   act->setData(id);
   QKeySequence keys = ShortcutOf(text);
+  // File Close also answers Ctrl+F4, the key that closes a child window of
+  // an MDI frame.
+  if (id == CmdId(Cmd::FileClose)) keys = QKeySequence(Qt::CTRL | Qt::Key_F4);
   if (!keys.isEmpty()) {
     act->setShortcut(keys);
     act->setShortcutContext(Qt::ApplicationShortcut);
   }
-  QString prompt = Str(id);
-  if (!prompt.isEmpty()) act->setStatusTip(prompt.section('\n', 0, 0));
+  act->setStatusTip(CommandPrompt(id));
   connect(act, &QAction::triggered, this, [this, id] { SendCommand(id); });
   m_actions[id] = act;
   return act;
@@ -168,6 +193,53 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
     act->setChecked(state.checked);
     if (!state.text.isEmpty()) act->setText(state.text);
   }
+}
+
+void CMainFrame::UpdateShortcutActions(const QKeySequence& keys) {
+  QList<QAction*> actions;
+  for (const auto& [id, act] : m_actions) {
+    const QList<QKeySequence> shortcuts = act->shortcuts();
+    if (shortcuts.isEmpty()) continue;
+    if (keys.isEmpty() || shortcuts.contains(keys)) actions << act;
+  }
+  UpdateActions(actions);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog that does not place itself opens centred on its owner, once
+  // it has its size (the window manager may have put it elsewhere).
+  // A dialog whose layout settles just after it showed is centred again
+  // while it settles.
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && dialog->parentWidget() && !dialog->testAttribute(Qt::WA_Moved)) {
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      if (event->type() == QEvent::Show) dialog->setProperty("shownAt", now);
+      const qint64 shownAt = dialog->property("shownAt").toLongLong();
+      if (shownAt > 0 && now - shownAt < 500) {
+        QPointer<QDialog> shown = dialog;
+        QTimer::singleShot(0, this, [shown] {
+          if (shown && shown->isVisible() && !shown->testAttribute(Qt::WA_Moved)) CentreOnOwner(shown);
+        });
+      }
+    }
+  }
+  // The title follows the active child's title, modified mark and size.
+  if ((event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange ||
+       event->type() == QEvent::WindowStateChange) &&
+      qobject_cast<QMdiSubWindow*>(watched))
+    m_titleUpdate.start();
+  // Wherever the key is offered first (the focus of the window it came to,
+  // which need not be the application's focus object while windows change;
+  // it then passes up the focus's parents, and the few actions of the key
+  // are judged again, which costs little).
+  if (event->type() == QEvent::ShortcutOverride && m_pRouter) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (key->key() != Qt::Key_unknown && key->key() != 0)
+      UpdateShortcutActions(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key->key()))));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateToolBars() {
@@ -342,24 +414,31 @@ void CMainFrame::CreateBars() {
       shown = new QAction(QIcon::fromTheme(button.iconName), Str(button.captionStringId), this);
       shown->setData(button.id);
       shown->setToolTip(LabelOf(CommandMenuText(button.id)).remove('&'));
+      shown->setStatusTip(CommandPrompt(button.id));
       int id = button.id;
       connect(shown, &QAction::triggered, this, [this, id] { SendCommand(id); });
     }
     m_wndToolBar->addAction(shown);
   }
+  // Each bar has a row of its own: the standard bar, the format bar below
+  // it, then the drawing, web and pause bars while they are shown (a row
+  // whose bar is hidden takes no room).
+  addToolBarBreak(Qt::TopToolBarArea);
   m_wndFormatBar = CreateFormatBar();
   m_wndFormatBar->setObjectName(BarName(5069));
   m_wndFormatBar->setMovable(true);
   m_wndFormatBar->setFloatable(true);
   addToolBar(Qt::TopToolBarArea, m_wndFormatBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   // The drawing tool bar with its zoom box, and the web bar with its
   // address box and busy animation.
   m_pZoomBar = new CZoomBar(LabelOf(CommandMenuText(5068)).remove("(&W)"), this);
   m_wndDrawBar = m_pZoomBar;
   m_wndDrawBar->setObjectName(BarName(5068));
   addToolBar(Qt::TopToolBarArea, m_wndDrawBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-           {20002, "选择("}, {20003, "直线"}, {33042, "折线"}, {20004, "矩形"},
+           {20002, "选择"}, {20003, "直线"}, {33042, "折线"}, {20004, "矩形"},
            {20005, "圆角矩形"}, {20006, "椭圆"}, {20014, "多边形"}}) {
     QAction* act = action(id);
     if (act->text().isEmpty()) act->setText(QString::fromUtf8(text));
@@ -375,6 +454,7 @@ void CMainFrame::CreateBars() {
   m_wndWebBar = m_pAddressBar;
   m_wndWebBar->setObjectName(BarName(5200));
   addToolBar(Qt::TopToolBarArea, m_wndWebBar);
+  addToolBarBreak(Qt::TopToolBarArea);
   for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
            {33045, "上页"}, {33046, "下页"}, {33047, "停止"}}) {
     QAction* act = action(id);
@@ -481,20 +561,93 @@ void CMainFrame::RecalcDockBars() {
   }
 }
 
+namespace {
+
+// The layout version of the saved bar state: a state saved while every bar
+// shared one row is not restored.
+constexpr int kBarStateVersion = 1;
+
+}  // namespace
+
 void CMainFrame::SaveBarState() {
-  m_app.profile().WriteProfileBinary("CBDockState", "State", saveState().constData(),
-                                     static_cast<std::size_t>(saveState().size()));
+  const QByteArray state = saveState(kBarStateVersion);
+  m_app.profile().WriteProfileBinary("CBDockState", "State", state.constData(),
+                                     static_cast<std::size_t>(state.size()));
 }
 
 void CMainFrame::LoadBarState() {
   std::vector<std::uint8_t> bytes;
   if (m_app.profile().GetProfileBinary("CBDockState", "State", bytes) && !bytes.empty())
     restoreState(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                            static_cast<qsizetype>(bytes.size())));
+                            static_cast<qsizetype>(bytes.size())),
+                 kBarStateVersion);
 }
 
-void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(text); }
+namespace {
+
+// A status text on one line: line breaks become blanks.
+QString OneLine(QString text) {
+  text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+  return text.trimmed();
+}
+
+// The child window a widget lies in, or null.
+QMdiSubWindow* ChildOf(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (auto* child = qobject_cast<QMdiSubWindow*>(widget)) return child;
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::SetStatusPaneText(const QString& text) { m_pStatusMessage->setText(OneLine(text)); }
 QString CMainFrame::StatusPaneText() const { return m_pStatusMessage->text(); }
+
+void CMainFrame::SetStatusPane1Text(const QString& text) {
+  m_pStatusPane1->setText(OneLine(text));
+  QMdiSubWindow* owner = ChildOf(QApplication::focusWidget());
+  m_pPane1Owner = owner ? owner : m_pMdiArea->activeSubWindow();
+}
+
+QString CMainFrame::StatusPane1Text() const { return m_pStatusPane1->text(); }
+
+void CentreOnOwner(QWidget* window) {
+  QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  if (!owner || !owner->isVisible()) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(owner->frameGeometry().center());
+  if (QScreen* screen = owner->screen()) {
+    const QRect area = screen->availableGeometry();
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  }
+  window->move(frame.topLeft());
+  // Not a place the user chose: the next show centres it again.
+  window->setAttribute(Qt::WA_Moved, false);
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
+  // A child carries the picture of its kind of document.
+  if (child && m_pMdiArea->subWindowList().contains(child) && !child->property("kindIcon").toBool()) {
+    auto* view = dynamic_cast<DocumentView*>(child->widget());
+    CDocTemplate* tpl = view && view->viewDocument() ? view->viewDocument()->GetDocTemplate() : nullptr;
+    const int slot = tpl ? tpl->slot() : child == m_app.m_pRegressFrame ? kSlotRegression : -1;
+    child->setWindowIcon(DocumentKindIcon(slot));
+    child->setProperty("kindIcon", true);
+  }
+  // The place another window showed (or a closed one) is not this one's.
+  if (!m_pPane1Owner || m_pPane1Owner != child) {
+    m_pStatusPane1->clear();
+    m_pPane1Owner = nullptr;
+  }
+}
+
+void CMainFrame::ClearStatusWhenIdle() {
+  if (!m_bStatusClearPending || m_app.IsCalculationRunning()) return;
+  m_bStatusClearPending = false;
+  // Only the running program's text goes: a text shown since stays.
+  if (m_app.GetStatusText().isEmpty() && StatusPaneText() == m_strStatusToClear) SetStatusPaneText(Str(57345));
+}
 
 void CMainFrame::ReplaceOutputEdit(int index, QPlainTextEdit* edit) {
   if (index < 0 || index >= 3 || !edit) return;
@@ -518,7 +671,8 @@ QPlainTextEdit* CMainFrame::OutputEdit(int index) const {
 void CMainFrame::OnUpdateFrameTitle() {
   FrameTitleInputs in;
   CSetDoc* project = m_app.GetProjectDoc();
-  in.projectOpen = project && project->IsProjectOpen();
+  // The project document always holds a project (the untitled one too).
+  in.projectOpen = project != nullptr;
   if (project) {
     in.projectTitle = project->GetTitle().toStdString();
     in.projectModified = project->IsModified();
@@ -528,7 +682,7 @@ void CMainFrame::OnUpdateFrameTitle() {
     if (QMdiSubWindow* child = m_pMdiArea->activeSubWindow(); child && child->isVisible()) {
       in.childVisible = true;
       in.childMaximized = child->isMaximized();
-      in.childTitle = child->windowTitle().remove("[*]").toStdString();
+      in.childTitle = QString(child->windowTitle()).replace("[*]", child->isWindowModified() ? "*" : "").toStdString();
       if (auto* view = dynamic_cast<DocumentView*>(child->widget()); view && view->viewDocument()) {
         in.childHasDocument = true;
         in.documentTitle = view->viewDocument()->GetTitle().toStdString();
@@ -536,10 +690,7 @@ void CMainFrame::OnUpdateFrameTitle() {
       }
     }
   }
-  QString title = QString::fromStdString(MainFrameOwnTitle(in));
-  QString part = QString::fromStdString(MainFrameDocumentPart(in));
-  if (!part.isEmpty()) title += " - " + part;
-  setWindowTitle(title);
+  setWindowTitle(QString::fromStdString(MainFrameTitle(in)));
 }
 
 // ---------------------------------------------------------------- progress service
@@ -732,6 +883,9 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
     case Cmd::WindowTileVert:
       return true;
     case Cmd::CloseAllWindows:
+    case Cmd::FileClose:
+      // Every kind of child window closes, maximised or not (a window that
+      // closes its document in a way of its own takes the command first).
       state.enabled = m_pMdiArea->activeSubWindow() != nullptr;
       return true;
     case Cmd::PauseRun:
@@ -756,8 +910,16 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
       m_strLastName = QString::fromStdString(DefinitionLookupName(name.toStdString()));
       m_app.m_strCurrentLocation.clear();
       std::string key = NormalizeName(m_strLastName.toStdString());
-      state.enabled = CanBeDefinedName(m_strLastName.toStdString()) &&
-                      m_app.m_definedNames.count(key) != 0;
+      const bool offered = CanBeDefinedName(m_strLastName.toStdString());
+      bool known = offered && m_app.m_definedNames.count(key) != 0;
+      // A name the map does not hold yet asks the cross-reference, whose
+      // parses follow the program windows and files (not while a program
+      // is compiled or run, whose scanner the parse would share).
+      if (offered && !known && m_app.refreshDefinedNames && !m_app.IsCalculationRunning()) {
+        m_app.refreshDefinedNames();
+        known = m_app.m_definedNames.count(key) != 0;
+      }
+      state.enabled = known;
       QString own = LabelOf(CommandMenuText(id));
       state.text = state.enabled ? m_strLastName + "= ... " + own : own;
       return true;
@@ -862,11 +1024,22 @@ bool CMainFrame::handleCommand(int id) {
       return true;
     case Cmd::ShowStatusText: {
       QString text = m_app.GetStatusText();
-      if (text.isEmpty() && m_app.IsCalculationRunning()) return true;
+      if (text.isEmpty() && m_app.IsCalculationRunning()) {
+        // The running program's text stays while it runs; it goes when the
+        // run (or the look-up that compiled) ends.
+        m_bStatusClearPending = true;
+        m_strStatusToClear = StatusPaneText();
+        QTimer::singleShot(0, this, [this] { ClearStatusWhenIdle(); });
+        return true;
+      }
+      m_bStatusClearPending = false;
       if (text.isEmpty()) text = Str(57345);
       SetStatusPaneText(text);
       return true;
     }
+    case Cmd::FileClose:
+      if (QMdiSubWindow* child = m_pMdiArea->activeSubWindow()) child->close();
+      return true;
     case Cmd::CloseAllWindows:
       for (QMdiSubWindow* frame : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         if (!frame->close()) break;

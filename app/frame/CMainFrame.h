@@ -10,6 +10,7 @@
 // stays valid. Panes of the left tabs register a factory with
 // SetPaneFactory(kind, ...), and GetOrOpenPane creates them on demand.
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -49,6 +50,10 @@ class ListViewStyleTarget {
   virtual void arrangeIcons() = 0;
 };
 
+// Moves a window so that it stands centred on its owner's window, within
+// the screen.
+void CentreOnOwner(QWidget* window);
+
 class CMainFrame : public QMainWindow, public CommandTarget {
   Q_OBJECT
  public:
@@ -70,6 +75,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // Brings the actions of a menu or bar up to date (update-UI).
   void UpdateActions(const QList<QAction*>& actions);
   void UpdateToolBars();
+  // Brings the actions that have a shortcut up to date (those of keys
+  // alone when keys is given): a disabled action ignores its shortcut, so
+  // the rules run before a key can fire one, and whenever the focus or the
+  // active child window changes, not only while a menu shows.
+  void UpdateShortcutActions(const QKeySequence& keys = QKeySequence());
 
   // --- progress service
   void ShowProgressDialog();
@@ -106,7 +116,13 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void LoadBarState();
   void ToggleBar(QWidget* bar);
   QWidget* BarById(int id) const;
+  // Pane 0 (the message area) and pane 1 (the active window's place, such
+  // as a program view's line and column), one line each. Pane 1 belongs to
+  // the child window that had the focus when it was set and is emptied when
+  // another child becomes active or that one closes.
   void SetStatusPaneText(const QString& text);
+  void SetStatusPane1Text(const QString& text);
+  QString StatusPane1Text() const;
   // Goes to the address of the web bar's box (an HTML view shows it).
   void NavigateToAddress();
   CMiniInfo* miniInfo() const { return m_pMiniInfo.get(); }
@@ -156,6 +172,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Before the application's shortcuts are looked up for a key, the
+  // actions of that key follow their update rules.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateBars();
@@ -167,6 +186,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMenu* BuildMenu(const struct MenuSpec& spec, QWidget* parent);
   void FillRecentMenu(QMenu* menu, int firstId);
   void StoreFrameRect();
+  // Shows the idle text once the run that kept an emptied status text ends.
+  void ClearStatusWhenIdle();
+  void OnChildActivated(QMdiSubWindow* child);
   bool IsBarCommand(int id) const;
   void ShowHelpTopic(const QString& topic);
   bool ProjectHasVariables() const;
@@ -193,5 +215,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   CZoomBar* m_pZoomBar = nullptr;
   std::unique_ptr<CMiniInfo> m_pMiniInfo;
   QTimer m_updateTimer;        // tool-bar update-UI, 250 ms
+  QTimer m_shortcutUpdate;     // the shortcut actions after a focus or window change
+  QTimer m_titleUpdate;        // the title after the active child changed
+  bool m_bStatusClearPending = false;  // an empty status text waits for the run's end
+  QString m_strStatusToClear;          // the text shown when it began to wait
+  QPointer<QMdiSubWindow> m_pPane1Owner;
   bool m_bCloseAfterRun = false;
 };

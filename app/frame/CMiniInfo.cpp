@@ -1,5 +1,6 @@
 #include "app/frame/CMiniInfo.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -9,8 +10,8 @@
 
 #include "app/application/CCorbellineApp.h"
 #include "app/logic/CopiedCells.h"
-#include "app/frame/InfoTipSource.h"
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/InfoTipSource.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/shell/DataWindowPanes.h"
 #include "app/shell/InfoFrameWindow.h"
 #include "services/UiEvaluation.h"
@@ -158,6 +159,11 @@ void CMiniInfo::ShowTipAtCursor(int kind) {
   QWidget* frame = m_pMainFrame;
   QWidget* under = frame ? QApplication::widgetAt(QCursor::pos()) : nullptr;
   if (under && !frame->isAncestorOf(under) && under != frame) under = nullptr;
+  // The pointer over a view's viewport is over the view, when the view
+  // fills tips itself (the rich-text views).
+  if (auto* area = under ? qobject_cast<QAbstractScrollArea*>(under->parentWidget()) : nullptr;
+      area && area->viewport() == under && dynamic_cast<InfoTipSource*>(area))
+    under = area;
   if (under) {
     // The window under the pointer, then its descendants in order.
     QList<QWidget*> visit{under};

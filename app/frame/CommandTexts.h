@@ -15,6 +15,11 @@ QString CommandMenuText(int id);
 // Every command that has a menu text, in id order.
 std::vector<int> CommandTextIds();
 
+// The status prompt of command id, shown while the pointer rests on its
+// menu item or button: the string table's text when it has one, else the
+// workbench's own prompt, else the item's text without its accelerator.
+QString CommandPrompt(int id);
+
 // A menu: its title and its items; id 0 is a separator, a negative id
 // opens the sub-menu of that index in subMenus.
 struct MenuSpec {

@@ -14,8 +14,9 @@
 #include <functional>
 
 #include "app/frame/CProgressDlg.h"
+#include "app/shell/Progress.h"
 
-class ProgressService : public QObject {
+class ProgressService : public QObject, public IProgress {
   Q_OBJECT
  public:
   // isRunning: a program is being compiled or run; isSilent: the current
@@ -30,13 +31,13 @@ class ProgressService : public QObject {
   ProgressService(QWidget* frame, Context context);
   ~ProgressService() override;
 
-  void ShowProgressDialog();
-  bool CheckCancel();
-  void CloseProgressDialog();
+  void ShowProgressDialog() override;
+  bool CheckCancel() override;
+  void CloseProgressDialog() override;
   // True once after a Pause taken with a running program.
   bool TakePauseRequest();
   // Asks the next poll to cancel (closing the window during a run).
-  void RequestCancel() { m_bCancelRequested = true; }
+  void RequestCancel() override { m_bCancelRequested = true; }
 
   CProgressDlg* dialog() const { return m_pProgressDlg; }
   bool IsProgressDialogOpen() const { return m_pProgressDlg != nullptr; }

@@ -13,7 +13,7 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/commands/CommandRouter.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "lang/Environment.h"
 #include "services/CrossReference.h"
 #include "app/frame/CMainFrame.h"
@@ -116,6 +116,7 @@ void GuiHost::SelectOutputTab(int tab) {
 }
 
 void GuiHost::SetStatusText(std::string_view text) { m_app.SetStatusText(FromUtf8(text)); }
+std::string GuiHost::StatusText() { return m_app.GetStatusText().toStdString(); }
 
 int GuiHost::MessageBox(std::string_view text, int style, int helpId) {
   return ShowMessageBox(FromUtf8(text), style);

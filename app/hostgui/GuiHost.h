@@ -26,6 +26,7 @@ class GuiHost : public IHost {
   void AppendMessageText(HostHandle window, std::string_view text) override;
   void SelectOutputTab(int tab) override;
   void SetStatusText(std::string_view text) override;
+  std::string StatusText() override;
   int MessageBox(std::string_view text, int style, int helpId) override;
   // The same-name dialog answers (CSameNameDlg).
   int AskSameName(std::string_view text) override;

@@ -18,17 +18,24 @@ bool SavedFrameRectUsable(int left, int top, int right, int bottom, int screenWi
 }
 
 std::string MainFrameOwnTitle(const FrameTitleInputs& in) {
-  std::string title = "Corbelline - ";
+  std::string title = "Corbelline";
   if (in.projectOpen) {
-    title += in.projectTitle.empty() ? in.untitledText : in.projectTitle;
-    if (in.projectModified) title += "*";
+    const std::string& name = in.projectTitle.empty() ? in.untitledText : in.projectTitle;
+    if (!name.empty() || in.projectModified) title += " - " + name + (in.projectModified ? "*" : "");
   }
   return title;
 }
 
 std::string MainFrameDocumentPart(const FrameTitleInputs& in) {
   if (!in.addToTitle || !in.childVisible) return std::string();
-  if (!in.childMaximized && in.childHasDocument)
-    return in.documentTitle + (in.documentModified ? "*" : "");
+  // A maximised child shows its own title in brackets, as a multiple-
+  // document frame does (and only there).
+  if (in.childMaximized) return in.childTitle.empty() ? std::string() : "[" + in.childTitle + "]";
+  if (in.childHasDocument) return in.documentTitle + (in.documentModified ? "*" : "");
   return in.childTitle;
+}
+
+std::string MainFrameTitle(const FrameTitleInputs& in) {
+  const std::string part = MainFrameDocumentPart(in);
+  return part.empty() ? MainFrameOwnTitle(in) : MainFrameOwnTitle(in) + " - " + part;
 }

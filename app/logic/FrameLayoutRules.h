@@ -31,7 +31,12 @@ struct FrameTitleInputs {
   std::string childTitle;          // the child frame's own title
 };
 
-// The main frame's own title: "Corbelline - " and the project.
+// The main frame's own title: "Corbelline", " - " and the project (its
+// title, else the untitled text; "*" when modified).
 std::string MainFrameOwnTitle(const FrameTitleInputs& in);
-// The document part shown after the frame's own title; empty when none.
+// The document part shown after the frame's own title; empty when none: a
+// normal child's document title ("*" when modified), a maximised child's
+// own title in brackets, else the child's own title.
 std::string MainFrameDocumentPart(const FrameTitleInputs& in);
+// Both, joined by " - ": each name once, no empty field.
+std::string MainFrameTitle(const FrameTitleInputs& in);

@@ -1,9 +1,11 @@
 #include "app/shell/AppWorkbench.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBar>
@@ -11,6 +13,7 @@
 #include "app/application/CCorbellineApp.h"
 #include "app/docs/CSetDoc.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/ProgressService.h"
 #include "app/hostgui/GuiHost.h"
 #include "app/ui/HelpBinding.h"
 #include "app/ui/MessageBox.h"
@@ -48,6 +51,11 @@ QMdiSubWindow* AppWorkbench::AddChildFrame(QWidget* widget) {
   if (!frame || !widget) return nullptr;
   QMdiSubWindow* child = frame->mdiArea()->addSubWindow(widget);
   child->setAttribute(Qt::WA_DeleteOnClose);
+  // Ctrl+F4 is the frame's File Close (which closes any active child); the
+  // child's own menu keeps its item without a second claim on the key.
+  if (QMenu* menu = child->systemMenu())
+    for (QAction* act : menu->actions())
+      if (act->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) act->setShortcuts({});
   if (frame->m_bChildMaximized)
     child->showMaximized();
   else
@@ -108,15 +116,16 @@ void AppWorkbench::AppendOutput(int index, const QString& text) {
 }
 
 void AppWorkbench::SetStatusText(const QString& text) { m_app.SetStatusText(text); }
+QString AppWorkbench::StatusText() { return m_app.GetStatusText(); }
 
-ProgressService* AppWorkbench::Progress() {
+IProgress* AppWorkbench::Progress() {
   CMainFrame* frame = m_app.GetMainFrame();
   return frame ? &frame->progress() : nullptr;
 }
 
 CDocManager* AppWorkbench::Documents() { return &m_app.docManager(); }
 
-CSetDoc* AppWorkbench::Project() { return m_app.GetProjectDoc(); }
+ProjectDocument* AppWorkbench::Project() { return m_app.GetProjectDoc(); }
 
 CSymbolHouse* AppWorkbench::ProjectData() {
   CSetDoc* project = m_app.GetProjectDoc();
@@ -223,7 +232,7 @@ bool AppWorkbench::JumpToDefinition(const QString& name, int block) {
 void AppWorkbench::SetStatusPane1Text(const QString& text) {
   CMainFrame* frame = m_app.GetMainFrame();
   if (!frame) return;
-  if (auto* pane = frame->findChild<QLabel*>(QStringLiteral("statusPane1"))) pane->setText(text);
+  frame->SetStatusPane1Text(text);
 }
 
 void AppWorkbench::ShowOptionsSheet(int page) {

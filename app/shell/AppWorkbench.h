@@ -33,11 +33,12 @@ class AppWorkbench : public IWorkbench {
   void ReplaceOutputEdit(int index, QPlainTextEdit* edit) override;
   void AppendOutput(int index, const QString& text) override;
   void SetStatusText(const QString& text) override;
+  QString StatusText() override;
 
-  ProgressService* Progress() override;
+  IProgress* Progress() override;
 
   CDocManager* Documents() override;
-  CSetDoc* Project() override;
+  ProjectDocument* Project() override;
   bool LoadProjectDataFile(const QString& path) override;
   CSymbolHouse* ProjectData() override;
   Document* OpenFile(const QString& path) override;

@@ -16,7 +16,7 @@
 
 struct CAppOptions;
 class CDocManager;
-class CSetDoc;
+class ProjectDocument;
 class CommandTarget;
 class Document;
 class CSymbolHouse;
@@ -24,7 +24,7 @@ class CUiEvaluation;
 class CVariable;
 class Profile;
 struct TimePeriod;
-class ProgressService;
+class IProgress;
 class QAction;
 class QMdiSubWindow;
 class QObject;
@@ -88,14 +88,17 @@ class IWorkbench {
   // Appends text to output edit n and shows its tab.
   virtual void AppendOutput(int index, const QString& text);
   // Pane 0 of the status bar (the message area); an empty text clears it.
+  // StatusText is the text last set (a step that shows its own text for a
+  // while puts it back when it ends).
   virtual void SetStatusText(const QString& text) {}
+  virtual QString StatusText() { return {}; }
 
   // --- progress service of long work on the user-interface thread
-  virtual ProgressService* Progress() { return nullptr; }
+  virtual IProgress* Progress() { return nullptr; }
 
   // --- documents and the project
   virtual CDocManager* Documents() { return nullptr; }
-  virtual CSetDoc* Project() { return nullptr; }
+  virtual ProjectDocument* Project() { return nullptr; }
   // The symbol house of the project's data.
   virtual CSymbolHouse* ProjectData() { return nullptr; }
   // Opens a file where its kind sends it, as File Open does: the document

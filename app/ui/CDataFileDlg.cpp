@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/logic/FileDialogRules.h"
+#include "app/ui/FileDialogLayout.h"
 #include "services/WorkbookSheetProbe.h"
 #include "app/ui/Str.h"
 
@@ -26,6 +27,7 @@ CDataFileDlg::CDataFileDlg(bool openDialog, bool transpose, bool chart, bool cha
   setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   setFileMode(openDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!openDialog) setOption(QFileDialog::DontConfirmOverwrite, false);
+  ShowFileDialogColumnsWhole(*this);
 
   auto* row = new QWidget(this);
   row->setObjectName("workbookRow");

@@ -1,12 +1,16 @@
 #include "app/ui/CFileDlg.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "app/ui/FileDialogLayout.h"
 #include "app/ui/Str.h"
 
 CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QString& fileName,
@@ -37,11 +41,20 @@ CFileDlg::CFileDlg(bool openDialog, const QString& defaultExtension, const QStri
   }
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+  ShowFileDialogColumnsWhole(*this);
 
   connect(this, &QFileDialog::filterSelected, this,
           [this](const QString& filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1); });
-  if (auto* nameEdit = findChild<QLineEdit*>("fileNameEdit"))
-    connect(nameEdit, &QLineEdit::textEdited, this, &CFileDlg::OnFileNameChange);
+  if (auto* nameEdit = findChild<QLineEdit*>("fileNameEdit")) {
+    // Every change of the name (typed, or taken from the completion list)
+    // chooses the kind, as a file picked in the list does.
+    connect(nameEdit, &QLineEdit::textChanged, this, &CFileDlg::OnFileNameChange);
+    // A typed name of an existing file can be opened even while the filter
+    // hides it from the list (the dialog's own rule asks the list); after
+    // the dialog's rule, and once more when it may have run again.
+    connect(nameEdit, &QLineEdit::textChanged, this, &CFileDlg::EnableOpenForTypedFiles);
+    connect(nameEdit, &QLineEdit::textChanged, this, &CFileDlg::EnableOpenForTypedFiles, Qt::QueuedConnection);
+  }
   // A file picked in the list, not typed, chooses its kind as well (else a
   // program picked under the project radio would be opened as a project).
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
@@ -81,6 +94,37 @@ void CFileDlg::OnFileNameChange(const QString& name) {
   if (name.isEmpty()) return;
   m_nCurrentKind = OpenKindForFileName(name.toStdString());
   SetRadiosForKind(m_nCurrentKind);
+}
+
+QStringList CFileDlg::TypedFiles() const {
+  auto* nameEdit = findChild<QLineEdit*>("fileNameEdit");
+  const QString text = nameEdit ? nameEdit->text().trimmed() : QString();
+  QStringList names;
+  if (text.startsWith('"')) {
+    // Several names, each in quotes: "a.txt" "b.txt".
+    for (const QString& part : text.split('"', Qt::SkipEmptyParts))
+      if (!part.trimmed().isEmpty()) names << part;
+  } else if (!text.isEmpty()) {
+    names << text;
+  }
+  QStringList files;
+  for (const QString& name : names) {
+    const QFileInfo info(name);
+    files << (info.isAbsolute() ? name : QDir(directory()).filePath(name));
+  }
+  return files;
+}
+
+void CFileDlg::EnableOpenForTypedFiles() {
+  if (acceptMode() != QFileDialog::AcceptOpen) return;
+  auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
+  QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+  if (!open || open->isEnabled()) return;
+  const QStringList files = TypedFiles();
+  if (files.isEmpty()) return;
+  for (const QString& file : files)
+    if (!QFileInfo(file).isFile()) return;
+  open->setEnabled(true);
 }
 
 void CFileDlg::OnRadioClicked(int index) {

@@ -38,6 +38,11 @@ class CFileDlg : public QFileDialog {
  private:
   void SetRadiosForKind(int kind);
   void OnRadioClicked(int index);
+  // The paths the name box names (one name, or several in quotes), in the
+  // dialog's folder unless absolute.
+  QStringList TypedFiles() const;
+  // Open is enabled while every typed name is an existing file.
+  void EnableOpenForTypedFiles();
 
   int& m_nOpenFileKind;
   int m_nCurrentKind = -1;

@@ -11,21 +11,20 @@
 
 #include "app/logic/DocumentRouting.h"
 #include "app/controls/CPictureButton.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
+#include "app/ui/DocumentKindIcon.h"
 #include "app/ui/Str.h"
 
 namespace {
 
-// The kinds in the tree's order, with their picture and description.
+// The kinds in the tree's order, with their description.
 struct NewKind {
   int slot;
-  const char* icon;
   int descriptionId;
 };
 constexpr NewKind kKinds[] = {
-    {kSlotProject, "folder", 11009},          {kSlotData, "x-office-spreadsheet", 11010},
-    {kSlotProgram, "text-x-generic", 11011},  {kSlotResult, "x-office-document", 11012},
-    {kSlotDrawing, "image-x-generic", 10216}, {kSlotWebPage, "text-html", 10218},
+    {kSlotProject, 11009}, {kSlotData, 11010},    {kSlotProgram, 11011},
+    {kSlotResult, 11012},  {kSlotDrawing, 10216}, {kSlotWebPage, 10218},
 };
 
 const NewKind* KindOfSlot(int slot) {
@@ -34,12 +33,7 @@ const NewKind* KindOfSlot(int slot) {
   return nullptr;
 }
 
-// The theme's picture of a kind; the style's folder or file picture when
-// no icon theme is installed.
-QIcon KindIcon(const NewKind& kind) {
-  const QStyle::StandardPixmap fallback = kind.slot == kSlotProject ? QStyle::SP_DirIcon : QStyle::SP_FileIcon;
-  return QIcon::fromTheme(kind.icon, QApplication::style()->standardIcon(fallback));
-}
+QIcon KindIcon(const NewKind& kind) { return DocumentKindIcon(kind.slot); }
 
 }  // namespace
 
@@ -92,7 +86,8 @@ CNewDocumentDlg::CNewDocumentDlg(CDocManager& manager, QWidget* parent) : QDialo
     m_pTree->setCurrentItem(root);
   }
   OnSelectionChanged();
-  if (parent) move(parent->geometry().center() - rect().center());
+  // The dialog opens centred on its owner (the frame centres every dialog
+  // that does not place itself, once it has its size).
 }
 
 CDocTemplate* CNewDocumentDlg::TemplateOf(QTreeWidgetItem* item) const {

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/logic/Profile.h"
 #include "app/controls/CPictureButton.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr char kSection[] = "QuestionDialog";
+constexpr int kMessageWidth = 330;
+constexpr int kMessageHeight = 220;
 
 struct AnswerButton {
   int id;
@@ -49,12 +53,13 @@ CSameNameDlg::CSameNameDlg(Profile& profile, QWidget* parent, const QFont& messa
   m_pPicture->setEnabled(false);
   m_pPicture->LoadPicture(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
 
-  // The message is cut at the control's lower edge: the dialog never grows.
+  // The message is cut at the control's lower edge: the dialog never grows
+  // downwards; it widens for long lines (ShowMessage).
   m_pMessage = new QLabel(this);
   m_pMessage->setObjectName("static5147");
   m_pMessage->setFont(messageFont);
   m_pMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_pMessage->setFixedSize(330, 220);
+  m_pMessage->setFixedSize(kMessageWidth, kMessageHeight);
   m_pMessage->setTextFormat(Qt::PlainText);
 
   auto* buttons = new QVBoxLayout;
@@ -81,8 +86,22 @@ QPushButton* CSameNameDlg::answerButton(int id) const {
 }
 
 int CSameNameDlg::exec() {
-  m_pMessage->setText(m_strMessage);
+  ShowMessage();
   return QDialog::exec();
+}
+
+void CSameNameDlg::ShowMessage() {
+  m_pMessage->setText(m_strMessage);
+  const QRect lines = m_pMessage->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000),
+                                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                                             m_strMessage);
+  // The screen's width less the picture and the answers beside the message.
+  int room = 1000;
+  if (QScreen* screen = this->screen()) room = screen->availableGeometry().width() - 240;
+  const int width = std::clamp(lines.width() + 2 * m_pMessage->margin() + 4, kMessageWidth, std::max(room, kMessageWidth));
+  // Beyond the room a line breaks at its spaces.
+  m_pMessage->setWordWrap(width < lines.width());
+  m_pMessage->setFixedSize(width, kMessageHeight);
 }
 
 void CSameNameDlg::reject() { done(kSameNameCancel); }
@@ -90,7 +109,7 @@ void CSameNameDlg::reject() { done(kSameNameCancel); }
 void CSameNameDlg::showEvent(QShowEvent* event) {
   if (!m_bPlaced) {
     m_bPlaced = true;
-    m_pMessage->setText(m_strMessage);
+    ShowMessage();
     move(m_profile.GetProfileInt(kSection, "WindowLeft", kDefaultPosition),
          m_profile.GetProfileInt(kSection, "WindowTop", kDefaultPosition));
   }

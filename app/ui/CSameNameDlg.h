@@ -39,6 +39,10 @@ class CSameNameDlg : public QDialog {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  // Sets the message, the label as wide as its longest line (within the
+  // screen) so that the old and new sources can be read side by side.
+  void ShowMessage();
+
   Profile& m_profile;
   QLabel* m_pMessage = nullptr;
   CPictureButton* m_pPicture = nullptr;

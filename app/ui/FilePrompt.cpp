@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "app/ui/FileDialogLayout.h"
 #include "util/DocumentKind.h"
 
 QString FilePromptFilter(const QString& text, const QString& pattern) {
@@ -27,6 +28,7 @@ FilePromptResult RunFilePrompt(const FilePromptRequest& request, QWidget* parent
     dialog.selectNameFilter(request.filters[first]);
   }
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  ShowFileDialogColumnsWhole(dialog);
   FilePromptResult result;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
   result.accepted = true;

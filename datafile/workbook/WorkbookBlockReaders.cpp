@@ -1,5 +1,6 @@
 // The block readers of time series, scalars and plain matrices, and the two
 // helpers that measure blocks.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "matrix/TimePointText.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
+#include "datafile/workbook/WorkbookPeriodLabels.h"
+#include "util/FormatText.h"
 #include "host/ProcessState.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Matrix.h"
@@ -47,9 +50,25 @@ double& Element(Matrix& matrix, int i, int j) {  // from 1
   return matrix.data()[static_cast<std::size_t>(j - 1) * matrix.rows() + (i - 1)];
 }
 
+// The positions of cells as a list for a note: the first few, then "...".
+std::string CellList(const std::vector<std::pair<int, int>>& cells) {
+  constexpr std::size_t kNamed = 6;
+  std::string list = cells.size() == 1 ? "cell " : "cells ";
+  for (std::size_t i = 0; i < cells.size() && i < kNamed; ++i)
+    list += std::string(i ? ", " : "") + POS(cells[i].second, cells[i].first);
+  if (cells.size() > kNamed) list += ", ...";
+  return list;
+}
+
+std::string SheetOf(const WorkbookLoadState& load) {
+  return FormatText("Sheet %d (\"%s\") of %s", load.sheet + 1, XlsSheetName(load.sheet).c_str(), load.path.c_str());
+}
+
 // Orientation and time rows of a series block: the across flag and the first
-// and last offsets of its time labels from the corner.
-bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& last, bool& moved) {
+// and last offsets of its time labels from the corner, and the labels (by
+// offset) as the period rules read them.
+bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& last, bool& moved,
+                      std::vector<std::string>& labels) {
   const int h = load.row, c = load.column;
   moved = false;
   int n = 1;
@@ -84,21 +103,37 @@ bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& la
     return false;
   }
   first = last = n;
+  labels.assign(static_cast<std::size_t>(n), std::string());
+  auto cellAt = [&](int offset, int& r, int& col) {
+    r = across ? h : h + offset;
+    col = across ? c + offset : c;
+    return r < kWorkbookRows && col < kWorkbookColumns;
+  };
+  int r = 0, col = 0;
+  std::string second;
+  if (cellAt(n + 1, r, col)) second = load.Text(r, col);
+  const int dateStep = cellAt(n, r, col) ? DateStep(load.Text(r, col), second) : 0;
+  std::vector<std::pair<int, int>> notPeriods;
   for (int offset = n;; ++offset) {
-    const int r = across ? h : h + offset;
-    const int col = across ? c + offset : c;
-    if (r >= kWorkbookRows || col >= kWorkbookColumns) break;
+    if (!cellAt(offset, r, col)) break;
     const std::string text = load.Text(r, col);
     if (!across && IsMoreData(text)) {
       load.FollowDirectiveAt(r);
       moved = true;
       break;
     }
+    const PeriodLabel label = ReadPeriodLabel(text, dateStep);
     TimePeriod period;
-    if (!TimeLabel(text, period)) break;
-    if (period.frequency > load.house.m_tpCommon.frequency) load.house.m_tpCommon.frequency = period.frequency;
+    if (!TimeLabel(label.text, period)) break;
+    const int frequency = std::max(period.frequency, label.impliedFrequency);
+    if (frequency > load.house.m_tpCommon.frequency) load.house.m_tpCommon.frequency = frequency;
+    if (!LooksLikePeriod(label.text)) notPeriods.emplace_back(r, col);
+    labels.push_back(label.text);
     last = offset;
   }
+  if (!notPeriods.empty())
+    load.Note(SheetOf(load) + ": the time labels read from " + CellList(notPeriods) +
+              " hold no period (a year of four digits, or year.period), yet the block rules took them as periods.");
   return true;
 }
 
@@ -109,13 +144,31 @@ bool AllZero(const Matrix& matrix) {
   return true;
 }
 
+// A heading over a column of time labels ("obs", "year", "date", as other
+// programs write their sheets) makes the block one of plain matrices by
+// the block rules: the user is told why the data came without periods.
+void NoteUndatedCorner(WorkbookLoadState& load, int h, int c) {
+  const std::string corner = load.Text(h, c);
+  const std::string a = load.Text(h + 1, c), b = load.Text(h + 2, c);
+  const int step = DateStep(a, b);
+  if (corner.empty() || !LooksLikePeriod(ReadPeriodLabel(a, step).text) ||
+      !LooksLikePeriod(ReadPeriodLabel(b, step).text))
+    return;
+  const std::string position = POS(c, h);
+  load.Note(SheetOf(load) + ": the text \"" + corner + "\" in " + position +
+            " made the block one of matrices without periods, and the time labels below it were read as the "
+            "matrix \"" + corner + "\"; leave " + position + " empty, or write \"time\" in it, to read the "
+            "columns as series.");
+}
+
 }  // namespace
 
 int ReadSeriesBlock(WorkbookLoadState& load) {
   bool across = false, moved = false;
   int f0 = 0, l0 = 0;
   const int h = load.row, c = load.column;
-  if (!ProbeSeriesBlock(load, across, f0, l0, moved)) return moved ? 1 : 0;
+  std::vector<std::string> labels;
+  if (!ProbeSeriesBlock(load, across, f0, l0, moved, labels)) return moved ? 1 : 0;
   // Cells by (along the time axis, across the series): time down puts the
   // time offset in rows and the series in columns; across the other way.
   auto at = [&](int timeOffset, int seriesOffset, int& r, int& col) {
@@ -134,6 +187,7 @@ int ReadSeriesBlock(WorkbookLoadState& load) {
     attributeLines[k] = load.house.AddAttributeColumn(title);
   }
   const bool loadZero = Process().options.loadZeroMatrix != 0;
+  std::vector<std::pair<int, int>> emptyCells;
   for (int o = 1;;) {
     int nameRow, nameColumn;
     at(0, o, nameRow, nameColumn);
@@ -145,6 +199,12 @@ int ReadSeriesBlock(WorkbookLoadState& load) {
       return 1;
     }
     if (Skipped(name)) {
+      // Its cells are left out on purpose.
+      for (int k = 1; k <= l0; ++k) {
+        int r, col;
+        at(k, o, r, col);
+        load.MarkSeen(load.sheet, r, col);
+      }
       ++o;
       continue;
     }
@@ -173,8 +233,9 @@ int ReadSeriesBlock(WorkbookLoadState& load) {
         }
       }
     }
-    const std::string startLabel = f >= 0 ? text(f, 0) : std::string();
-    TimePeriod period = f >= 0 ? ParseTimePeriod(startLabel, text(l, 0)) : TimePeriod(0, 0, 0, 0, 0);
+    const std::string startLabel = f >= 0 ? labels[static_cast<std::size_t>(f)] : std::string();
+    TimePeriod period =
+        f >= 0 ? ParseTimePeriod(startLabel, labels[static_cast<std::size_t>(l)]) : TimePeriod(0, 0, 0, 0, 0);
     const bool dated = f >= 0 && period.startYear > 0 && period.startSub > 0 && period.endYear > 0 &&
                        period.endSub > 0 && period.frequency > 0;
     if (dated) {
@@ -199,7 +260,13 @@ int ReadSeriesBlock(WorkbookLoadState& load) {
           int r, col;
           at(f + i - 1, o + j, r, col);
           Element(*matrix, i, j + 1) = load.Number(r, col);
+          if (const WorkbookCell* cell = XlsCurrentCell(r, col); !cell || cell->kind == WorkbookCell::kEmpty)
+            emptyCells.emplace_back(r, col);
         }
+      }
+      if (!emptyCells.empty()) {
+        load.Note(SheetOf(load) + ": empty " + CellList(emptyCells) + " inside series " + name + " read as 0.");
+        emptyCells.clear();
       }
       if (loadZero || !AllZero(*matrix)) {
         void* value = matrix.release();
@@ -315,11 +382,14 @@ int ReadMatrixColumnsBlock(WorkbookLoadState& load) {
   if (!FindBlockEnd(load, last, header, directives)) return 0;
   const int readSheet = load.sheet, readRow = load.row, readColumn = load.column;
   load.sheet = s;
+  NoteUndatedCorner(load, h, c);
   int result = 1;
   for (int o = 0; c + o < kWorkbookColumns;) {
     const std::string name = load.Text(h, c + o);
     if (name.empty()) break;
     if (Skipped(name)) {
+      // Its cells are left out on purpose.
+      for (int r = h + 1; r <= last && r < kWorkbookRows; ++r) load.MarkSeen(load.sheet, r, c + o);
       ++o;
       continue;
     }

@@ -25,6 +25,9 @@ struct WorkbookCell {
   Format format = kPlain;
   double number = 0.0;  // a number; 1 or 0 for a boolean; an error's code
   std::string text;     // UTF-8: a text; a date's text; an error's ("#DIV/0!")
+  // Set by a data load on each filled cell a reader looked at, so that the
+  // filled cells no block took can be named after it; not part of the value.
+  mutable bool looked = false;
 };
 
 class WorkbookSheet {

@@ -107,6 +107,13 @@ bool ReadWorkbookFile(const std::string& path, WorkbookBook& book, std::string& 
     book = WorkbookBook();
     return false;
   };
+  // The newer books are zip packages: the reader knows them, not their cells.
+  if (bytes.rfind("PK\x03\x04", 0) == 0) {
+    reason = "Cannot read workbook " + path +
+             ": it is an Office Open XML (.xlsx) or OpenDocument (.ods) book; only Excel 97-2003 books (.xls) are "
+             "read: save it in that format";
+    return false;
+  }
   const WorkbookFileCheck check = CheckWorkbookFile(bytes);
   switch (check.damage) {
     case WorkbookFileDamage::kNone: break;

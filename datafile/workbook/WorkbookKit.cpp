@@ -345,6 +345,12 @@ bool XlsSheetHoldsOnlyNotes(int sheet) {
          !kit.book.sheets[sheet].Cells().empty() && kit.book.sheets[sheet].HoldsOnlyNotes();
 }
 
+const WorkbookSheet* XlsSheetCells(int sheet) {
+  const Kit& kit = State();
+  if (kit.mode == Mode::kNone || sheet < 0 || sheet >= static_cast<int>(kit.book.sheets.size())) return nullptr;
+  return &kit.book.sheets[sheet];
+}
+
 std::string XlsSheetName(int sheet) {
   const Kit& kit = State();
   if (kit.mode == Mode::kNone || sheet < 0 || sheet >= static_cast<int>(kit.book.sheets.size())) return {};

@@ -76,6 +76,8 @@ bool XlsSheetIsEmpty(int sheet);
 // Whether sheet s exists and holds cells, all of them texts that do not
 // begin like a number (WorkbookSheet::HoldsOnlyNotes).
 bool XlsSheetHoldsOnlyNotes(int sheet);
+// The cells of sheet s of the current book, or null when there is none.
+const WorkbookSheet* XlsSheetCells(int sheet);
 // The name of sheet s ("" when there is none).
 std::string XlsSheetName(int sheet);
 // Empties the block that starts at the cell of the current sheet (the

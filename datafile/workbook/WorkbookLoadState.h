@@ -2,6 +2,7 @@
 // The state of one workbook load, shared by the sheet walk and the block
 // readers: the read position, the block type a directive gave, the queue of
 // blocks still to read on the current sheet and the start cells already read.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <tuple>
@@ -45,6 +46,16 @@ class WorkbookLoadState {
   // naming the sheet, row and column.
   double Number(int r, int c) const;
   DataSource Source(int r, int c) const { return DataSource{path, sheet, r, c}; }
+
+  // Every cell the readers looked at, so that the filled cells no block
+  // took can be named after the load; a cell a reader passes over on
+  // purpose (an "xxx" column) is marked as looked at.
+  void MarkSeen(int s, int r, int c) const;
+  // Clears the marks a book may carry from before this load.
+  void ForgetSeen() const;
+  // A note of the load in the output (a warning: what the block rules did
+  // with the sheet that its user may not have meant).
+  void Note(const std::string& text) const;
 
   // Follows a more_data directive at (s, r, c): see the sheet walk.
   bool ResolveMoreData(int& s, int& r, int& c, std::string& type, bool queueIt);

@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "util/FormatText.h"
 #include "util/TextCase.h"
 #include "util/WhiteSpaceTrim.h"
+#include "datafile/InsertVariables.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookLoadState.h"
 #include "host/Host.h"
 #include "host/ProcessState.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
+#include "lang/OutputLines.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SymbolHouse.h"
 
@@ -70,7 +73,9 @@ bool WorkbookLoadState::Text(int s, int r, int c, std::string& text, bool wide) 
   text.clear();
   if (r < 0 || c < 0 || r >= kWorkbookRows || c >= kWorkbookColumns) return XlsSheetNo(s) && s < XlsSheetCount();
   if (!XlsSheetNo(s)) return false;
-  return XlsGetStr(text, wide ? kWideTextBuffer : kTextBuffer, POS(c, r)) != 0;
+  const bool read = XlsGetStr(text, wide ? kWideTextBuffer : kTextBuffer, POS(c, r)) != 0;
+  if (!text.empty()) MarkSeen(s, r, c);
+  return read;
 }
 
 std::string WorkbookLoadState::Text(int r, int c) const {
@@ -79,10 +84,40 @@ std::string WorkbookLoadState::Text(int r, int c) const {
   return text;
 }
 
+// A filled cell only: the empty cell of a position without a value is
+// shared by every sheet.
+void WorkbookLoadState::MarkSeen(int s, int r, int c) const {
+  const WorkbookSheet* cells = s >= 0 ? XlsSheetCells(s) : nullptr;
+  if (!cells || !WorkbookSheet::Inside(r, c)) return;
+  const WorkbookCell& cell = cells->Cell(r, c);
+  if (cell.kind != WorkbookCell::kEmpty) cell.looked = true;
+}
+
+void WorkbookLoadState::ForgetSeen() const {
+  for (int s = 0; s < XlsSheetCount(); ++s)
+    if (const WorkbookSheet* cells = XlsSheetCells(s))
+      for (const auto& entry : cells->Cells()) entry.second.looked = false;
+}
+
+// In a run a note is a warning line of the LOADDATA statement (counted
+// with the run's warnings); a load from the workbench (a data file opened)
+// writes it in the output bar.
+void WorkbookLoadState::Note(const std::string& text) const {
+  CEnvironment* env = CurrentEnvironment();
+  if (env && env->m_hMessageWindow) {
+    std::string_view sentence = text;
+    if (!sentence.empty() && sentence.back() == '.') sentence.remove_suffix(1);  // the line adds its own
+    WriteWarningLine(*env, 0, 0, sentence);
+  } else {
+    WriteOutputBarLine("\r\n\t" + text + "\r\n");
+  }
+}
+
 double WorkbookLoadState::Number(int r, int c) const {
   XlsSheetNo(sheet);
   const WorkbookCell* cell = XlsCurrentCell(r, c);
   if (!cell || cell->kind == WorkbookCell::kEmpty) return 0.0;
+  cell->looked = true;
   if (cell->kind == WorkbookCell::kNumber || cell->kind == WorkbookCell::kBoolean) return cell->number;
   if (cell->kind == WorkbookCell::kError) {
     const std::string position = POS(c, r);
@@ -275,7 +310,18 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
     const int beforeSheet = load.sheet, beforeRow = load.row, beforeColumn = load.column;
     load.problem.clear();
     int result = 0;
-    switch (KindOf(load, t)) {
+    const BlockKind kind = KindOf(load, t);
+    // A number in a corner (a value moved there, a damaged book) makes its
+    // block a table or matrices named by that number.
+    if (type.empty() && load.blockType.empty() && BeginsNumeric(TrimWhiteSpace(t)) &&
+        (kind == BlockKind::kNamedTable || kind == BlockKind::kMatrixRows)) {
+      const std::string position = POS(load.column, load.row);
+      load.Note(FormatText("Sheet %d (\"%s\") of %s: the corner cell %s holds the number %s, which the block rules "
+                           "took as the name of %s; the corner of a block of series is empty or \"time\".",
+                           load.sheet + 1, XlsSheetName(load.sheet).c_str(), load.path.c_str(), position.c_str(),
+                           TrimWhiteSpace(t).c_str(), kind == BlockKind::kNamedTable ? "a table" : "matrices"));
+    }
+    switch (kind) {
       case BlockKind::kSeries: result = ReadSeriesBlock(load); break;
       case BlockKind::kScalars: result = ReadScalarBlock(load); break;
       case BlockKind::kMatrixColumns: result = ReadMatrixColumnsBlock(load); break;
@@ -305,6 +351,34 @@ int ReadWorkbookSheet(WorkbookLoadState& load, int startSheet, int row, int colu
   }
 }
 
+// The filled cells of each sheet the load read from that no block took:
+// a block the rules ended early (at an empty row, at a cell they read as
+// its end) leaves the rest of the sheet unread, and the user is told where.
+void NoteUnreadCells(const WorkbookLoadState& load) {
+  constexpr int kNamed = 6;
+  for (int s = 0; s < XlsSheetCount(); ++s) {
+    const WorkbookSheet* cells = XlsSheetCells(s);
+    if (!cells) continue;
+    bool read = false;
+    std::vector<std::uint32_t> unread;
+    for (const auto& [key, cell] : cells->Cells()) {
+      if (cell.looked)
+        read = true;
+      else if (cell.kind != WorkbookCell::kEmpty && !(cell.kind == WorkbookCell::kText && TrimWhiteSpace(cell.text).empty()))
+        unread.push_back(key);
+    }
+    if (!read || unread.empty()) continue;
+    std::string named;
+    for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+      named += std::string(i ? ", " : "") + POS(WorkbookSheet::ColumnOf(unread[i]), WorkbookSheet::RowOf(unread[i]));
+    if (unread.size() > kNamed) named += ", ...";
+    load.Note(FormatText("Sheet %d (\"%s\") of %s: %d filled cells (%s) lie outside the blocks that were read and "
+                         "were not loaded (the block rules end a block at an empty row or column).",
+                         s + 1, XlsSheetName(s).c_str(), load.path.c_str(), static_cast<int>(unread.size()),
+                         named.c_str()));
+  }
+}
+
 }  // namespace
 
 int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSameNameFlags& flags, int sheet,
@@ -324,6 +398,7 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
       if (CurrentWorkbookStore().Exists(path)) RaiseErrorText(reason);
       return 0;
     }
+    load.ForgetSeen();
     if (treePane) load.tree = Host().TreeInsertFileItem(path, kDataFileCategory);
     int current = sheet >= 0 ? sheet : 0;
     if (!Host().IsProgressDialogOpen()) {
@@ -350,6 +425,7 @@ int LoadExcelDataFile(CSymbolHouse& house, const std::string& path, WorkbookSame
       if (!result || current + 1 >= XlsSheetCount()) break;
       ++current;
     }
+    if (!singleStart) NoteUnreadCells(load);
     if (openedProgress) Host().CloseProgressDialog();
     XlsCloseBook(1);
     return singleStart && sheet < 0 ? result : 1;

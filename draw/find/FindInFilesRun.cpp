@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/CSetDoc.h"
-#include "app/docs/Document.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/Document.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -47,7 +47,7 @@ std::string ResultSummaryPath(const std::string& path) {
 
 std::vector<ListedFile> ProjectFiles() {
   std::vector<ListedFile> files;
-  if (CSetDoc* project = Workbench().Project()) {
+  if (ProjectDocument* project = Workbench().Project()) {
     for (int list : {2, 3, 4}) {
       for (const QString& entry : project->FileList(list)) {
         const std::string path = entry.toStdString();

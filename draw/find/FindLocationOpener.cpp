@@ -7,7 +7,7 @@
 #include <QTextCursor>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Workbench.h"
 #include "draw/find/FindWindows.h"
 #include "draw/html/CMfcieDoc.h"

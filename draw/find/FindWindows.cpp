@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "app/application/WordDocumentText.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Workbench.h"
 #include "datafile/workbook/WorkbookFileReader.h"
 #include "editor/richtext/CWordPadView.h"

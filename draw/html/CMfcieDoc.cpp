@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/shell/Workbench.h"
 #include "draw/html/CMfcieView.h"
 #include "util/PathNames.h"
@@ -16,6 +16,6 @@ bool CMfcieDoc::OnOpenDocument(const QString& given) {
   m_pView->NavigateTo(path);
   IWorkbench& bench = Workbench();
   if (!IsWebAddressPath(path.toStdString())) bench.AddToRecentFileList(2, path);
-  if (CSetDoc* project = bench.Project()) project->UpdateFileList(path, 2, bench.OpenNormally());
+  if (ProjectDocument* project = bench.Project()) project->UpdateFileList(path, 2, bench.OpenNormally());
   return true;
 }

@@ -2,7 +2,7 @@
 // The document of an HTML window: no data of its own; opening it
 // navigates its view to the file or address and puts the file into the
 // project's list of program and other files.
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 
 class CMfcieView;
 

@@ -33,7 +33,7 @@
 
 #include "app/bars/CAddressBar.h"
 #include "app/commands/Cmd.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"

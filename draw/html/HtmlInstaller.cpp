@@ -2,7 +2,7 @@
 // .mht and web addresses) opens its files in the HTML view.
 #include <QMdiSubWindow>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "draw/html/CMfcieDoc.h"

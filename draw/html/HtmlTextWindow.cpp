@@ -3,7 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/Workbench.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CWordPadView.h"

@@ -8,7 +8,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -197,7 +197,7 @@ bool CDrawDoc::OnOpenDocument(const QString& path) {
   SetPathName(path);
   SetModifiedFlag(false);
   // Only a file that opened joins the project.
-  if (CSetDoc* project = Workbench().Project()) project->UpdateFileList(path, kProgramList, Workbench().OpenNormally());
+  if (ProjectDocument* project = Workbench().Project()) project->UpdateFileList(path, kProgramList, Workbench().OpenNormally());
   return true;
 }
 
@@ -234,7 +234,7 @@ bool CDrawDoc::DoSave(const QString& path, bool replace) {
     SetModifiedFlag(false);
     Workbench().AddToRecentFileList(kProgramList, name);
   }
-  if (CSetDoc* project = Workbench().Project()) project->UpdateFileList(name, kProgramList, true);
+  if (ProjectDocument* project = Workbench().Project()) project->UpdateFileList(name, kProgramList, true);
   return true;
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "draw/logic/DrawingModel.h"
 #include "draw/objects/DrawObjectPainter.h"
 

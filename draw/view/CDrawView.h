@@ -18,6 +18,7 @@
 
 #include "app/commands/CommandRouter.h"
 #include "app/commands/CommandTarget.h"
+#include "app/shell/NameAtCursor.h"
 #include "draw/objects/CDrawDoc.h"
 #include "draw/view/CZoomView.h"
 #include "app/bars/FormatBarTarget.h"
@@ -35,9 +36,12 @@ class CDrawView : public CZoomView,
                   public DocumentView,
                   public CommandTarget,
                   public DrawPaintSource,
-                  public FormatBarTarget {
+                  public FormatBarTarget,
+                  public NameAtCursorSource {
   Q_OBJECT
  public:
+  // Go to definition: the name of the only selected object.
+  QString nameAtCursor(QString*) const override { return GetSelectedObjectName(); }
   // The clipboard's "CB Drawer" and "CB Drawer Descriptor" formats.
   static const char* const kDrawerMime;
   static const char* const kDescriptorMime;

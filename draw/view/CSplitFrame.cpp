@@ -5,7 +5,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
 #include "draw/objects/CDrawDoc.h"

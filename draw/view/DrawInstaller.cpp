@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "draw/objects/CDrawDoc.h"

@@ -20,3 +20,8 @@ int MarginFromDisplay(int originalTwips, int returned, MarginUnit unit) {
   const int rounded = RoundToTens(returned);
   return static_cast<int>(std::lround(static_cast<double>(rounded) * 1440.0 / unit.perInch));
 }
+
+double FooterNumberX(double left, double right, double numberWidth, double dateEnd, double gap) {
+  const double centred = left / 2 + right / 2 - numberWidth / 2;
+  return dateEnd + gap > centred ? dateEnd + gap : centred;
+}

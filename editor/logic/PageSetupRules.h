@@ -19,3 +19,8 @@ int MarginFromDisplay(int originalTwips, int returned, MarginUnit unit);
 
 // Rounds to the nearest multiple of ten (halves away from zero).
 int RoundToTens(int value);
+
+// Where the footer's page number starts: centred between the margins, or,
+// when the date at the left margin reaches it, one gap after the date's
+// end, so the two never overlap.
+double FooterNumberX(double left, double right, double numberWidth, double dateEnd, double gap);

@@ -21,7 +21,21 @@ PlainTextFile DecodePlainTextFile(std::string_view bytes) {
   return file;
 }
 
-std::string EncodePlainTextFile(std::string_view text, LineEnding lineEnding, bool byteOrderMark) {
+std::string FirstCharacterOutsideGb18030(std::string_view text) {
+  if (Gb18030ToUtf8(Utf8ToGb18030(text)) == text) return {};
+  // Character by character only for the refusal's message.
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
+    const std::string_view character = text.substr(i, length);
+    if (Gb18030ToUtf8(Utf8ToGb18030(character)) != character) return std::string(character);
+    i += length;
+  }
+  return "?";
+}
+
+std::string EncodePlainTextFile(std::string_view text, LineEnding lineEnding, bool byteOrderMark, bool gb18030) {
+  if (gb18030) return Utf8ToGb18030(EncodePlainTextFile(text, lineEnding, false));
   const char* end = lineEnding == LineEnding::kCrLf ? "\r\n" : lineEnding == LineEnding::kLf ? "\n" : "\r";
   std::string out;
   out.reserve(text.size() + text.size() / 16 + 3);

@@ -1,7 +1,7 @@
 #pragma once
 // The text of a plain-text file as the editor holds it, and back: UTF-8
-// (with or without a byte-order mark) or else GB18030 on reading, UTF-8 on
-// writing, and the file's line ends kept for the save.
+// (with or without a byte-order mark) or else GB18030 on reading; the save
+// writes the encoding and the line ends the file was read with.
 #include <string>
 #include <string_view>
 
@@ -18,6 +18,11 @@ struct PlainTextFile {
 // without one keeps CR LF, the system's own.
 PlainTextFile DecodePlainTextFile(std::string_view bytes);
 
-// The bytes to write: UTF-8, '\n' turned into the file's line end, and the
-// byte-order mark when the file had one.
-std::string EncodePlainTextFile(std::string_view text, LineEnding lineEnding, bool byteOrderMark);
+// The bytes to write: UTF-8 (with the byte-order mark when the file had
+// one) or GB18030, '\n' turned into the file's line end.
+std::string EncodePlainTextFile(std::string_view text, LineEnding lineEnding, bool byteOrderMark,
+                                bool gb18030 = false);
+
+// The first character of the UTF-8 text that GB18030 cannot hold (as
+// UTF-8), or empty when it holds them all.
+std::string FirstCharacterOutsideGb18030(std::string_view text);

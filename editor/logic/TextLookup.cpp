@@ -21,18 +21,6 @@ std::string RightTrimmed(std::string line) {
 
 }  // namespace
 
-bool IsWordDelimiter(char16_t c) {
-  switch (c) {
-    case u' ': case u'\n': case u'\r': case u'\t': case u'!': case u'"': case u'%': case u'&':
-    case u'\'': case u'(': case u')': case u'=': case u'-': case u'~': case u'\\': case u'{':
-    case u'[': case u'}': case u']': case u'*': case u'+': case u'>': case u'<': case u',':
-    case u':': case u'/': case u';': case u'@':
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::u16string WordAround(std::u16string_view before, std::u16string_view after, int& left, int& right) {
   std::size_t from = before.size();
   while (from > 0 && !IsWordDelimiter(before[from - 1])) --from;

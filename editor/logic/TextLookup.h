@@ -1,8 +1,7 @@
 #pragma once
 // How program and result texts are read for look-ups: the word at a
-// position (words end at 28 delimiter characters and are searched at most
-// 20 characters to each side), when a selection rather than the word under
-// the mouse is meant, which texts may be looked up as plain names, the
+// position (searched at most 20 characters to each side), when a
+// selection rather than the word under the mouse is meant, which texts may be looked up as plain names, the
 // captions of the data commands, a matrix written as a text table and the
 // bookmark heading of a report.
 //
@@ -10,16 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "util/WordDelimiter.h"
+
 class Matrix;
 
-// Blank, line feed, carriage return, tab and ! " % & ' ( ) = - ~ \ { [ } ]
-// * + > < , : / ; @ end words; letters, digits, the full stop, the
-// underscore, # $ ? and every character beyond ASCII belong to them.
-bool IsWordDelimiter(char16_t c);
-
-// The word around a position, from the 20 characters before it (`before`,
-// ending at the position) and the 20 from it (`after`). left and right
-// receive how many characters each side gave.
+// The word around a position (ended by util/WordDelimiter.h's delimiters),
+// from the 20 characters before it (`before`, ending at the position) and
+// the 20 from it (`after`). left and right receive how many characters
+// each side gave.
 std::u16string WordAround(std::u16string_view before, std::u16string_view after, int& left, int& right);
 
 // The range a look-up found (start and end positions).

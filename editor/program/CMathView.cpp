@@ -12,14 +12,14 @@
 #include <optional>
 
 #include "app/application/WordDocumentText.h"
-#include "app/frame/ProgressService.h"
+#include "app/shell/Progress.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/RunResults.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "editor/logic/KeywordMatch.h"
 #include "editor/logic/ProgramConversions.h"
 #include "editor/program/CKeywordPopupDlg.h"
@@ -247,7 +247,7 @@ bool CMathView::Compile(const QString& text, int firstLine, int firstPosition) {
     }
     m_pEnvironment.reset();
     m_bEnvironmentFromRunLog = false;
-    if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+    if (IProgress* progress = Workbench().Progress()) progress->CloseProgressDialog();
   } else {
     std::vector<std::uint16_t> lines(m_arrStopLines.begin(), m_arrStopLines.end());
     ValidateStopPoints(*env, lines, env->NodeChainHead());
@@ -336,7 +336,7 @@ void CMathView::RunProgram() {
     m_pEnvironment.reset();
   }
   if (m_pEnvironment) m_pEnvironment->m_hOutputRichEdit = 0;
-  if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+  if (IProgress* progress = Workbench().Progress()) progress->CloseProgressDialog();
   Workbench().SetStatusText(QString());
   DrawMarginMarks();
   SetWordWrap(wrap);
@@ -362,7 +362,7 @@ void CMathView::OnCompile() {
   FlagScope busy(m_bBusy);
   m_bNewRun = true;
   Compile(QString(), -1, 0);
-  if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+  if (IProgress* progress = Workbench().Progress()) progress->CloseProgressDialog();
   FinishRun(0, 0);
 }
 
@@ -412,7 +412,7 @@ void CMathView::CancelRunAndClose(QWidget* window) {
   m_pCloseAfterRun = window ? window : parentWidget();
   if (Process().stoppedEnvironment) {
     Process().stopCommand = 2;  // the stop-point bar's Stop
-  } else if (ProgressService* progress = Workbench().Progress()) {
+  } else if (IProgress* progress = Workbench().Progress()) {
     progress->RequestCancel();
   }
 }

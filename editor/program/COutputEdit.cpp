@@ -10,8 +10,8 @@
 #include <QTextBlock>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/CSetDoc.h"
-#include "app/docs/Document.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/Document.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -46,7 +46,7 @@ bool IsProgramOrResultFile(const QString& path) {
 }
 
 bool InsideProjectFolder(const QString& path) {
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   if (!project || project->GetPathName().isEmpty()) return false;
   const QString folder = QDir::cleanPath(QFileInfo(project->GetPathName()).absolutePath());
   const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
 #include "app/shell/RunResults.h"
@@ -33,12 +33,19 @@
 #include "lang/ModelRecord.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
+#include "util/DefinitionLine.h"
+#include "util/DocumentKind.h"
+#include "windows/chart/ChartMenus.h"
+#include "windows/chart/EmbeddedChart.h"
 
 namespace {
 
 constexpr int kFormattingString = 6029;
 // Texts longer than this are formatted only on request.
 constexpr int kAutoFormatLineLimit = 3000;
+// Texts longer than these (lines, characters) are not formatted as they open.
+constexpr int kOpenFormatLineLimit = 20000;
+constexpr int kOpenFormatLength = 1 << 20;
 constexpr int kSelectionReadLimit = 1000;
 constexpr int kMarginWidth = 13;
 constexpr int kProgramViewKind = 9;
@@ -80,6 +87,7 @@ CRightMathView::CRightMathView(CWordPadDoc* doc, QWidget* parent) : CWordPadView
     CSymbolHouse* data = Workbench().ProjectData();
     return data && data->GetVariable(upper) != nullptr;
   });
+  m_pHighlighter->SetShownBlocks([this] { return ShownBlocks(); });
   UpdateHighlighterColors();
   m_formatTimer.setSingleShot(true);
   connect(&m_formatTimer, &QTimer::timeout, this, [this] {
@@ -106,7 +114,7 @@ CRightMathView::~CRightMathView() {
   // The project's definitions parsed from this window's text go with it:
   // a text closed unsaved must not stand for its file afterwards.
   const QString name = DocumentName();
-  if (CSetDoc* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
+  if (ProjectDocument* project = Workbench().Project(); project && !name.isEmpty()) project->ForgetParsedFile(name);
 }
 
 // ---------------------------------------------------------------- options
@@ -315,7 +323,21 @@ void CRightMathView::PaintMargin(QPainter& painter, const QRect& area) {
   }
 }
 
+std::pair<int, int> CRightMathView::ShownBlocks() const {
+  // From the block at the top as many blocks as lines of half the font's
+  // spacing would fill the view: at least every block on screen, counted
+  // without laying out the ones below (the layout of a long text goes on
+  // lazily, and a hit test beyond it would answer the last block).
+  const int top = cursorForPosition(QPoint(0, 0)).block().blockNumber();
+  const int lineHeight = std::max(1, fontMetrics().lineSpacing() / 2);
+  return {top, top + viewport()->height() / lineHeight + 1};
+}
+
 void CRightMathView::paintEvent(QPaintEvent* event) {
+  // Lines come on screen coloured; the rest of a long text is coloured as
+  // it is scrolled to.
+  const auto [first, last] = ShownBlocks();
+  m_pHighlighter->ColourShownBlocks(first, last);
   CWordPadView::paintEvent(event);
   // Page breaks: a dotted line through the line of each form feed, from
   // just right of it to the right edge.
@@ -380,6 +402,17 @@ QString CRightMathView::LineColumnText(const SelectionLineInfo& info) {
       .arg(info.startColumn + 1)
       .arg(info.firstLine + info.lines)
       .arg(info.endColumn);
+}
+
+QString CRightMathView::nameAtCursor(QString* locationLine) const {
+  auto* self = const_cast<CRightMathView*>(this);
+  const QString word = GetWordAtCaret(self);
+  if (!word.isEmpty() && locationLine && GetDocument()) {
+    const QString path = GetDocument()->GetPathName().isEmpty() ? GetDocument()->GetTitle() : GetDocument()->GetPathName();
+    *locationLine = QString::fromStdString(
+        FormatDefinitionLine("strEqua", "name", path.toStdString(), -1, textCursor().selectionStart()));
+  }
+  return word;
 }
 
 void CRightMathView::UpdateLineColumnStatus() {
@@ -466,13 +499,19 @@ void CRightMathView::OnContentsChange(int, int removed, int added) {
 
 // ---------------------------------------------------------------- formatting
 
-void CRightMathView::OnDocumentLoaded(int) {
+void CRightMathView::OnDocumentLoaded(int kind) {
+  // A rich-text file holds the colours its window showed when saved; the
+  // colouring shows them again, and the user's own colours stay.
+  if (kind == kDocRichText) m_pHighlighter->RemoveWrittenColours();
   m_arrBookmarks.clear();
   m_arrStopLines.clear();
   ResetState();
   m_nFirstChangedLine = 0;
   m_nLastChangedLine = GetLineCount() - 1;
-  m_bForceFormat = true;
+  // A long text opens without the whole-text pass (its scan and records
+  // would cost seconds and much memory before the window shows); its
+  // lines are coloured as they come on screen, and F11 runs the pass.
+  m_bForceFormat = GetLineCount() <= kOpenFormatLineLimit && GetTextLength() <= kOpenFormatLength;
   AutoFormat(false, false);
   m_bForceFormat = false;
   m_selection = GetSelectionLineInfo();
@@ -502,6 +541,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
     m_bFormatting = false;
     return;
   }
+  const QString statusBefore = Workbench().StatusText();
   Workbench().SetStatusText(Str(kFormattingString));
   const bool formattingBefore = m_bFormatting;
   m_bFormatting = true;
@@ -514,7 +554,7 @@ void CRightMathView::AutoFormat(bool scanOnly, bool boldEndogenous) {
   if (!scanOnly) ApplySyntaxColors(m_lastScan, boldEndogenous || m_bBoldEndogenous);
   RefreshOutline();
   m_bFormatting = formattingBefore;
-  Workbench().SetStatusText(QString());
+  Workbench().SetStatusText(statusBefore);
   emit formatted();
 }
 
@@ -676,6 +716,18 @@ bool CRightMathView::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMenu* CRightMathView::CreateContextMenu() {
+  QTextCursor chartCursor;
+  ChartModel chart;
+  QString chartName;
+  if (GetSelectedChart(this, chartCursor, chart, chartName)) {
+    // A selected chart has the chart's menu.
+    auto* menu = new QMenu(this);
+    FillCommandMenu(*menu, EmbeddedChartMenu(), *this);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+      if (action->data().isValid()) handleCommand(action->data().toInt());
+    });
+    return menu;
+  }
   QMenu* menu = CWordPadView::CreateContextMenu();
   menu->addSeparator();
   auto add = [this, menu](int id, const QString& text) {
@@ -690,8 +742,18 @@ QMenu* CRightMathView::CreateContextMenu() {
   add(10071, QString::fromUtf8("结果数据"));
   add(10072, QString::fromUtf8("模型数据"));
   menu->addSeparator();
+  add(1166, QString::fromUtf8("查找(&F)..."));
+  add(57638, QString::fromUtf8("查找下一个(&X)"));
+  add(57636, QString::fromUtf8("替换(&E)..."));
+  menu->addSeparator();
   add(10074, QString::fromUtf8("插入或消除书签"));
   return menu;
+}
+
+void CRightMathView::WriteShownFormatsInto(QTextDocument& copy) const { m_pHighlighter->WriteColoursInto(copy); }
+
+void CRightMathView::ShowInfoTip(int kind) {
+  if (m_pHover) m_pHover->ShowInfoTip(kind);
 }
 
 bool CRightMathView::handleCommand(int id) {
@@ -699,6 +761,7 @@ bool CRightMathView::handleCommand(int id) {
     m_pDataCommands->Run(this, id);
     return true;
   }
+  if (HandleEmbeddedChartCommand(this, id)) return true;
   switch (id) {
     case 10074: ToggleBookmark(); return true;
     case 10098: GoToBookmark(true); return true;
@@ -724,6 +787,7 @@ bool CRightMathView::updateCommand(int id, CommandState& state) {
     m_pDataCommands->Update(this, id, state.text, state);
     return true;
   }
+  if (UpdateEmbeddedChartCommand(this, id, state)) return true;
   switch (id) {
     case 10074:
     case kStartFormattingId:

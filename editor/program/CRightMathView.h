@@ -19,6 +19,8 @@
 #include <QVector>
 #include <memory>
 
+#include "app/shell/InfoTipSource.h"
+#include "app/shell/NameAtCursor.h"
 #include "editor/logic/EditScanner.h"
 #include "editor/richtext/CWordPadView.h"
 
@@ -26,11 +28,15 @@ class ProgramHighlighter;
 class RichTextHover;
 class DataCommands;
 
-class CRightMathView : public CWordPadView {
+class CRightMathView : public CWordPadView, public InfoTipSource, public NameAtCursorSource {
   Q_OBJECT
  public:
   explicit CRightMathView(CWordPadDoc* doc, QWidget* parent = nullptr);
   ~CRightMathView() override;
+
+  // Go to definition: the word at the caret, and the place of the caret as
+  // a definition-line entry (Part 6.105).
+  QString nameAtCursor(QString* locationLine) const override;
 
   // Applies the options record of the view's kind: margins from the
   // profile, default formats, tab stops, and the undo limit.
@@ -117,8 +123,12 @@ class CRightMathView : public CWordPadView {
   QString DocumentName() const;
 
   void GetHeaderFooter(int page, QString& title, QString& date, bool& pageNumber) const override;
+  void WriteShownFormatsInto(QTextDocument& copy) const override;
   bool handleCommand(int id) override;
   bool updateCommand(int id, CommandState& state) override;
+  // F7, F8 and F9 over the view: the tip of the name under the mouse or at
+  // the caret, at once.
+  void ShowInfoTip(int kind) override;
 
  signals:
   // The whole-text pass ended (the outline marks are in LastScan()).
@@ -136,6 +146,8 @@ class CRightMathView : public CWordPadView {
   // The line of the statement that runs or waits now in this view's file,
   // -1 when none.
   int RunningStatementLine() const;
+  // The first and last block numbers on screen.
+  std::pair<int, int> ShownBlocks() const;
   // Whether another part of the program (a run) is compiling or running.
   static bool IsRunning();
   void RefreshOutline();

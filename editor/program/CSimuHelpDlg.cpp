@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
@@ -66,10 +66,13 @@ void CollectBlocks(const CEnvironment& env, FoundBlocks& found) {
                                  : std::string();
     const QString entry = QString::fromStdString(SimulationComboEntry(variable->GetName(), file));
     const QString name = QString::fromStdString(variable->GetName());
-    if (variable->m_nKind == tok::MODEL_NAME) {
+    // The definition node tells: a parse that met errors elsewhere (data
+    // the text reads, statements that need a run) leaves the name's kind
+    // unset.
+    if (node->subtype == Model_Define_Node || variable->m_nKind == tok::MODEL_NAME) {
       found.models << entry;
       found.modelNames << name;
-    } else if (variable->m_nKind == tok::SUB_NAME) {
+    } else if (node->subtype == Sub_Define_Node || variable->m_nKind == tok::SUB_NAME) {
       found.cases << entry;
       found.caseNames << name;
     }
@@ -82,7 +85,7 @@ FoundBlocks FindProjectBlocks() {
   // program files are read from disk.
   std::map<QString, std::string> texts;
   for (CMathView* view : OpenProgramViews()) texts[view->DocumentName()] = view->programText().toStdString();
-  if (CSetDoc* project = Workbench().Project()) {
+  if (ProjectDocument* project = Workbench().Project()) {
     for (const QString& file : project->FileList(2)) {
       if (texts.count(file)) continue;
       std::string text;

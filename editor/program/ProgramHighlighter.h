@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/logic/EditScanner.h"
@@ -50,10 +51,34 @@ class ProgramHighlighter : public QSyntaxHighlighter {
   // that to the caller). Nests.
   void Suspend();
   // Colours blocks first to last (and the ones after as far as their start
-  // state changes) and lays the text out once.
+  // state changes) and lays the text out once. Of those, only the blocks
+  // on screen take their formats now; the others keep their start states
+  // up to date and take their formats when they are shown.
   void ColourBlocks(int firstBlock, int lastBlock);
+  // The first and last block numbers on screen (the view tells; without it
+  // every block counts as shown).
+  void SetShownBlocks(std::function<std::pair<int, int>()> shown) { m_shownBlocks = std::move(shown); }
+  // Gives the blocks first to last the current colours where they do not
+  // have them yet (the view calls it before it paints them).
+  void ColourShownBlocks(int firstBlock, int lastBlock);
   void Resume(bool recolour = true);
   bool IsSuspended() const { return m_nSuspended > 0; }
+
+  // Writes the colours (and the whole-text pass's formats) into a copy of
+  // the document as character formats, for the printer and the file
+  // writer: the copy holds what the window shows. Colours the user gave
+  // characters stay theirs.
+  void WriteColoursInto(QTextDocument& copy);
+
+  // The reverse, for a text read from a file written so: a character whose
+  // colour is its category's loses it (the colouring shows it), so what
+  // is typed after it does not take it up as a colour of its own. Makes
+  // no undo step.
+  void RemoveWrittenColours();
+
+  // A colour of the user's own in a character format: set, and not the
+  // text's default black (which the colouring gives "others").
+  static bool HasOwnColour(const QTextCharFormat& format);
 
   // The category of each character of a block as last coloured (tests and
   // the screenshots read it).
@@ -72,10 +97,24 @@ class ProgramHighlighter : public QSyntaxHighlighter {
   // in: its categories (kept in its user data) and format ranges; returns
   // the state it ends in.
   int ColourOf(const QTextBlock& block, int previousState, std::vector<QTextLayout::FormatRange>& ranges);
+  // The category ranges of the spans of the last StateAfter, gaps taking
+  // the colour of "others"; then the user's own colours of the block over
+  // them.
+  void RangesOfSpans(const QTextBlock& block, std::vector<QTextLayout::FormatRange>& ranges) const;
+  // The state a block ends in, without colouring it.
+  int StateAfter(const QTextBlock& block, int previousState);
+  // Colours one block from its predecessor's state into its layout; true
+  // when the block was laid out already (it needs laying out again).
+  bool ApplyColours(QTextBlock block, std::vector<QTextLayout::FormatRange>& ranges);
 
   std::array<QColor, kEditKindCount> m_colors;
   std::array<QTextCharFormat, kEditKindCount> m_formats;
   std::function<bool(std::string_view)> m_isDataName;
+  std::function<std::pair<int, int>()> m_shownBlocks;
   std::vector<EditSpan> m_spans;
   int m_nSuspended = 0;
+  // Bumped by every colouring of a range; a block whose layout holds an
+  // older one is coloured again when shown.
+  int m_nGeneration = 1;
+  bool m_bColouringShown = false;
 };

@@ -10,14 +10,14 @@
 #include <QMdiSubWindow>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/RunResults.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
-#include "editor/logic/rtf/RtfReader.h"
+#include "services/ProgramText.h"
 #include "editor/program/CDefinitionLineDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CMathFrame.h"
@@ -124,24 +124,10 @@ class ProgramViewHost : public IViewHost {
   // A program file no window shows, read from disk: a rich-text file gives
   // its plain text, lines ended by CR LF as the windows give theirs.
   bool ReadProgramText(std::string_view path, std::string& text) override {
-    std::string bytes;
+    std::string bytes, reason;
     FileRefusal refusal;
-    if (!ReadDocumentFile(std::string(path), DocumentFile::kRichText, bytes, refusal)) return false;
-    if (!rtf::LooksLikeRtf(bytes)) {
-      if (bytes.size() > LargestDocumentFile(DocumentFile::kProgramText)) return false;
-      text = std::move(bytes);
-      return true;
-    }
-    rtf::Document doc;
-    if (!rtf::ReadRtf(bytes, doc).ok()) return false;
-    QString plain;
-    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
-      if (i) plain += QStringLiteral("\r\n");
-      for (const rtf::Run& run : doc.paragraphs[i].runs)
-        if (run.object < 0) plain += QString::fromStdU16String(run.text);
-    }
-    text = plain.toStdString();
-    return true;
+    return ReadDocumentFile(std::string(path), DocumentFile::kRichText, bytes, refusal) &&
+           ProgramTextOfFile(bytes, text, reason);
   }
   void ChooseDefinitionLine(const std::vector<std::string>& lines) override {
     CDefinitionLineDlg dialog(Workbench().MainWindow());

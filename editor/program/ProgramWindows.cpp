@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Workbench.h"
 #include "editor/program/CMathView.h"
 

@@ -5,18 +5,21 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
+#include "app/application/WordDocumentText.h"
 #include "app/ui/WaitCursor.h"
 #include "datafile/AtomicFileWriter.h"
-#include "editor/logic/rtf/RtfReader.h"
-#include "editor/logic/rtf/RtfWriter.h"
+#include "editor/logic/LongestLine.h"
+#include "services/rtf/RtfReader.h"
+#include "services/rtf/RtfWriter.h"
 #include "editor/richtext/CWordPadView.h"
 #include "editor/richtext/FileErrorText.h"
 #include "editor/richtext/RtfTextDocument.h"
@@ -26,8 +29,9 @@
 
 namespace {
 
-// Files are read whole; a program text of any reasonable size fits, and
-// this bounds what a mistaken open of a huge file costs.
+bool SameFile(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 
 bool EndsWithDoc(const QString& path) { return path.right(4).compare(".doc", Qt::CaseInsensitive) == 0; }
 
@@ -108,7 +112,7 @@ void CWordPadDoc::RestoreWrapOption(int kind) {
 }
 
 void CWordPadDoc::StoreViewMarks(const QString& path) {
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   if (!project) return;
   QVector<quint16>& bookmarks = project->m_mapBookmarks[path];
   QVector<quint16>& stopLines = project->m_mapStopLines[path];
@@ -146,11 +150,39 @@ bool CWordPadDoc::ReadFileContent(const QString& path, int kind, QString& error)
   std::string bytes;
   FileRefusal refusal;
   if (!ReadDocumentFile(QFile::encodeName(path).toStdString(),
-                        kind == kDocRichText ? DocumentFile::kRichText : DocumentFile::kProgramText, bytes, refusal)) {
+                        kind == kDocRichText || kind == kDocWordDocument ? DocumentFile::kRichText : DocumentFile::kProgramText,
+                        bytes, refusal)) {
     error = FileRefusalText(path, refusal);
     return false;
   }
   const std::string_view view(bytes);
+  const bool textKind = kind == kDocProgram || kind == kDocPlainText || kind == kDocRichText ||
+                        kind == kDocWordDocument;
+  const std::string_view head = view.substr(0, kFileHeadBytes);
+  if (textKind) {
+    // Within the kinds of text the content decides; a name of another
+    // kind (a regression or result file read as text) keeps the caller's.
+    const int byContent = GetDocumentKind(path.toStdString(), head);
+    if (byContent == kDocRichText || byContent == kDocPlainText || byContent == kDocWordDocument) kind = byContent;
+  }
+  m_nReadKind = kind;
+  m_bForeignFile = false;
+  if (kind == kDocWordDocument) {
+    // A word processor's document: its text, never its bytes; the file
+    // stays as it is (the save asks for a new name).
+    std::string text, reason;
+    if (!ReadDocxText(view, text, reason)) {
+      // Not a package: the older binary format, which only the word processor reads.
+      const bool package = view.substr(0, 2) == "PK";
+      error = UnreadableWordDocumentText(
+          path, package ? QString::fromStdString(reason)
+                        : QString::fromUtf8("Word 97-2003 格式读不了，请在文字处理程序中另存为 .docx 或 .rtf"));
+      return false;
+    }
+    m_bForeignFile = true;
+    SetPlainText(QString::fromStdString(text).replace('\r', '\n'));
+    return true;
+  }
   if (kind == kDocRichText) {
     rtf::Document model;
     const rtf::ReadResult result = rtf::ReadRtf(view, model);
@@ -163,26 +195,54 @@ bool CWordPadDoc::ReadFileContent(const QString& path, int kind, QString& error)
     return true;
   }
   const PlainTextFile plain = DecodePlainTextFile(view);
+  // A window lays out each line whole: one of millions of characters (a
+  // binary file, a file of NUL bytes) would take minutes and gigabytes.
+  if (const LongestLine longest = LongestLineOf(plain.text); longest.length > kMaxLineLength) {
+    error = LineTooLongText(path, longest.line, longest.length);
+    return false;
+  }
   m_lineEnding = plain.lineEnding;
   m_bByteOrderMark = plain.byteOrderMark;
+  m_bGb18030 = plain.fromGb18030;
+  // Bytes that are no text are shown as they decode, never written back.
+  m_bForeignFile = textKind && !LooksLikeProgramText(head);
+  SetPlainText(QString::fromStdString(plain.text));
+  return true;
+}
+
+void CWordPadDoc::SetPlainText(const QString& text) {
   const bool undo = m_pText->isUndoRedoEnabled();
   m_pText->setUndoRedoEnabled(false);
-  m_pText->setPlainText(QString::fromStdString(plain.text));
+  m_pText->setPlainText(text);
   m_pText->setUndoRedoEnabled(undo);
-  return true;
 }
 
 bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
   std::string bytes;
   if (kind != kDocPlainText) {
-    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(*m_pText));
+    // The file keeps what the window shows (a program's colours).
+    std::unique_ptr<QTextDocument> shown;
+    if (const CWordPadView* view = GetFirstView()) {
+      shown.reset(m_pText->clone());
+      view->WriteShownFormatsInto(*shown);
+    }
+    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(shown ? *shown : *m_pText));
   } else {
     // Plain text keeps what the window shows: separators become line ends,
     // no-break spaces stay the characters they are.
     QString text = m_pText->toRawText();
     text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     text.remove(QChar::ObjectReplacementCharacter);
-    bytes = EncodePlainTextFile(text.toStdString(), m_lineEnding, m_bByteOrderMark);
+    const std::string utf8 = text.toStdString();
+    // The file keeps the encoding it was read in, or is not written.
+    if (m_bGb18030) {
+      const std::string outside = FirstCharacterOutsideGb18030(utf8);
+      if (!outside.empty()) {
+        error = Gb18030RefusalText(path, QString::fromStdString(outside));
+        return false;
+      }
+    }
+    bytes = EncodePlainTextFile(utf8, m_lineEnding, m_bByteOrderMark, m_bGb18030);
   }
   AtomicFileWriter writer(QFile::encodeName(path).toStdString());
   errno = 0;
@@ -239,12 +299,19 @@ bool CWordPadDoc::OnOpenDocument(const QString& path) {
     ReportFileError(error);
     return false;
   }
+  // The content decides: RTF under another name is rich text, a Word
+  // document's text is saved as rich text under a new name.
+  m_nLoadKind = m_nReadKind == kDocPlainText || m_nReadKind == kDocRichText ? m_nReadKind
+                : m_nReadKind == kDocWordDocument                        ? kDocRichText
+                                                                          : m_nLoadKind;
+  SetFileKind(m_nLoadKind, false);
   m_pText->setModified(false);
   SetModifiedFlag(false);
   m_bOpening = false;
   SetPathName(path);
   if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, path);
-  if (CSetDoc* project = Workbench().Project(); project && m_nProjectList > 0)
+  // A file without program text is no program of the project.
+  if (ProjectDocument* project = Workbench().Project(); project && m_nProjectList > 0 && !m_bForeignFile)
     project->UpdateFileList(path, m_nProjectList, Workbench().OpenNormally());
   m_nFileKind = m_nLoadKind;
 
@@ -254,7 +321,7 @@ bool CWordPadDoc::OnOpenDocument(const QString& path) {
     m_pText->setModified(false);
     SetModifiedFlag(false);
     // The marks the project keeps for the file come back into the view.
-    if (CSetDoc* project = Workbench().Project()) {
+    if (ProjectDocument* project = Workbench().Project()) {
       if (QVector<quint16>* marks = view->LineMarks(CWordPadView::kBookmarks); marks) {
         auto it = project->m_mapBookmarks.constFind(path);
         *marks = it != project->m_mapBookmarks.constEnd() ? *it : QVector<quint16>();
@@ -278,10 +345,17 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
   WaitCursor wait;
   int type = m_nFileKind;
   QString name;
-  bool saveAs = path.isEmpty();
+  // The file the text came from held no program text: the text goes to a
+  // new file the user names.
+  const QString foreign = m_bForeignFile ? GetPathName() : QString();
+  bool saveAs = path.isEmpty() || (!foreign.isEmpty() && SameFile(path, foreign));
   if (!Workbench().PromptForSaveName(*this, type, name, saveAs, path, replace)) return false;
   if (EndsWithDoc(name)) {
     ReportFileError(WordDocumentRefusalText(name));
+    return false;
+  }
+  if (!foreign.isEmpty() && SameFile(name, foreign)) {
+    ReportFileError(ForeignFileRefusalText(foreign));
     return false;
   }
   if (type != kDocPlainText) type = kDocRichText;
@@ -294,12 +368,13 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
   SetFileKind(type, true);
   StoreViewMarks(name);
   if (replace) {
+    m_bForeignFile = false;
     SetPathName(name);
     if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, name);
     m_nFileKind = type;
     m_pText->setModified(false);
     SetModifiedFlag(false);
-    if (CSetDoc* project = Workbench().Project()) {
+    if (ProjectDocument* project = Workbench().Project()) {
       if (m_nProjectList > 0) project->UpdateFileList(name, m_nProjectList, Workbench().OpenNormally());
       // The file is the project's own now: no longer watched from outside.
       project->UpdateFileList(name, 4, false);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "editor/logic/PlainTextFile.h"
 
 class CWordPadView;
@@ -57,7 +57,11 @@ class CWordPadDoc : public Document {
   bool updateCommand(int id, CommandState& state) override;
 
   // Reads a file of a kind into the text (4 rich text; every other kind
-  // plain text); false with a message text for the user in error.
+  // plain text); false with a message text for the user in error. For the
+  // kinds of program text (1, 4, 5 and Word documents) the file's first
+  // bytes decide its kind (GetDocumentKind); m_nReadKind is the kind it was
+  // read as, and m_bForeignFile tells that the file holds no program text
+  // (a Word document read as its text, a binary file shown as text).
   bool ReadFile(const QString& path, int kind, QString& error);
   // ReadFile without its guard against running out of memory.
   bool ReadFileContent(const QString& path, int kind, QString& error);
@@ -73,11 +77,17 @@ class CWordPadDoc : public Document {
   int m_nFileKind = 4;
   int m_nProjectList = 0;
   int m_nLoadKind = 4;
+  int m_nReadKind = 4;
+  // The open file is not program text: a save never writes over it, but
+  // asks for a new rich-text or text file.
+  bool m_bForeignFile = false;
   bool m_bRTF = true;
-  // How a plain-text file was written: its line ends and byte-order mark,
-  // kept for its save.
+  // How a plain-text file was written: its line ends, byte-order mark and
+  // encoding, kept for its save.
   LineEnding m_lineEnding = LineEnding::kCrLf;
   bool m_bByteOrderMark = false;
+  // The file was GB18030 (not UTF-8): its save writes GB18030.
+  bool m_bGb18030 = false;
 
  signals:
   // The file's text is in the document (after an open).
@@ -88,6 +98,9 @@ class CWordPadDoc : public Document {
   virtual void ReportFileError(const QString& message);
 
  private:
+  // The text without an undo step.
+  void SetPlainText(const QString& text);
+
   QTextDocument* m_pText;
   std::vector<QPointer<CWordPadView>> m_views;
   std::vector<std::string> m_loadNotes;

@@ -17,12 +17,13 @@
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
 #include "editor/richtext/RichPrinter.h"
-#include "editor/logic/rtf/RtfReader.h"
-#include "editor/logic/rtf/RtfWriter.h"
+#include "services/rtf/RtfReader.h"
+#include "services/rtf/RtfWriter.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CTabRulerBar.h"
 #include "editor/richtext/ColorMenu.h"
 #include "editor/richtext/EmbeddedObjectKinds.h"
+#include "editor/richtext/ObjectGeometry.h"
 #include "editor/richtext/RichFormatConversion.h"
 #include "editor/richtext/RtfTextDocument.h"
 
@@ -522,7 +523,31 @@ void CWordPadView::focusInEvent(QFocusEvent* event) {
   Workbench().SetLastFocusedView(this);
 }
 
+QPointF CWordPadView::DocumentPoint(const QPoint& viewportPoint) const {
+  return QPointF(viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+}
+
+int CWordPadView::SelectedObject() const {
+  const QTextCursor cursor = textCursor();
+  if (cursor.selectionEnd() - cursor.selectionStart() != 1) return -1;
+  return ObjectRect(*document(), cursor.selectionStart()).isEmpty() ? -1 : cursor.selectionStart();
+}
+
 void CWordPadView::mousePressEvent(QMouseEvent* event) {
+  // A click on an object (an embedded chart) selects it, so its commands
+  // and its context menu act on it.
+  const int object = ObjectAt(*document(), DocumentPoint(event->position().toPoint()));
+  if (object >= 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    QTextCursor select(document());
+    select.setPosition(object);
+    select.setPosition(object + 1, QTextCursor::KeepAnchor);
+    setTextCursor(select);
+    if (m_bFormatBarFocus) m_bFormatBarFocus = false;
+    setFocus(Qt::MouseFocusReason);
+    viewport()->update();
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::RightButton) {
     // The caret moves to the clicked character unless it is inside the
     // selection (which the context menu then works on).
@@ -538,6 +563,19 @@ void CWordPadView::mousePressEvent(QMouseEvent* event) {
     setFocus();
   }
   QTextEdit::mousePressEvent(event);
+}
+
+void CWordPadView::paintEvent(QPaintEvent* event) {
+  QTextEdit::paintEvent(event);
+  // A selected object is framed (its own drawing covers the selection's
+  // colour).
+  const int object = SelectedObject();
+  if (object < 0) return;
+  const QRectF rect = ObjectRect(*document(), object).translated(-horizontalScrollBar()->value(),
+                                                                  -verticalScrollBar()->value());
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+  painter.drawRect(rect.adjusted(1, 1, -1, -1));
 }
 
 void CWordPadView::resizeEvent(QResizeEvent* event) {

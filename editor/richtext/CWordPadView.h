@@ -162,6 +162,9 @@ class CWordPadView : public QTextEdit,
   // page number below. Views of programs and results fill them from their
   // options; the members serve views without options.
   virtual void GetHeaderFooter(int page, QString& title, QString& date, bool& pageNumber) const;
+  // Writes what the window shows over its text's own formats (the program
+  // views' colours) into a copy of the document, for printing and saving.
+  virtual void WriteShownFormatsInto(QTextDocument& copy) const {}
   QString m_strPrintTitle, m_strPrintDate;
   bool m_bPrintPageNumbers = false;
   bool m_bInPrint = false;
@@ -214,11 +217,17 @@ class CWordPadView : public QTextEdit,
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
+
+  // The position of the one object the selection holds, or -1.
+  int SelectedObject() const;
+  // A viewport point in the document's coordinates.
+  QPointF DocumentPoint(const QPoint& viewportPoint) const;
 
   // The context menu of the view (program and result views have their own).
   virtual QMenu* CreateContextMenu();

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/logic/rtf/RtfModel.h"
+#include "services/rtf/RtfModel.h"
 
 class QTextDocument;
 class QTextObjectInterface;

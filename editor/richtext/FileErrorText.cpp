@@ -58,6 +58,27 @@ QString WordDocumentRefusalText(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+QString ForeignFileRefusalText(const QString& path) {
+  return QString::fromUtf8("%1 打开时不是程序文本文件，Corbelline 不把程序文本写在它上面。\n请另存为新的 RTF 或文本文件。")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+QString Gb18030RefusalText(const QString& path, const QString& character) {
+  return QString::fromUtf8("%1 是 GB18030 编码的文件，字符“%2”不能用这种编码保存，文件没有保存。\n请删去该字符，或另存为 RTF 文件。")
+      .arg(QDir::toNativeSeparators(path), character);
+}
+
+QString UnreadableWordDocumentText(const QString& path, const QString& reason) {
+  return QString::fromUtf8("读不出 Word 文档 %1 的文字（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
+}
+
 QString DamagedRtfText(const QString& path, const QString& reason) {
   return QString::fromUtf8("%1 不是完好的 RTF 文件（%2），没有打开。").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString LineTooLongText(const QString& path, long long line, long long length) {
+  return QString::fromUtf8("%1 的第 %2 行有 %3 个字符，文本窗口无法显示这么长的行；文件没有打开。")
+      .arg(QDir::toNativeSeparators(path))
+      .arg(line)
+      .arg(length);
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTextCharFormat>
 
-#include "editor/logic/rtf/RtfModel.h"
+#include "services/rtf/RtfModel.h"
 
 class QTextCursor;
 class QTextDocument;

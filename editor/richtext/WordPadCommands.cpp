@@ -32,6 +32,7 @@ enum : int {
   kNumberedLines = 5046,
   kDateTime = 5047,
   kPageSetup = 5057,
+  kPrintSetup = 57606,
   kLineNumbers = 5070,
   kRuler = 5072,
   kCenter = 6001,
@@ -162,7 +163,10 @@ bool CWordPadView::handleCommand(int id) {
     case kTabs: OnFormatTabs(); return true;
     case kNumberedLines: ToggleNumberedLines(*this); return true;
     case kDateTime: OnInsertDateTime(); return true;
-    case kPageSetup: OnPageSetup(); return true;
+    case kPageSetup:
+    case kPrintSetup:  // the File menu's print setup is the view's page setup
+      OnPageSetup();
+      return true;
     case kLineNumbers: SetLineNumberMode(!m_bLineNumbers); return true;
     case kRuler: ShowRuler(!IsRulerShown()); return true;
     case kCenter:
@@ -238,6 +242,7 @@ bool CWordPadView::updateCommand(int id, CommandState& state) {
     case kPrintDirect:
     case kPrintPreview:
     case kPageSetup:
+    case kPrintSetup:
       state.enabled = true;
       return true;
     case kLineNumbers:

@@ -64,13 +64,15 @@ void CWordPadView::DrawHeaderFooter(QPainter& painter, const QRectF& paper, doub
   auto at = [&](double x, double y, const QString& text) {
     painter.drawText(QPointF(x, y + metrics.ascent()), text);
   };
-  if (pageNumber >= 1) {
-    const QString number = QString("- %1 -").arg(pageNumber);
-    at(left / 2 + right / 2 - metrics.horizontalAdvance(number) / 2, bottom + gap, number);
-  }
-  if (!title.isEmpty()) at(left, top - 2 * gap, title);
   QString shownDate = date;
   while (shownDate.endsWith(' ')) shownDate.chop(1);
+  const double dateEnd = shownDate.isEmpty() ? left : left + metrics.horizontalAdvance(shownDate);
+  if (pageNumber >= 1) {
+    const QString number = QString("- %1 -").arg(pageNumber);
+    at(FooterNumberX(left, right, metrics.horizontalAdvance(number), dateEnd, metrics.horizontalAdvance("  ")),
+       bottom + gap, number);
+  }
+  if (!title.isEmpty()) at(left, top - 2 * gap, title);
   if (!shownDate.isEmpty()) at(left, bottom + gap, shownDate);
   painter.restore();
 }
@@ -78,6 +80,7 @@ void CWordPadView::DrawHeaderFooter(QPainter& painter, const QRectF& paper, doub
 int CWordPadView::PaintPages(QPaintDevice& device, const std::function<bool()>& newPage, int from, int to,
                              bool preview) {
   std::unique_ptr<QTextDocument> copy(document()->clone());
+  WriteShownFormatsInto(*copy);
   embedded::RegisterHandlers(*copy);
   BreakPagesAtFormFeeds(*copy);
   QPainter painter;

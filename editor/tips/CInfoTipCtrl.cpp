@@ -207,8 +207,12 @@ void CInfoTipCtrl::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   m_bShown = false;
   m_nBarMode = 0;
-  // The window that had the focus gets it back.
-  if (m_pFocusWindow && m_pFocusWindow != this && !isAncestorOf(m_pFocusWindow)) m_pFocusWindow->setFocus();
+  // The window that had the focus gets it back, when the tip (its bar)
+  // holds it now; a window the user went to since keeps it.
+  QWidget* focus = QApplication::focusWidget();
+  const bool tipHoldsFocus = !focus || focus == this || isAncestorOf(focus);
+  if (tipHoldsFocus && m_pFocusWindow && m_pFocusWindow != this && !isAncestorOf(m_pFocusWindow))
+    m_pFocusWindow->setFocus();
   m_pFocusWindow = nullptr;
 }
 

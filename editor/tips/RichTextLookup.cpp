@@ -20,6 +20,7 @@
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
 #include "services/UiEvaluation.h"
+#include "util/DefinitionLine.h"
 #include "windows/forms/ShowVariableInWindow.h"
 
 namespace {
@@ -42,6 +43,15 @@ QString TextRange(QTextDocument* document, int from, int to) {
   cursor.setPosition(std::max(from, 0));
   cursor.setPosition(std::min(to, document->characterCount() - 1), QTextCursor::KeepAnchor);
   return cursor.selectedText();
+}
+
+// A name the look-up found nowhere: the status bar names it, the data
+// searched and where the user picks that data, so an empty tip is not a
+// mystery. Numbers and operators are no names and say nothing.
+void SayNotFound(const QString& text) {
+  if (!CanBeDefinedName(text.toStdString()) || !IsHoverNameText(text.toStdU16String())) return;
+  Workbench().SetStatusText(
+      QString::fromStdString(NameNotFoundInDataText(text.toStdString(), Workbench().PriorityData())));
 }
 
 bool IsLineEnd(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n'; }
@@ -150,6 +160,7 @@ void RichTextHover::OnMouseMove() {
   CVariable* v = FindName(text, Workbench().PriorityData(), 1, 1);
   if (!near && !settings.tipDefine && tips.IsShowing()) tips.Hide();
   if (!v) v = FindVariableUnderMouse(m_pView, Workbench().PriorityData());
+  if (!v) SayNotFound(text);
   if (!v && !settings.tipDefine) return;
   if (v) Workbench().SetStatusText(QString::fromStdString(GetVariableSummary(v, settings)));
   if (!tips.IsShowing()) {
@@ -180,7 +191,13 @@ void RichTextHover::ShowInfoTip(int kind) {
     tips.ShowNow(m_pView, v, QCursor::pos());
   }
   m_nTipStart = m_nTipEnd = -1;
-  if (!tips.TipProduced() && kind != 2 && beep) beep();
+  if (!tips.TipProduced() && kind != 2) {
+    LookupHit hit;
+    QString word = GetTextUnderMouse(m_pView, hit, true);
+    if (word.isEmpty()) word = GetWordAtCaret(m_pView);
+    SayNotFound(word);
+    if (beep) beep();
+  }
 }
 
 void DataCommands::Update(QTextEdit* view, int id, const QString& baseCaption, CommandState& state) {

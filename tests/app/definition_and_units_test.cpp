@@ -24,7 +24,9 @@ TEST(DefinitionLine, NamesAroundTheCaretStopAtDelimiters) {
   };
   for (const Case& c : {Case{"GDP=X+1", 3, "GDP"}, Case{"GDP=X+1", 5, "X"}, Case{"a (cons) b", 4, "cons"},
                         Case{"   ", 1, ""}, Case{"x", 9, "x"}, Case{"收入=1", 1, "收入"},
-                        Case{"abcdefghijklmnopqrstuvwxyz", 25, "fghijklmnopqrstuvwxyz"}}) {
+                        Case{"abcdefghijklmnopqrstuvwxyz", 25, "fghijklmnopqrstuvwxyz"},
+                        // Rich text's line and object marks end names as line feeds do.
+                        Case{"chart\u2029m = 1", 7, "m"}, Case{"a\uFFFCb", 2, "b"}, Case{"b\u2028c", 0, "b"}}) {
     EXPECT_EQ(NameAroundCaret(c.text, c.caret), c.name) << c.text << " @" << c.caret;
   }
 }

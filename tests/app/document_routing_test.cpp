@@ -20,9 +20,49 @@ TEST(DocumentKind, ClassifiesPathsByPrefixAndExtension) {
                         Case{".txt", 5}, Case{"abc", 1}, Case{"x.xyz", 0}, Case{"WRKDATA", 1},
                         Case{"main.c", 1}, Case{"p.shtml", 1}, Case{"C:\\Work\\data.CBD", 10},
                         // Secure addresses and newer workbooks are not program files.
-                        Case{"HTTPS://x.org/report", 12}, Case{"book.XLSX", 2}}) {
+                        Case{"HTTPS://x.org/report", 12}, Case{"book.XLSX", 2},
+                        Case{"annual.ODS", 2}, Case{"prog.docx", 14}, Case{"letter.Doc", 14}}) {
     EXPECT_EQ(GetDocumentKind(c.path), c.kind) << c.path;
   }
+}
+
+// Every kind of the file-type table with the first bytes its files have,
+// and the bytes of another format under its name: the bytes decide where
+// they show a format plainly, the name everywhere else.
+TEST(DocumentKind, FirstBytesDecideWhereTheyShowAFormat) {
+  const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10);
+  const std::string docx = std::string("PK\x03\x04\x14\0\0\0", 8) + "[Content_Types].xml....PK\x03\x04word/document.xml";
+  const std::string xlsx = std::string("PK\x03\x04\x14\0\0\0", 8) + "[Content_Types].xml....PK\x03\x04xl/workbook.xml";
+  const std::string ods = std::string("PK\x03\x04\x14\0\0\0", 8) + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet";
+  const std::string binary("\x01\0\0\0a\x01\0\0", 8);
+  const std::string rtf = "{\\rtf1\\ansi x = 1;\\par}";
+  struct Case {
+    const char* path;
+    std::string bytes;
+    int kind;
+  };
+  const Case cases[] = {
+      {"p.cbp", "[Corbelline Project]", kDocProject},      {"m.cbm", "x = 1;", kDocProgram},
+      {"b.xls", compound, kDocWorkbook},                    {"d.dnb", binary, kDocNumbrookData},
+      {"p.rtf", rtf, kDocRichText},                         {"p.txt", "x = 1;\r\n", kDocPlainText},
+      {"c.oc2", compound, kDocChartOrResult},               {"r.cbr", compound, kDocChartOrResult},
+      {"d.cbd", binary, kDocBinaryData},                    {"v.cbv", compound, kDocDrawing},
+      {"http://x.org/a.txt", docx, kDocWebAddress},         {"w.htm", "<html>", kDocWebPage},
+      {"prog.docx", docx, kDocWordDocument},                {"old.doc", compound, kDocWordDocument},
+      // Another format's bytes under the name.
+      {"prog.txt", docx, kDocWordDocument},                 {"PROG", docx, kDocWordDocument},
+      {"annual.txt", xlsx, kDocWorkbook},                   {"annual.ods", ods, kDocWorkbook},
+      {"prog.txt", rtf, kDocRichText},                      {"prog.cbm", "  " + rtf, kDocRichText},
+      {"saved.doc", rtf, kDocRichText},                     {"saved.doc", "x = 1;", kDocPlainText},
+      // Bytes that show no format keep the name's kind.
+      {"prog.txt", binary, kDocPlainText},                  {"p.rtf", "x = 1;", kDocRichText},
+      {"d.cbd", rtf, kDocBinaryData},                       {"b.xls", docx, kDocWordDocument},
+      {"empty.txt", "", kDocPlainText},                     {"empty.docx", "", kDocWordDocument},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetDocumentKind(c.path, c.bytes), c.kind) << c.path << " " << c.bytes;
+  EXPECT_TRUE(LooksLikeProgramText("x = 1;\r\n\xE4\xB8\xAD"));
+  EXPECT_TRUE(LooksLikeProgramText(rtf));
+  for (const std::string& bytes : {docx, compound, binary}) EXPECT_FALSE(LooksLikeProgramText(bytes)) << bytes;
 }
 
 TEST(FileTypeTable, FiltersAndTheirPositions) {
@@ -152,7 +192,7 @@ TEST(FrameLayoutRules, SavedFrameRectMustLieOnTheScreen) {
 
 TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   FrameTitleInputs in;
-  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline - ");
+  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline");
   in.projectOpen = true;
   in.projectTitle = "Model.cbp";
   in.projectModified = true;
@@ -161,6 +201,9 @@ TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   in.untitledText = "Untitled";
   in.projectModified = false;
   EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline - Untitled");
+  in.untitledText.clear();
+  EXPECT_EQ(MainFrameOwnTitle(in), "Corbelline");  // no empty field
+  in.untitledText = "Untitled";
 
   EXPECT_EQ(MainFrameDocumentPart(in), "");
   in.childVisible = true;
@@ -169,9 +212,12 @@ TEST(FrameLayoutRules, TitleShowsTheProjectAndTheDocument) {
   in.documentTitle = "prog.txt";
   in.documentModified = true;
   EXPECT_EQ(MainFrameDocumentPart(in), "prog.txt*");
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled - prog.txt*");
   in.childMaximized = true;
-  EXPECT_EQ(MainFrameDocumentPart(in), "prog.txt:1");
+  EXPECT_EQ(MainFrameDocumentPart(in), "[prog.txt:1]");
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled - [prog.txt:1]");
   in.addToTitle = false;
+  EXPECT_EQ(MainFrameTitle(in), "Corbelline - Untitled");
   EXPECT_EQ(MainFrameDocumentPart(in), "");
 }
 

@@ -16,9 +16,14 @@ using V = std::vector<double>;
 class MessageHost : public RecordingHost {
  public:
   std::string messages;
+  std::string notes;  // the load's lines in the output
   int MessageBox(std::string_view text, int style, int helpId) override {
     messages += text;
     return RecordingHost::MessageBox(text, style, helpId);
+  }
+  void AppendMessageText(HostHandle window, std::string_view text) override {
+    notes += text;
+    RecordingHost::AppendMessageText(window, text);
   }
 };
 
@@ -241,3 +246,82 @@ TEST_F(WorkbookReaderTest, SingleCells) {
 }
 
 }  // namespace
+
+// What the block rules do with a sheet that its user may not have meant is
+// said in the output, naming the sheet and the cells; the values stay what
+// the rules give. A sheet the rules read whole gets no note.
+TEST_F(WorkbookReaderTest, SheetsReadOtherwiseThanMeantAreNoted) {
+  MessageHost host;
+  ScopedHost scoped(host);
+  struct Case {
+    const char* name;
+    Grid grid;
+    std::vector<std::string> notes;  // parts of the output, in order; none: no note at all
+  };
+  const Case cases[] = {
+      {"whole", {{"", "A", "B"}, {"1990", "1", "4"}, {"1991", "2", "5"}}, {}},
+      {"skipped column", {{"", "A2", "xxxB"}, {"1990", "1", "4"}, {"1991", "2", "5"}}, {}},
+      {"empty row",
+       {{"", "GDP", "C"}, {"2001", "1", "5"}, {"2002", "", "6"}, {"2003", "3", "7"}, {}, {"2005", "4", "8"}},
+       {"Sheet 1 (\"Sheet1\") of k.xls: empty cell B3 inside series GDP read as 0.",
+        "3 filled cells (A6, B6, C6) lie outside the blocks that were read and were not loaded"}},
+      {"heading over the years",
+       {{"year", "GDP2"}, {"1990", "1"}, {"1991", "2"}},
+       {"the text \"year\" in A1 made the block one of matrices without periods"}},
+      {"number moved into the corner",
+       {{"1", "'unit", "1990", "1991"}, {"TA", "bn", "", "2"}, {"TB", "bn", "4", "5"}},
+       {"the corner cell A1 holds the number 1, which the block rules took as the name of a table"}},
+      {"value in the time column",
+       {{"", "GDP3"}, {"1990", "1"}, {"1991", "2"}, {"12.5", "3"}},
+       {"the time labels read from cell A4 hold no period"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.books.clear();
+    Fill(Book("k.xls").sheets[0], c.grid);
+    host.notes.clear();
+    Load("k.xls");
+    if (c.notes.empty()) EXPECT_EQ(host.notes, "");
+    std::size_t at = 0;
+    for (const std::string& note : c.notes) {
+      at = host.notes.find(note, at);
+      EXPECT_NE(at, std::string::npos) << note << "\n" << host.notes;
+    }
+  }
+  ASSERT_NE(MatrixOf("GDP"), nullptr);
+}
+
+// Quarters and months as spreadsheets write them, and a column of dates,
+// are read as the periods they name.
+TEST_F(WorkbookReaderTest, QuarterLabelsAndDateColumnsAreTheirPeriods) {
+  struct Case {
+    Grid grid;
+    const char* period;
+  };
+  WorkbookCell date{WorkbookCell::kNumber, WorkbookCell::kDate, 0, ""};
+  const Case cases[] = {
+      {{{"", "Q1"}, {"'2001Q2", "1"}, {"'2001Q3", "2"}, {"'2001q4", "3"}}, "[2001.2 To 2001.4 #4]"},
+      {{{"", "Q2"}, {"'2001M11", "1"}, {"'2001M12", "2"}, {"'2002M01", "3"}}, "[2001.11 To 2002.1 #12]"},
+      {{{"", "Q3"}, {"2001-10-01", "1"}, {"2002-01-01", "2"}}, "[2001.4 To 2002.1 #4]"},
+      {{{"", "Q4"}, {"2001-12-01", "1"}, {"2002-01-01", "2"}}, "[2001.12 To 2002.1 #12]"},
+      {{{"", "Q5"}, {"2001-01-01", "1"}, {"2002-01-01", "2"}}, "[2001 To 2002]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    const std::string name = c.grid[0][1];
+    store_.books.clear();
+    house_.m_tpCommon.frequency = 1;
+    WorkbookSheet& sheet = Book("q.xls").sheets[0];
+    Fill(sheet, c.grid);
+    // Date cells as the book holds them: a day count shown as a date.
+    for (int r = 1; r < static_cast<int>(c.grid.size()); ++r) {
+      if (c.grid[r][0].size() == 10 && c.grid[r][0][4] == '-') {
+        date.text = c.grid[r][0];
+        sheet.Put(r, 0, date);
+      }
+    }
+    ASSERT_EQ(Load("q.xls"), 1);
+    ASSERT_NE(MatrixOf(name), nullptr);
+    EXPECT_EQ(MatrixOf(name)->labels()->m_TimePeriod.Format(), c.period);
+  }
+}

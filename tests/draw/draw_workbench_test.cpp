@@ -13,7 +13,7 @@
 #include <set>
 
 #include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "draw/logic/DrawingFile.h"
 #include "draw/logic/ModelDiagram.h"
 #include "draw/objects/CDrawDoc.h"

@@ -6,7 +6,7 @@
 
 #include "FindTestSupport.h"
 #include "draw/logic/find/RichTextSearch.h"
-#include "editor/logic/rtf/RtfReader.h"
+#include "services/rtf/RtfReader.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QWebEngineView>
 
 #include "FindGuiSupport.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/WindowInstaller.h"
 #include "draw/html/CMfcieDoc.h"
 #include "draw/html/CMfcieView.h"

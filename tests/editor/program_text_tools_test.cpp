@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/logic/KeywordMatch.h"
+#include "editor/logic/LongestLine.h"
 #include "editor/logic/OutputLocation.h"
 #include "editor/logic/ProgramConversions.h"
 #include "editor/logic/SimulationHelpText.h"
@@ -244,4 +245,16 @@ TEST(TextViewTip, LongScalarTextsBreakBeforeParenthesesAndLongTextsAreCut) {
   wide += "\xE6\x94\xB6\xE5\x85\xA5";
   const std::string cut = ShapeTextViewTip(wide, TipSubject::kOther);
   EXPECT_EQ(cut, std::string(kTextViewTipLimit - 1, 'w') + "\n... ... ...");
+}
+
+TEST(LongestLine, NamesTheFirstLongestLineAndItsLength) {
+  struct Case {
+    std::string_view text;
+    long long line, length;
+  };
+  for (const Case& c : {Case{"", 1, 0}, Case{"ab\nabcd\nabcd\n", 2, 4}, Case{"abc", 1, 3}, Case{"\n\nxy", 3, 2}}) {
+    const LongestLine longest = LongestLineOf(c.text);
+    EXPECT_EQ(longest.line, c.line) << c.text;
+    EXPECT_EQ(longest.length, c.length) << c.text;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,6 +33,8 @@ class ProgramViewTest : public ::testing::Test {
       return 1;
     });
     view->resize(600, 400);
+    view->show();
+    (void)QTest::qWaitForWindowExposed(view);
   }
   ~ProgramViewTest() override {
     delete view;
@@ -39,8 +42,14 @@ class ProgramViewTest : public ::testing::Test {
     SetMessageBoxHook(previousHook);
   }
 
-  // The category the highlighter gave the character at a position.
+  // The category the highlighter gave the character at a position, once
+  // its line is scrolled into sight and painted, as a user sees it.
   int KindAt(int position) const {
+    QTextCursor at(view->document());
+    at.setPosition(position);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + view->cursorRect(at).top());
+    view->viewport()->repaint();
     const QTextBlock block = view->document()->findBlock(position);
     return ProgramHighlighter::KindAt(block, position - block.position());
   }
@@ -303,3 +312,31 @@ TEST_F(ProgramViewTest, TextsOverThreeThousandLinesAreFormattedWhenOpenedAndOnF1
   QTest::qWait(view->m_pViewOptions->w8 * 500 + 200);
   EXPECT_EQ(view->GetPlainText(), "y = 1;\nPrint y;");
 }
+
+namespace {
+
+TEST_F(ProgramViewTest, ALongTextIsColouredWhereItIsShown) {
+  QString text;
+  for (int i = 0; i < 30000; ++i) text += QString("PRINT a%1;\n").arg(i);
+  view->setProgramText(text);
+  auto kindAt = [this](int line) {
+    return ProgramHighlighter::KindAt(view->document()->findBlockByNumber(line), 0);
+  };
+  view->viewport()->repaint();
+  EXPECT_EQ(kindAt(0), kEditKeyword) << "the first screen is coloured";
+  EXPECT_EQ(kindAt(15000), -2) << "a line never shown is not";
+  // Ctrl+End: the end comes on screen coloured.
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  view->viewport()->repaint();
+  EXPECT_EQ(kindAt(29999), kEditKeyword);
+  EXPECT_EQ(kindAt(15000), -2);
+  // A block comment opened at the top reaches the end's colours.
+  view->SetSel(0, 0);
+  QTest::keyClicks(view, "/*");
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  view->viewport()->repaint();
+  EXPECT_EQ(kindAt(29999), kEditBlockComment);
+}
+
+}  // namespace

@@ -8,10 +8,12 @@
 #include <QPaintEngine>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QTextItem>
 
+#include "editor/logic/PageSetupRules.h"
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CWordPadView.h"
 #include "tests/support/FakeWorkbench.h"
@@ -31,9 +33,12 @@ class TextRecordingEngine : public QPaintEngine {
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     if (painter()->hasClipping() && !painter()->clipBoundingRect().contains(at)) return;
     pages.back() << item.text();
+    spans[item.text()] = {at.x(), at.x() + item.width()};
   }
   Type type() const override { return QPaintEngine::User; }
   QList<QStringList> pages{QStringList()};
+  // Where each text was drawn last: its left and right ends.
+  QMap<QString, std::pair<double, double>> spans;
 };
 
 class TextRecordingDevice : public QPaintDevice {
@@ -142,4 +147,21 @@ TEST_F(RichPrintingTest, APageBreakStartsANewPage) {
   ASSERT_EQ(device.engine.pages.size(), 2);
   EXPECT_TRUE(device.engine.pages[1].join(' ').contains("second page"));
   EXPECT_FALSE(device.engine.pages[0].join(' ').contains("second page"));
+}
+
+TEST_F(RichPrintingTest, ALongDateAndThePageNumberDoNotOverlap) {
+  view.m_strPrintDate = QString::fromUtf8("2026年12月18日 星期五 00:18:50 打印于研究室的打印机上");
+  view.m_rectMargin = QMargins(1800, 1440, 5400, 1440);  // a narrow text column
+  view.SetWindowText(Lines(3));
+  TextRecordingDevice device;
+  ASSERT_EQ(view.PaintPages(device, [] { return true; }), 1);
+  const auto& spans = device.engine.spans;
+  double dateEnd = 0;
+  for (auto it = spans.begin(); it != spans.end(); ++it)
+    if (view.m_strPrintDate.contains(it.key())) dateEnd = std::max(dateEnd, it.value().second);
+  ASSERT_TRUE(spans.contains("- 1 -"));
+  EXPECT_GT(spans["- 1 -"].first, dateEnd) << "the number starts after the date ends";
+  // A short date leaves the number centred between the margins.
+  EXPECT_DOUBLE_EQ(FooterNumberX(100, 900, 50, 300, 10), 475);
+  EXPECT_DOUBLE_EQ(FooterNumberX(100, 900, 50, 470, 10), 480);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/logic/rtf/RtfReader.h"
+#include "services/rtf/RtfReader.h"
 
 namespace {
 

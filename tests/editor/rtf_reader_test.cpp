@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "editor/logic/rtf/RtfReader.h"
-#include "editor/logic/rtf/RtfWriter.h"
+#include "services/rtf/RtfReader.h"
+#include "services/rtf/RtfWriter.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/logic/rtf/RtfReader.h"
-#include "editor/logic/rtf/RtfWriter.h"
+#include "services/rtf/RtfReader.h"
+#include "services/rtf/RtfWriter.h"
 #include "editor/richtext/RtfTextDocument.h"
 
 namespace {

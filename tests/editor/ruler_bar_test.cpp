@@ -83,3 +83,26 @@ TEST_F(RulerBarTest, TheCommandShowsAndHidesTheRuler) {
   view.handleCommand(CTabRulerBar::kRulerId);
   EXPECT_TRUE(view.IsRulerShown());
 }
+
+TEST_F(RulerBarTest, ASecondDragOfTheBoxMovesBothMarksAgain) {
+  view.SetSel(0, 0);
+  ruler->SyncFromView();
+  auto dragBoxTo = [this](int twips) {
+    const RulerModel::Box box = ruler->model().MarkBox(RulerModel::kLeftIndentBox);
+    const QPoint start(ruler->originX() + box.x + box.width / 2, CTabRulerBar::kTopBorder + box.y + 2);
+    QTest::mousePress(ruler, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(At(twips, box.y + 2)), ruler->mapToGlobal(QPointF(At(twips, box.y + 2))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ruler, &move);
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, At(twips, box.y + 2));
+  };
+  for (int twips : {720, 1440}) {
+    dragBoxTo(twips);
+    // The marks the ruler shows afterwards, read back from the paragraph.
+    EXPECT_EQ(ruler->model().position(RulerModel::kLeftIndentBox), twips);
+    EXPECT_EQ(ruler->model().position(RulerModel::kFirstLineIndent), twips) << "the first line moved along";
+    const ParaFormatRecord pf = view.GetParaFormatSelection();
+    EXPECT_EQ(pf.dxStartIndent, twips);
+    EXPECT_EQ(pf.dxOffset, 0);
+  }
+}

@@ -34,8 +34,13 @@ TEST(TextLookup, WordsEndAtDelimitersAndReachTwentyCharacters) {
   EXPECT_EQ(left, 2);
   EXPECT_EQ(right, 8);
   EXPECT_EQ(Word(text, 15, left, right), u"CPI");
-  for (char16_t c : std::u16string(u" \n\r\t!\"%&'()=-~\\{[}]*+><,:/;@")) EXPECT_TRUE(IsWordDelimiter(c)) << int(c);
+  for (char16_t c : std::u16string(u" \n\r\t!\"%&'()=-~\\{[}]*+><,:/;@\u2028\u2029\uFFFC"))
+    EXPECT_TRUE(IsWordDelimiter(c)) << int(c);
   EXPECT_FALSE(IsWordDelimiter(u'国'));
+  // A name at a line start of rich text, after a chart: cut out alone.
+  const std::u16string rich = u"chart\uFFFC2.55\u2029m = 1";
+  EXPECT_EQ(Word(rich, 11, left, right), u"m");
+  EXPECT_EQ(Word(rich, 7, left, right), u"2.55");
   const std::u16string thirty(30, u'a');
   EXPECT_EQ(Word(thirty, 15, left, right).size(), 30u);
   const std::u16string long50(50, u'a');
@@ -126,6 +131,9 @@ TEST_F(TextViewLookupTest, TheWordUnderTheMouse) {
   CVariable* v = FindVariableUnderMouse(view.get(), 0);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->GetName(), "GDP");
+  MouseAt(15);
+  EXPECT_EQ(GetTextUnderMouse(view.get(), hit, true), "short") << "a word at a line start stands alone";
+  EXPECT_EQ(hit.start, 14);
   // Far right of the short last line: no word.
   QTextCursor end(view->document());
   end.setPosition(19);

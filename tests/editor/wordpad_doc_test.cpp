@@ -15,6 +15,7 @@
 #include "editor/richtext/CWordPadDoc.h"
 #include "editor/richtext/CWordPadView.h"
 #include "tests/support/FakeWorkbench.h"
+#include "tests/support/office_convert.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ class WordPadDocTest : public ::testing::Test {
   QTemporaryDir dir;
   QStringList messages;
   MessageBoxHook previousHook;
+};
+
+// A save prompt that answers with a chosen name.
+class SaveNameWorkbench : public FakeWorkbench {
+ public:
+  QString chosen;
+  bool PromptForSaveName(const Document& doc, int& type, QString& name, bool& saveAs, const QString& proposal,
+                         bool replace) override {
+    if (!saveAs) return FakeWorkbench::PromptForSaveName(doc, type, name, saveAs, proposal, replace);
+    name = chosen;
+    return !name.isEmpty();
+  }
 };
 
 }  // namespace
@@ -119,8 +132,26 @@ TEST_F(WordPadDocTest, PlainTextKeepsItsLineEndsAndProgramFilesBecomePlainText) 
   CWordPadView gbView(&gb);
   ASSERT_TRUE(gb.OnOpenDocument(Path("gb.txt")));
   EXPECT_EQ(gbView.GetPlainText(), QString::fromUtf8("中文\n"));
+  gbView.SetSel(0, 0);
+  gbView.ReplaceSel(QString::fromUtf8("国"));
   ASSERT_TRUE(gb.DoSave(Path("gb.txt"), true));
-  EXPECT_EQ(Read("gb.txt"), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n")) << "saved as UTF-8, CR LF kept";
+  EXPECT_EQ(Read("gb.txt"), QByteArray("\xB9\xFA\xD6\xD0\xCE\xC4\r\n")) << "saved as GB18030, CR LF kept";
+  ASSERT_TRUE(gb.DoSave(Path("gb-copy.txt"), false));
+  EXPECT_EQ(Read("gb-copy.txt"), Read("gb.txt")) << "a copy keeps the encoding too";
+  // A character GB18030 has no bytes for (a private-use one) is refused
+  // by name, and the file stays as it was.
+  const QByteArray before = Read("gb.txt");
+  gbView.ReplaceSel(QString(QChar(0xE78D)));
+  EXPECT_FALSE(gb.DoSave(Path("gb.txt"), true));
+  EXPECT_EQ(Read("gb.txt"), before);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("GB18030") && messages[0].contains(QChar(0xE78D))) << messages[0].toStdString();
+}
+
+TEST(PlainTextFile, Gb18030HoldsWhatItCanAndNamesWhatItCannot) {
+  EXPECT_EQ(FirstCharacterOutsideGb18030("x = 1; \xE4\xB8\xAD\xF0\x9F\x98\x80"), "");
+  EXPECT_EQ(FirstCharacterOutsideGb18030("a\xE4\xB8\xAD\xEE\x9E\x8D b"), "\xEE\x9E\x8D");
+  EXPECT_EQ(EncodePlainTextFile("\xE4\xB8\xAD\n", LineEnding::kCrLf, false, true), "\xD6\xD0\r\n");
 }
 
 TEST_F(WordPadDocTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
@@ -152,6 +183,66 @@ TEST_F(WordPadDocTest, WordDocumentsAreRefusedWithTheReason) {
   EXPECT_EQ(Read("letter.DOC"), QByteArray("not a word document"));
 }
 
+// A Word document made by the word processor opens as its text; no save
+// writes program text over it or over any file that held no program text
+// when it was opened, and its text saves to the new file the user names.
+TEST_F(WordPadDocTest, FilesWithoutProgramTextAreNeverWrittenOver) {
+  if (office::Program().isEmpty()) GTEST_SKIP() << "no office suite to make the Word document";
+  Write("prog.txt", "x = 1;\ny = x * 2;\n");
+  QString why;
+  ASSERT_TRUE(office::Convert({Path("prog.txt")}, "docx", dir.path(), why)) << why.toStdString();
+  const QByteArray original = Read("prog.docx");
+  ASSERT_TRUE(original.startsWith("PK"));
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  ASSERT_TRUE(doc.OnOpenDocument(Path("prog.docx")));
+  EXPECT_EQ(view.GetPlainText().trimmed(), QString("x = 1;\ny = x * 2;"));
+  view.SetSel(0, 0);
+  view.ReplaceSel("z = 3;\n");
+  EXPECT_FALSE(doc.DoFileSave()) << "Ctrl+S asks for a new name; without one nothing is written";
+  EXPECT_TRUE(messages.isEmpty());
+  {
+    SaveNameWorkbench choosing;
+    choosing.chosen = Path("prog.docx");
+    EXPECT_FALSE(doc.DoFileSave()) << "the Word document itself is refused as the new name";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("prog.docx")) << messages[0].toStdString();
+  }
+  EXPECT_EQ(Read("prog.docx"), original);
+  ASSERT_TRUE(doc.DoSave(Path("prog.rtf"), true));
+  EXPECT_TRUE(Read("prog.rtf").startsWith("{\\rtf1"));
+  EXPECT_EQ(doc.GetPathName(), Path("prog.rtf"));
+  EXPECT_EQ(doc.m_nFileKind, 4);
+  view.ReplaceSel("w = 4;\n");
+  EXPECT_TRUE(doc.DoFileSave()) << "the new file is the document's own";
+  EXPECT_EQ(Read("prog.docx"), original);
+
+  // Bytes that are no text, under a program's name, and the same bytes of
+  // a Word document under a text file's name.
+  messages.clear();
+  Write("data.txt", QByteArray("\x01\0\0\0a\x01\0\0", 8));
+  QFile::copy(Path("prog.docx"), Path("renamed.txt"));
+  for (const char* name : {"data.txt", "renamed.txt"}) {
+    CWordPadDoc other;
+    CWordPadView otherView(&other);
+    const QByteArray before = Read(name);
+    ASSERT_TRUE(other.OnOpenDocument(Path(name))) << name;
+    otherView.ReplaceSel("x");
+    EXPECT_FALSE(other.DoFileSave()) << name;
+    EXPECT_EQ(Read(name), before) << name;
+  }
+  EXPECT_TRUE(messages.isEmpty());
+
+  // The older binary format is refused with the reason.
+  messages.clear();
+  Write("old.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
+  CWordPadDoc old;
+  CWordPadView oldView(&old);
+  EXPECT_FALSE(old.OnOpenDocument(Path("old.doc")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("97-2003")) << messages[0].toStdString();
+}
+
 TEST_F(WordPadDocTest, ADamagedRichTextFileOpensNothing) {
   Write("cut.rtf", "{\\rtf1\\ansi half a file\\par {\\b unfinished");
   CWordPadDoc doc;
@@ -166,4 +257,17 @@ TEST_F(WordPadDocTest, ADamagedRichTextFileOpensNothing) {
   EXPECT_FALSE(doc.OnOpenDocument(Path("missing.txt")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("missing.txt"));
+}
+
+TEST_F(WordPadDocTest, ALineTooLongToLayOutOpensNothingAndSaysWhichLine) {
+  // Ten megabytes of NUL bytes are one line; a window would lay it out for
+  // minutes in gigabytes.
+  Write("zeros.txt", "x = 1;\n" + QByteArray(10 << 20, '\0'));
+  CWordPadDoc doc;
+  CWordPadView view(&doc);
+  EXPECT_FALSE(doc.OnOpenDocument(Path("zeros.txt")));
+  EXPECT_TRUE(view.GetPlainText().isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("zeros.txt") && messages[0].contains(QString::fromUtf8("第 2 行")))
+      << messages[0].toStdString();
 }

@@ -239,23 +239,31 @@ TEST_F(NonlinearEstimationTest, SeriesLikelihoodSumsOverItsPeriod) {
 // it, and that cut copy is a temporary of the statement; the definitions the
 // estimators run again at every step (x here) are assignments, which freed
 // the statement's temporaries, the dependent series among them, and the
-// next step read freed memory. The fit of y = 1..10 against x = 1..10.
+// next step read freed memory. So did a dependent series defined by a
+// statement that appears in its own model: running its definition again
+// gave it a new value and freed the one read. The fits of y = 1..10
+// against x = 1..10 and of x against its own lag.
 TEST_F(NonlinearEstimationTest, DefinitionsRunDuringAnEstimateKeepItsData) {
   const std::string data =
       "Option Time = [1990 To 1999];\nx = Time - 1989;\n"
       "LOADDATA y\n1 2 3 4 5 6 7 8 9 10 11\nEND LOADDATA;\nPARAM b1, b2;\nb1 = 1;\nb2 = 0.5;\n";
-  const char* const statements[] = {
-      "RUN e LSQ y = b1 + b2 * x;",
-      "RUN e ML -Sum((y - b1 - b2 * x)^2);",
+  struct Case {
+    const char* statement;
+    double b1, b2;
   };
-  for (const char* statement : statements) {
-    SCOPED_TRACE(statement);
+  const Case cases[] = {
+      {"RUN e LSQ y = b1 + b2 * x;", 0, 1},
+      {"RUN e ML -Sum((y - b1 - b2 * x)^2);", 0, 1},
+      {"RUN e LSQ x = b1 + b2 * x(-1);", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
     SetUp();
-    Run(data + statement + "\n");
+    Run(data + c.statement + "\n");
     const CRegressEquation* e = Equation("e");
     ASSERT_NE(e, nullptr);
-    EXPECT_NEAR(e->m_pB->data()[0], 0, 1e-6);
-    EXPECT_NEAR(e->m_pB->data()[1], 1, 1e-6);
+    EXPECT_NEAR(e->m_pB->data()[0], c.b1, 1e-6);
+    EXPECT_NEAR(e->m_pB->data()[1], c.b2, 1e-6);
     TearDown();
   }
 }

@@ -167,3 +167,32 @@ TEST_F(TableStatementsTest, AWholeAssignmentDropsTheOldTableFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// An operation that fails halfway (operands already made, the result partly
+// built) reports its error and leaves its operands and a compound target as
+// they were (a whole assignment has dropped its target first); the tables
+// made for it go with the failed statement (the leak checker of the
+// sanitizer build sees any that stays).
+TEST_F(TableStatementsTest, AnOperationThatFailsHalfwayLeavesTheTablesAsTheyWere) {
+  const std::vector<ErrorCase> cases = {
+      {"LET u -= t, t;", "size of two matrices is not compatible"},
+      {"LET u = (t, t) + t;", "size of two matrices is not compatible"},
+      {"LET u = -(t, t) * (t : t);", "size of two matrices is not compatible"},
+      {"LET u = m1 - t;", "size of two matrices is not compatible"},
+      {"LET u = (t, t) : t;", "4 cols in table t is not equal to 2 cols in table t"},
+      {"LET u = (t, t) + bk[9];", "Index (9) of child table is more than the total tables (1)"},
+  };
+  const std::string start = std::string(kSheetFromM) + "TABLE2D u; LET u = t * 10;";
+  for (const ErrorCase& c : cases) {
+    SetUp();
+    EXPECT_EQ(RunError(start + c.statements), c.message) << c.statements;
+    if (std::string(c.statements).starts_with("LET u -="))
+      EXPECT_EQ(SheetValues("u"), (std::vector<double>{10, 20, 30, 40, 50, 60, 70, 80}));
+    EXPECT_EQ(SheetValues("t"), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8})) << c.statements;
+    EXPECT_EQ(SheetValues("bk.m"), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8})) << c.statements;
+  }
+}
+
+}  // namespace

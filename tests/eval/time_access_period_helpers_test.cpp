@@ -42,6 +42,10 @@ TEST(PeriodPositions, FirstPointIndexAndLastPointOffset) {
   EXPECT_EQ(EndPointOffset({1990, 1, 2000, 1, 1}, {1995, 1, 1998, 1, 1}), -1);
   EXPECT_EQ(EndPointOffset({1990, 1, 2000, 1, 1}, {1995, 1, 2002, 1, 1}), 3);
   EXPECT_EQ(TimePeriod(-1, 1, -1, 1, 0).GetPointCount(), 1);
+  // Years a program may write that lie past 32-bit offsets are held at the
+  // ends of the range, which every caller refuses as outside its data.
+  EXPECT_EQ(TimePointIndex({-2147483647, 4, 1990, 1, 4}, {2147483645, 1, 2147483645, 1, 4}), INT32_MAX);
+  EXPECT_EQ(EndPointOffset({1990, 1, 2147483647, 1, 1}, {-2147483647, 1, -2147483647, 1, 1}), INT32_MIN);
   EXPECT_EQ(AbsValue(-2.5), 2.5);
   EXPECT_EQ(AbsValue(3.0), 3.0);
 }

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/docs/CSetDoc.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "tests/support/gui_fixture.h"

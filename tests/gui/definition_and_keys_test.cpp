@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/application/AppInputRules.h"
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/NameAtCursor.h"
 #include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
 

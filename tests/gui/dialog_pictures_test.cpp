@@ -14,7 +14,7 @@
 #include "app/controls/CTreePropertySheet.h"
 #include "app/options/OptionsSheets.h"
 #include "app/ui/CDataFileDlg.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
 #include "app/ui/CNewDocumentDlg.h"
 #include "app/ui/CGraphDataPage.h"

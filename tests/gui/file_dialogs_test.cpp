@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -64,6 +67,40 @@ TEST(OpenFileDialog, RemembersTheOpenAsChoice) {
   EXPECT_EQ(afterTxt.checked, (std::array<bool, 4>{{false, true, false, false}}));
   // The radio checked at closing is remembered, also after Cancel.
   EXPECT_EQ(openKind, 1);
+}
+
+TEST(OpenFileDialog, ATypedNameOfAnExistingFileCanBeOpenedUnderAnyFilter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath("prog.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x = 1;\n");
+  file.close();
+  int openKind = 0;  // the project filter, which hides prog.txt
+  CFileDlg dialog(true, QString(), QString(), kOpenFilters, openKind);
+  dialog.setDirectory(dir.path());
+  bool typedMissing = true, typedExisting = false;
+  QStringList chosen;
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* open = buttons->button(QDialogButtonBox::Open);
+    QTest::keyClicks(name, "nothere.txt");
+    QApplication::processEvents();
+    typedMissing = open->isEnabled();
+    name->clear();
+    QTest::keyClicks(name, "prog.txt");
+    QApplication::processEvents();
+    typedExisting = open->isEnabled();
+    QTest::mouseClick(open, Qt::LeftButton);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+  EXPECT_FALSE(typedMissing);
+  EXPECT_TRUE(typedExisting);
+  EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath("prog.txt")});
 }
 
 TEST(OpenFileDialog, TypeChangesAndRadioClicks) {

@@ -13,8 +13,8 @@
 #include <QToolBar>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/Document.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/Document.h"
+#include "app/shell/DocumentManager.h"
 #include "app/docs/CSetDoc.h"
 #include "tests/support/gui_fixture.h"
 #include "host/ProcessState.h"
@@ -175,7 +175,7 @@ TEST_F(MainFrameTest, PanesAreFoundByKind) {
 }
 
 TEST_F(MainFrameTest, TitleNamesTheProject) {
-  EXPECT_EQ(frame->windowTitle(), "Corbelline - ");
+  EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("Corbelline - 无题工程"));
   app->GetProjectDoc()->SetPathName("/work/Model.cbp");
   app->GetProjectDoc()->SetModifiedFlag(true);
   EXPECT_EQ(frame->windowTitle(), "Corbelline - Model.cbp*");

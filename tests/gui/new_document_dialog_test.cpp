@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/docs/Document.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/Document.h"
+#include "app/shell/DocumentManager.h"
 #include "app/ui/CNewDocumentDlg.h"
 #include "tests/support/gui_fixture.h"
 
@@ -75,7 +75,7 @@ TEST(PromptFilters, TemplatesInSlotOrderWithoutTheRegressionWindowThenChartsAndA
   CDocManager manager;
   const QStringList all = manager.PromptFilters();
   EXPECT_EQ(all, (QStringList{QString::fromUtf8("工程文件 (*.cbp)"),
-                              QString::fromUtf8("数据文件 (*.xls *txt *.rtf *.cbd)"),
+                              QString::fromUtf8("数据文件 (*.xls *.txt *.rtf *.cbd)"),
                               QString::fromUtf8("程序文件 (*.txt *.rtf)"), all[3], all[4],
                               QString::fromUtf8("HTML 文件 (*.htm *.html *.mht)"), "Graph (*.oc2)",
                               "All Files (*)"}));

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "app/commands/Cmd.h"
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "app/logic/DocumentRouting.h"
 #include "app/shell/Workbench.h"
 #include "tests/support/gui_fixture.h"

@@ -367,7 +367,10 @@ TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoF
     if (!Process().stoppedEnvironment || Process().stopCommand != -1) return;
     if (++ticks < 6) return;  // the run log settles while the run waits
     paused = true;
-    programShown = frame->mdiArea()->activeSubWindow() == view->parentWidget();
+    // The window in front: the active one, or the last active while a
+    // progress dialog that came and went leaves the frame unactivated
+    // (as the offscreen platform, which has no window manager, does).
+    programShown = frame->mdiArea()->currentSubWindow() == view->parentWidget();
     outputDrawn = output->updatesEnabled();
     // The lines printed before the stop are laid out: the run log scrolls
     // over them.

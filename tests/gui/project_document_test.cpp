@@ -135,7 +135,10 @@ TEST_F(ProjectDocumentTest, TheArchiveFormOpensToo) {
   boxes.clear();
   EXPECT_FALSE(project().OnOpenDocument(folder + "bad.cbp"));
   EXPECT_FALSE(boxes.isEmpty());
-  EXPECT_FALSE(project().IsProjectOpen());
+  // A file that does not read as a project leaves the open one as it was.
+  EXPECT_TRUE(project().IsProjectOpen());
+  EXPECT_EQ(project().GetPathName(), folder + "old.cbp");
+  EXPECT_EQ(Scalar("GDP"), 1);
 }
 
 TEST_F(ProjectDocumentTest, AFailedLoadLeavesTheProjectEmpty) {

@@ -92,6 +92,28 @@ TEST(SameNameDialog, ALongMessageIsCutNotGrown) {
   EXPECT_EQ(longSize, shortSize);
 }
 
+TEST(SameNameDialog, TheOldAndNewSourcesAreNotCutAtTheRight) {
+  MemoryProfile profile;
+  CSameNameDlg dialog(profile);
+  // String 7041 as the load fills it.
+  dialog.m_strMessage = QString::fromUtf8(
+      "同名变量名已经存在: GDP\n\n  旧\n    文件: /home/user/economy/accounts 2024.cbd\t"
+      "    时间: 1990Q1-2024Q4\n\n  新\n    文件: /home/user/economy/revised accounts.txt\t"
+      "    时间: 1995Q1-2025Q2");
+  RunDialog(dialog, [](CSameNameDlg& d) {
+    QLabel* label = d.messageLabel();
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000),
+                                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                                           d.m_strMessage);
+    EXPECT_GE(label->contentsRect().width(), needed.width());
+    EXPECT_GE(label->contentsRect().height(), needed.height());
+    // The answers stay beside the message, inside the dialog.
+    EXPECT_LE(d.answerButton(2)->geometry().right(), d.width());
+    EXPECT_GE(d.answerButton(2)->geometry().left(), label->geometry().right());
+    d.done(7);
+  });
+}
+
 class SameNameLoadTest : public WorkbenchTest {};
 
 TEST_F(SameNameLoadTest, ALoadAsksTheWorkbenchAndFollowsTheAnswer) {

@@ -167,6 +167,31 @@ TEST_F(ScannerTest, StringsAndNamesKeepTheirText) {
   }
 }
 
+// Every Unicode space separates tokens as a blank does, at a line start,
+// between tokens, in a run with blanks and next to a name, and counts as one
+// character of the line; other characters beyond ASCII stay in names.
+TEST_F(ScannerTest, UnicodeSpacesAreWhiteSpace) {
+  const char* spaces[] = {"\u00A0", "\u1680", "\u2000", "\u2006", "\u200A", "\u202F",
+                          "\u205F", "\u3000", "\uFEFF"};
+  ResetTokenPosition();
+  const std::vector<Scanned> plain = Scan("  y =  x *  2;\n PRINT y;");
+  for (const char* space : spaces) {
+    const std::string u = space;
+    ResetTokenPosition();
+    const std::vector<Scanned> s = Scan(u + " y" + u + "=" + u + u + "x *" + u + " 2;\n" + u + "PRINT" + u + "y;");
+    ASSERT_EQ(s.size(), plain.size()) << u;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      EXPECT_EQ(s[i].code, plain[i].code) << u << " token " << i;
+      EXPECT_EQ(s[i].text, plain[i].text) << u << " token " << i;
+      EXPECT_EQ(s[i].location.startChar, plain[i].location.startChar) << u << " token " << i;
+    }
+  }
+  const std::vector<Scanned> names = Scan("a\u2010b \u00B7c");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].text, "a\u2010b");
+  EXPECT_EQ(names[1].text, "\u00B7c");
+}
+
 TEST_F(ScannerTest, EveryKeyWordReachesTheParserAsItsToken) {
   for (const KeywordRow* row = KeywordTable(); row->spelling; ++row) {
     SCOPED_TRACE(row->spelling);

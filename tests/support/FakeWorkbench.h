@@ -48,6 +48,7 @@ class FakeWorkbench : public IWorkbench {
     if (index >= 0 && index < 3) outputs[static_cast<std::size_t>(index)].reset(edit);
   }
   void SetStatusText(const QString& text) override { statusText = text; }
+  QString StatusText() override { return statusText; }
   Document* OpenFile(const QString& path) override {
     openedFiles << path;
     return nullptr;

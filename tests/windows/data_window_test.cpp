@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "app/ui/MessageBox.h"
 #include "datafile/BinaryDataFile.h"
@@ -31,6 +32,7 @@
 #include "matrix/Variable.h"
 #include "tests/support/FakeWorkbench.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/xlrd_sheet.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataDoc.h"
 #include "windows/data/CDataFrame.h"
@@ -72,6 +74,33 @@ class DataWindowTest : public ::testing::Test {
     for (CDataFrame* frame : CDataFrame::AllFrames()) delete frame;
   }
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+  // A new data window showing the series A, B and Q over the periods given
+  // (values from 1, 11 and 21 on), under the data window's titles, saved
+  // through Save As under path.
+  void SaveSeriesAs(const QString& path, const TimePeriod& a, const TimePeriod& b, const TimePeriod& q) {
+    auto* doc = qobject_cast<CDataDoc*>(OpenDataDocument(nullptr, QString()));
+    ASSERT_TRUE(doc);
+    std::vector<CVariable*> variables;
+    for (const auto& [name, period, base] :
+         {std::tuple<const char*, const TimePeriod&, double>{"A", a, 1}, {"B", b, 11}, {"Q", q, 21}}) {
+      auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
+      for (int r = 0; r < m->rows(); ++r) m->data()[r] = base + r;
+      m->labels()->m_TimePeriod = period;
+      m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
+      CVariable* v = shownData.CreateVariable(name, tok::MATRIX_NAME);
+      CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+      variables.push_back(v);
+    }
+    const std::vector<std::string> titles{"名称", "注释"};
+    ASSERT_EQ(doc->Frame()->m_pSheet->ShowVariables(variables, &titles, false), 1);
+    CDataDoc::promptWorkbook = [path](CDataDoc&, CDataDoc::WorkbookChoice& choice) {
+      choice.path = path;
+      return true;
+    };
+    ASSERT_TRUE(doc->DoSave(QString(), true)) << (messages.isEmpty() ? "" : messages.last().toStdString());
+  }
+  CSymbolHouse shownData;
 
   // A book of two sheets: a dated series block and a note sheet.
   QString WriteBook(const char* name) {
@@ -254,6 +283,44 @@ TEST_F(DataWindowTest, SaveWritesTheWindowsOwnGridAndReportsAFailedWrite) {
   // A cancelled prompt writes nothing.
   CDataDoc::promptWorkbook = [](CDataDoc&, CDataDoc::WorkbookChoice&) { return false; };
   EXPECT_FALSE(second->DoSave(QString(), true));
+}
+
+// Series of different spans and frequencies in the grid, saved under a
+// binary data file's name: a binary data file of the series, each over its
+// own period, never workbook bytes under that name.
+TEST_F(DataWindowTest, ASaveNamedAsBinaryDataWritesBinaryData) {
+  const QString path = Path("grid.cbd");
+  ASSERT_NO_FATAL_FAILURE(
+      SaveSeriesAs(path, TimePeriod(1990, 1, 1997, 1, 1), TimePeriod(1994, 1, 1997, 1, 1), TimePeriod(1991, 2, 1992, 3, 4)));
+  CSymbolHouse back;
+  SameNameFlags flags;
+  ASSERT_EQ(LoadBinaryDataFile(back, path.toStdString(), flags), 1);
+  for (const auto& [name, period, first] : {std::tuple<const char*, const char*, double>{"A", "[1990 To 1997]", 1},
+                                            {"B", "[1994 To 1997]", 11},
+                                            {"Q", "[1991.2 To 1992.3 #4]", 21}}) {
+    CVariable* v = back.GetVariable(name);
+    ASSERT_TRUE(v && v->GetMatrix()) << name;
+    EXPECT_EQ(v->GetMatrix()->labels()->m_TimePeriod.Format(), period) << name;
+    EXPECT_EQ(v->GetMatrix()->data()[0], first) << name;
+  }
+}
+
+// The book the grid saves, as another program's reader sees it: each
+// series over its own periods with the cells outside them empty, and the
+// quarterly series in a block of its own under its quarters.
+TEST_F(DataWindowTest, ASavedBookHoldsEachSeriesOverItsOwnPeriodsOnly) {
+  if (PythonWithXlrd().isEmpty()) GTEST_SKIP() << "no python3 with xlrd";
+  const QString path = Path("spans.xls");
+  ASSERT_NO_FATAL_FAILURE(
+      SaveSeriesAs(path, TimePeriod(1990, 1, 1993, 1, 1), TimePeriod(1992, 1, 1993, 1, 1), TimePeriod(1991, 2, 1991, 4, 4)));
+  QString problem;
+  const QStringList rows = ReadSheetWithXlrd(path, 0, &problem);
+  ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+  const QString shown = rows.join(" | ");
+  EXPECT_FALSE(shown.contains("0.0")) << shown.toStdString();
+  for (const char* row : {"\tA\tB", "1990\t1.0\t", "1991\t2.0\t", "1992\t3.0\t11.0", "1993\t4.0\t12.0", "more_data\t\t",
+                          "\tQ\t", "1991.2\t21.0\t", "1991.4\t23.0\t"})
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << " in " << shown.toStdString();
 }
 
 TEST_F(DataWindowTest, AnotherWindowsFormsSaveThroughADocumentOfTheirOwn) {

@@ -8,8 +8,8 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "editor/logic/rtf/RtfReader.h"
-#include "editor/logic/rtf/RtfWriter.h"
+#include "services/rtf/RtfReader.h"
+#include "services/rtf/RtfWriter.h"
 #include "editor/richtext/RtfTextDocument.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"

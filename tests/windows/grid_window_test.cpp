@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "../support/screenshot.h"
-#include "app/frame/InfoTipSource.h"
+#include "app/shell/InfoTipSource.h"
 #include "app/ui/MessageBox.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "matrix/Matrix.h"

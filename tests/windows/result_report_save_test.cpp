@@ -2,47 +2,14 @@
 // into a workbook that an independent reader (python3 with xlrd) reads
 // back with the reported numbers: on the sheet asked for, transposed when
 // asked, and the sheet number checked.
-#include <QProcess>
-#include <QStandardPaths>
-
 #include "../support/result_run_fixture.h"
+#include "../support/xlrd_sheet.h"
 #include <QPlainTextEdit>
 
 #include "app/frame/CMainFrame.h"
 #include "windows/result/CResultView.h"
 
 namespace {
-
-// A python3 that has xlrd (the one on the path may be another than the
-// system's), or empty.
-QString PythonWithXlrd() {
-  for (const QString& candidate : {QStandardPaths::findExecutable("python3"), QString("/usr/bin/python3")})
-    if (!candidate.isEmpty()) {
-      QProcess probe;
-      probe.start(candidate, {"-c", "import xlrd"});
-      if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-        return candidate;
-    }
-  return {};
-}
-
-// The cells of a sheet as xlrd reads them, one line per row, cells joined
-// by tabs (numbers as Python prints floats); rows without a value (the
-// report's empty row between two statements) are left out.
-QStringList ReadSheetWithXlrd(const QString& path, int sheet, QString* problem) {
-  const QString python = PythonWithXlrd();
-  QProcess process;
-  process.start(python, {"-c",
-                         "import sys, xlrd\n"
-                         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(int(sys.argv[2]))\n"
-                         "for r in range(s.nrows):\n"
-                         "    v = s.row_values(r)\n"
-                         "    if any(x != '' for x in v): print('\\t'.join(str(x) for x in v))\n",
-                         path, QString::number(sheet)});
-  process.waitForFinished(20000);
-  if (process.exitCode() != 0) *problem = QString::fromUtf8(process.readAllStandardError());
-  return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 TEST_F(ResultRunTest, SavedataReportWritesTheReportGridThatAReaderReadsBack) {
   if (PythonWithXlrd().isEmpty()) GTEST_SKIP() << "no python3 with xlrd";

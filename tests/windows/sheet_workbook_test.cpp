@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "datafile/workbook/WorkbookKit.h"
+#include "host/Host.h"
+#include "host/RecordingHost.h"
+#include "datafile/workbook/WorkbookReader.h"
+#include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
 #include "windows/logic/SheetCells.h"
+#include "windows/logic/SheetLayout.h"
 #include "windows/logic/SheetWorkbook.h"
 
 namespace {
@@ -94,3 +104,79 @@ TEST_F(SheetWorkbookTest, AnExistingBookKeepsItsOtherSheets) {
 }
 
 }  // namespace
+
+// Series of different spans shown side by side hold no value outside
+// their own period: those cells stay empty in the grid and in the book it
+// saves; a series of another frequency is a block of its own below them.
+// The book loads each series over its own period again, in either
+// direction of the grid.
+TEST_F(SheetWorkbookTest, SeriesSideBySideKeepTheirOwnPeriods) {
+  for (const bool rowWise : {false, true}) {
+    SCOPED_TRACE(rowWise ? "time across" : "time down");
+    store.books.clear();
+    CSymbolHouse data;
+    auto add = [&](const char* name, int first, int last, double base) {
+      const int rows = last - first + 1;
+      auto m = std::make_unique<Matrix>(rows, 1);
+      for (int r = 0; r < rows; ++r) m->data()[r] = base + r;
+      m->labels()->m_TimePeriod = TimePeriod(first, 1, last, 1, 1);
+      m->labels()->m_ColumnTexts = {std::string(name) + "\n"};
+      CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
+      CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+      return v;
+    };
+    CVariable* a = add("A", 1990, 1994, 1);
+    CVariable* b = add("B", 1992, 1994, 11);
+    // A quarterly series beside them: a block of its own.
+    auto q = std::make_unique<Matrix>(6, 1);
+    for (int r = 0; r < 6; ++r) q->data()[r] = 21 + r;
+    q->labels()->m_TimePeriod = TimePeriod(1991, 2, 1992, 3, 4);
+    q->labels()->m_ColumnTexts = {"Q\n"};
+    CVariable* c = data.CreateVariable("Q", tok::MATRIX_NAME);
+    CSymbolHouse::KeepVariableMatrix(std::move(q), c);
+    SheetCells cells;
+    SheetLayout layout(cells);
+    layout.settings.rowWise = rowWise;
+    // The data window's titles: the name, then one attribute line.
+    const std::vector<std::string> titles{"名称", "注释"};
+    ASSERT_EQ(layout.ShowVariables({a, c, b}, &titles, false), 1);
+    ASSERT_NE(SaveSheetToWorkbook(cells, "w.xls", false, 0), 0);
+    CSymbolHouse back;
+    WorkbookSameNameFlags flags;
+    ASSERT_EQ(LoadExcelDataFile(back, "w.xls", flags), 1);
+    for (const auto& [name, period, count] :
+         {std::tuple<const char*, const char*, int>{"A", "[1990 To 1994]", 5}, {"B", "[1992 To 1994]", 3},
+          {"Q", "[1991.2 To 1992.3 #4]", 6}}) {
+      CVariable* v = back.GetVariable(name);
+      ASSERT_NE(v, nullptr) << name;
+      ASSERT_NE(v->GetMatrix(), nullptr) << name;
+      EXPECT_EQ(v->GetMatrix()->labels()->m_TimePeriod.Format(), period) << name;
+      EXPECT_EQ(v->GetMatrix()->rows(), count) << name;
+      EXPECT_EQ(v->GetMatrix()->data()[0], std::string(name) == "A" ? 1 : std::string(name) == "B" ? 11 : 21) << name;
+    }
+  }
+}
+
+// Series of one frequency whose periods do not meet cannot be shown over
+// their common period: the user is told which and why, and nothing is
+// shown.
+TEST_F(SheetWorkbookTest, SeriesWithoutACommonPeriodAreRefusedByName) {
+  RecordingHost host;
+  ScopedHost scoped(host);
+  CSymbolHouse data;
+  std::vector<CVariable*> vars;
+  for (const auto& [name, first] : {std::pair<const char*, int>{"EARLY", 1990}, {"LATE", 2001}}) {
+    auto m = std::make_unique<Matrix>(3, 1);
+    m->labels()->m_TimePeriod = TimePeriod(first, 1, first + 2, 1, 1);
+    CVariable* v = data.CreateVariable(name, tok::MATRIX_NAME);
+    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+    vars.push_back(v);
+  }
+  SheetCells cells;
+  SheetLayout layout(cells);
+  EXPECT_EQ(layout.ShowVariables(vars, nullptr, true), 0);
+  const std::vector<std::string> boxes = host.CallsTo("MessageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("LATE [2001 To 2003] and EARLY [1990 To 1992] have no period in common"), std::string::npos)
+      << boxes[0];
+}

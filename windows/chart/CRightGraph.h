@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/logic/OptionRecords.h"
 #include "windows/chart/CChart2D.h"
 #include "windows/logic/ChartFill.h"
@@ -26,9 +27,11 @@ class QMenu;
 
 inline constexpr int kTipChartId = 11001;
 
-class CRightGraph : public CChart2D, public DataDisplayPane {
+class CRightGraph : public CChart2D, public DataDisplayPane, public NameAtCursorSource {
   Q_OBJECT
  public:
+  // Go to definition: the chart's header title.
+  QString nameAtCursor(QString*) const override { return GetHeaderText(); }
   CRightGraph(int controlId, QWidget* parent);
   ~CRightGraph() override;
 

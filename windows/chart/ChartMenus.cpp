@@ -59,6 +59,19 @@ std::vector<CommandMenuItem> ChartItemCommands() {
   };
 }
 
+std::vector<CommandMenuItem> EmbeddedChartMenu() {
+  std::vector<CommandMenuItem> items = ChartItemCommands();
+  for (CommandMenuItem item : std::vector<CommandMenuItem>{{0, nullptr},
+                                                          {33040, "更新数据(&U)"},
+                                                          {20016, "属性设定(&T)..."},
+                                                          {0, nullptr},
+                                                          {57635, "剪切(&T)"},
+                                                          {57634, "复制(&C)"},
+                                                          {57637, "粘贴(&P)"}})
+    items.push_back(std::move(item));
+  return items;
+}
+
 std::vector<CommandMenuItem> ChartContextMenu(int submenu) {
   std::vector<CommandMenuItem> items;
   if (submenu == 1) {

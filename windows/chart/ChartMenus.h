@@ -9,5 +9,8 @@
 std::vector<CommandMenuItem> ChartContextMenu(int submenu);
 // Chart types, 3-D, Y from 0, titles, legend, labels and legend place.
 std::vector<CommandMenuItem> ChartItemCommands();
+// The context menu of a chart selected in rich text: its items, update
+// data, properties and the edit commands.
+std::vector<CommandMenuItem> EmbeddedChartMenu();
 // The text of a regression output command (32980-32988).
 const char* RegressionOutputText(int command);

@@ -29,6 +29,7 @@
 #include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/data/DataWindowText.h"
+#include "windows/logic/data/GridBinaryData.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr int kSaveAsTitle = 61441;
 constexpr int kSaveCopyAsTitle = 61444;
 constexpr int kWorkbookFormat = 2;
 constexpr int kNumbrookFormat = 3;
+
+const char* const kBinaryDataFilter = "Data (*.cbd)";
 
 // Why the chart step after a workbook save cannot run here.
 const char* const kChartStepTip =
@@ -131,7 +134,10 @@ bool CDataDoc::PromptForWorkbook(WorkbookChoice& choice) {
     // offered disabled, with the reason as its tip.
     CDataFileDlg dialog(false, choice.transpose, false, false, ProbeWorkbookForSaving(choice.path.toStdString()), 11,
                         Workbench().MainWindow());
-    dialog.setNameFilters({"Excel File (*.xls)"});
+    // The data kinds the grid can be written as, in the order of the data
+    // dialog's kinds (a binary data file, a workbook); the workbook first.
+    dialog.setNameFilters({QString::fromUtf8(kBinaryDataFilter), "Excel File (*.xls)"});
+    dialog.selectNameFilter("Excel File (*.xls)");
     dialog.selectFile(choice.path);
     dialog.chartBox()->setToolTip(QString::fromUtf8(kChartStepTip));
     ok = dialog.DoModal() == QDialog::Accepted && !dialog.fileName().isEmpty();
@@ -139,10 +145,11 @@ bool CDataDoc::PromptForWorkbook(WorkbookChoice& choice) {
       choice.path = dialog.fileName();
       choice.transpose = dialog.m_bTranspose;
       choice.sheet = std::max(0, dialog.m_nChosenSheet);
+      choice.binaryData = dialog.selectedNameFilter() == QString::fromUtf8(kBinaryDataFilter);
     }
   }
   if (!ok) return false;
-  if (QFileInfo(choice.path).suffix().isEmpty()) choice.path += ".xls";
+  if (QFileInfo(choice.path).suffix().isEmpty()) choice.path += choice.binaryData ? ".cbd" : ".xls";
   m_bExcelTranspose = choice.transpose ? 1 : 0;
   m_bExcelChart = 0;
   return true;
@@ -166,9 +173,14 @@ bool CDataDoc::DoSave(const QString& path, bool replace) {
     return false;
   }
   if (m_nSaveFormat != kWorkbookFormat) return false;
-  // The book is extended with the sheet, never removed first: the other
-  // sheets of an existing book stay.
-  if (!SaveSheetToWorkbook(choice.path, choice.transpose, choice.sheet)) return false;
+  if (GetDocumentKind(choice.path.toStdString()) == kDocBinaryData) {
+    // A binary data file holds the grid's variables, never workbook bytes.
+    if (!SaveSheetAsBinaryData(choice.path)) return false;
+  } else if (!SaveSheetToWorkbook(choice.path, choice.transpose, choice.sheet)) {
+    // The book is extended with the sheet, never removed first: the other
+    // sheets of an existing book stay.
+    return false;
+  }
   Workbench().AddToRecentFileList(m_nRecentList, choice.path);
   if (replace) {
     SetPathName(choice.path);
@@ -193,6 +205,14 @@ bool CDataDoc::SaveSheetToWorkbook(const QString& path, bool transpose, int shee
     return false;
   }
   return true;
+}
+
+bool CDataDoc::SaveSheetAsBinaryData(const QString& path) {
+  CRightSheet* grid = Sheet();
+  std::string reason = "the window has no grid";
+  if (grid && SaveCellsAsBinaryData(grid->Cells(), path.toStdString(), reason)) return true;
+  ShowMessageBox(Str(kSaveErrorString) + path + "\n" + QString::fromStdString(reason), kIconExclamation);
+  return false;
 }
 
 bool CDataDoc::SaveChartAs(CRightGraph* chart) {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 
 class CDataFrame;
 class CRightGraph;
@@ -59,6 +59,8 @@ class CDataDoc : public Document {
   bool SaveChartAs(CRightGraph* chart);
   // Writes the grid into a workbook; a failure is reported with the path.
   bool SaveSheetToWorkbook(const QString& path, bool transpose, int sheet);
+  // The grid's variables as a binary data file; a failure says why.
+  bool SaveSheetAsBinaryData(const QString& path);
   // 10038: the grid's data become project variables (through a workbook
   // in a temporary folder of its own).
   bool OnRegisterShownData();
@@ -77,6 +79,7 @@ class CDataDoc : public Document {
     bool transpose = false;
     bool chart = false;
     int sheet = 0;
+    bool binaryData = false;  // the binary data kind was chosen
   };
   static std::function<bool(CDataDoc& doc, WorkbookChoice& choice)> promptWorkbook;
   // The chart-file prompt (Save As title, chart files); false when cancelled.

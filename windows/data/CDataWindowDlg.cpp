@@ -15,7 +15,7 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
-#include "app/frame/ProgressService.h"
+#include "app/shell/Progress.h"
 #include "app/shell/Workbench.h"
 #include "datafile/InsertVariables.h"
 #include "lang/LanguageScanner.h"
@@ -208,7 +208,7 @@ int CDataWindowDlg::OnRegister() {
   // way it ends.
   struct ProgressCloser {
     ~ProgressCloser() {
-      if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+      if (IProgress* progress = Workbench().Progress()) progress->CloseProgressDialog();
       Workbench().SetStatusText(QString());
     }
   } closeProgress;

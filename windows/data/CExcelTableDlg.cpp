@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/RunResults.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/commands/CommandTarget.h"
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/DataWindowPanes.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"

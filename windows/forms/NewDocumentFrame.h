@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 
 // The running names of a family's untitled documents: the template's
 // name for new documents (the fallback when it has none) and a number

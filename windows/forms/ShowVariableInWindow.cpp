@@ -1,6 +1,6 @@
 #include "windows/forms/ShowVariableInWindow.h"
 
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
 #include "app/shell/Workbench.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"

@@ -7,7 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/frame/InfoTipSource.h"
+#include "app/shell/InfoTipSource.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/WaitCursor.h"

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
-#include "app/frame/SheetAndGraph.h"
+#include "app/shell/DataDisplayPane.h"
+#include "app/shell/NameAtCursor.h"
 #include "app/logic/OptionRecords.h"
 #include "windows/grid/CSpreadSheet.h"
 #include "windows/logic/SheetLayout.h"
@@ -31,9 +32,15 @@ struct CommandMenuItem;
 // Control ids of grids in forms.
 inline constexpr int kGridControlId = 99006;
 
-class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandTarget {
+class CRightSheet : public CSpreadSheet, public DataDisplayPane, public CommandTarget, public NameAtCursorSource {
   Q_OBJECT
  public:
+  // Go to definition: the active cell's text, from its last blank on.
+  QString nameAtCursor(QString*) const override {
+    QString text = GetActiveCellText();
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return text.mid(text.lastIndexOf(' ') + 1);
+  }
   explicit CRightSheet(int controlId = kGridControlId, QWidget* parent = nullptr);
   ~CRightSheet() override;
 

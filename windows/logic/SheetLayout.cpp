@@ -187,8 +187,10 @@ int SheetLayout::ShowColumnWise(const Matrix& m, const std::vector<std::string>&
     if (dated && k >= 1 && k < static_cast<int>(t.size())) m_cells.SetText(1, row, t[static_cast<std::size_t>(k)]);
   }
 
-  for (int j = 1; j <= C; ++j)
+  for (int j = 1; j <= C; ++j) {
     m_cells.SetNumbers(j + 1, o + H + 1, m.data() + static_cast<std::ptrdiff_t>(j - 1) * R, R);
+    ClearOutsideSpan(j, R, o, H);
+  }
 
   const MatrixLabels* labels = m.labels();
   m_cells.ReserveRows(1, o + H + R);
@@ -244,6 +246,19 @@ void SheetLayout::AddGrowthColumns(const Matrix& m) {
   }
 }
 
+void SheetLayout::ClearOutsideSpan(int j, int rows, int o, int H) {
+  if (j < 1 || j > static_cast<int>(m_valueSpans.size())) return;
+  const auto [first, last] = m_valueSpans[static_cast<std::size_t>(j - 1)];
+  // The value cell of matrix row i: down the column, or across the row.
+  auto block = [&](int from, int to) {
+    if (from > to) return;
+    m_cells.ClearBlock(settings.rowWise ? CellBlock{H + from, o + j + 1, H + to, o + j + 1}
+                                        : CellBlock{j + 1, o + H + from, j + 1, o + H + to});
+  };
+  block(1, std::min(first - 1, rows));
+  block(std::max(last + 1, 1), rows);
+}
+
 int SheetLayout::ShowRowWise(const Matrix& m, const std::vector<std::string>& t, bool dated, int nameRow, int H) {
   const int R = m.rows(), C = m.cols(), o = m_nOutputRow;
   const int fields = H - nameRow;
@@ -266,6 +281,7 @@ int SheetLayout::ShowRowWise(const Matrix& m, const std::vector<std::string>& t,
   for (int j = 1; j <= C; ++j) {
     const double* column = m.data() + static_cast<std::ptrdiff_t>(j - 1) * R;
     for (int i = 1; i <= R; ++i) m_cells.SetNumber(H + i, o + j + 1, column[i - 1]);
+    ClearOutsideSpan(j, R, o, H);
   }
   const MatrixLabels* labels = m.labels();
   if (dated) {
@@ -305,6 +321,54 @@ std::unique_ptr<Matrix> CutToCommonPeriod(const Matrix* m, const SheetSettings& 
   return CutMatrixByTime(m, settings.commonPeriod);
 }
 
+// The rows of a dated matrix of several variables side by side that hold
+// each variable's own values: a variable whose period is shorter than the
+// matrix's has none outside it. Empty when the matrix is one variable's, is
+// not dated or its columns are not the variables' in order.
+std::vector<std::pair<int, int>> ValueSpans(const std::vector<CVariable*>& vars, const Matrix& shown) {
+  std::vector<std::pair<int, int>> spans;
+  if (!IsDated(shown)) return spans;
+  const TimePeriod& period = shown.labels()->m_TimePeriod;
+  for (const CVariable* var : vars) {
+    if (!var || !var->HasValue() || !IsMatrixKind(var->m_nKind)) continue;
+    const Matrix* m = var->GetMatrix();
+    if (!m || !m->IsValid()) continue;
+    if (&shown == m || !IsDated(*m) || m->labels()->m_TimePeriod.frequency != period.frequency) return {};
+    const TimePeriod& own = m->labels()->m_TimePeriod;
+    const std::int64_t first = TimePointRow(period, own.startYear, own.startSub);
+    const std::int64_t last = TimePointRow(period, own.endYear, own.endSub);
+    const auto clamp = [&](std::int64_t row) {
+      return static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(row, shown.rows() + 1)));
+    };
+    for (int j = 0; j < m->cols(); ++j) spans.emplace_back(clamp(first), clamp(last));
+  }
+  if (static_cast<int>(spans.size()) != shown.cols()) return {};
+  return spans;
+}
+
+// Dated matrices of unlike frequencies cannot share one period column:
+// they are shown as blocks of one frequency each, in the order the
+// frequencies first come. One group when they agree, or when any variable
+// is not a dated matrix.
+std::vector<std::vector<CVariable*>> GroupsByFrequency(const std::vector<CVariable*>& vars) {
+  std::vector<std::vector<CVariable*>> groups;
+  std::vector<int> frequencies;
+  for (CVariable* var : vars) {
+    if (!var || !var->HasValue() || !IsMatrixKind(var->m_nKind)) return {};
+    const Matrix* m = var->GetMatrix();
+    if (!m || !m->IsValid() || !IsDated(*m)) return {};
+    const int frequency = m->labels()->m_TimePeriod.frequency;
+    const auto at = std::find(frequencies.begin(), frequencies.end(), frequency);
+    if (at == frequencies.end()) {
+      frequencies.push_back(frequency);
+      groups.push_back({var});
+    } else {
+      groups[static_cast<std::size_t>(at - frequencies.begin())].push_back(var);
+    }
+  }
+  return groups;
+}
+
 }  // namespace
 
 int SheetLayout::ShowVariables(const std::vector<CVariable*>& vars, const std::vector<std::string>* titles, bool join,
@@ -327,15 +391,58 @@ int SheetLayout::ShowVariables(const std::vector<CVariable*>& vars, const std::v
     m_pHouse = vars.front() ? vars.front()->m_pOwner : nullptr;
   }
   m_aTraceNodes.clear();
+  const std::vector<std::vector<CVariable*>> groups = format ? std::vector<std::vector<CVariable*>>{}
+                                                             : GroupsByFrequency(vars);
+  if (groups.size() > 1) {
+    if (!ShowFrequencyBlocks(groups, titles, join)) return 0;
+    if (hooks.recentNames) hooks.recentNames(vars);
+    return 1;
+  }
+  const Matrix* shown = nullptr;
+  if (!ShowJoined(vars, titles, join, format, share, shown)) return 0;
+  if (vars.size() == 1 && !IsDated(*shown)) m_cells.SetText(1, m_nOutputRow + 1, vars.front() ? vars.front()->GetName() : "");
+  if (hooks.recentNames) hooks.recentNames(vars);
+  return 1;
+}
+
+int SheetLayout::ShowJoined(const std::vector<CVariable*>& vars, const std::vector<std::string>* titles, bool join,
+                            const std::string* format, int share, const Matrix*& shown) {
   JoinedMatrix joined = MakeMatrixFromVariables(vars, join);
-  const Matrix* shown = joined.matrix;
+  shown = joined.matrix;
   std::unique_ptr<Matrix> cut;
   if (!format) cut = CutToCommonPeriod(shown, settings);
   if (cut) shown = cut.get();
+  m_valueSpans = shown && !format ? ValueSpans(vars, *shown) : std::vector<std::pair<int, int>>();
   const int result = ShowMatrix(shown, titles, format, share);
-  if (!result) return 0;
-  if (vars.size() == 1 && !IsDated(*shown)) m_cells.SetText(1, m_nOutputRow + 1, vars.front() ? vars.front()->GetName() : "");
-  if (hooks.recentNames) hooks.recentNames(vars);
+  m_valueSpans.clear();
+  return result;
+}
+
+int SheetLayout::ShowFrequencyBlocks(const std::vector<std::vector<CVariable*>>& groups,
+                                     const std::vector<std::string>* titles, bool join) {
+  const int firstRow = m_nOutputRow;
+  const bool standalone = m_bStandalone;
+  int columns = 0, shownBlocks = 0;
+  for (const std::vector<CVariable*>& group : groups) {
+    const Matrix* shown = nullptr;
+    if (!ShowJoined(group, titles, join, nullptr, 0, shown)) continue;
+    ++shownBlocks;
+    columns = std::max(columns, m_cells.ColumnCount());
+    // The next block starts below a directive that tells the workbook
+    // reader to go on there, as the system's own stacked blocks do.
+    const int directiveRow = m_cells.RowCount() + 1;
+    m_cells.SetRowCount(directiveRow);
+    m_cells.SetText(1, directiveRow, "more_data");
+    m_nOutputRow = directiveRow;
+    // The blocks below keep the columns of the ones above.
+    m_bStandalone = false;
+  }
+  m_bStandalone = standalone;
+  m_nOutputRow = firstRow;
+  if (!shownBlocks) return 0;
+  // No directive after the last block.
+  m_cells.SetRowCount(m_cells.RowCount() - 1);
+  m_cells.SetColumnCount(std::max(columns, m_cells.ColumnCount()));
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "matrix/TimePeriod.h"
@@ -55,6 +56,11 @@ class SheetLayout {
   CEnvironmentCore* m_pEnvironment = nullptr;  // of the variables shown last
   CSymbolHouse* m_pHouse = nullptr;
   std::vector<const void*> m_aTraceNodes;      // program nodes shown by the trace
+  // While variables are shown side by side: per column of the matrix shown,
+  // the first and last of its rows that hold the variable's own values
+  // (from 1); the cells outside stay empty, as the variable has no value
+  // there. Empty: every row holds a value.
+  std::vector<std::pair<int, int>> m_valueSpans;
 
   // --- what the grid window does around a layout
   struct Hooks {
@@ -113,6 +119,17 @@ class SheetLayout {
   // Sizes the sheet to end at an output cell's row (rows with data below
   // it are kept).
   void EndSheetAtOutputRow(int row);
+  // The variables joined (over their common period, or the union of their
+  // periods) and shown from m_nOutputRow; shown is the matrix laid out.
+  int ShowJoined(const std::vector<CVariable*>& vars, const std::vector<std::string>* titles, bool join,
+                 const std::string* format, int share, const Matrix*& shown);
+  // Groups of one frequency each, one block below the other, a more_data
+  // directive between two blocks.
+  int ShowFrequencyBlocks(const std::vector<std::vector<CVariable*>>& groups, const std::vector<std::string>* titles,
+                          bool join);
+  // Empties the value cells of matrix column j (from 1) outside its rows
+  // first..last (from 1), where m_valueSpans gives them.
+  void ClearOutsideSpan(int j, int rows, int o, int H);
   int ShowColumnWise(const Matrix& m, const std::vector<std::string>& titles, bool dated, int nameRow, int H);
   int ShowRowWise(const Matrix& m, const std::vector<std::string>& titles, bool dated, int nameRow, int H);
   void AddGrowthColumns(const Matrix& m);

@@ -3,9 +3,42 @@
 #include "eval/MatrixJoin.h"
 #include "lang/RunValue.h"
 #include "matrix/Matrix.h"
+#include "matrix/MatrixLabels.h"
 #include "matrix/RaiseError.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
+
+namespace {
+
+// Series of one frequency whose periods do not meet have no common period
+// to be shown over: said with their names and periods, not as a matrix of
+// a negative size.
+void RefuseWithoutCommonPeriod(const std::vector<CVariable*>& variables, const std::vector<Matrix*>& matrices) {
+  const TimePeriod& first = matrices.front()->labels()->m_TimePeriod;
+  if (first.frequency < 1) return;
+  std::size_t latestStart = 0, earliestEnd = 0;
+  for (std::size_t i = 0; i < matrices.size(); ++i) {
+    const TimePeriod& p = matrices[i]->labels()->m_TimePeriod;
+    if (p.frequency != first.frequency) return;
+    const TimePeriod& s = matrices[latestStart]->labels()->m_TimePeriod;
+    const TimePeriod& e = matrices[earliestEnd]->labels()->m_TimePeriod;
+    if (p.startYear > s.startYear || (p.startYear == s.startYear && p.startSub > s.startSub)) latestStart = i;
+    if (p.endYear < e.endYear || (p.endYear == e.endYear && p.endSub < e.endSub)) earliestEnd = i;
+  }
+  const TimePeriod& s = matrices[latestStart]->labels()->m_TimePeriod;
+  const TimePeriod& e = matrices[earliestEnd]->labels()->m_TimePeriod;
+  if (s.startYear < e.endYear || (s.startYear == e.endYear && s.startSub <= e.endSub)) return;
+  auto nameOf = [&](const Matrix* m) {
+    for (const CVariable* v : variables)
+      if (v && v->HasValue() && v->GetMatrix() == m) return v->GetName();
+    return std::string("?");
+  };
+  RaiseError("%s %s and %s %s have no period in common: they cannot be shown together over their common period",
+             nameOf(matrices[latestStart]).c_str(), s.Format().c_str(), nameOf(matrices[earliestEnd]).c_str(),
+             e.Format().c_str());
+}
+
+}  // namespace
 
 JoinedMatrix MakeMatrixFromVariables(const std::vector<CVariable*>& variables, bool byColumns) {
   JoinedMatrix out;
@@ -22,6 +55,7 @@ JoinedMatrix MakeMatrixFromVariables(const std::vector<CVariable*>& variables, b
     return out;
   }
   try {
+    if (byColumns) RefuseWithoutCommonPeriod(variables, matrices);
     RunValue joined = byColumns ? JoinMatricesByColumns(matrices) : JoinVariablesByColumns(matrices);
     if (!joined.GetMatrix()) return out;
     if (joined.IsNewMatrix()) {

@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/docs/CSetDoc.h"
-#include "app/frame/ProgressService.h"
+#include "app/shell/ProjectDocument.h"
+#include "app/shell/Progress.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
@@ -195,7 +195,7 @@ void CRegressForm::SelectMethodOfStatement(const QString& statement) {
 }
 
 void CRegressForm::MergeProjectStatements() {
-  CSetDoc* project = Workbench().Project();
+  ProjectDocument* project = Workbench().Project();
   if (!project) return;
   const QStringList held = ComboItems(m_cbEquation);
   const QStringList merged = FromStd(regression::MergeStatements(ToStd(held), ToStd(project->m_arrEquations)));
@@ -210,7 +210,7 @@ void CRegressForm::RememberStatement(const QString& statement) {
   m_cbEquation->clear();
   m_cbEquation->addItems(items);
   m_cbEquation->setCurrentIndex(0);
-  if (CSetDoc* project = Workbench().Project())
+  if (ProjectDocument* project = Workbench().Project())
     project->m_arrEquations = FromStd(regression::FirstEntries(ToStd(items), Workbench().Options().m_iRecentRegressNum));
 }
 
@@ -245,7 +245,7 @@ void CRegressForm::Execute() {
                        kIconExclamation, this);
       }
     }
-    if (ProgressService* progress = Workbench().Progress()) progress->CloseProgressDialog();
+    if (IProgress* progress = Workbench().Progress()) progress->CloseProgressDialog();
     Workbench().SetStatusText(QString());
   }
   m_bExecuting = false;

@@ -1,7 +1,7 @@
 // The regression windows join the workbench: the regression template opens
 // them (new ones and ".reg" files), and the panes reach the current one's
 // form by its pane kind.
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/WindowInstaller.h"
 #include "windows/regression/RegressionWindows.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/docs/CSetDoc.h"
+#include "app/shell/ProjectDocument.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -142,7 +142,7 @@ bool CResultDoc::DoSave(const QString& path, bool replace) {
     textDocument()->setModified(false);
     SetModifiedFlag(false);
     Workbench().AddToRecentFileList(3, name);
-    if (CSetDoc* project = Workbench().Project()) project->UpdateFileList(name, 3, true);
+    if (ProjectDocument* project = Workbench().Project()) project->UpdateFileList(name, 3, true);
   }
   return true;
 }
@@ -378,7 +378,7 @@ bool CResultDoc::OnOpenDocument(const QString& path) {
   textDocument()->setModified(false);
   SetModifiedFlag(false);
   if (Workbench().OpenNormally()) Workbench().AddToRecentFileList(3, path);
-  if (CSetDoc* project = Workbench().Project()) project->UpdateFileList(path, 3, Workbench().OpenNormally());
+  if (ProjectDocument* project = Workbench().Project()) project->UpdateFileList(path, 3, Workbench().OpenNormally());
   return true;
 }
 

@@ -7,8 +7,8 @@
 #include <QTextCursor>
 
 #include "app/commands/CommandRouter.h"
-#include "app/docs/Document.h"
-#include "app/frame/ProgressService.h"
+#include "app/shell/Document.h"
+#include "app/shell/Progress.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/Str.h"
@@ -217,7 +217,7 @@ void CResultView::FillVariableLists() {
     // (the variables listed so far stay); outside a run only, and the
     // cancel poll not with fast calculation.
     const bool large = count >= kLargeHouse && !Workbench().IsCalculationRunning();
-    ProgressService* progress = large && !Process().options.fastCalculation ? Workbench().Progress() : nullptr;
+    IProgress* progress = large && !Process().options.fastCalculation ? Workbench().Progress() : nullptr;
     for (auto& [key, v] : house->m_mapVariables) {
       if (!v || v->m_iListItem != -1 || !HoldsValueOrIsNamed(v)) continue;
       // Every so many variables, so that a house of 100,000 is not slowed

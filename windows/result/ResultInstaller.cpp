@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/RunResults.h"
 #include "app/shell/WindowInstaller.h"
 #include "app/shell/Workbench.h"

@@ -3,7 +3,7 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 #include "app/shell/Workbench.h"
 #include "windows/forms/NewDocumentFrame.h"
 #include "windows/result/CResultDoc.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/logic/rtf/RtfModel.h"
+#include "services/rtf/RtfModel.h"
 
 std::string RichTextSearchText(const rtf::Document& doc);
 

@@ -1,8 +1,8 @@
-#include "app/docs/DocumentManager.h"
+#include "app/shell/DocumentManager.h"
 
 #include <QFileInfo>
 
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 #include "app/logic/FileTypeTable.h"
 #include "datafile/InsertVariables.h"
 #include "app/ui/MessageBox.h"
@@ -39,16 +39,17 @@ Document* CDocTemplate::OpenDocumentFile(const QString& path) {
 namespace {
 
 // A template's filter as the dialog lists it: its filter name without the
-// pattern it spells out, and the patterns of its extension string
-// (".xls;*txt;*.rtf;*.cbd" gives "*.xls *txt *.rtf *.cbd").
+// pattern it spells out, and the patterns of its extension string, each
+// "*." and the extension (".xls;*txt;*.rtf;*.cbd" gives
+// "*.xls *.txt *.rtf *.cbd": the string's "*txt" lacks its dot).
 QString TemplateFilter(const CDocTemplate& tpl) {
   QString name = tpl.GetDocString(3);
   if (int open = static_cast<int>(name.indexOf('(')); open > 0) name = name.left(open).trimmed();
   QStringList patterns;
   for (QString pattern : tpl.GetDocString(4).split(';', Qt::SkipEmptyParts)) {
     pattern = pattern.trimmed();
-    if (pattern.startsWith('.')) pattern.prepend('*');
-    patterns << pattern;
+    while (pattern.startsWith('*') || pattern.startsWith('.')) pattern.remove(0, 1);
+    if (!pattern.isEmpty()) patterns << "*." + pattern;
   }
   return QString("%1 (%2)").arg(name, patterns.join(' '));
 }

@@ -109,10 +109,6 @@ struct Document {
   // What the reader could not keep exactly (texts for the user); empty for
   // files it read completely.
   std::vector<std::string> notes;
-
-  // The text of the whole document: paragraphs joined by one separator
-  // character each (U+2029), as the editor counts positions.
-  std::u16string PlainText() const;
 };
 
 }  // namespace rtf

@@ -1,4 +1,4 @@
-#include "app/docs/Document.h"
+#include "app/shell/Document.h"
 
 #include <QFileInfo>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/logic/rtf/RtfModel.h"
+#include "services/rtf/RtfModel.h"
 
 namespace rtf {
 

@@ -1,4 +1,4 @@
-#include "editor/logic/rtf/RtfReader.h"
+#include "services/rtf/RtfReader.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/logic/rtf/CodePages.h"
+#include "services/rtf/CodePages.h"
 
 namespace rtf {
 

@@ -6,7 +6,7 @@
 // model.
 #include <string>
 
-#include "editor/logic/rtf/RtfModel.h"
+#include "services/rtf/RtfModel.h"
 
 namespace rtf {
 

@@ -1,4 +1,4 @@
-#include "editor/logic/rtf/RtfWriter.h"
+#include "services/rtf/RtfWriter.h"
 
 #include <map>
 #include <tuple>
@@ -223,6 +223,10 @@ std::string Writer::Build() {
                std::to_string((c >> 8) & 0xFF) + "\\blue" + std::to_string(c & 0xFF) + ";";
     m_out += "}\r\n";
   }
+  // Word processors keep runs of blanks as they stand only in a file that
+  // names its generator; without one, a second blank becomes a six-per-em
+  // space.
+  m_out += "{\\*\\generator Corbelline;}";
   m_out += "\\viewkind4\\uc1";
   m_delimit = true;
 

@@ -1,4 +1,4 @@
-#include "app/frame/NameAtCursor.h"
+#include "app/shell/NameAtCursor.h"
 
 #include <QComboBox>
 #include <QLineEdit>

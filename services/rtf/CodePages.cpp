@@ -1,4 +1,4 @@
-#include "editor/logic/rtf/CodePages.h"
+#include "services/rtf/CodePages.h"
 
 #include <iconv.h>
 
