@@ -1,5 +1,7 @@
 #include "windows/forms/CSSGraphForm.h"
 
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -163,19 +165,13 @@ CSSGraphForm::CSSGraphForm(QWidget* parent) : QWidget(parent) {
 }
 
 CSSGraphForm::~CSSGraphForm() {
-  // The chart goes first, then the grid and the definition edit.
-  delete m_pGraph;
-  m_pGraph = nullptr;
-  // The grid's viewport is destroyed after the grid's own part: the filter
-  // must not look at the grid then.
-  if (m_pSheet) {
-    m_pSheet->viewport()->removeEventFilter(this);
-    m_pSheet->removeEventFilter(this);
-  }
-  delete m_pSheet;
-  m_pSheet = nullptr;
-  delete m_pDefinitionEdit;
-  m_pDefinitionEdit = nullptr;
+  // The chart goes first, then the grid and the definition edit. Each is
+  // let go of before it is deleted: its parts send events to this form's
+  // filter while they are destroyed, and the filter must not look at it
+  // then.
+  delete std::exchange(m_pGraph, nullptr);
+  delete std::exchange(m_pSheet, nullptr);
+  delete std::exchange(m_pDefinitionEdit, nullptr);
 }
 
 // ---------------------------------------------------------------- children
