@@ -35,7 +35,7 @@ class CRightMathView : public CWordPadView, public InfoTipSource, public NameAtC
   ~CRightMathView() override;
 
   // Go to definition: the word at the caret, and the place of the caret as
-  // a definition-line entry (Part 6.105).
+  // a definition-line entry.
   QString nameAtCursor(QString* locationLine) const override;
 
   // Applies the options record of the view's kind: margins from the
