@@ -13,6 +13,7 @@
 #include "host/Host.h"
 #include "host/Utf8Cut.h"
 #include "lang/CurrentEnvironment.h"
+#include "matrix/SymbolHouse.h"
 #include "lang/Environment.h"
 #include "lang/LanguageScanner.h"
 #include "lang/NodeKinds.h"
@@ -113,6 +114,13 @@ void CCrossReference::StoreParse(const std::string& key, std::string_view text, 
 
 void CCrossReference::BuildCrossReference(const std::vector<std::string>& programFiles, CSymbolHouse* project) {
   CrossReferenceModeScope mode;
+  // A parse keeps pointers to the project's variables: once a name of the
+  // project may stand for another variable (or the project is another),
+  // those pointers may be gone and every parse is made again.
+  const std::uint64_t generation = project ? project->NameGeneration() : 0;
+  if (project != m_pParsedProject || generation != m_nParsedGeneration) ForgetParsedFiles();
+  m_pParsedProject = project;
+  m_nParsedGeneration = generation;
   std::vector<std::string> shown;
   for (HostHandle view : Host().ProgramViews()) {
     std::string key = Host().ViewDocumentPath(view);
@@ -131,6 +139,8 @@ void CCrossReference::BuildCrossReference(const std::vector<std::string>& progra
     std::string text;
     if (Host().ReadProgramText(path, text)) StoreParse(path, text, project);
   }
+  // Parsing may itself name new variables of the project.
+  m_nParsedGeneration = project ? project->NameGeneration() : 0;
 }
 
 void CCrossReference::ForgetParsedFile(const std::string& name) {

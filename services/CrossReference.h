@@ -8,6 +8,7 @@
 // Parses are cached: an open window is parsed again only after its text
 // changed, a closed file once. Windows, files and the jump to a definition
 // are reached through the host.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +50,10 @@ class CCrossReference {
  private:
   void StoreParse(const std::string& key, std::string_view text, CSymbolHouse* project);
   std::map<std::string, std::unique_ptr<CEnvironment>> m_parsed;
+  // The project house the parses were made against and its name generation
+  // then: parses keep pointers to the project's variables.
+  const CSymbolHouse* m_pParsedProject = nullptr;
+  std::uint64_t m_nParsedGeneration = 0;
 };
 
 // The tip text of definition lines: from the last line to the first, the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "host/ProcessState.h"
 #include "host/RecordingHost.h"
 #include "lang/CurrentEnvironment.h"
+#include "matrix/Matrix.h"
+#include "matrix/SymbolHouse.h"
+#include "matrix/TokenCodes.h"
+#include "matrix/Variable.h"
 
 namespace {
 
@@ -133,6 +138,31 @@ TEST_F(CrossReferenceTest, ParsesAreCachedAndRenewed) {
 
   xref_.ForgetParsedFiles();
   EXPECT_EQ(xref_.ParseCount(), 0u);
+}
+
+// A parse points at the project's variables it names; once the project
+// drops or replaces one, the parses are made again rather than read through
+// a variable that is gone (the sanitizer build reads freed memory without).
+TEST_F(CrossReferenceTest, ParsesAreMadeAgainWhenTheProjectsNamesChange) {
+  CSymbolHouse project;
+  auto declare = [&] {
+    CVariable* d = project.DeclareVariable("d", tok::MATRIX_NAME);
+    d->StoreValue(VariableValue(static_cast<const void*>(new Matrix(2, 1))));
+    return d;
+  };
+  CVariable* d = declare();
+  files_.push_back(Write("model.txt", "d = d * 2;\nx = d + 1;\n"));
+  EXPECT_EQ(xref_.DefinedNames(files_, &project), (std::set<std::string>{"D", "X"}));
+  EXPECT_EQ(xref_.DefinedNames(files_, &project), (std::set<std::string>{"D", "X"}));
+  EXPECT_EQ(host_.fileReads[files_[0]], 1);
+
+  project.DeleteVariableWithPanes(d);
+  declare();
+  EXPECT_EQ(xref_.DefinedNames(files_, &project), (std::set<std::string>{"D", "X"}));
+  EXPECT_EQ(host_.fileReads[files_[0]], 2);
+  std::vector<std::string> lines;
+  EXPECT_TRUE(xref_.CollectDefinitionLines("d", files_, &project, lines));
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(CrossReferenceTest, ATextThatDoesNotParseKeepsWhatCameBefore) {
