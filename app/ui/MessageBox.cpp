@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "host/HostTypes.h"
 
@@ -22,7 +23,11 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 
 int ShowMessageBox(const QString& text, int style, QWidget* parent) {
   if (Hook()) return Hook()(text, style);
-  QMessageBox box(parent ? parent : QApplication::activeWindow());
+  // The box lives on the heap: a window that goes while the box is up (its
+  // event loop runs everything else) deletes its children, and a box on
+  // the stack would then be deleted twice.
+  QPointer<QMessageBox> guard = new QMessageBox(parent ? parent : QApplication::activeWindow());
+  QMessageBox& box = *guard;
   box.setWindowTitle(QApplication::applicationDisplayName());
   box.setText(text);
   switch (style & 0xF0) {
@@ -40,7 +45,11 @@ int ShowMessageBox(const QString& text, int style, QWidget* parent) {
     case kBoxYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
-  switch (box.exec()) {
+  const int answer = box.exec();
+  // With its owner gone the question has no answer: nothing goes ahead.
+  if (!guard) return kAnswerCancel;
+  delete guard.data();
+  switch (answer) {
     case QMessageBox::Cancel: return kAnswerCancel;
     case QMessageBox::Yes: return kAnswerYes;
     case QMessageBox::No: return kAnswerNo;

@@ -1,12 +1,14 @@
 // Page margins, recent projects, the item chooser and the chart data page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "app/ui/CRecentProjectsDlg.h"
 #include "app/ui/CSelectItemsDlg.h"
 #include "app/ui/MessageBox.h"
+#include "host/HostTypes.h"
 #include "host/ProcessState.h"
 
 namespace {
@@ -182,6 +185,24 @@ TEST_F(SmallDialogTest, ChartDataPage) {
   EXPECT_EQ(fixed.m_strText, "Y = A + B");
   EXPECT_EQ(fixed.m_strReportFormat, "1980");
   EXPECT_EQ(fixed.m_nRatio, 3u);
+}
+
+// A window that goes while its question is up (a close or a project change
+// arriving in the box's event loop) takes the box with it; the question
+// then counts as cancelled and nothing is deleted twice.
+TEST_F(SmallDialogTest, AQuestionWhoseWindowGoesCountsAsCancelled) {
+  SetMessageBoxHook(nullptr);
+  auto* window = new QWidget;
+  window->show();
+  QTimer::singleShot(50, [window] { delete window; });
+  QPointer<QWidget> left;
+  QTimer::singleShot(5000, [&left] {
+    if ((left = QApplication::activeModalWidget())) left->close();
+  });
+  EXPECT_EQ(ShowMessageBox(QString::fromUtf8("是否保存对 程序文件1 的更改？"), kBoxYesNoCancel, window),
+            kAnswerCancel);
+  EXPECT_TRUE(left.isNull());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
