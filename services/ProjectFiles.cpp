@@ -19,9 +19,9 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 }
 
 // Lines of a file read in text mode: each with its line feed when it had
-// one; a carriage return before the line feed is dropped, and so is a
-// byte-order mark at the start of a line (an editor that saved the listing,
-// or listings joined into one file), which is no part of a path or header.
+// one; a carriage return before the line feed is dropped, and so are the
+// byte-order marks at the start of a line (an editor that saved the
+// listing, or listings joined into one file), no part of a path or header.
 class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
@@ -32,7 +32,7 @@ class LineReader {
     if (!hasEnd) end = bytes_.size();
     std::string_view text = bytes_.substr(pos_, end - pos_);
     if (hasEnd && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     line.assign(text);
     if (hasEnd) line += '\n';
     pos_ = hasEnd ? end + 1 : end;

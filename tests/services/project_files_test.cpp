@@ -60,6 +60,7 @@ TEST(ProjectListing, SectionsEndAtEmptyLinesAndAtTheNextHeader) {
       {"missing empty line", "[Data File]\nd.cbd\n[Program File]\np.txt\n[Result File]\nr.cbr\n", {"d.cbd"},
        {"p.txt"}, {"r.cbr"}, ""},
       {"byte-order mark", "\xEF\xBB\xBF[Data File]\r\nd.cbd\r\n", {"d.cbd"}, {}, {}, "[Program File]"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Data File]\r\nd.cbd\r\n", {"d.cbd"}, {}, {}, "[Program File]"},
       // Listings joined into one file: the second one's mark and header are
       // no paths.
       {"joined listings", "[Data File]\nd.cbd\n\xEF\xBB\xBF\n\xEF\xBB\xBF[Program File]\np.txt\n\n[Result File]\n",
