@@ -251,7 +251,8 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
     weightNode = dependent->child2.node();
     dependent = dependent->child1.node();
   }
-  Matrix* y = RunMatrixOf(env, dependent);
+  Matrix* const read = RunMatrixOf(env, dependent);
+  Matrix* y = read;
   if (!y) return false;
   if (!IsDated(y)) {
     // Undated data are numbered from 1 to N.
@@ -273,7 +274,8 @@ bool PrepareModelRegression(CEnvironment& env, ProgramNode* statement, std::int3
   // must match the dependent series'.
   if (IsDated(out.weights)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.weights), 1);
   if (IsDated(out.instruments)) sample = GetCommonTimePeriod(sample, PeriodOf(*out.instruments), 1);
-  out.y = EstimationCopy(env, y, sample);
+  // An undated series is a copy of its own already.
+  out.y = y == read ? EstimationCopy(env, y, sample) : CutTo(env, y, sample);
   out.weights = EstimationCopy(env, out.weights, sample);
   out.instruments = EstimationCopy(env, out.instruments, sample);
 
