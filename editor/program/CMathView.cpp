@@ -25,6 +25,8 @@
 #include "editor/program/CKeywordPopupDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/LargeTextView.h"
+#include "editor/richtext/CFindReplaceDlg.h"
 #include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "host/ProcessState.h"
@@ -140,7 +142,12 @@ bool CMathView::IsBusy() const {
 
 // ---------------------------------------------------------------- ProgramTextView
 
-QString CMathView::programText() const { return GetWindowText(); }
+QString CMathView::programText() const {
+  if (!m_pLargeView) return GetWindowText();
+  // Lines end with CR LF, as the rich-text document gives its text.
+  QString text = QString::fromStdU16String(m_pLargeView->Store().Text());
+  return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
 
 void CMathView::setProgramText(const QString& text) {
   // The whole text is coloured once, after it is in and corrected.
@@ -523,7 +530,7 @@ void CMathView::OnConvertText(int id) {
 
 // ---------------------------------------------------------------- commands
 
-bool CMathView::handleCommand(int id) {
+bool CMathView::HandleProgramCommand(int id) {
   switch (id) {
     case 10049: OnCompile(); return true;
     case 10075: OnRun(true); return true;
@@ -543,7 +550,7 @@ bool CMathView::handleCommand(int id) {
   }
 }
 
-bool CMathView::updateCommand(int id, CommandState& state) {
+bool CMathView::UpdateProgramCommand(int id, CommandState& state) {
   const bool idle = !IsBusy() && !AnyRunUnderWay();
   switch (id) {
     case 10049:
@@ -571,4 +578,192 @@ bool CMathView::updateCommand(int id, CommandState& state) {
       return true;
     default: return CRightMathView::updateCommand(id, state);
   }
+}
+
+// ---------------------------------------------------------------- a large program text
+
+namespace {
+
+enum : int { kFind = 1166, kReplace = 57636, kRepeat = 57638 };
+
+// The commands of the view that work on a large text as on any: compile,
+// run and continue, open with the default program, find and replace.
+bool KeptForLargeText(int id) {
+  switch (id) {
+    case 10049:
+    case 10075:
+    case 10076:
+    case 10056:
+    case kFind:
+    case kReplace:
+    case kRepeat: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool CMathView::handleCommand(int id) {
+  if (m_pLargeView) {
+    if (m_pLargeView->handleCommand(id)) return true;
+    if (id == kFind || id == kReplace) {
+      CFindReplaceDlg::Show(this, id == kReplace, m_pLargeView->HasSelection() ? m_pLargeView->SelectedText() : m_strFind);
+      return true;
+    }
+    if (!KeptForLargeText(id)) {
+      // Disabled (see updateCommand): taken, and nothing done.
+      CommandState state;
+      return UpdateProgramCommand(id, state);
+    }
+  }
+  return HandleProgramCommand(id);
+}
+
+bool CMathView::updateCommand(int id, CommandState& state) {
+  if (m_pLargeView) {
+    if (m_pLargeView->updateCommand(id, state)) return true;
+    if (!KeptForLargeText(id)) {
+      // The view's commands of rich text (formats, objects, printing) and
+      // of line marks have nothing to work on in a large text.
+      if (!UpdateProgramCommand(id, state)) return false;
+      state.enabled = false;
+      state.checked = false;
+      return true;
+    }
+  }
+  return UpdateProgramCommand(id, state);
+}
+
+void CMathView::OnDocumentLoaded(int kind) {
+  CRightMathView::OnDocumentLoaded(kind);
+  ShowLargeText();
+}
+
+void CMathView::ShowLargeText() {
+  TextLineStore* store = GetDocument() ? GetDocument()->LargeText() : nullptr;
+  if (!store) return;
+  if (m_pLargeView) {
+    m_pLargeView->TextReplaced();
+    return;
+  }
+  const qreal tabStop = m_pViewOptions && m_pViewOptions->w4 > 0 ? m_pViewOptions->w4 * logicalDpiX() / 25.4 : 0;
+  m_pLargeView = new LargeTextView(*store, document()->defaultFont(), tabStop, this);
+  m_pLargeView->SetCategoryColors(Highlighter()->CategoryColors());
+  QPalette colours = m_pLargeView->palette();
+  colours.setColor(QPalette::Base, BackgroundColor());
+  m_pLargeView->setPalette(colours);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_pLargeView->setGeometry(rect());
+  setFocusProxy(m_pLargeView);
+  m_pLargeView->show();
+  m_pLargeView->raise();
+  connect(m_pLargeView, &LargeTextView::textChanged, this, [this] {
+    if (CWordPadDoc* doc = GetDocument(); doc && doc->LargeText()) doc->SetModifiedFlag(doc->LargeText()->IsModified());
+    setParseAgainMark();
+  });
+  connect(m_pLargeView, &LargeTextView::selectionChanged, this, &CMathView::ShowLargeTextStatus);
+}
+
+void CMathView::ShowLargeTextStatus() {
+  if (!m_pLargeView || !m_pLargeView->hasFocus()) return;
+  const TextLineStore& store = m_pLargeView->Store();
+  const int a = m_pLargeView->SelectionStart(), b = m_pLargeView->SelectionEnd();
+  SelectionLineInfo info;
+  info.start = a;
+  info.end = b;
+  info.lineCount = store.LineCount();
+  info.firstLine = store.LineOf(a);
+  info.startColumn = a - store.LineStart(info.firstLine);
+  // A selection that ends at a line's start does not reach into that line.
+  const int lastLine = b > a && b == store.LineStart(store.LineOf(b)) ? store.LineOf(b) - 1 : store.LineOf(b);
+  info.lines = std::max(1, lastLine - info.firstLine + 1);
+  info.breaks = store.LineOf(b) - info.firstLine;
+  info.endColumn = info.lines == 1 && info.breaks == 0 ? b - store.LineStart(info.firstLine)
+                                                        : std::min(b, store.LineEnd(lastLine)) - store.LineStart(lastLine);
+  info.linesBelow = info.lineCount - info.lines - info.firstLine;
+  Workbench().SetStatusPane1Text(LineColumnText(info));
+}
+
+void CMathView::resizeEvent(QResizeEvent* event) {
+  CRightMathView::resizeEvent(event);
+  if (m_pLargeView) m_pLargeView->setGeometry(rect());
+}
+
+QVector<quint16>* CMathView::LineMarks(LineMarkKind kind) {
+  return m_pLargeView ? nullptr : CRightMathView::LineMarks(kind);
+}
+
+void CMathView::showCharPosition(int position) {
+  if (m_pLargeView)
+    m_pLargeView->SetSelection(position, position, true);
+  else
+    ShowCharPosition(position);
+}
+
+int CMathView::selectionStart() const {
+  return m_pLargeView ? m_pLargeView->SelectionStart() : CRightMathView::selectionStart();
+}
+
+int CMathView::selectionEnd() const {
+  return m_pLargeView ? m_pLargeView->SelectionEnd() : CRightMathView::selectionEnd();
+}
+
+void CMathView::setSelectionRange(int start, int end) {
+  if (m_pLargeView)
+    m_pLargeView->SetSelection(start, end);
+  else
+    CRightMathView::setSelectionRange(start, end);
+}
+
+bool CMathView::FindText(const QString& text, bool matchCase, bool wholeWord) {
+  if (!m_pLargeView) return CRightMathView::FindText(text, matchCase, wholeWord);
+  if (text.isEmpty()) return false;
+  m_strFind = text;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  Workbench().AddTextHistory(0, text);
+  Workbench().SetFindOptions(matchCase, wholeWord);
+  return m_pLargeView->FindNext(text, matchCase, wholeWord);
+}
+
+bool CMathView::OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord,
+                             const QString& replace) {
+  if (!m_pLargeView) return CRightMathView::OnReplaceSel(find, next, matchCase, wholeWord, replace);
+  m_nReplaceCount = -1;
+  m_strFind = find;
+  m_strReplace = replace;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  const QString selected = m_pLargeView->SelectedText();
+  if (m_pLargeView->HasSelection() && selected.size() == find.size() &&
+      selected.compare(find, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+    m_pLargeView->ReplaceSelection(replace);
+  if (!next) return true;
+  if (FindText(find, matchCase, wholeWord)) return true;
+  OnTextNotFound(find);
+  return false;
+}
+
+int CMathView::OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) {
+  if (!m_pLargeView) return CRightMathView::OnReplaceAll(find, replace, matchCase, wholeWord);
+  if (find.isEmpty()) return 0;
+  m_strFind = find;
+  m_strReplace = replace;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  WaitCursor wait;
+  const TextLineStore& store = m_pLargeView->Store();
+  // A selection across lines is the scope; anything else the whole text.
+  const bool wholeText = store.LineOf(m_pLargeView->SelectionStart()) == store.LineOf(m_pLargeView->SelectionEnd());
+  m_nReplaceCount = m_pLargeView->ReplaceAll(find, replace, matchCase, wholeWord, wholeText);
+  const int count = m_nReplaceCount;
+  if (!m_bQuietReplace) {
+    if (wholeText || count == 0)
+      OnTextNotFound(find);
+    else
+      OnTextNotFoundInSelection(find, count);
+  }
+  m_nReplaceCount = -1;
+  return count;
 }
