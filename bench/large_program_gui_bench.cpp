@@ -1,5 +1,6 @@
 // A large program opened in the workbench as a user opens it: a file of
-// short assignment lines (1 MB and 10 MB) opened through the document
+// short assignment lines (200 KB, just under the size from which a
+// program window keeps its text in a line store, 1 MB and 10 MB) opened through the document
 // manager into a shown program window, the caret taken to its end with
 // Ctrl+End, one character typed there and twenty pages up, each painted;
 // and a file of NUL bytes
@@ -89,7 +90,7 @@ void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 }
 
 void OpenLargeProgram(benchmark::State& state) {
-  const qint64 bytes = state.range(0) << 20;
+  const qint64 bytes = state.range(0) << 10;
   const bool nul = state.range(1) != 0;
   QTemporaryDir dir;
   const QString path = WriteProgram(dir, bytes, nul);
@@ -148,10 +149,11 @@ void OpenLargeProgram(benchmark::State& state) {
   state.SetLabel(nul ? "NUL bytes" : large ? "x = 1; lines, line store" : "x = 1; lines, rich text");
 }
 BENCHMARK(OpenLargeProgram)
-    ->Args({1, 0})
-    ->Args({10, 0})
-    ->Args({10, 1})
-    ->Args({100, 1})
+    ->Args({200, 0})  // kilobytes: 29,257 lines, just under the line store's 30,000
+    ->Args({1024, 0})
+    ->Args({10240, 0})
+    ->Args({10240, 1})
+    ->Args({102400, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

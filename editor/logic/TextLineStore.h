@@ -96,9 +96,10 @@ class TextLineStore {
 };
 
 // Whether a program window keeps a text (UTF-8, lines ended by '\n') in a
-// line store rather than a rich-text document: from this many lines or
-// bytes on, a rich-text document takes seconds to open and a visible pause
-// per keystroke.
-inline constexpr int kLargeTextLines = 50000;
+// line store rather than a rich-text document: a rich-text document's
+// keystroke at the end of the text costs about 1 ms per thousand lines (its
+// opening about 4 ms), so from this many lines or bytes on a keystroke
+// would make a visible pause.
+inline constexpr int kLargeTextLines = 30000;
 inline constexpr std::size_t kLargeTextBytes = 2u << 20;
 bool IsLargeProgramText(std::string_view text);

@@ -175,3 +175,21 @@ TEST(TextLineStore, FindAndReplaceAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLineStore, WhichProgramTextsCountAsLarge) {
+  struct Case {
+    std::string text;
+    bool large;
+  } cases[] = {
+      {std::string(kLargeTextLines - 2, '\n'), false},
+      {std::string(kLargeTextLines - 1, '\n'), true},  // the lines after the last break count
+      {std::string(kLargeTextBytes - 1, 'x'), false},
+      {std::string(kLargeTextBytes, 'x'), true},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLargeProgramText(c.text), c.large) << c.text.size();
+}
+
+}  // namespace

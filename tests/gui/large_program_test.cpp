@@ -1,0 +1,202 @@
+// A program too large for the rich-text document, driven from the keys of
+// the main window in a freshly started workbench: it opens in the view of
+// large texts, Ctrl+End and typing add text at its end, Ctrl+S writes the
+// file with its line ends and nothing else changed, Ctrl+Z undoes back to
+// the saved text, F5 runs the window's text into a result window, the
+// status bar tells line and column, find and replace all work on it, and
+// the commands of rich text are disabled.
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWindow>
+
+#include "../support/gui_fixture.h"
+#include "../support/screenshot.h"
+#include "app/commands/CommandRouter.h"
+#include "editor/program/CMathView.h"
+#include "editor/program/COutputEdit.h"
+#include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/LargeTextView.h"
+#include "editor/richtext/CWordPadDoc.h"
+#include "windows/result/CResultFrame.h"
+#include "windows/result/CResultView.h"
+
+namespace {
+
+class LargeProgramTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    m_previousHook = CRunConfirmDlg::SetHook([](CRunConfirmDlg&) { return QDialog::Accepted; });
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_NE(frame->windowHandle(), nullptr);
+  }
+  void TearDown() override {
+    CRunConfirmDlg::SetHook(m_previousHook);
+    boxAnswer = kAnswerNo;  // nothing more is saved
+    WorkbenchTest::TearDown();
+  }
+
+  // A key as the platform delivers it to the main window.
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (!QApplication::activeWindow()) QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame->windowHandle(), key, mods);
+    QApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(frame->windowHandle(), c.toLatin1());
+    QApplication::processEvents();
+  }
+  QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // 60,000 assignments and a PRINT, each line ended by end.
+  QByteArray LargeProgram(const QByteArray& end) {
+    QByteArray text = QByteArray("x = 1;" + end).repeated(60000);
+    text += "PRINT x*42;" + end;
+    return text;
+  }
+  CMathView* Open(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    auto* doc = qobject_cast<CWordPadDoc*>(app->OpenDocumentFile(path));
+    QApplication::processEvents();
+    return doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
+  }
+
+  QTemporaryDir folder;
+  CRunConfirmDlg::Hook m_previousHook;
+};
+
+TEST_F(LargeProgramTest, TypedAtItsEndSavedWithItsLineEndsAndRun) {
+  for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
+    SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
+    const QString path = folder.filePath(end == "\n" ? "lf.txt" : "crlf.txt");
+    const QByteArray original = LargeProgram(end);
+    CMathView* view = Open(path, original);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->LargeView(), nullptr);
+    // The rich-text document holds none of it.
+    EXPECT_LE(view->document()->characterCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), view->LargeView());
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(frame->StatusPane1Text(), "Ln=60002, Col=1");
+    Type("PRINT 99;");
+    EXPECT_EQ(frame->StatusPane1Text(), "Ln=60002, Col=10");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(frame->mdiArea()->activeSubWindow()->windowTitle().endsWith('*'));
+    SaveShot(frame, end == "\n" ? "large_program_typed" : "large_program_typed_crlf");
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_EQ(ReadBytes(path), original + "PRINT 99;");
+
+    // Undo goes back to the file as it was read: modified against the save.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_EQ(view->programText().size(), QString::fromUtf8(LargeProgram("\r\n")).size());
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+
+    // F5 runs what the window holds.
+    Press(Qt::Key_F5);
+    CResultFrame* result = CResultFrame::LastActivated();
+    ASSERT_NE(result, nullptr);
+    const QString log = result->GetView()->toPlainText();
+    EXPECT_TRUE(log.contains("42")) << log.right(300).toStdString();
+    EXPECT_TRUE(log.contains("99")) << log.right(300).toStdString();
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(LargeProgramTest, FindReplaceAndTheCommandsOfRichText) {
+  const QString path = folder.filePath("find.txt");
+  CMathView* view = Open(path, LargeProgram("\n"));
+  ASSERT_NE(view, nullptr);
+  LargeTextView* large = view->LargeView();
+  ASSERT_NE(large, nullptr);
+  large->setFocus();
+
+  // Run, save and find stay; formats, printing and line marks go grey.
+  const CommandRouter& router = frame->router();
+  for (int id : {10075, 57603, 57604, 1166, 57636, 57642})
+    EXPECT_TRUE(router.query(id).enabled) << id;
+  for (int id : {6006, 6008, 57696, 5044, 6033, 57607, 10074, 10215, 6027})
+    EXPECT_FALSE(router.query(id).enabled) << id;
+
+  EXPECT_TRUE(view->FindText("print", false, false));
+  EXPECT_EQ(large->SelectedText(), "PRINT");
+  EXPECT_EQ(frame->StatusPane1Text(), "Ln=60001, Col=1-5");
+  // The found line came into sight.
+  EXPECT_LE(large->FirstVisibleLine(), 60000);
+  EXPECT_GT(large->FirstVisibleLine() + large->VisibleLineCount(), 60000);
+  EXPECT_FALSE(view->FindText("print", false, false));
+
+  view->m_bQuietReplace = true;
+  large->SetSelection(0, 0);
+  EXPECT_EQ(view->OnReplaceAll("x = 1;", "y = 2;", true, false), 60000);
+  EXPECT_TRUE(view->programText().startsWith("y = 2;\r\ny = 2;\r\n"));
+  EXPECT_TRUE(view->programText().endsWith("PRINT x*42;\r\n"));
+  // One step undoes it all.
+  EXPECT_TRUE(router.query(57643).enabled);
+  EXPECT_TRUE(frame->SendCommand(57643));
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+
+  // Closing a modified one asks; Cancel keeps the window.
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Type("z");
+  boxAnswer = kAnswerCancel;
+  boxes.clear();
+  frame->mdiArea()->activeSubWindow()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(LargeProgramTest, ARunErrorLeadsBackToItsLine) {
+  QByteArray text = QByteArray("x = 1;\n").repeated(60000);
+  text += "Param(2.5) = 1;\n";
+  CMathView* view = Open(folder.filePath("error.txt"), text);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->LargeView(), nullptr);
+  Press(Qt::Key_F5);
+  auto* debug = qobject_cast<COutputEdit*>(frame->OutputEdit(0));
+  ASSERT_NE(debug, nullptr);
+  int line = -1;
+  for (QTextBlock block = debug->document()->begin(); block.isValid() && line < 0; block = block.next())
+    if (block.text().contains("Error)")) line = block.blockNumber();
+  ASSERT_GE(line, 0) << debug->toPlainText().toStdString();
+  if (!frame->m_wndOutputBar->isVisible()) frame->SendCommand(10020);  // the output bar, as a user sees it
+  QApplication::setActiveWindow(frame);
+  QTextCursor at(debug->document()->findBlockByNumber(line));
+  debug->setTextCursor(at);
+  QTest::mouseDClick(debug->viewport(), Qt::LeftButton, Qt::NoModifier, debug->cursorRect(at).center() + QPoint(4, 0));
+  LargeTextView* large = view->LargeView();
+  EXPECT_EQ(large->Store().LineOf(large->Caret()), 60000);
+  EXPECT_EQ(QApplication::focusWidget(), large);
+  EXPECT_LE(large->FirstVisibleLine(), 60000);
+  EXPECT_GT(large->FirstVisibleLine() + large->VisibleLineCount(), 60000);
+}
+
+TEST_F(LargeProgramTest, AnOrdinaryProgramKeepsTheRichTextView) {
+  CMathView* view = Open(folder.filePath("small.txt"), QByteArray("x = 1;\n").repeated(29000));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->LargeView(), nullptr);
+  EXPECT_TRUE(frame->router().query(6006).enabled);
+}
+
+}  // namespace
