@@ -13,11 +13,15 @@ bool IsWordCharacter(char16_t c) {
 }  // namespace
 
 void TextLineStore::SetText(std::u16string text) {
+  // The index is built before anything changes: a failed allocation leaves
+  // the store as it was.
+  std::vector<std::uint32_t> starts;
+  starts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+  starts.push_back(0);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == u'\n') starts.push_back(static_cast<std::uint32_t>(i + 1));
   m_text = std::move(text);
-  m_lineStarts.assign(1, 0);
-  m_lineStarts.reserve(static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), u'\n')) + 1);
-  for (std::size_t i = 0; i < m_text.size(); ++i)
-    if (m_text[i] == u'\n') m_lineStarts.push_back(static_cast<std::uint32_t>(i + 1));
+  m_lineStarts = std::move(starts);
   m_undo.clear();
   m_redo.clear();
   m_savedDepth = 0;

@@ -392,16 +392,15 @@ void CMathView::OnRun(bool newRun) {
 
 void CMathView::OnRunSelection(bool newRun) {
   if (IsBusy() || AnyRunUnderWay()) return;
-  int a = 0, b = 0;
-  GetSel(a, b);
+  const int a = selectionStart(), b = selectionEnd();
   if (a == b || b - a >= kSelectionLimit) return;
   if (!ConfirmRun(ConfirmationText(newRun ? 10073 : 32965), this)) return;
   {
     FlagScope busy(m_bBusy);
     CRightMathView::SetLastRunProgramView(this);
     m_bNewRun = newRun;
-    const int line = LineFromChar(a);
-    QString text = GetTextRange(a, b);
+    const int line = m_pLargeView ? m_pLargeView->Store().LineOf(a) : LineFromChar(a);
+    QString text = m_pLargeView ? m_pLargeView->SelectedText() : GetTextRange(a, b);
     if (!text.contains('\n')) text.replace('\r', '\n');
     while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     if (!text.endsWith(';')) text += ';';
@@ -513,7 +512,7 @@ void CMathView::focusOutEvent(QFocusEvent* event) {
 // ---------------------------------------------------------------- conversions
 
 void CMathView::OnConvertText(int id) {
-  QString text = GetSelText();
+  QString text = m_pLargeView ? m_pLargeView->SelectedText() : GetSelText();
   text.replace("\r\n", "\r").replace('\n', '\r');
   const ConversionResult result =
       ConvertProgramText(text.toStdU16String(), static_cast<ProgramConversion>(id - 33026));
@@ -560,15 +559,14 @@ bool CMathView::UpdateProgramCommand(int id, CommandState& state) {
       return true;
     case 10073:
     case 32965: {
-      int a = 0, b = 0;
-      GetSel(a, b);
+      const int a = selectionStart(), b = selectionEnd();
       state.enabled = idle && a != b && b - a < kSelectionLimit;
       return true;
     }
     case 33026:
     case 33027:
     case 33028:
-      state.enabled = textCursor().hasSelection();
+      state.enabled = selectionStart() != selectionEnd();
       return true;
     case 10056:
       state.enabled = GetDocument() && !GetDocument()->GetPathName().isEmpty();
@@ -587,12 +585,18 @@ namespace {
 enum : int { kFind = 1166, kReplace = 57636, kRepeat = 57638 };
 
 // The commands of the view that work on a large text as on any: compile,
-// run and continue, open with the default program, find and replace.
+// run and continue (the whole text or the selection), the conversions of
+// the selection, open with the default program, find and replace.
 bool KeptForLargeText(int id) {
   switch (id) {
     case 10049:
     case 10075:
     case 10076:
+    case 10073:
+    case 32965:
+    case 33026:
+    case 33027:
+    case 33028:
     case 10056:
     case kFind:
     case kReplace:
@@ -656,6 +660,10 @@ void CMathView::ShowLargeText() {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_pLargeView->setGeometry(rect());
   setFocusProxy(m_pLargeView);
+  // Nothing is dropped into the empty rich-text document: files go on to
+  // the main window.
+  setAcceptDrops(false);
+  viewport()->setAcceptDrops(false);
   m_pLargeView->show();
   m_pLargeView->raise();
   connect(m_pLargeView, &LargeTextView::textChanged, this, [this] {

@@ -38,6 +38,24 @@ QString QStringOf(std::u16string_view text) {
 
 bool IsWordCharacter(char16_t c) { return QChar(c).isLetterOrNumber() || c == u'_'; }
 
+// The caret never stands between the two halves of a character outside
+// the basic plane: a step or a deletion takes both.
+int PreviousPosition(const std::u16string& text, int position) {
+  if (position <= 0) return 0;
+  const auto at = static_cast<std::size_t>(position);
+  return position >= 2 && QChar::isLowSurrogate(text[at - 1]) && QChar::isHighSurrogate(text[at - 2]) ? position - 2
+                                                                                                      : position - 1;
+}
+
+int NextPosition(const std::u16string& text, int position) {
+  const int length = static_cast<int>(text.size());
+  if (position >= length) return length;
+  const auto at = static_cast<std::size_t>(position);
+  return position + 1 < length && QChar::isHighSurrogate(text[at]) && QChar::isLowSurrogate(text[at + 1])
+             ? position + 2
+             : position + 1;
+}
+
 }  // namespace
 
 LargeTextView::LargeTextView(TextLineStore& store, const QFont& font, qreal tabStopDistance, QWidget* parent)
@@ -46,6 +64,8 @@ LargeTextView::LargeTextView(TextLineStore& store, const QFont& font, qreal tabS
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFrameShape(QFrame::NoFrame);
+  // Files dragged here go on to the main window, which opens them.
+  setAcceptDrops(false);
   viewport()->setCursor(Qt::IBeamCursor);
   verticalScrollBar()->setSingleStep(1);
   UpdateScrollRanges();
@@ -379,10 +399,10 @@ void LargeTextView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
       if (HasSelection() && !shift) return MoveCaret(SelectionStart(), false);
-      return MoveCaret(control ? WordStart(m_caret) : m_caret - 1, shift);
+      return MoveCaret(control ? WordStart(m_caret) : PreviousPosition(m_store.Text(), m_caret), shift);
     case Qt::Key_Right:
       if (HasSelection() && !shift) return MoveCaret(SelectionEnd(), false);
-      return MoveCaret(control ? WordEnd(m_caret) : m_caret + 1, shift);
+      return MoveCaret(control ? WordEnd(m_caret) : NextPosition(m_store.Text(), m_caret), shift);
     case Qt::Key_Up: return vertical(-1);
     case Qt::Key_Down: return vertical(1);
     case Qt::Key_PageUp:
@@ -396,13 +416,13 @@ void LargeTextView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Backspace:
       if (!HasSelection()) {
         if (m_caret == 0) return;
-        m_anchor = control ? WordStart(m_caret) : m_caret - 1;
+        m_anchor = control ? WordStart(m_caret) : PreviousPosition(m_store.Text(), m_caret);
       }
       return ReplaceSelection(QString());
     case Qt::Key_Delete:
       if (!HasSelection()) {
         if (m_caret == m_store.Length()) return;
-        m_anchor = control ? WordEnd(m_caret) : m_caret + 1;
+        m_anchor = control ? WordEnd(m_caret) : NextPosition(m_store.Text(), m_caret);
       }
       return ReplaceSelection(QString());
     case Qt::Key_Return:

@@ -2,9 +2,12 @@
 // the main window in a freshly started workbench: it opens in the view of
 // large texts, Ctrl+End and typing add text at its end, Ctrl+S writes the
 // file with its line ends and nothing else changed, Ctrl+Z undoes back to
-// the saved text, F5 runs the window's text into a result window, the
-// status bar tells line and column, find and replace all work on it, and
-// the commands of rich text are disabled.
+// the saved text, F5 runs the window's text into a result window and the
+// status bar tells line and column; the selection runs on its own, a run
+// error in the debug output leads back to its line, find and replace all
+// work on it, the commands of rich text are disabled, a modified one asks
+// before it closes, and the caret steps over a character outside the basic
+// plane whole.
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -138,6 +141,22 @@ TEST_F(LargeProgramTest, FindReplaceAndTheCommandsOfRichText) {
   for (int id : {6006, 6008, 57696, 5044, 6033, 57607, 10074, 10215, 6027})
     EXPECT_FALSE(router.query(id).enabled) << id;
 
+  // The selection runs on its own.
+  const TextLineStore& store = large->Store();
+  large->SetSelection(store.LineStart(59999), store.LineEnd(60000));
+  ASSERT_TRUE(router.query(10073).enabled);
+  EXPECT_TRUE(frame->SendCommand(10073));
+  CResultFrame* result = CResultFrame::LastActivated();
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->GetView()->toPlainText().contains("42")) << result->GetView()->toPlainText().toStdString();
+  // Back to the program window, as a click on it does.
+  QMdiSubWindow* programWindow = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+  ASSERT_NE(programWindow, nullptr);
+  frame->mdiArea()->setActiveSubWindow(programWindow);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), large);
+  large->SetSelection(0, 0);
+
   EXPECT_TRUE(view->FindText("print", false, false));
   EXPECT_EQ(large->SelectedText(), "PRINT");
   EXPECT_EQ(frame->StatusPane1Text(), "Ln=60001, Col=1-5");
@@ -161,10 +180,10 @@ TEST_F(LargeProgramTest, FindReplaceAndTheCommandsOfRichText) {
   Type("z");
   boxAnswer = kAnswerCancel;
   boxes.clear();
-  frame->mdiArea()->activeSubWindow()->close();
+  programWindow->close();
   QApplication::processEvents();
   EXPECT_EQ(boxes.size(), 1);
-  EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(programWindow));
 }
 
 TEST_F(LargeProgramTest, ARunErrorLeadsBackToItsLine) {
@@ -190,6 +209,23 @@ TEST_F(LargeProgramTest, ARunErrorLeadsBackToItsLine) {
   EXPECT_EQ(QApplication::focusWidget(), large);
   EXPECT_LE(large->FirstVisibleLine(), 60000);
   EXPECT_GT(large->FirstVisibleLine() + large->VisibleLineCount(), 60000);
+}
+
+TEST_F(LargeProgramTest, KeysStepOverACharacterOutsideTheBasicPlaneWhole) {
+  CMathView* view = Open(folder.filePath("wide.txt"), LargeProgram("\n"));
+  ASSERT_NE(view, nullptr);
+  LargeTextView* large = view->LargeView();
+  ASSERT_NE(large, nullptr);
+  Press(Qt::Key_End, Qt::ControlModifier);
+  large->ReplaceSelection(QString::fromUtf8("a\xF0\x9F\x98\x80" "b"));  // a, a face beyond U+FFFF, b
+  const int end = large->Caret();
+  Press(Qt::Key_Left);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(large->Caret(), end - 3);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(large->Caret(), end - 1);
+  Press(Qt::Key_Backspace);
+  EXPECT_TRUE(view->programText().endsWith("\r\nab"));
 }
 
 TEST_F(LargeProgramTest, AnOrdinaryProgramKeepsTheRichTextView) {
