@@ -671,6 +671,8 @@ void CMathView::ShowLargeText() {
     setParseAgainMark();
   });
   connect(m_pLargeView, &LargeTextView::selectionChanged, this, &CMathView::ShowLargeTextStatus);
+  // The format bar's find and target follow the view that had the focus last.
+  connect(m_pLargeView, &LargeTextView::focusEntered, this, [this] { Workbench().SetLastFocusedView(this); });
 }
 
 void CMathView::ShowLargeTextStatus() {

@@ -325,6 +325,40 @@ void LargeTextView::ReplaceSelection(const QString& text, TextLineStore::Step st
   Edited(line);
 }
 
+void LargeTextView::IndentLines(bool outdent) {
+  const int a = SelectionStart(), b = SelectionEnd();
+  int first = m_store.LineOf(a);
+  const int last = m_store.LineOf(b);
+  const int end = b > m_store.LineStart(last) ? last + 1 : last;
+  if (a > m_store.LineStart(first)) ++first;  // a line whose start is not selected stays
+  if (first >= end) return;
+  const int from = m_store.LineStart(first);
+  const int to = end < m_store.LineCount() ? m_store.LineStart(end) : m_store.Length();
+  std::u16string lines;
+  for (int line = first; line < end; ++line) {
+    std::u16string_view text = m_store.Line(line);
+    if (!outdent)
+      lines += u'\t';
+    else if (!text.empty() && text.front() == u'\t')
+      text.remove_prefix(1);
+    lines += text;
+    if (line + 1 < end || end < m_store.LineCount()) lines += u'\n';
+  }
+  if (lines == m_store.Range(from, to)) return;
+  const int after = m_store.Replace(from, to, lines);
+  m_anchor = from;
+  m_caret = after;
+  Edited(first);
+}
+
+void LargeTextView::BreakLine() {
+  const int line = m_store.LineOf(SelectionStart());
+  const std::u16string_view before = m_store.Line(line).substr(0, static_cast<std::size_t>(SelectionStart() - m_store.LineStart(line)));
+  std::size_t tabs = 0;
+  while (tabs < before.size() && before[tabs] == u'\t') ++tabs;
+  ReplaceSelection(QStringLiteral("\n") + QString(static_cast<qsizetype>(tabs), QLatin1Char('\t')));
+}
+
 bool LargeTextView::FindNext(const QString& text, bool matchCase, bool wholeWord) {
   const TextLineStore::Match match = m_store.Find(Utf16(text), SelectionEnd(), matchCase, wholeWord);
   if (!match.found()) return false;
@@ -426,8 +460,12 @@ void LargeTextView::keyPressEvent(QKeyEvent* event) {
       }
       return ReplaceSelection(QString());
     case Qt::Key_Return:
-    case Qt::Key_Enter: return ReplaceSelection(QStringLiteral("\n"));
-    case Qt::Key_Tab: return ReplaceSelection(QStringLiteral("\t"), TextLineStore::Step::kTyping);
+    case Qt::Key_Enter: return BreakLine();
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (HasSelection()) return IndentLines(event->key() == Qt::Key_Backtab || shift);
+      if (event->key() == Qt::Key_Backtab) return;
+      return ReplaceSelection(QStringLiteral("\t"), TextLineStore::Step::kTyping);
     default: break;
   }
   const QString text = event->text();
@@ -462,6 +500,7 @@ void LargeTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 void LargeTextView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
+  emit focusEntered();
   emit selectionChanged();
 }
 

@@ -5,7 +5,8 @@
 // what the window shows, not the length of the text. One line of the text
 // is one line of the window (no wrapping). It has a caret and a selection
 // (keys and mouse), typing, the editing keys, the clipboard, undo and
-// redo; the program view around it gives it the commands of the window.
+// redo, block indent and auto indent as in program windows; the program
+// view around it gives it the commands of the window.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -65,6 +66,8 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget {
   void textChanged();
   // The caret or the selection moved.
   void selectionChanged();
+  // The view took the focus.
+  void focusEntered();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -87,6 +90,11 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget {
   // they are not known yet.
   EditLineState StartStateOf(int line) const;
   void Edited(int fromLine);
+  // Tab and Shift+Tab over a selection: a tab more or less at the start of
+  // each line whose start is selected, in one undo step.
+  void IndentLines(bool outdent);
+  // Return: a line break and the tabs the caret's line starts with.
+  void BreakLine();
   void MoveCaret(int position, bool extend, bool keepColumn = false);
   void EnsureCaretVisible(bool centre = false);
   void UpdateScrollRanges();

@@ -6,8 +6,8 @@
 // status bar tells line and column; the selection runs on its own, a run
 // error in the debug output leads back to its line, find and replace all
 // work on it, the commands of rich text are disabled, a modified one asks
-// before it closes, and the caret steps over a character outside the basic
-// plane whole.
+// before it closes; the caret steps over a character outside the basic
+// plane whole, Tab indents a block and Return keeps the indent.
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -211,7 +211,7 @@ TEST_F(LargeProgramTest, ARunErrorLeadsBackToItsLine) {
   EXPECT_GT(large->FirstVisibleLine() + large->VisibleLineCount(), 60000);
 }
 
-TEST_F(LargeProgramTest, KeysStepOverACharacterOutsideTheBasicPlaneWhole) {
+TEST_F(LargeProgramTest, TheKeysOfProgramEditing) {
   CMathView* view = Open(folder.filePath("wide.txt"), LargeProgram("\n"));
   ASSERT_NE(view, nullptr);
   LargeTextView* large = view->LargeView();
@@ -226,6 +226,22 @@ TEST_F(LargeProgramTest, KeysStepOverACharacterOutsideTheBasicPlaneWhole) {
   EXPECT_EQ(large->Caret(), end - 1);
   Press(Qt::Key_Backspace);
   EXPECT_TRUE(view->programText().endsWith("\r\nab"));
+
+  // Tab and Shift+Tab indent the selected lines; Return keeps the indent.
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Press(Qt::Key_Down, Qt::ShiftModifier);
+  Press(Qt::Key_Down, Qt::ShiftModifier);
+  Press(Qt::Key_Tab);
+  EXPECT_TRUE(view->programText().startsWith("\tx = 1;\r\n\tx = 1;\r\nx = 1;")) << view->programText().left(40).toStdString();
+  EXPECT_EQ(large->SelectedText(), "\tx = 1;\n\tx = 1;\n");
+  Press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(view->programText().startsWith("x = 1;\r\nx = 1;\r\nx = 1;"));
+  Press(Qt::Key_Tab);
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Press(Qt::Key_End);
+  Press(Qt::Key_Return);
+  Type("y");
+  EXPECT_TRUE(view->programText().startsWith("\tx = 1;\r\n\ty\r\n\tx = 1;")) << view->programText().left(40).toStdString();
 }
 
 TEST_F(LargeProgramTest, AnOrdinaryProgramKeepsTheRichTextView) {
