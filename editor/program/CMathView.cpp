@@ -35,6 +35,7 @@
 #include "lang/EnvironmentReset.h"
 #include "lang/LanguageScanner.h"
 #include "lang/StopPoints.h"
+#include "matrix/SymbolHouse.h"
 #include "util/NamesAndFlags.h"
 
 namespace {
@@ -653,9 +654,11 @@ void CMathView::ShowLargeText() {
   const qreal tabStop = m_pViewOptions && m_pViewOptions->w4 > 0 ? m_pViewOptions->w4 * logicalDpiX() / 25.4 : 0;
   m_pLargeView = new LargeTextView(*store, document()->defaultFont(), tabStop, this);
   m_pLargeView->SetCategoryColors(Highlighter()->CategoryColors());
-  QPalette colours = m_pLargeView->palette();
-  colours.setColor(QPalette::Base, BackgroundColor());
-  m_pLargeView->setPalette(colours);
+  m_pLargeView->SetDataNameTest([](std::string_view upper) {
+    CSymbolHouse* data = Workbench().ProjectData();
+    return data && data->GetVariable(upper) != nullptr;
+  });
+  m_pLargeView->SetBackground([this] { return BackgroundColor(); });
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_pLargeView->setGeometry(rect());
@@ -693,6 +696,12 @@ void CMathView::ShowLargeTextStatus() {
                                                         : std::min(b, store.LineEnd(lastLine)) - store.LineStart(lastLine);
   info.linesBelow = info.lineCount - info.lines - info.firstLine;
   Workbench().SetStatusPane1Text(LineColumnText(info));
+}
+
+void CMathView::DrawMarginMarks() {
+  CRightMathView::DrawMarginMarks();
+  // The background follows the run state.
+  if (m_pLargeView) m_pLargeView->viewport()->update();
 }
 
 void CMathView::resizeEvent(QResizeEvent* event) {

@@ -90,6 +90,7 @@ class CMathView : public CRightMathView, public ProgramTextView {
   void setSelectionRange(int start, int end) override;
   // A large text keeps no line marks.
   QVector<quint16>* LineMarks(LineMarkKind kind) override;
+  void DrawMarginMarks() override;
 
   bool m_bNewRun = true;
 

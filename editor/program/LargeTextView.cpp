@@ -126,6 +126,7 @@ std::unique_ptr<QTextLayout> LargeTextView::LayoutOf(int line) const {
   const EditLineState start = StartStateOf(line);
   EditLineContext context;
   context.lastLine = line == m_store.LineCount() - 1;
+  if (m_isDataName) context.isDataName = m_isDataName;
   const int lineEnd = m_store.LineEnd(line);
   context.quoteFollows = [this, lineEnd] {
     return m_store.Text().find(u'"', static_cast<std::size_t>(lineEnd)) != std::u16string::npos;
@@ -183,7 +184,7 @@ EditLineState LargeTextView::StartStateOf(int line) const {
 void LargeTextView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect area = event->rect();
-  painter.fillRect(area, palette().base());
+  painter.fillRect(area, m_background ? QBrush(m_background()) : palette().base());
   const int height = LineHeight();
   const int first = FirstVisibleLine();
   const int from = first + std::max(0, area.top()) / height;

@@ -12,7 +12,9 @@
 #include <QFont>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
@@ -28,8 +30,12 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget {
   ~LargeTextView() override;
 
   TextLineStore& Store() const { return m_store; }
-  // The colours of the categories of the program colouring.
+  // The colours of the categories of the program colouring, and whether an
+  // upper-case name is a name of the project's data (its own category).
   void SetCategoryColors(const std::array<QColor, kEditKindCount>& colors);
+  void SetDataNameTest(std::function<bool(std::string_view)> test) { m_isDataName = std::move(test); }
+  // The background colour, asked at each paint (it follows the run state).
+  void SetBackground(std::function<QColor()> background) { m_background = std::move(background); }
   // The store's text was put in anew: caret at the start, colouring and
   // layout from scratch.
   void TextReplaced();
@@ -110,6 +116,8 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget {
   QFont m_font;
   qreal m_tabStopDistance;
   std::array<QColor, kEditKindCount> m_colors{};
+  std::function<bool(std::string_view)> m_isDataName;
+  std::function<QColor()> m_background;
   int m_caret = 0;
   int m_anchor = 0;
   // The x the caret keeps on moving up and down, -1 when none.
