@@ -1,14 +1,14 @@
 // A large program opened in the workbench as a user opens it: a file of
-// short assignment lines (200 KB, just under the size from which a
-// program window keeps its text in a line store, 1 MB and 10 MB) opened through the document
-// manager into a shown program window, the caret taken to its end with
-// Ctrl+End, one character typed there and twenty pages up, each painted;
-// and a file of NUL bytes
-// (100 MB) opened as a program, which must come back with a window or a
-// message rather than end the workbench. Counters: the open and the
-// keystroke in milliseconds (wall and CPU), a page up, and the process's
-// peak memory above what it held before the first open, in MB and as a
-// multiple of the file's size.
+// short assignment lines (200 KB, just under the size from which a program
+// window keeps its text in a line store; 1 MB and 10 MB) opened through
+// the document manager into a shown program window, the caret taken to its
+// end with Ctrl+End, one character typed there, one typed at the start
+// (Ctrl+Home), and twenty pages up from the end, each painted; and a file
+// of NUL bytes (10 MB and 100 MB) opened as a program, which must come back
+// with a window or a message rather than end the workbench. Counters: the
+// open and the keys in milliseconds (wall and CPU), a page up, and the
+// process's peak memory above what it held before the first open, in MB
+// and as a multiple of the file's size.
 // Run one size per process (--benchmark_filter) for a true peak.
 // Runs offscreen with its own application object.
 #include <benchmark/benchmark.h>
@@ -94,7 +94,7 @@ void OpenLargeProgram(benchmark::State& state) {
   const bool nul = state.range(1) != 0;
   QTemporaryDir dir;
   const QString path = WriteProgram(dir, bytes, nul);
-  double openMs = 0, openCpuMs = 0, endMs = 0, keyMs = 0, pageMs = 0, editCpuMs = 0;
+  double openMs = 0, openCpuMs = 0, endMs = 0, keyMs = 0, startKeyMs = 0, pageMs = 0, editCpuMs = 0;
   bool large = false;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -121,6 +121,13 @@ void OpenLargeProgram(benchmark::State& state) {
       target->viewport()->repaint();
       SettleEvents();
       keyMs = clock.nsecsElapsed() / 1e6;
+      clock.restart();
+      PressKey(target, Qt::Key_Home, Qt::ControlModifier);
+      PressKey(target, Qt::Key_B, Qt::NoModifier, "b");
+      target->viewport()->repaint();
+      SettleEvents();
+      startKeyMs = clock.nsecsElapsed() / 1e6;
+      PressKey(target, Qt::Key_End, Qt::ControlModifier);
       constexpr int kPages = 20;
       clock.restart();
       for (int i = 0; i < kPages; ++i) {
@@ -141,6 +148,7 @@ void OpenLargeProgram(benchmark::State& state) {
   state.counters["open_cpu_ms"] = openCpuMs;
   state.counters["to_end_ms"] = endMs;
   state.counters["key_at_end_ms"] = keyMs;
+  state.counters["key_at_start_ms"] = startKeyMs;
   state.counters["page_up_ms"] = pageMs;
   state.counters["edit_cpu_ms"] = editCpuMs;
   const double peak = PeakMB() - g_baselineMB;
