@@ -22,6 +22,7 @@
 #include "app/shell/DocumentManager.h"
 #include "editor/logic/KeywordMatch.h"
 #include "editor/logic/ProgramConversions.h"
+#include "editor/logic/TextLookup.h"
 #include "editor/program/CKeywordPopupDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
@@ -36,6 +37,7 @@
 #include "lang/LanguageScanner.h"
 #include "lang/StopPoints.h"
 #include "matrix/SymbolHouse.h"
+#include "util/DefinitionLine.h"
 #include "util/NamesAndFlags.h"
 
 namespace {
@@ -696,6 +698,22 @@ void CMathView::ShowLargeTextStatus() {
                                                         : std::min(b, store.LineEnd(lastLine)) - store.LineStart(lastLine);
   info.linesBelow = info.lineCount - info.lines - info.firstLine;
   Workbench().SetStatusPane1Text(LineColumnText(info));
+}
+
+QString CMathView::nameAtCursor(QString* locationLine) const {
+  if (!m_pLargeView) return CRightMathView::nameAtCursor(locationLine);
+  // The word around the caret, looked for as far as the rich-text view looks.
+  constexpr int kReach = 20;
+  const TextLineStore& store = m_pLargeView->Store();
+  const int caret = m_pLargeView->SelectionStart();
+  int left = 0, right = 0;
+  const QString word = QString::fromStdU16String(
+      WordAround(store.Range(std::max(0, caret - kReach), caret), store.Range(caret, caret + kReach), left, right));
+  if (!word.isEmpty() && locationLine && GetDocument()) {
+    const QString path = GetDocument()->GetPathName().isEmpty() ? GetDocument()->GetTitle() : GetDocument()->GetPathName();
+    *locationLine = QString::fromStdString(FormatDefinitionLine("strEqua", "name", path.toStdString(), -1, caret));
+  }
+  return word;
 }
 
 void CMathView::DrawMarginMarks() {

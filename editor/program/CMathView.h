@@ -91,6 +91,7 @@ class CMathView : public CRightMathView, public ProgramTextView {
   // A large text keeps no line marks.
   QVector<quint16>* LineMarks(LineMarkKind kind) override;
   void DrawMarginMarks() override;
+  QString nameAtCursor(QString* locationLine) const override;
 
   bool m_bNewRun = true;
 

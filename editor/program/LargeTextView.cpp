@@ -526,6 +526,11 @@ QVariant LargeTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 // ---------------------------------------------------------------- commands
 
+QString LargeTextView::nameAtCursor(QString* locationLine) const {
+  auto* owner = dynamic_cast<NameAtCursorSource*>(parentWidget());
+  return owner ? owner->nameAtCursor(locationLine) : QString();
+}
+
 bool LargeTextView::handleCommand(int id) {
   switch (id) {
     case kCopy: Copy(); return true;

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
+#include "app/shell/NameAtCursor.h"
 #include "editor/logic/EditScanner.h"
 #include "editor/logic/TextLineStore.h"
 
 class QTextLayout;
 
-class LargeTextView : public QAbstractScrollArea, public CommandTarget {
+class LargeTextView : public QAbstractScrollArea, public CommandTarget, public NameAtCursorSource {
   Q_OBJECT
  public:
   LargeTextView(TextLineStore& store, const QFont& font, qreal tabStopDistance, QWidget* parent = nullptr);
@@ -66,6 +67,8 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget {
 
   bool handleCommand(int id) override;
   bool updateCommand(int id, CommandState& state) override;
+  // The name at the caret is the program view's to tell (go to definition).
+  QString nameAtCursor(QString* locationLine) const override;
 
  signals:
   // The text changed (an edit, an undo or a redo).

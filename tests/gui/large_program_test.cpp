@@ -5,8 +5,9 @@
 // the saved text, F5 runs the window's text into a result window and the
 // status bar tells line and column; the selection runs on its own, a run
 // error in the debug output leads back to its line, find and replace all
-// work on it, the commands of rich text are disabled, a modified one asks
-// before it closes; the caret steps over a character outside the basic
+// work on it, F12 goes to a name's definition and Shift+F12 comes back,
+// the commands of rich text are disabled, a modified one asks before it
+// closes; the caret steps over a character outside the basic
 // plane whole, Tab indents a block and Return keeps the indent.
 #include <QApplication>
 #include <QDockWidget>
@@ -242,6 +243,30 @@ TEST_F(LargeProgramTest, TheKeysOfProgramEditing) {
   Press(Qt::Key_Return);
   Type("y");
   EXPECT_TRUE(view->programText().startsWith("\tx = 1;\r\n\ty\r\n\tx = 1;")) << view->programText().left(40).toStdString();
+}
+
+TEST_F(LargeProgramTest, F12GoesToTheDefinitionAndShiftF12ComesBack) {
+  const QString defs = folder.filePath("defs.txt");
+  CMathView* defsView = Open(defs, "a = 1;\nGDP = 100;\n");
+  ASSERT_NE(defsView, nullptr);
+  frame->mdiArea()->activeSubWindow()->close();  // listed in the project, not shown
+  CMathView* view = Open(folder.filePath("use.txt"), LargeProgram("\n") + "y = GDP * 2;\n");
+  ASSERT_NE(view, nullptr);
+  LargeTextView* large = view->LargeView();
+  ASSERT_NE(large, nullptr);
+  const int inGdp = large->Store().LineStart(60001) + 5;
+  large->SetSelection(inGdp, inGdp);
+  Press(Qt::Key_F12);
+  QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(active, nullptr);
+  auto* shown = qobject_cast<CMathView*>(active->widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetDocument()->GetPathName(), defs);
+  EXPECT_EQ(shown->selectionStart(), 7);  // the statement GDP = 100
+  Press(Qt::Key_F12, Qt::ShiftModifier);
+  EXPECT_EQ(frame->mdiArea()->activeSubWindow()->widget(), view);
+  EXPECT_EQ(large->Caret(), inGdp);
+  EXPECT_EQ(QApplication::focusWidget(), large);
 }
 
 TEST_F(LargeProgramTest, AnOrdinaryProgramKeepsTheRichTextView) {
