@@ -661,6 +661,7 @@ void CMathView::ShowLargeText() {
     return data && data->GetVariable(upper) != nullptr;
   });
   m_pLargeView->SetBackground([this] { return BackgroundColor(); });
+  m_pLargeView->SetContextMenu([this] { return CreateContextMenu(); });
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_pLargeView->setGeometry(rect());

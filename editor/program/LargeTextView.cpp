@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -496,6 +498,13 @@ void LargeTextView::mouseDoubleClickEvent(QMouseEvent* event) {
   while (start > 0 && IsWordCharacter(text[static_cast<std::size_t>(start) - 1])) --start;
   while (end < m_store.Length() && IsWordCharacter(text[static_cast<std::size_t>(end)])) ++end;
   SetSelection(start, end);
+}
+
+void LargeTextView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = m_contextMenu ? m_contextMenu() : nullptr;
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void LargeTextView::focusInEvent(QFocusEvent* event) {

@@ -22,6 +22,7 @@
 #include "editor/logic/EditScanner.h"
 #include "editor/logic/TextLineStore.h"
 
+class QMenu;
 class QTextLayout;
 
 class LargeTextView : public QAbstractScrollArea, public CommandTarget, public NameAtCursorSource {
@@ -35,6 +36,8 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget, public N
   // upper-case name is a name of the project's data (its own category).
   void SetCategoryColors(const std::array<QColor, kEditKindCount>& colors);
   void SetDataNameTest(std::function<bool(std::string_view)> test) { m_isDataName = std::move(test); }
+  // The menu of a right click (the program view's), made when asked.
+  void SetContextMenu(std::function<QMenu*()> menu) { m_contextMenu = std::move(menu); }
   // The background colour, asked at each paint (it follows the run state).
   void SetBackground(std::function<QColor()> background) { m_background = std::move(background); }
   // The store's text was put in anew: caret at the start, colouring and
@@ -85,6 +88,7 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget, public N
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -121,6 +125,7 @@ class LargeTextView : public QAbstractScrollArea, public CommandTarget, public N
   std::array<QColor, kEditKindCount> m_colors{};
   std::function<bool(std::string_view)> m_isDataName;
   std::function<QColor()> m_background;
+  std::function<QMenu*()> m_contextMenu;
   int m_caret = 0;
   int m_anchor = 0;
   // The x the caret keeps on moving up and down, -1 when none.

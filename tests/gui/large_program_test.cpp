@@ -6,14 +6,16 @@
 // status bar tells line and column; the selection runs on its own, a run
 // error in the debug output leads back to its line, find and replace all
 // work on it, F12 goes to a name's definition and Shift+F12 comes back,
-// the commands of rich text are disabled, a modified one asks before it
-// closes; the caret steps over a character outside the basic
+// the commands of rich text are disabled (in the context menu too), a
+// modified one asks before it closes; the caret steps over a character outside the basic
 // plane whole, Tab indents a block and Return keeps the indent.
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -141,6 +143,17 @@ TEST_F(LargeProgramTest, FindReplaceAndTheCommandsOfRichText) {
     EXPECT_TRUE(router.query(id).enabled) << id;
   for (int id : {6006, 6008, 57696, 5044, 6033, 57607, 10074, 10215, 6027})
     EXPECT_FALSE(router.query(id).enabled) << id;
+  // The context menu is the program view's, with the same rules.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 10), large->viewport()->mapToGlobal(QPoint(30, 10)));
+  QApplication::sendEvent(large->viewport(), &click);
+  QTest::qWait(20);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList greyed;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && !action->isEnabled()) greyed << action->text();
+  EXPECT_TRUE(greyed.contains(QString::fromUtf8("插入或消除书签"))) << greyed.join('|').toStdString();
+  menu->close();
 
   // The selection runs on its own.
   const TextLineStore& store = large->Store();
