@@ -37,6 +37,7 @@
 #include "lang/LanguageScanner.h"
 #include "lang/StopPoints.h"
 #include "matrix/SymbolHouse.h"
+#include "services/CrossReference.h"
 #include "util/DefinitionLine.h"
 #include "util/NamesAndFlags.h"
 
@@ -147,9 +148,17 @@ bool CMathView::IsBusy() const {
 
 QString CMathView::programText() const {
   if (!m_pLargeView) return GetWindowText();
-  // Lines end with CR LF, as the rich-text document gives its text.
-  QString text = QString::fromStdU16String(m_pLargeView->Store().Text());
-  return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  // Lines end with CR LF, as the rich-text document gives its text; built
+  // in one pass (a replace of each line end moves the rest of the text
+  // again and again: a second for ten megabytes).
+  const TextLineStore& store = m_pLargeView->Store();
+  QString text(static_cast<qsizetype>(store.Length()) + store.LineCount() - 1, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char16_t c : store.Text()) {
+    if (c == u'\n') *out++ = QLatin1Char('\r');
+    *out++ = QChar(c);
+  }
+  return text;
 }
 
 void CMathView::setProgramText(const QString& text) {
@@ -674,7 +683,9 @@ void CMathView::ShowLargeText() {
   m_pLargeView->raise();
   connect(m_pLargeView, &LargeTextView::textChanged, this, [this] {
     if (CWordPadDoc* doc = GetDocument(); doc && doc->LargeText()) doc->SetModifiedFlag(doc->LargeText()->IsModified());
-    setParseAgainMark();
+    // The cross-reference leaves a text this long out; reading it for
+    // nothing after each edit would cost a copy of the whole text.
+    if (m_pLargeView->Store().LineCount() < static_cast<int>(CCrossReference::kParseLineLimit)) setParseAgainMark();
   });
   connect(m_pLargeView, &LargeTextView::selectionChanged, this, &CMathView::ShowLargeTextStatus);
   // The format bar's find and target follow the view that had the focus last.
