@@ -25,6 +25,7 @@
 #include "lang/ProgramNode.h"
 #include "matrix/Matrix.h"
 #include "matrix/RaiseError.h"
+#include "matrix/SizeLimits.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
 #include "matrix/Variable.h"
@@ -41,14 +42,24 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool IsWordStart(char c) { return IsAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
 bool IsWordByte(char c) { return IsWordStart(c) || IsDigit(c); }
 
-// The values of an open block, one column per series, and the rows the
-// language's number buffer would count (a time mark or the block's end
-// completes a half row with zeros).
+// The values of an open block, one column per series, each in a block of
+// the C heap that its matrix takes over; and the rows the language's number
+// buffer would count (a time mark or the block's end completes a half row
+// with zeros). A column grows by doubling through realloc, which moves a
+// large block's pages rather than copying them.
 class BlockColumns {
  public:
   explicit BlockColumns(std::size_t series) : columns_(series) {}
+  ~BlockColumns() {
+    for (Column& column : columns_) std::free(column.data);
+  }
+  BlockColumns(const BlockColumns&) = delete;
+  BlockColumns& operator=(const BlockColumns&) = delete;
+
   void Add(double value) {
-    columns_[open_].push_back(value);
+    Column& column = columns_[open_];
+    if (column.size == column.capacity) Grow(column);
+    column.data[column.size++] = value;
     if (++open_ == columns_.size()) {
       open_ = 0;
       ++rows_;
@@ -57,16 +68,35 @@ class BlockColumns {
   void CompleteRow() {
     if (open_ == 0) return;
     zeros_ += static_cast<std::int64_t>(columns_.size() - open_);
-    for (std::size_t c = open_; c < columns_.size(); ++c) columns_[c].push_back(0.0);
-    open_ = 0;
-    ++rows_;
+    while (open_ != 0) Add(0.0);
   }
   std::int64_t rows() const { return rows_; }
   std::int64_t zeros() const { return zeros_; }
-  const std::vector<double>& column(std::size_t c) const { return columns_[c]; }
+  // The matrix of column c, which takes the column's block over.
+  std::unique_ptr<Matrix> TakeMatrix(std::size_t c) {
+    Column& column = columns_[c];
+    const auto rows = static_cast<std::int32_t>(column.size);
+    if (void* fitted = std::realloc(column.data, column.size * sizeof(double))) column.data = static_cast<double*>(fitted);
+    auto matrix = std::make_unique<Matrix>(rows, 1, kAdoptedElements, column.data);
+    column = Column{};
+    return matrix;
+  }
 
  private:
-  std::vector<std::vector<double>> columns_;
+  struct Column {
+    double* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+  };
+  static void Grow(Column& column) {
+    const std::size_t capacity = column.capacity < 512 ? 1024 : column.capacity * 2;
+    void* grown = std::realloc(column.data, capacity * sizeof(double));
+    if (!grown) throw std::bad_alloc();
+    column.data = static_cast<double*>(grown);
+    column.capacity = capacity;
+  }
+
+  std::vector<Column> columns_;
   std::size_t open_ = 0;
   std::int64_t rows_ = 0;
   std::int64_t zeros_ = 0;
@@ -104,13 +134,13 @@ class Walk {
       }
       CloseRun();
     } catch (const NotTaken&) {
-      return TextDataWalk::kNotTaken;
+      return NotTakenHere();
     } catch (const CalcError&) {
-      if (!cancelled_) return TextDataWalk::kNotTaken;
+      if (!cancelled_) return NotTakenHere();
       ++compileErrors;
       return TextDataWalk::kFailed;
     } catch (const std::bad_alloc&) {
-      return TextDataWalk::kNotTaken;
+      return NotTakenHere();
     }
     SayAll();
     return TextDataWalk::kRead;
@@ -125,6 +155,13 @@ class Walk {
     std::set<std::string> keys;
     std::string statusBefore;
   };
+
+  // The status bar as it was; the runs read so far are dropped.
+  TextDataWalk NotTakenHere() {
+    if (run_) Host().SetStatusText(run_->statusBefore);
+    run_.reset();
+    return TextDataWalk::kNotTaken;
+  }
 
   // ---- the runs: blocks read together in an environment of their own, as
   // the compile reads them; a block that fills a series again, or a scalar
@@ -415,11 +452,10 @@ class Walk {
     ++p_;
 
     values.CompleteRow();
-    if (values.rows() == 0 || values.rows() > INT32_MAX || values.zeros() > INT32_MAX) throw NotTaken{};
-    const auto rows = static_cast<std::int32_t>(values.rows());
+    // No numbers, or more than a matrix holds: the compile says so.
+    if (values.rows() == 0 || values.rows() > kMaxMatrixElements || values.zeros() > INT32_MAX) throw NotTaken{};
     for (std::size_t c = 0; c < targets.size(); ++c) {
-      auto matrix = std::make_unique<Matrix>(rows, 1, kUnsetElements);
-      std::memcpy(matrix->data(), values.column(c).data(), static_cast<std::size_t>(rows) * sizeof(double));
+      std::unique_ptr<Matrix> matrix = values.TakeMatrix(c);
       targets[c]->FreeValue();
       targets[c]->StoreValue(VariableValue(static_cast<const void*>(matrix.release())));
     }
