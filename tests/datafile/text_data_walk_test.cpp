@@ -163,7 +163,7 @@ TEST_F(TextDataWalkTest, DamagedFilesAreRefusedAsByTheCompile) {
       {"two points", "LoadData a\n[1990] 1.2.3\nEnd LoadData;\n"},
       {"a missing bracket", "LoadData a\n[1990 1 2\nEnd LoadData;\n"},
       {"an unknown time mark", "LoadData a\n[x] 1 2\nEnd LoadData;\n"},
-      {"a NUL byte", std::string("LoadData a\n[1] 1\0 2\nEnd LoadData;\n", 33)},
+      {"a NUL byte", std::string("LoadData a\n[1] 1\0 2\nEnd LoadData;\n", 34)},
       {"a cut file", "LoadData a b\n[1990] 1 2\n[1991] 3"},
       {"a cut End", "LoadData a\n[1] 1\nEnd"},
       {"a key word as a name", "X = 1;\nLoadData a [1990] 1 End LoadData;\nLoadData print [1990] 1 End LoadData;\n"},
