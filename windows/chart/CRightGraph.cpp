@@ -108,11 +108,12 @@ void CRightGraph::InitChart() {
   SetBatch(false);
 }
 
-bool CRightGraph::PlotMatrix(const Matrix& m, const QString& title) {
+bool CRightGraph::PlotMatrix(const Matrix& m, const QString& title, const SpanList& spans) {
   if (m_bFilling) return false;
   WaitCursor wait;
   m_bRegressOutput = 0;
-  const ChartFillSettings settings = FillSettings();
+  ChartFillSettings settings = FillSettings();
+  settings.valueSpans = spans;
   SetBatch(true);
   const ChartFillResult result =
       ChartFiller(Model(), *m_pOptions, settings).ShowMatrix(m, Utf8(title), m_strXTitle, m_strYTitle);
@@ -145,25 +146,26 @@ void CRightGraph::ContentChanged() {
   if (onContentChanged) onContentChanged();
 }
 
-bool CRightGraph::ShowMatrix(const Matrix* m, const QString& title, bool adopt) {
-  (void)adopt;
+bool CRightGraph::ShowAndKeep(const Matrix* m, std::unique_ptr<Matrix> adopted, const QString& title,
+                              SpanList spans) {
   if (!m || !m->IsValid()) return false;
-  if (!PlotMatrix(*m, title)) return false;
+  if (!PlotMatrix(*m, title, spans)) return false;
   m_bShowingMatrix = 1;
   m_strTitle = title;
-  KeepMatrix(m, nullptr);
+  if (m_bKeepCopy) m_valueSpans = std::move(spans);
+  KeepMatrix(m, std::move(adopted));
   ContentChanged();
   return true;
 }
 
+bool CRightGraph::ShowMatrix(const Matrix* m, const QString& title, bool adopt) {
+  (void)adopt;
+  return ShowAndKeep(m, nullptr, title, {});
+}
+
 bool CRightGraph::ShowMatrix(std::unique_ptr<Matrix> m, const QString& title) {
-  if (!m || !m->IsValid()) return false;
-  if (!PlotMatrix(*m, title)) return false;
-  m_bShowingMatrix = 1;
-  m_strTitle = title;
-  KeepMatrix(m.get(), std::move(m));
-  ContentChanged();
-  return true;
+  const Matrix* plotted = m.get();
+  return ShowAndKeep(plotted, std::move(m), title, {});
 }
 
 bool CRightGraph::ShowVariables(const std::vector<CVariable*>& variables, bool byColumns) {
@@ -178,8 +180,9 @@ bool CRightGraph::ShowVariables(const std::vector<CVariable*>& variables, bool b
   }
   JoinedMatrix joined = MakeMatrixFromVariables(variables, byColumns);
   if (!joined.matrix) return false;
-  if (joined.owned) return ShowMatrix(std::move(joined.owned), title);
-  return ShowMatrix(joined.matrix, title);
+  // Joined over the union of their periods, each series keeps to its own.
+  SpanList spans = ::ValueSpans(variables, *joined.matrix);
+  return ShowAndKeep(joined.matrix, std::move(joined.owned), title, std::move(spans));
 }
 
 bool CRightGraph::ShowScalars(const std::vector<CVariable*>& scalars) {
@@ -264,7 +267,7 @@ bool CRightGraph::Refresh(bool refill) {
   m_bKeepCopy = 0;
   if (m_bShowingMatrix) {
     if (m_pMatrix) {
-      PlotMatrix(*m_pMatrix, m_strTitle);
+      PlotMatrix(*m_pMatrix, m_strTitle, m_valueSpans);
       if (refill && refillGrid) refillGrid(*m_pMatrix);
     }
   } else if (m_pTable) {
