@@ -3,10 +3,12 @@
 // project tree (the file's node opened with the keys, Enter on its group)
 // and the data window charts every point of each series, a short series
 // beside long ones only over its own years; the tree's common-period show
-// then charts the years all of them have.
+// then charts the years all of them have. Chosen in the grid by their
+// column headers, the series chart again with their names and years.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -138,6 +140,31 @@ TEST_F(DataWindowChartTest, ShownFromTheTreeTheChartDrawsEveryPointOfEachSeries)
   EXPECT_EQ(group.series[0].y[0], 117.0);
   EXPECT_EQ(group.series[2].y[0], 24.0);
   EXPECT_EQ(group.labels.size(), 3u);
+
+  // The grid shows the series again; the columns of GDP and CPI chosen by
+  // a click on the header of B and a Shift-click on that of C, F8 charts
+  // those two: the grid's header rows are no points, the years label them.
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Return);
+  ASSERT_EQ(group.SeriesCount(), 3);
+  CRightSheet* grid = window->m_pSheet;
+  QHeaderView* header = grid->horizontalHeader();
+  auto clickHeader = [&](int column, Qt::KeyboardModifiers keys) {
+    const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, QPoint(x, header->height() / 2));
+  };
+  clickHeader(2, Qt::NoModifier);
+  clickHeader(3, Qt::ShiftModifier);
+  QTest::keyClick(grid->viewport(), Qt::Key_F8);
+  ASSERT_EQ(group.SeriesCount(), 2);
+  ASSERT_EQ(group.labels.size(), 2u);
+  ExpectSeries(group, 0, "GDP", 20);
+  ExpectSeries(group, 1, "CPI", 20);
+  EXPECT_EQ(group.series[0].y[0], 100.0);
+  EXPECT_EQ(group.series[1].y[19], 69.0);
+  ASSERT_FALSE(chart.XAxis().valueLabels.empty());
+  EXPECT_EQ(chart.XAxis().valueLabels.front().text, "1990");
+  SaveShot(frame, "data_window_chart_of_the_selection");
 }
 
 }  // namespace

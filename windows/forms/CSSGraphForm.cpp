@@ -622,6 +622,16 @@ void CSSGraphForm::Hover(QObject* watched, const QPoint& globalPos) {
 bool CSSGraphForm::eventFilter(QObject* watched, QEvent* event) {
   const bool inGrid = m_pSheet && (watched == m_pSheet || watched == m_pSheet->viewport());
   switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // F8 in the grid charts its selection: the grid takes the key before
+      // the main window's F8 (the chart tip at the pointer) can.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (inGrid && key->key() == Qt::Key_F8 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       const bool inNameBox = watched == m_pNameBox || watched == m_pNameBox->lineEdit();
