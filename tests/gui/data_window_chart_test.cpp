@@ -141,9 +141,10 @@ TEST_F(DataWindowChartTest, ShownFromTheTreeTheChartDrawsEveryPointOfEachSeries)
   EXPECT_EQ(group.series[2].y[0], 24.0);
   EXPECT_EQ(group.labels.size(), 3u);
 
-  // The grid shows the series again; the columns of GDP and CPI chosen by
-  // a click on the header of B and a Shift-click on that of C, F8 charts
-  // those two: the grid's header rows are no points, the years label them.
+  // The grid shows the series again; the columns of CPI and NEW chosen by
+  // a click on the header of C and a Shift-click on that of D, F8 charts
+  // those two: the grid's header rows are no points, the years label them,
+  // and NEW's empty years are no zeros.
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_Return);
   ASSERT_EQ(group.SeriesCount(), 3);
@@ -153,15 +154,20 @@ TEST_F(DataWindowChartTest, ShownFromTheTreeTheChartDrawsEveryPointOfEachSeries)
     const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, QPoint(x, header->height() / 2));
   };
-  clickHeader(2, Qt::NoModifier);
-  clickHeader(3, Qt::ShiftModifier);
+  clickHeader(3, Qt::NoModifier);
+  clickHeader(4, Qt::ShiftModifier);
   QTest::keyClick(grid->viewport(), Qt::Key_F8);
   ASSERT_EQ(group.SeriesCount(), 2);
   ASSERT_EQ(group.labels.size(), 2u);
-  ExpectSeries(group, 0, "GDP", 20);
-  ExpectSeries(group, 1, "CPI", 20);
-  EXPECT_EQ(group.series[0].y[0], 100.0);
-  EXPECT_EQ(group.series[1].y[19], 69.0);
+  ExpectSeries(group, 0, "CPI", 20);
+  ExpectSeries(group, 1, "NEW", 20);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(group.series[0].y[i], 50.0 + i) << i;
+    if (i < 17)
+      EXPECT_TRUE(IsUnsetPoint(group.series[1].y[i])) << i << ": " << group.series[1].y[i];
+    else
+      EXPECT_EQ(group.series[1].y[i], 24.0 + i - 17) << i;
+  }
   ASSERT_FALSE(chart.XAxis().valueLabels.empty());
   EXPECT_EQ(chart.XAxis().valueLabels.front().text, "1990");
   SaveShot(frame, "data_window_chart_of_the_selection");

@@ -3,7 +3,8 @@
 // or dates, two blocks side by side, a series with gaps, more series than
 // years) and the grid a layout fills with series (header rows typed text,
 // some of them empty, values typed number). Each series is one column of
-// the sheet's numbers with its name, each point one period.
+// the sheet's numbers with its name, each point one period; an empty cell
+// is the value the caller gives (a chart: none).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,6 +126,14 @@ TEST(SelectionChartMatrix, SheetsOfOtherShapesGiveEachSeriesOnceWithAllItsPoints
       EXPECT_EQ(m->rows(), 20);
       EXPECT_EQ(At(*m, 19, 1), 26.0);
     }
+    // For a chart the empty cells are points without a value.
+    sheet.cells.Select({2, 1, 3, -1});
+    std::unique_ptr<Matrix> m = MakeSelectionMatrix(sheet.cells, std::nan(""));
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(std::isnan(At(*m, 5, 0)) && std::isnan(At(*m, 6, 0)));
+    EXPECT_EQ(At(*m, 7, 0), 107.0);
+    EXPECT_TRUE(std::isnan(At(*m, 16, 1)));
+    EXPECT_EQ(At(*m, 17, 1), 24.0);
   }
   // Dates as the book shows them, a quarter apart: a quarterly period.
   {

@@ -185,7 +185,7 @@ std::string FirstField(const std::string& text) { return text.substr(0, text.fin
 
 }  // namespace
 
-std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells) {
+std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells, double emptyValue) {
   const std::vector<CellBlock>& selection = cells.Selection();
   if (selection.empty()) return nullptr;
   int lastCol = 0, lastRow = 0;
@@ -284,7 +284,8 @@ std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells) {
                                               : JoinedTexts(cells, first - 1, at, -1, 0, first, at));
     for (int p = 0; p < points; ++p) {
       const int col = byColumns ? at : first + p, row = byColumns ? first + p : at;
-      m->data()[static_cast<std::ptrdiff_t>(s) * points + p] = cells.Number(col, row);
+      m->data()[static_cast<std::ptrdiff_t>(s) * points + p] =
+          cells.KindAt(col, row) == CellValue::kEmpty ? emptyValue : cells.Number(col, row);
     }
   }
   for (int p = 0; p < points; ++p) {
