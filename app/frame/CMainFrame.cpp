@@ -642,8 +642,14 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
   }
 }
 
+bool CMainFrame::IsCalculating() const {
+  // A run paused at a stop point calculates nothing: it shows what it set
+  // while it waits.
+  return Process().runFlag != 0;
+}
+
 void CMainFrame::ClearStatusWhenIdle() {
-  if (!m_bStatusClearPending || m_app.IsCalculationRunning()) return;
+  if (!m_bStatusClearPending || IsCalculating()) return;
   m_bStatusClearPending = false;
   // Only the running program's text goes: a text shown since stays.
   if (m_app.GetStatusText().isEmpty() && StatusPaneText() == m_strStatusToClear) SetStatusPaneText(Str(57345));
@@ -1024,9 +1030,9 @@ bool CMainFrame::handleCommand(int id) {
       return true;
     case Cmd::ShowStatusText: {
       QString text = m_app.GetStatusText();
-      if (text.isEmpty() && m_app.IsCalculationRunning()) {
+      if (text.isEmpty() && IsCalculating()) {
         // The running program's text stays while it runs; it goes when the
-        // run (or the look-up that compiled) ends.
+        // run (or the look-up that compiled) ends or waits at a stop point.
         m_bStatusClearPending = true;
         m_strStatusToClear = StatusPaneText();
         QTimer::singleShot(0, this, [this] { ClearStatusWhenIdle(); });

@@ -31,6 +31,8 @@
 #include "app/docs/CSetDoc.h"
 #include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
+#include "app/logic/DocumentRouting.h"
+#include "datafile/workbook/WorkbookKit.h"
 #include "panes/CLeftTreeCtrl.h"
 #include "panes/PaneCommands.h"
 #include "panes/PaneMenu.h"
@@ -361,6 +363,36 @@ TEST_F(FrameDrivingTest, StatusTextsAreOneLineAndGoWhenTheirStateEnds) {
   QApplication::processEvents();
   ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
   EXPECT_EQ(frame->StatusPane1Text(), "");
+}
+
+TEST_F(FrameDrivingTest, AnOpenedDataFileLeavesNoInsertingTextBehind) {
+  const QString idle = QString::fromUtf8("就绪");
+  const std::string book = folder.filePath("prices.xls").toStdString();
+  ASSERT_TRUE(XlsCreateBook(book, 97, 1));
+  XlsPutStr("CPI", POS(1, 0));
+  XlsPutDouble(1990, POS(0, 1));
+  XlsPutDouble(101.5, POS(1, 1));
+  XlsPutDouble(1991, POS(0, 2));
+  XlsPutDouble(103.0, POS(1, 2));
+  ASSERT_TRUE(XlsCloseBook(1));
+  QFile text(folder.filePath("gdp.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("LOADDATA gdp\r\n[1990]\r\n100\r\n104\r\n[1991]\r\nEND LOADDATA;\r\n");
+  text.close();
+  for (const char* name : {"prices.xls", "gdp.txt"}) {
+    // Each load starts from a text of its own in the bar.
+    app->SetStatusText("");
+    QApplication::processEvents();
+    boxes.clear();
+    const bool asData = QString(name).endsWith(".txt");
+    if (asData) app->m_nOpenFileKind = kOpenAsData;
+    app->OpenDocumentFile(folder.filePath(name));
+    app->m_nOpenFileKind = kOpenByKind;
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << name << ": " << boxes.join("|").toStdString();
+    EXPECT_NE(app->GetProjectDoc()->GetDataHouse().FindVariable(asData ? "GDP" : "CPI"), nullptr) << name;
+    EXPECT_EQ(frame->StatusPaneText().toStdString(), idle.toStdString()) << name;
+  }
 }
 
 TEST_F(FrameDrivingTest, EveryMenuCommandPromptsInTheStatusBarOnHover) {

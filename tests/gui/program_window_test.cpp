@@ -229,6 +229,28 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   EXPECT_EQ(Process().stoppedEnvironment, nullptr);
 }
 
+TEST_F(ProgramWindowTest, ARunPausedAtAStopLineShowsNoCalculatingTextUntilItGoesOn) {
+  CMathView* view = OpenProgram("paused.txt", "a = 1;\nb = 2;\nPRINT a + b;\n");
+  ASSERT_NE(view, nullptr);
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  QTest::keyClick(view, Qt::Key_F9, Qt::ControlModifier);  // the stop line
+  const QString idle = QString::fromUtf8("就绪");
+  QString whilePaused;
+  WhileRunning([&] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
+    QApplication::processEvents();
+    whilePaused = frame->StatusPaneText();
+    QTest::keyClick(view, Qt::Key_F5);
+    return true;
+  });
+  QTest::keyClick(view, Qt::Key_F5);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=0 warnings=0");
+  EXPECT_EQ(whilePaused.toStdString(), idle.toStdString());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->StatusPaneText(), idle);
+}
+
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
   CMathView* view = OpenProgram("loop.txt", "n = 0;\nFOR i = 1 TO 2000000;\n  n = n + 1;\nNEXT i;\nPRINT n / 10;\n");
   ASSERT_NE(view, nullptr);
