@@ -1062,10 +1062,13 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::NextLocation:
     case Cmd::PreviousLocation: {
       // The output edit of the shown tab steps to the next line that names
-      // a place, when its class can (the program editor's output edit).
+      // a place, when its class can (the program editor's output edit);
+      // the find panes' records are stepped through by find in files,
+      // further along the command chain.
       const int tab = m_pOutputTabs->currentIndex();
-      if (QPlainTextEdit* edit = OutputEdit(tab))
-        QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
+      QPlainTextEdit* edit = OutputEdit(tab);
+      if (!edit || edit->metaObject()->indexOfMethod("GoToNextLocation(bool)") < 0) return false;
+      QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
       return true;
     }
     case Cmd::GrowthMenu:

@@ -22,6 +22,8 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <functional>
 
@@ -249,6 +251,60 @@ TEST_F(ProgramWindowTest, ARunPausedAtAStopLineShowsNoCalculatingTextUntilItGoes
   EXPECT_EQ(whilePaused.toStdString(), idle.toStdString());
   QApplication::processEvents();
   EXPECT_EQ(frame->StatusPaneText(), idle);
+}
+
+namespace {
+QStringList* g_warnings = nullptr;
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  // The offscreen platform's notes on what it cannot do are no faults.
+  if (g_warnings && type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("This plugin does not support"))
+    *g_warnings << text;
+}
+}  // namespace
+
+TEST_F(ProgramWindowTest, F4AndShiftF4StepThroughTheOutputBarsLinesWithoutWarnings) {
+  CMathView* view = OpenProgram("errors.txt", "x = 1;\r\nParam(2.5) = 1;\r\n");
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_F5);
+  ASSERT_NE(results.log, nullptr);
+  if (!frame->m_wndOutputBar->isVisible()) frame->SendCommand(10020);
+  frame->show();
+  QApplication::setActiveWindow(frame);
+  QStringList warnings;
+  g_warnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+  auto* tabs = frame->m_wndOutputBar->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int tab = 0; tab < 3; ++tab) {
+    tabs->setCurrentIndex(tab);
+    QPlainTextEdit* edit = frame->OutputEdit(tab);
+    ASSERT_NE(edit, nullptr);
+    // The find panes hold the records of a search.
+    if (tab > 0)
+      edit->setPlainText(QString::fromUtf8("查找... \"x\"\n  (Line=1, Pos=0-1): x = 1;     File= ") +
+                         folder.filePath("errors.txt") + QString::fromUtf8("\n\n查找到的个数: 1\n"));
+    for (bool focused : {false, true}) {
+      if (focused) edit->setFocus(); else view->setFocus();
+      QApplication::processEvents();
+      edit->moveCursor(QTextCursor::Start);
+      view->SetSel(5, 5);
+      QTest::keyClick(frame->windowHandle(), Qt::Key_F4);
+      QApplication::processEvents();
+      if (tab > 0) {
+        // The record's line, and its hit selected in the program's window.
+        EXPECT_EQ(edit->textCursor().blockNumber(), 1) << tab << focused;
+        EXPECT_EQ(view->selectionStart(), 0) << tab << focused;
+        EXPECT_EQ(view->selectionEnd(), 1) << tab << focused;
+      } else {
+        EXPECT_GT(edit->textCursor().blockNumber(), 0) << focused;  // the error's line
+      }
+      QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ShiftModifier);
+      QApplication::processEvents();
+    }
+  }
+  qInstallMessageHandler(previous);
+  g_warnings = nullptr;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.size() << ": " << warnings.join(" / ").toStdString();
 }
 
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
