@@ -112,6 +112,10 @@ bool CMainFrame::LoadFrame() {
 
   CreateMenus();
   CreateBars();
+  // Every key of the command table works, also that of a command that only
+  // a window's own menu offers (the properties of a selected chart).
+  for (int id : CommandTextIds())
+    if (!ShortcutOf(CommandMenuText(id)).isEmpty()) addAction(action(id));
   CreateDockBars();
   LoadBarState();
   m_pMiniInfo = std::make_unique<CMiniInfo>(m_app, this);
@@ -167,7 +171,12 @@ QAction* CMainFrame::action(int id) {
   // an MDI frame.
   if (id == CmdId(Cmd::FileClose)) keys = QKeySequence(Qt::CTRL | Qt::Key_F4);
   if (!keys.isEmpty()) {
-    act->setShortcut(keys);
+    QList<QKeySequence> shortcuts = {keys};
+    // "Enter" in an accelerator is either Enter key: the main one is
+    // Return to Qt, the keypad's Enter.
+    if (keys.count() == 1 && keys[0].key() == Qt::Key_Enter)
+      shortcuts << QKeySequence(QKeyCombination(keys[0].keyboardModifiers(), Qt::Key_Return));
+    act->setShortcuts(shortcuts);
     act->setShortcutContext(Qt::ApplicationShortcut);
   }
   act->setStatusTip(CommandPrompt(id));
