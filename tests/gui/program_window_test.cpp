@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -305,6 +306,41 @@ TEST_F(ProgramWindowTest, F4AndShiftF4StepThroughTheOutputBarsLinesWithoutWarnin
   qInstallMessageHandler(previous);
   g_warnings = nullptr;
   EXPECT_TRUE(warnings.isEmpty()) << warnings.size() << ": " << warnings.join(" / ").toStdString();
+}
+
+// A window that goes while one of its dialogs is up (its close arriving in
+// the dialog's event loop) takes the dialog with it: nothing is deleted
+// twice, and nothing the dialog would have done happens.
+TEST_F(ProgramWindowTest, ADialogWhoseWindowGoesWhileItIsUpEndsAsCancelled) {
+  for (int command : {5044, 5045, 5047, 5057}) {  // paragraph, tab stops, date and time, page setup
+    CMathView* view = OpenProgram(QString("gone%1.txt").arg(command), "x = 1;\n");
+    ASSERT_NE(view, nullptr);
+    QPointer<QMdiSubWindow> window = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(window, nullptr);
+    // Once the dialog is up its window goes; a dialog of the main window
+    // (the page setup) stays up after it, the user closes it, and nothing
+    // follows.
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!window) {
+        if (modal) modal->close();
+        poll.stop();
+      } else if (modal) {
+        shown = true;
+        window->close();
+      }
+    });
+    poll.start();
+    view->setFocus();
+    EXPECT_TRUE(frame->SendCommand(command)) << command;
+    EXPECT_TRUE(shown) << command;
+    QTest::qWait(10);
+    EXPECT_TRUE(window.isNull()) << command;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << command;
+  }
 }
 
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {
