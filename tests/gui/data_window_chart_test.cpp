@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -16,11 +19,13 @@
 
 #include "datafile/workbook/WorkbookKit.h"
 #include "panes/CLeftTreeCtrl.h"
+#include "host/HostTypes.h"
 #include "panes/PaneCommands.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataFrame.h"
+#include "windows/forms/CSSGraphForm.h"
 #include "windows/grid/CRightSheet.h"
 
 namespace {
@@ -83,6 +88,7 @@ class DataWindowChartTest : public WorkbenchTest {
     ASSERT_TRUE(row.isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     ASSERT_EQ(tree->SelectedNode(), file);
+    if (tree->isExpanded(tree->model().IndexOf(file))) QTest::keyClick(tree, Qt::Key_Left);
     QTest::keyClick(tree, Qt::Key_Right);
     QTest::keyClick(tree, Qt::Key_Down);
     ASSERT_EQ(tree->tree().GetItemKind(tree->SelectedNode()), kNodeMatrixGroup);
@@ -171,6 +177,45 @@ TEST_F(DataWindowChartTest, ShownFromTheTreeTheChartDrawsEveryPointOfEachSeries)
   ASSERT_FALSE(chart.XAxis().valueLabels.empty());
   EXPECT_EQ(chart.XAxis().valueLabels.front().text, "1990");
   SaveShot(frame, "data_window_chart_of_the_selection");
+}
+
+// A chart's dialogs survive their data window going while they are up (a
+// window the frame closes meanwhile): the window's close ends the
+// properties sheet as cancelled, and Qt's print and page setup dialogs,
+// which belong to the main window, stay until the user closes them with
+// nothing following.
+TEST_F(DataWindowChartTest, AChartDialogWhoseWindowGoesWhileItIsUpEndsAsCancelled) {
+  const QString path = WriteBook();
+  StartWith(path);
+  for (int command : {7017, 57607, 5057}) {  // properties, print, page setup
+    ShowBookFromTree(path);
+    CDataFrame* window = CDataFrame::Current();
+    ASSERT_NE(window, nullptr) << command;
+    window->SetActiveForm(window->graphForm());
+    QPointer<QMdiSubWindow> sub = window->SubWindow();
+    ASSERT_NE(sub, nullptr);
+    boxAnswer = kAnswerNo;  // the question to save the window's data
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!sub) {
+        if (modal) modal->close();
+        poll.stop();
+      } else if (modal) {
+        shown = true;
+        sub->close();
+      }
+    });
+    poll.start();
+    window->graphForm()->handleCommand(command);
+    EXPECT_TRUE(shown) << command;
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull()) << command;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << command;
+  }
 }
 
 }  // namespace

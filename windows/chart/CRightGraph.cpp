@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
+#include "app/ui/DialogOwner.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/PrintPreview.h"
 #include "matrix/SymbolHouse.h"
 #include "app/shell/Workbench.h"
@@ -424,9 +427,9 @@ void CRightGraph::ToggleMouseEditing() { SetMouseEditing(!IsMouseEditing()); }
 
 void CRightGraph::EditProperties() {
   HideCrossHair();
-  CChartPropertiesDlg dialog(Model(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  Model() = dialog.result();
+  GuardedDialog<CChartPropertiesDlg> dialog(Model(), this);
+  if (dialog.Exec() != QDialog::Accepted) return;
+  Model() = dialog->result();
   ModelChanged();
 }
 
@@ -475,8 +478,12 @@ void CRightGraph::Print() {
   QPrinter printer(QPrinter::HighResolution);
   ApplyMargins(printer, LoadMargins(MarginsKey()));
   printer.setDocName(QStringLiteral("Graph"));
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  // Qt's print dialogs do not survive their parent going while they are
+  // up: they belong to the main window, and nothing follows when this chart
+  // went meanwhile.
+  QPointer<CRightGraph> self(this);
+  QPrintDialog dialog(&printer, DialogOwner(this));
+  if (dialog.exec() != QDialog::Accepted || !self) return;
   WaitCursor wait;
   PaintChartPage(*this, printer);
 }
@@ -492,8 +499,9 @@ void CRightGraph::PageSetup() {
   QPrinter printer(QPrinter::HighResolution);
   MarginsTwips margins = LoadMargins(MarginsKey());
   ApplyMargins(printer, margins);
-  QPageSetupDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  QPointer<CRightGraph> self(this);
+  QPageSetupDialog dialog(&printer, DialogOwner(this));  // as the print dialog
+  if (dialog.exec() != QDialog::Accepted || !self) return;
   const QMarginsF mm = printer.pageLayout().margins(QPageLayout::Millimeter);
   auto twips = [](double millimetres) { return static_cast<std::int32_t>(std::lround(millimetres / 25.4 * 1440)); };
   margins = MarginsTwips{twips(mm.left()), twips(mm.top()), twips(mm.right()), twips(mm.bottom())};

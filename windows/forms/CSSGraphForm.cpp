@@ -18,6 +18,7 @@
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/GuardedDialog.h"
 #include "editor/logic/VariableTipText.h"
 #include "editor/richtext/CDateTimeDlg.h"
 #include "editor/richtext/ColorMenu.h"
@@ -940,12 +941,12 @@ bool CSSGraphForm::handleCommand(int id) {
       return m_pSheet && m_pSheet->handleCommand(id);
     case kDateTime: {
       if (!m_pSheet) return true;
-      CDateTimeDlg dialog(this);
-      if (dialog.exec() != QDialog::Accepted) return true;
+      GuardedDialog<CDateTimeDlg> dialog(this);
+      if (dialog.Exec() != QDialog::Accepted) return true;
       SheetCells& cells = m_pSheet->Cells();
       const int col = cells.ActiveColumn(), row = cells.ActiveRow();
       cells.SetCellType({col, row, col, row}, CellType::kText);
-      cells.SetValue(col, row, CellValue::Text(dialog.m_strSel.toStdString()));
+      cells.SetValue(col, row, CellValue::Text(dialog->m_strSel.toStdString()));
       m_pSheet->CellsChanged({col, row, col, row});
       return true;
     }
