@@ -81,6 +81,7 @@ class CMathView : public CRightMathView, public ProgramTextView {
   // --- a large program text
   // The view that shows it, null while the text is in the rich-text document.
   LargeTextView* LargeView() const { return m_pLargeView; }
+  bool formatBarTakesFormats() const override { return m_pLargeView == nullptr; }
   bool FindText(const QString& text, bool matchCase, bool wholeWord) override;
   bool OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord, const QString& replace) override;
   int OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) override;

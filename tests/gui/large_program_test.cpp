@@ -25,6 +25,8 @@
 #include "../support/gui_fixture.h"
 #include "../support/screenshot.h"
 #include "app/commands/CommandRouter.h"
+#include "app/bars/CDataFormatBar.h"
+#include "app/bars/CFontNameComboBox.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/COutputEdit.h"
 #include "editor/program/CRunConfirmDlg.h"
@@ -154,6 +156,11 @@ TEST_F(LargeProgramTest, FindReplaceAndTheCommandsOfRichText) {
     if (!action->isSeparator() && !action->isEnabled()) greyed << action->text();
   EXPECT_TRUE(greyed.contains(QString::fromUtf8("插入或消除书签"))) << greyed.join('|').toStdString();
   menu->close();
+  // The format bar's face and size boxes, which such a text cannot take,
+  // are grey too.
+  auto* formatBar = frame->findChild<CDataFormatBar*>();
+  ASSERT_NE(formatBar, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !formatBar->faceBox()->isEnabled(); }, 2000));
 
   // The selection runs on its own.
   const TextLineStore& store = large->Store();
@@ -287,6 +294,10 @@ TEST_F(LargeProgramTest, AnOrdinaryProgramKeepsTheRichTextView) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->LargeView(), nullptr);
   EXPECT_TRUE(frame->router().query(6006).enabled);
+  auto* formatBar = frame->findChild<CDataFormatBar*>();
+  ASSERT_NE(formatBar, nullptr);
+  QTest::qWait(50);
+  EXPECT_TRUE(formatBar->faceBox()->isEnabled());
 }
 
 }  // namespace
