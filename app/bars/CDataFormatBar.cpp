@@ -10,6 +10,7 @@
 
 #include "app/bars/CFontNameComboBox.h"
 #include "app/bars/CToolBarComboBox.h"
+#include "app/commands/WorkFocus.h"
 #include "app/ui/FindTextBox.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
@@ -248,7 +249,7 @@ void CDataFormatBar::searchTextAdded(const QString& text) {
 void CDataFormatBar::printerChanged() { m_pFaceBox->EnumerateFonts(true, kAnyCharSet); }
 
 bool CDataFormatBar::FocusInside(QWidget* widget) const {
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = WorkFocusWidget();
   return focus && widget && (focus == widget || widget->isAncestorOf(focus));
 }
 

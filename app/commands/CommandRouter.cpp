@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/commands/Cmd.h"
+#include "app/commands/WorkFocus.h"
 #include "app/shell/Document.h"
 #include "host/ProcessState.h"
 
@@ -30,7 +31,9 @@ void CommandRouter::RemoveWorkbenchTarget(CommandTarget* target) {
 }
 
 CommandRouter::CommandRouter(QMdiArea* mdiArea, QWidget* mainWindow, CommandTarget* application)
-    : m_mdiArea(mdiArea), m_mainWindow(mainWindow), m_application(application) {}
+    : m_mdiArea(mdiArea), m_mainWindow(mainWindow), m_application(application) {
+  WatchMenuBarFocus();
+}
 
 std::vector<CommandTarget*> CommandRouter::chain() const {
   std::vector<CommandTarget*> targets;
@@ -39,7 +42,7 @@ std::vector<CommandTarget*> CommandRouter::chain() const {
   };
   // The focus widget and its ancestors up to (not including) the main
   // window, which comes after the active child's own links.
-  for (QWidget* w = QApplication::focusWidget(); w && w != m_mainWindow; w = w->parentWidget())
+  for (QWidget* w = WorkFocusWidget(); w && w != m_mainWindow; w = w->parentWidget())
     add(dynamic_cast<CommandTarget*>(w));
   if (m_mdiArea) {
     if (QMdiSubWindow* child = m_mdiArea->activeSubWindow()) {

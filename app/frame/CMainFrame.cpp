@@ -1,4 +1,5 @@
 #include "app/frame/CMainFrame.h"
+#include "app/commands/WorkFocus.h"
 #include "app/shell/DataWindowPanes.h"
 #include "app/shell/ResultPages.h"
 
@@ -614,7 +615,7 @@ QString CMainFrame::StatusPaneText() const { return m_pStatusMessage->text(); }
 
 void CMainFrame::SetStatusPane1Text(const QString& text) {
   m_pStatusPane1->setText(OneLine(text));
-  QMdiSubWindow* owner = ChildOf(QApplication::focusWidget());
+  QMdiSubWindow* owner = ChildOf(WorkFocusWidget());
   m_pPane1Owner = owner ? owner : m_pMdiArea->activeSubWindow();
 }
 
@@ -840,7 +841,7 @@ QString CMainFrame::HelpTopicFor(int id) const {
   if (id == CmdId(Cmd::HelpSearch)) return base + ">Type3";
   // F1: a key word or built-in function at the caret of a view has a topic
   // of its own; everything else opens the general topic.
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = WorkFocusWidget();
   if (dynamic_cast<NameAtCursorSource*>(focus)) {
     QString name = GetNameAtCursor(focus, nullptr);
     if (CVariable* entry = FindKeyWordEntry(name.toStdString())) {
@@ -921,7 +922,7 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
       return true;
     }
     case Cmd::GoToDefinition: {
-      QString name = GetNameAtCursor(QApplication::focusWidget(), nullptr);
+      QString name = GetNameAtCursor(WorkFocusWidget(), nullptr);
       m_strLastName = QString::fromStdString(DefinitionLookupName(name.toStdString()));
       m_app.m_strCurrentLocation.clear();
       std::string key = NormalizeName(m_strLastName.toStdString());
@@ -973,7 +974,7 @@ bool CMainFrame::updateCommand(int id, CommandState& state) {
     case Cmd::ListDetails:
     case Cmd::ListArrange:
     case Cmd::ListArrangeNone: {
-      auto* list = dynamic_cast<ListViewStyleTarget*>(QApplication::focusWidget());
+      auto* list = dynamic_cast<ListViewStyleTarget*>(WorkFocusWidget());
       state.enabled = list != nullptr;
       if (list && id <= CmdId(Cmd::ListDetails)) {
         state.checkable = true;
@@ -1109,7 +1110,7 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::ListDetails:
     case Cmd::ListArrange:
     case Cmd::ListArrangeNone:
-      if (auto* list = dynamic_cast<ListViewStyleTarget*>(QApplication::focusWidget())) {
+      if (auto* list = dynamic_cast<ListViewStyleTarget*>(WorkFocusWidget())) {
         if (id <= CmdId(Cmd::ListDetails)) list->setListStyle(id - CmdId(Cmd::ListSmallIcon));
         if (id == CmdId(Cmd::ListArrange)) list->arrangeIcons();
       }
@@ -1154,7 +1155,7 @@ void CMainFrame::GoToDefinition() {
     // The whole name this time; a program view also records where the
     // user is, so Back can return there.
     QString location;
-    m_strLastName = GetNameAtCursor(QApplication::focusWidget(), &location);
+    m_strLastName = GetNameAtCursor(WorkFocusWidget(), &location);
     if (!location.isEmpty()) m_app.m_strCurrentLocation = location;
     bool found = false;
     {
@@ -1262,7 +1263,7 @@ void CMainFrame::OnFindNextBox() {
   // else a searchable view of the active window; with none, the search
   // of the project's files opens.
   FindNextTarget* target = nullptr;
-  for (QWidget* w = QApplication::focusWidget(); w && !target; w = w->parentWidget())
+  for (QWidget* w = WorkFocusWidget(); w && !target; w = w->parentWidget())
     target = dynamic_cast<FindNextTarget*>(w);
   if (QWidget* last = Workbench().LastFocusedView(); !target && last && last->isVisible())
     target = dynamic_cast<FindNextTarget*>(last);

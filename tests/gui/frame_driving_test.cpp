@@ -227,6 +227,30 @@ TEST_F(FrameDrivingTest, F12GoesToTheDefinitionAndShiftF12ComesBack) {
   EXPECT_EQ(app->m_arrNavigation.size(), 1u);
 }
 
+// A menu opened with Alt and its letter takes the keyboard focus to the
+// menu bar while it is open; its entries must still be judged, and carried
+// out, for the window the user was typing in, as when the mouse opens it.
+TEST_F(FrameDrivingTest, AMenuOpenedFromTheKeyboardActsOnTheWindowTheUserWorksIn) {
+  CMathView* view = OpenProgramFile(*app, folder.filePath("keys.txt"), "W = 1;\ny = W + 1;\nz = 2;\n");
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  view->SetSel(11, 11);  // on the W of the second line
+
+  Press(Qt::Key_V, Qt::AltModifier);
+  QMenu* viewMenu = TopMenu(QString::fromUtf8("查看(&V)"));
+  ASSERT_NE(viewMenu, nullptr);
+  ASSERT_TRUE(viewMenu->isVisible());
+  QAction* definition = frame->action(10100);
+  EXPECT_TRUE(definition->isEnabled());
+  EXPECT_TRUE(definition->text().startsWith("W")) << definition->text().toStdString();
+  // The keyboard walks to the entry and takes it.
+  viewMenu->setActiveAction(definition);
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(viewMenu->isVisible());
+  EXPECT_EQ(view->selectionStart(), 0);  // the statement W = 1
+  EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
 TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas) {
   auto write = [&](const QString& name, const QByteArray& bytes) {
     QFile file(folder.filePath(name));
