@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
@@ -51,6 +50,7 @@
 #include "lang/KeyWords.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/Variable.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -498,7 +498,7 @@ bool CCorbellineApp::OpenNumbrookProject(const QString& chosen) {
 
 void CCorbellineApp::OnOpenDataFiles() {
   QString filter = QString::fromUtf8("数据文件 (*.cbd *.txt *.rtf *.xls);;") + "*";
-  QStringList paths = QFileDialog::getOpenFileNames(m_pMainFrame, QString(), QString(), filter);
+  QStringList paths = AskOpenFileNames(m_pMainFrame, QString(), filter);
   SameNameFlags flags;
   for (const QString& path : paths) {
     if (flags.cancelled) break;
@@ -768,7 +768,7 @@ bool CCorbellineApp::handleCommand(int id) {
       return true;
     case Cmd::SaveProjectAs: m_pProjectDoc->DoSave(QString(), false); return true;
     case Cmd::OpenNumbrookProject: {
-      QString folder = QFileDialog::getExistingDirectory(m_pMainFrame, "Open numbrook project file...");
+      QString folder = AskExistingDirectory(m_pMainFrame, "Open numbrook project file...");
       if (!folder.isEmpty()) OpenNumbrookProject(folder);
       return true;
     }

@@ -13,16 +13,18 @@
 
 namespace {
 
-// The file list as the dialog shows it, with the size and date columns
-// written in the default locale's language.
+// The file list as the dialog shows it, with the size, kind and date
+// columns written in the default locale's language.
 class LocalFileColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
 
   QVariant data(const QModelIndex& index, int role) const override {
     auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (files && role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+    if (files && role == Qt::DisplayRole && index.column() >= 1 && index.column() <= 3) {
       const QModelIndex source = mapToSource(index);
+      if (index.column() == 2)  // Qt's catalogue leaves a folder's kind in English
+        return files->isDir(source) ? QString::fromUtf8("文件夹") : QIdentityProxyModel::data(index, role);
       if (index.column() == 3) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
       if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
       const qint64 bytes = files->size(source);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "draw/logic/find/SearchTerms.h"
 #include "editor/richtext/CWordPadView.h"
 #include "app/logic/AppOptionsStore.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -256,7 +256,7 @@ void CFindInProjectDlg::OnSearch() {
 
 void CFindInProjectDlg::OnBrowseFolder() {
   const QString start = m_pFolderBox->currentText().isEmpty() ? QDir::currentPath() : m_pFolderBox->currentText();
-  const QString chosen = QFileDialog::getExistingDirectory(this, "Corbelline Folder Search ...", start);
+  const QString chosen = AskExistingDirectory(this, "Corbelline Folder Search ...", start);
   if (!chosen.isEmpty()) m_pFolderBox->setEditText(QDir::toNativeSeparators(chosen));
 }
 

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +44,7 @@
 #include "draw/html/HtmlScripts.h"
 #include "draw/html/HtmlTextWindow.h"
 #include "util/PathNames.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -593,7 +593,7 @@ bool CMfcieView::handleCommand(int id) {
     case Cmd::FileSave:
     case Cmd::FileSaveAs: {
       const QString proposal = QFileInfo(m_strAddress).fileName();
-      const QString path = QFileDialog::getSaveFileName(this, Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
+      const QString path = AskSaveFileName(this, Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
       if (!path.isEmpty()) SaveAs(path);
       return true;
     }

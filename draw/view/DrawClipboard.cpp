@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMimeData>
@@ -26,6 +25,7 @@
 #include "windows/chart/ChartMime.h"
 #include "windows/logic/ChartFileCodec.h"
 #include "windows/logic/ChartFill.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -246,8 +246,7 @@ void CDrawView::InsertOleObject() {
     Select(nullptr);
     return;
   }
-  const QString path = QFileDialog::getOpenFileName(this, kind, QString(),
-                                                    QString::fromUtf8("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
+  const QString path = AskOpenFileName(this, kind, QString::fromUtf8("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
   if (path.isEmpty()) return;
   QImageReader reader(path);
   const QImage image = reader.read();

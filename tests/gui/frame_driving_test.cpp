@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -498,7 +499,9 @@ TEST_F(FrameDrivingTest, EachToolBarHasARowOfItsOwnAndShowsItsControlsAt1024Pixe
   for (int i = 0; i < rows.size(); ++i) {
     ASSERT_TRUE(rows[i]->isVisible()) << i;
     EXPECT_EQ(frame->toolBarArea(rows[i]), Qt::TopToolBarArea) << i;
-    if (i > 0) EXPECT_GE(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom()) << i;
+    if (i > 0) {
+      EXPECT_GE(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom()) << i;
+    }
   }
   // What the issue found behind the overflow button is on the bar.
   auto shown = [](QToolBar* bar, QAction* act) {
@@ -507,57 +510,86 @@ TEST_F(FrameDrivingTest, EachToolBarHasARowOfItsOwnAndShowsItsControlsAt1024Pixe
   };
   for (QToolBar* bar : {frame->m_wndDrawBar, frame->m_wndWebBar, frame->m_wndPauseBar})
     for (QAction* act : bar->actions())
-      if (!act->isSeparator()) EXPECT_TRUE(shown(bar, act)) << bar->objectName().toStdString() << " " << act->text().toStdString();
+      if (!act->isSeparator()) {
+        EXPECT_TRUE(shown(bar, act)) << bar->objectName().toStdString() << " " << act->text().toStdString();
+      }
   QWidget* sizeBox = frame->m_wndFormatBar->findChild<QWidget*>("combo6005");
-  if (sizeBox) EXPECT_TRUE(sizeBox->isVisible());
+  if (sizeBox) {
+    EXPECT_TRUE(sizeBox->isVisible());
+  }
   EXPECT_EQ(frame->action(20002)->text(), QString::fromUtf8("选择"));
 }
 
-TEST_F(FrameDrivingTest, TheOpenDialogSpeaksChineseAndShowsItsColumnsWhole) {
-  QFile file(folder.filePath("old.cbp"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(62, 'x'));
-  file.close();
-  const bool driven = DriveDialogOf<CFileDlg>([&] { Press(Qt::Key_O, Qt::ControlModifier); }, [&](CFileDlg& opened) {
-    CFileDlg* dialog = &opened;
-    dialog->setViewMode(QFileDialog::Detail);
-    dialog->setDirectory(folder.path());
-    auto* details = dialog->findChild<QTreeView*>("treeView");
-    ASSERT_NE(details, nullptr);
-    QAbstractItemModel* model = details->model();
-    QModelIndex row;
-    QTest::qWaitFor([&] {
-      const QModelIndex parent = details->rootIndex();
-      for (int r = 0; r < model->rowCount(parent); ++r)
-        if (model->index(r, 0, parent).data().toString() == "old.cbp") row = model->index(r, 0, parent);
-      return row.isValid() && !model->index(row.row(), 1, row.parent()).data().toString().isEmpty();
-    }, 3000);
-    ASSERT_TRUE(row.isValid());
-    // Qt's own texts in the interface's language.
-    EXPECT_EQ(model->index(row.row(), 1, row.parent()).data().toString(), QString::fromUtf8("62 字节"));
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("名称"));
-    const QString date = model->index(row.row(), 3, row.parent()).data().toString();
-    EXPECT_FALSE(date.isEmpty());
-    EXPECT_FALSE(date.contains(QRegularExpression("[A-Za-z]"))) << date.toStdString();
-    QApplication::processEvents();
-    // Every column as wide as its heading and its text, all within the view.
-    QHeaderView* header = details->header();
-    int total = 0;
-    for (int column = 0; column < header->count(); ++column) {
-      if (header->isSectionHidden(column)) continue;
-      const QString text = model->index(row.row(), column, row.parent()).data().toString();
-      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
-      EXPECT_GE(header->sectionSize(column), details->fontMetrics().horizontalAdvance(text)) << column;
-      total += header->sectionSize(column);
-    }
-    EXPECT_LE(total, details->viewport()->width());
-    // The side panel shows its places' names.
-    auto* side = dialog->findChild<QListView*>("sidebar");
-    ASSERT_NE(side, nullptr);
-    EXPECT_GE(side->width(), side->sizeHintForColumn(0));
-    dialog->reject();
-  });
-  EXPECT_TRUE(driven);
+// The file dialogs of the File menu: Ctrl+O's open prompt, and the open
+// data file command (文件 > 打开数据文件, taken from the keyboard).
+TEST_F(FrameDrivingTest, TheOpenDialogsSpeakChineseAndShowTheirColumnsWhole) {
+  for (const char* name : {"old.cbp", "old.txt"}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(62, 'x'));
+  }
+  ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+  struct Case {
+    const char* what;
+    const char* shown;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"Ctrl+O", "old.cbp", [&] { Press(Qt::Key_O, Qt::ControlModifier); }},
+      {"open data file", "old.txt", [&] {
+         Press(Qt::Key_F, Qt::AltModifier);
+         Press(Qt::Key_D);  // the first of the menu's two D entries
+         Press(Qt::Key_Return);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool driven = DriveDialogOf<QFileDialog>(c.open, [&](QFileDialog& opened) {
+      QFileDialog* dialog = &opened;
+      dialog->setViewMode(QFileDialog::Detail);
+      dialog->setDirectory(folder.path());
+      auto* details = dialog->findChild<QTreeView*>("treeView");
+      ASSERT_NE(details, nullptr);
+      QAbstractItemModel* model = details->model();
+      QModelIndex row;
+      QModelIndex sub;
+      const bool listed = QTest::qWaitFor([&] {
+        const QModelIndex parent = details->rootIndex();
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+          const QString text = model->index(r, 0, parent).data().toString();
+          if (text == c.shown) row = model->index(r, 0, parent);
+          if (text == "sub") sub = model->index(r, 0, parent);
+        }
+        return row.isValid() && sub.isValid() && !model->index(row.row(), 1, row.parent()).data().toString().isEmpty();
+      }, 3000);
+      ASSERT_TRUE(listed);
+      EXPECT_EQ(model->index(sub.row(), 2, sub.parent()).data().toString(), QString::fromUtf8("文件夹"));
+      // Qt's own texts in the interface's language.
+      EXPECT_EQ(model->index(row.row(), 1, row.parent()).data().toString(), QString::fromUtf8("62 字节"));
+      EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("名称"));
+      const QString date = model->index(row.row(), 3, row.parent()).data().toString();
+      EXPECT_FALSE(date.isEmpty());
+      EXPECT_FALSE(date.contains(QRegularExpression("[A-Za-z]"))) << date.toStdString();
+      QApplication::processEvents();
+      // Every column as wide as its heading and its text, all within the view.
+      QHeaderView* header = details->header();
+      int total = 0;
+      for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const QString text = model->index(row.row(), column, row.parent()).data().toString();
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+        EXPECT_GE(header->sectionSize(column), details->fontMetrics().horizontalAdvance(text)) << column;
+        total += header->sectionSize(column);
+      }
+      EXPECT_LE(total, details->viewport()->width());
+      // The side panel shows its places' names.
+      auto* side = dialog->findChild<QListView*>("sidebar");
+      ASSERT_NE(side, nullptr);
+      EXPECT_GE(side->width(), side->sizeHintForColumn(0));
+      dialog->reject();
+    });
+    EXPECT_TRUE(driven);
+  }
 }
 
 TEST_F(FrameDrivingTest, AProgramFileTypedIntoTheOpenDialogOpensInAProgramWindowAfterAnyCancelledDialog) {

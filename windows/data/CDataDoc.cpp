@@ -1,7 +1,6 @@
 #include "windows/data/CDataDoc.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include "windows/logic/data/DataWindowText.h"
 #include "windows/logic/data/GridBinaryData.h"
 #include "windows/logic/VariableMatrixJoin.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -227,8 +227,7 @@ bool CDataDoc::SaveChartAs(CRightGraph* chart) {
   if (promptChartFile) {
     ok = promptChartFile(path);
   } else {
-    path = QFileDialog::getSaveFileName(Workbench().MainWindow(), Str(kSaveAsTitle), QString(),
-                                        QString::fromUtf8("Chart File (*.oc2)"));
+    path = AskSaveFileName(Workbench().MainWindow(), Str(kSaveAsTitle), QString(), QString::fromUtf8("Chart File (*.oc2)"));
     ok = !path.isEmpty();
   }
   if (!ok || path.isEmpty()) return false;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +32,7 @@
 #include "windows/data/DataWindows.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/data/WorkbookGrid.h"
+#include "app/ui/FileDialogs.h"
 
 namespace {
 
@@ -273,7 +273,7 @@ bool CExcelTableDlg::OnAddCurrent() {
     if (chooseWorkbook) {
       path = chooseWorkbook();
     } else {
-      path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8("Excel File (*.xls)"));
+      path = AskOpenFileName(this, QString(), QString::fromUtf8("Excel File (*.xls)"));
     }
     if (path.isEmpty()) return false;
     CDocManager* documents = Workbench().Documents();
