@@ -1,9 +1,12 @@
 // Estimators against independently computed references: Longley's fit
 // statistics, Longley under two restrictions, Klein's three equations by
-// two-stage least squares, and Cochrane-Orcutt on the ice-cream data.
+// two-stage least squares, a normal likelihood over a period, and
+// Cochrane-Orcutt on the ice-cream data.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "eval/Deriv.h"
 #include "regression_fixture.h"
 
 namespace {
@@ -210,6 +213,44 @@ TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
     EXPECT_EQ(Equation("e")->m_period.Format(), c.period);
     TearDown();
   }
+}
+
+// A likelihood written out for the normal linear model of Klein's
+// consumption, C = k0 + k1 W + k2 P, maximised over 1921-1941: the
+// estimates are those of least squares with s^2 = RSS / n, and the
+// standard errors come from the Hessian over the same 21 years. gretl
+// 2022c (mle ... --hessian, bfgs_toler 1e-14, the same likelihood) gave
+// the values below; its estimates stop about 1e-9 short of the maximum.
+// The Hessian summed over all the data's years (1920 too) gave 1.18205
+// for k0 and 0.0936 for s.
+TEST_F(EstimatorReferenceTest, MaximumLikelihoodErrorsComeFromTheEstimatesOwnPeriod) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  Process().options.olsOptions.m_dOlsTolerance = 1e-12;
+  Run(DataBlock(klein, "[1920]", "[1941]") +
+      "W = Wp + Wg;\nPARAM k0, k1, k2, s;\nk0 = 10;\nk1 = 0.5;\nk2 = 0.5;\ns = 1;\n"
+      "RUN e [1921 To 1941] ML -Log(s) - 0.5*Log(2*3.14159265358979324) - (C - k0 - k1*W - k2*P)^2 / (2*s^2);\n");
+  const CRegressEquation* eq = Equation("e");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_EQ(eq->m_pB->rows(), 4);
+  EXPECT_EQ(eq->m_nObs, 21);
+  const struct {
+    const char* name;
+    double coef, se;
+  } gretl[] = {
+      {"k0", 16.4302928832671, 1.19187293777052},
+      {"k1", 0.803559565837324, 0.0363232559166451},
+      {"k2", 0.250586725188705, 0.0650333832807396},
+      {"s", 0.949023292451579, 0.146437473603362},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = eq->m_pDeriv->GetParameterName(i);
+    const auto* row = std::find_if(std::begin(gretl), std::end(gretl), [&](const auto& g) { return name == g.name; });
+    ASSERT_NE(row, std::end(gretl)) << name;
+    EXPECT_GE(Lre(eq->m_pB->data()[i], row->coef), 8) << name;
+    EXPECT_GE(Lre(eq->m_pStdErr->data()[i], row->se), 7) << name;
+  }
+  EXPECT_GE(Lre(eq->m_dLogL, -28.6989484939396), 12);
 }
 
 // The AR(1) iterations on the ice-cream data against values iterated to
