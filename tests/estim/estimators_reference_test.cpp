@@ -1,7 +1,7 @@
 // Estimators against independently computed references: Longley's fit
 // statistics, Longley under two restrictions, Klein's three equations by
-// two-stage least squares, a normal likelihood over a period, and
-// Cochrane-Orcutt on the ice-cream data.
+// two-stage least squares, Klein's investment with autoregressive errors, a
+// normal likelihood over a period, and Cochrane-Orcutt on the ice-cream data.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -211,6 +211,70 @@ TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
     Run(DataBlock(klein, "[1920]", "[1941]") + "PARAM a0, a1;\n" + c.statement);
     ASSERT_NE(Equation("e"), nullptr);
     EXPECT_EQ(Equation("e")->m_period.Format(), c.period);
+    TearDown();
+  }
+}
+
+// Klein's investment equation I = P, P(-1), K(-1) over 1921-1941 with
+// autoregressive errors, iterated to the limit (tolerance 1e-12), against
+// numpy 1.24: the quasi-differenced regressions repeated until the
+// coefficients stop moving (AR1CORC and the AR(1), AR(2) terms), or made
+// once from the OLS residuals (AR1CORC2). The residuals carry the AR part,
+// the residual variance divides by n - k - p (p the AR coefficients), and
+// the standard errors are those of the last quasi-differenced regression.
+// gretl 2022c (ar1, ar 1 2) stops its iterations sooner, agreeing to five
+// or six digits, and divides by n - k: its errors are smaller by
+// sqrt((n - k - p) / (n - k)), e.g. 7.41004640 for the CORC constant.
+TEST_F(EstimatorReferenceTest, KleinInvestmentWithAutoregressiveErrors) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  struct Case {
+    const char* statement;
+    std::vector<double> rho, coef, se;
+    double r2, dw;
+    const char* period;
+  };
+  const Case cases[] = {
+      {"RUN e [1921 To 1941] AR1CORC I = P, P(-1), K(-1);\n",
+       {0.09532911752821444},
+       {10.191879594654639, 0.4897605086264615, 0.32384029764234384, -0.1122266331789331},
+       {7.653096347309695, 0.11456349650660964, 0.11200533031430847, 0.036499137995780764},
+       0.9312845720147624,
+       1.9622733211774193,
+       "[1922 To 1941]"},
+      {"RUN e [1921 To 1941] AR1CORC2 I = P, P(-1), K(-1);\n",
+       {0.0842508068009674},
+       {10.218105032185553, 0.4881311394802643, 0.32515344777958993, -0.1123240955232679},
+       {7.5746968341249215, 0.11445570163398373, 0.11193230299042442, 0.03612937515032288},
+       0.9312774725240718,
+       1.945050992829752,
+       "[1922 To 1941]"},
+      {"RUN e [1921 To 1941] OLS I = P, P(-1), K(-1), AR(1), AR(2);\n",
+       {0.0812180391656955, -0.11403718177728618},
+       {10.921983783128995, 0.4672532116015108, 0.34174796901155874, -0.11535201662472674},
+       {7.991521577827025, 0.1212056380495108, 0.11998756107714774, 0.03768138743902464},
+       0.9319021384787687,
+       1.8263955641260305,
+       "[1923 To 1941]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    SetUp();
+    Process().options.olsOptions.m_dOlsTolerance = 1e-12;
+    Process().options.olsOptions.m_iOlsMaxIter = 1000;
+    Run(DataBlock(klein, "[1920]", "[1941]") + c.statement);
+    const CRegressEquation* eq = Equation("e");
+    ASSERT_NE(eq, nullptr);
+    ASSERT_NE(eq->m_pRho, nullptr);
+    ASSERT_EQ(eq->m_pRho->rows(), static_cast<int>(c.rho.size()));
+    EXPECT_EQ(eq->m_period.Format(), c.period);
+    for (std::size_t i = 0; i < c.rho.size(); ++i) EXPECT_GE(Lre(eq->m_pRho->data()[i], c.rho[i]), 9) << "rho " << i;
+    for (std::size_t i = 0; i < c.coef.size(); ++i) {
+      EXPECT_GE(Lre(eq->m_pB->data()[i], c.coef[i]), 9) << i;
+      EXPECT_GE(Lre(eq->m_pStdErr->data()[i], c.se[i]), 9) << i;
+    }
+    EXPECT_GE(Lre(eq->m_dR2, c.r2), 10) << eq->m_dR2;
+    EXPECT_GE(Lre(eq->m_dDW, c.dw), 9) << eq->m_dDW;
     TearDown();
   }
 }
