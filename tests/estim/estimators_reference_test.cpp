@@ -145,7 +145,18 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
                               "RUN eqwp TSLS [1921 To 1941] Wp = X, X(-1), A INST = P(-1), K(-1), X(-1), A, T, Wg, G;\n";
   Run(program);
   const std::string json = ReadWholeFile(Reference("klein_tsls.json"));
-  for (const auto& [name, section] : {std::pair{"eqc", "C"}, std::pair{"eqi", "I"}, std::pair{"eqwp", "Wp"}}) {
+  // The fit of the structural residuals y - X b: DW from gretl 2022c (tsls),
+  // R2 = 1 - RSS / TSS from numpy 1.24. (gretl's own R2 for tsls is the
+  // squared correlation of y and X b, 0.976804918384806 for C.)
+  const struct {
+    const char *name, *section;
+    double r2, dw;
+  } equations[] = {
+      {"eqc", "C", 0.9767106864699024, 1.48507173100095},
+      {"eqi", "I", 0.8848839132053511, 2.08533423840804},
+      {"eqwp", "Wp", 0.9874137072589664, 1.96341604832401},
+  };
+  for (const auto& [name, section, r2, dw] : equations) {
     SCOPED_TRACE(section);
     const CRegressEquation* eq = Equation(name);
     ASSERT_NE(eq, nullptr);
@@ -158,6 +169,8 @@ TEST_F(EstimatorReferenceTest, KleinThreeEquationsByTwoStageLeastSquares) {
       EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 9) << i;
     }
     EXPECT_GE(Lre(std::sqrt(eq->m_dS2), JsonValue(json, section, "sigma")), 9);
+    EXPECT_GE(Lre(eq->m_dR2, r2), 10) << eq->m_dR2;
+    EXPECT_GE(Lre(eq->m_dDW, dw), 10) << eq->m_dDW;
   }
 }
 
@@ -213,6 +226,34 @@ TEST_F(EstimatorReferenceTest, ALaggedInstrumentStartsTheSampleWhereItHasData) {
     EXPECT_EQ(Equation("e")->m_period.Format(), c.period);
     TearDown();
   }
+}
+
+// Without the automatic constant: Klein's consumption C = P, P(-1), W over
+// 1921-1941. Coefficients and errors from gretl 2022c (ols C P P(-1) W).
+// R2 is taken about the mean of C here as with a constant, and F counts
+// K - 1 = 2 slopes (numpy 1.24: 1 - RSS / TSS); gretl reports the uncentred
+// R2 0.997084243222809 and F(3, 18) 2051.78480802479 for this regression.
+TEST_F(EstimatorReferenceTest, KleinConsumptionWithoutAConstant) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  Process().options.olsOptions.m_bOlsAutoConst = 0;
+  Run(DataBlock(klein, "[1920]", "[1941]") + "W = Wp + Wg;\nRUN e [1921 To 1941] OLS C = P, P(-1), W;\n");
+  const CRegressEquation* eq = Equation("e");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_EQ(eq->m_nRegressors, 3);
+  const double coef[] = {0.188137246918342, 0.259299049021219, 1.11116073872663};
+  const double se[] = {0.282231085483765, 0.2773225826048, 0.0957251347514585};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 11) << i;
+    EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 11) << i;
+  }
+  EXPECT_GE(Lre(std::sqrt(eq->m_dS2), 3.17335060164819), 12);
+  EXPECT_GE(Lre(eq->m_dDW, 0.508846686669886), 11);
+  // The log likelihood takes 2 pi as 6.283185308: about 1e-9 off gretl's.
+  EXPECT_GE(Lre(eq->m_dLogL, -52.4296750972524), 10);
+  EXPECT_GE(Lre(eq->m_dR2, 0.8074600719933118), 12);
+  EXPECT_GE(Lre(eq->m_dR2Adj, 0.7860667466592354), 12);
+  EXPECT_GE(Lre(eq->m_dF, 37.74355128920257), 11);
 }
 
 // Klein's investment equation I = P, P(-1), K(-1) over 1921-1941 with
