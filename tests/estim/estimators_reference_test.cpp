@@ -320,6 +320,31 @@ TEST_F(EstimatorReferenceTest, KleinInvestmentWithAutoregressiveErrors) {
   }
 }
 
+// The same investment equation by non-linear least squares with the AR(1)
+// term written out: conditional least squares, whose minimum is the limit
+// of the Cochrane-Orcutt iteration. Its errors cover rho as well: numpy 1.24,
+// s^2 (J'J)^-1 from the analytic Jacobian at that limit, s^2 = RSS / (20 - 5).
+TEST_F(EstimatorReferenceTest, KleinInvestmentByConditionalLeastSquares) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  Process().options.olsOptions.m_dOlsTolerance = 1e-12;
+  Run(DataBlock(klein, "[1920]", "[1941]") + "RUN e [1921 To 1941] LSQ I = Const, P, P(-1), K(-1), AR(1);\n");
+  const CRegressEquation* eq = Equation("e");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_EQ(eq->m_pB->rows(), 5);
+  EXPECT_EQ(eq->m_period.Format(), "[1922 To 1941]");
+  const double coef[] = {10.191879594654639, 0.4897605086264615, 0.32384029764234384, -0.1122266331789331,
+                         0.09532911752821444};
+  const double se[] = {7.70508765744733, 0.12385220350133022, 0.11885592639093788, 0.03668090615133679,
+                       0.2860414927592916};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 8) << i;
+    EXPECT_GE(Lre(eq->m_pStdErr->data()[i], se[i]), 9) << i;
+  }
+  EXPECT_GE(Lre(eq->m_dR2, 0.9312845720147624), 10);
+  EXPECT_GE(Lre(eq->m_dR2Adj, 0.9129604578853657), 10);
+}
+
 // A likelihood written out for the normal linear model of Klein's
 // consumption, C = k0 + k1 W + k2 P, maximised over 1921-1941: the
 // estimates are those of least squares with s^2 = RSS / n, and the
