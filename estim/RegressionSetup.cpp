@@ -1,5 +1,6 @@
 #include "estim/RegressionSetup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ void PrepareLinearRegression(CEnvironment& env, ProgramNode* statement, const st
     const std::string lag = GetArrayField(joined->labels()->m_ColumnTexts, c, 1);
     out.arLags.push_back(static_cast<std::uint16_t>(std::strtol(lag.c_str(), nullptr, 10)));
   }
+  // A statement's period reaches back by the largest AR lag, where the data
+  // go back that far, so that the first point of the period keeps its
+  // lagged residuals as the lags of the regressors keep their values (as
+  // AR1CORC reaches back one point).
+  for (const std::uint16_t lag : out.arLags) a = std::max(a, static_cast<int>(lag));
   Matrix* data = joined;
   if (arColumns > 0) {
     const int rows = joined->rows();

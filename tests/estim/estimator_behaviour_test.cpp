@@ -150,6 +150,33 @@ TEST_F(EstimatorBehaviourTest, AutoregressiveTermsShortenTheSampleByTheLargestLa
   for (int t = 0; t < 18; ++t) EXPECT_NEAR(e.data()[t], eq->m_pY->data()[t + 2] - fit.data()[t], 1e-12);
 }
 
+// Over a statement's period the data reach back by the largest AR lag, as
+// they do for a lagged regressor: the period's first point keeps its
+// lagged residuals. AR(1) in OLS is then AR1CORC on the same sample; cut at
+// the period's start, it lost one point (and AR(2) two).
+TEST_F(EstimatorBehaviourTest, AutoregressiveTermsReachBeforeTheStatementsPeriod) {
+  Run(YearlyData() + "RUN eq [1975 To 1989] OLS y = x, AR(1), AR(2);\n"
+                     "RUN withterm [1975 To 1989] OLS y = x, AR(1);\nRUN corc [1975 To 1989] AR1CORC y = x;\n"
+                     "RUN early [1971 To 1989] OLS y = x, AR(2);\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  EXPECT_EQ(eq->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(eq->m_pE->rows(), 15);
+  const CRegressEquation* ar = Equation("withterm");
+  const CRegressEquation* co = Equation("corc");
+  ASSERT_NE(ar, nullptr);
+  ASSERT_NE(co, nullptr);
+  EXPECT_EQ(ar->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(co->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(Values(ar->m_pB.get()), Values(co->m_pB.get()));
+  EXPECT_EQ(Values(ar->m_pRho.get()), Values(co->m_pRho.get()));
+  EXPECT_EQ(ar->m_dRSS, co->m_dRSS);
+  // Where the data do not reach back far enough, the sample starts where
+  // the lags have data.
+  ASSERT_NE(Equation("early"), nullptr);
+  EXPECT_EQ(Equation("early")->m_period.Format(), "[1972 To 1989]");
+}
+
 TEST_F(EstimatorBehaviourTest, ArOneMaximumLikelihoodStartsFromOrdinaryLeastSquares) {
   Process().options.olsOptions.m_iOlsMaxIter = 1;
   Run(YearlyData() + "RUN eqml AR1 y = x;\nRUN eqols OLS y = x;\n");
