@@ -1,7 +1,7 @@
 // Klein's Model I with its single-equation 2SLS coefficients, solved over
-// 1921-1941 as a final test (lags from the solution) and as a total test
-// (lags from the data), and forecast past the data, against independently
-// computed solutions.
+// 1921-1941 as a final test (lags from the solution), as a total test (lags
+// from the data) and as a partial test (each equation alone), and forecast
+// past the data, against independently computed solutions.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,6 +87,32 @@ TEST_F(KleinModelTest, FinalTestMatchesTheDynamicSolution) {
 TEST_F(KleinModelTest, TotalTestMatchesTheStaticSolution) {
   ASSERT_TRUE(RunModelProgram(std::string(kKleinModel) + "RUN Klein([1921 To 1941], CBS_TOTAL);")) << error_;
   ExpectSolution("klein_sim_static.csv", 2e-4);
+}
+
+// A partial test solves each equation alone with every right-hand value
+// taken from the data: the behavioural equations give the 2SLS fitted
+// values, the identities the data's own sums.
+TEST_F(KleinModelTest, PartialTestGivesEachEquationItsFittedValues) {
+  ASSERT_TRUE(RunModelProgram(std::string(kKleinModel) + "RUN Klein([1921 To 1941], CBS_PARTIAL);")) << error_;
+  Columns d = ReadCsv("klein.csv");
+  for (std::size_t t = 1; t < 22; ++t) {
+    const int year = 1920 + static_cast<int>(t);
+    const double fitted[] = {
+        16.55475576538879 + 0.017302211799796685 * d["P"][t] + 0.21623404048494085 * d["P"][t - 1] +
+            0.8101826975992155 * (d["Wp"][t] + d["Wg"][t]),
+        20.27820893939424 + 0.15022182389863997 * d["P"][t] + 0.6159435773400018 * d["P"][t - 1] -
+            0.15778763654554276 * d["K"][t - 1],
+        1.5002968860284396 + 0.43885906513718576 * d["X"][t] + 0.14667382150150635 * d["X"][t - 1] +
+            0.13039568720374958 * (year - 1931),
+        d["C"][t] + d["I"][t] + d["G"][t],
+        d["X"][t] - d["T"][t] - d["Wp"][t],
+        d["K"][t - 1] + d["I"][t],
+    };
+    const char* const names[] = {"C", "I", "Wp", "X", "P", "K"};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(ModelValue(names[i], year, 1), fitted[i], 1e-10 * std::max(std::fabs(fitted[i]), 1.0))
+          << names[i] << " " << year;
+  }
 }
 
 // A forecast past the data, 1942-1944, with G 14, T 11.6 and Wg 8.5: each
