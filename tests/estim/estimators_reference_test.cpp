@@ -320,6 +320,23 @@ TEST_F(EstimatorReferenceTest, KleinInvestmentWithAutoregressiveErrors) {
   }
 }
 
+// AR1 on the same equation: the exact AR(1) likelihood (with the first
+// point's sqrt(1 - rho^2)), at its maximum. gretl 2022c, arima 1 0 0 ; I
+// const P P(-1) K(-1) with bfgs_toler 1e-14, gave the reference.
+TEST_F(EstimatorReferenceTest, KleinInvestmentByExactMaximumLikelihood) {
+  CsvTable klein = ReadCsv(Reference("klein.csv"));
+  klein.names[0] = "yr";
+  Process().options.olsOptions.m_dOlsTolerance = 1e-12;
+  Run(DataBlock(klein, "[1920]", "[1941]") + "RUN e [1921 To 1941] AR1 I = P, P(-1), K(-1);\n");
+  const CRegressEquation* eq = Equation("e");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_NE(eq->m_pRho, nullptr);
+  EXPECT_EQ(eq->m_period.Format(), "[1921 To 1941]");
+  EXPECT_GE(Lre(eq->m_pRho->data()[0], 0.0913596179266), 7);
+  const double coef[] = {9.99100532651, 0.491462439747, 0.322957656915, -0.111312791958};
+  for (int i = 0; i < 4; ++i) EXPECT_GE(Lre(eq->m_pB->data()[i], coef[i]), 7) << i;
+}
+
 // The same investment equation by non-linear least squares with the AR(1)
 // term written out: conditional least squares, whose minimum is the limit
 // of the Cochrane-Orcutt iteration. Its errors cover rho as well: numpy 1.24,
