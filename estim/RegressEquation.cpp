@@ -128,9 +128,10 @@ void CRegressEquation::Reset() {
   m_nARTerms = 0;
   m_nMaxARLag = 0;
   for (MatrixPtr* p : {&m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pB, &m_pE, &m_pX, &m_pY,
-                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYY, &m_pYYAR1, &m_pYX, &m_pYFitAR1,
+                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYYAR1, &m_pYX, &m_pYFitAR1,
                        &m_pEAR1, &m_pRestrictLeft, &m_pRestrictRight})
     p->release();
+  m_pYY.release();
   m_pContrib.release();
   m_pCovCorr.release();
   m_bAR = 0;
@@ -146,9 +147,10 @@ void CRegressEquation::ClearResults() {
   m_pNode = nullptr;
   m_pCovCorr.reset();
   for (MatrixPtr* p : {&m_pB, &m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pE, &m_pYFit, &m_pV,
-                       &m_pXtXInv, &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pZ,
+                       &m_pXtXInv, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pZ,
                        &m_pRestrictLeft, &m_pRestrictRight})
     p->reset();
+  m_pYY.reset();
   m_pContrib.reset();
   m_bAR = 0;
   m_bMA = 0;
@@ -158,9 +160,10 @@ void CRegressEquation::ClearResults() {
 
 void CRegressEquation::FreeMatrices() {
   for (MatrixPtr* p : {&m_pB, &m_pE, &m_pStdErr, &m_pTStat, &m_pX, &m_pY, &m_pYFit, &m_pV, &m_pXtXInv, &m_pYX,
-                       &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
+                       &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
                        &m_pRestrictRight, &m_pZ, &m_pRho, &m_pRhoT, &m_pRhoStdErr})
     p->reset();
+  m_pYY.reset();
   m_pContrib.reset();
   m_pCovCorr.reset();
   m_pStage2.reset();

@@ -4,10 +4,10 @@
 // residuals, coefficient covariance, fit statistics) and the report texts.
 //
 // Every matrix is owned by the equation; a null pointer means the result
-// does not exist (yet). The contributions and the data's covariances, as
-// large as the data or as costly as a pass of pairs over it, are made when
-// first read (OnDemand), from the data, coefficients and residuals the
-// estimate leaves. The statement builds an equation from its prepared
+// does not exist (yet). The contributions, the actual and fitted values side
+// by side and the data's covariances, as large as the data or as costly as
+// a pass of pairs over it, are made when first read (OnDemand), from the
+// data, coefficients, fitted values and residuals the estimate leaves. The statement builds an equation from its prepared
 // data and the constructor estimates it at once; the estimators build inner
 // equations (auxiliary regressions) that live only while one estimate runs,
 // except the second stage of two-stage least squares, kept in m_pStage2.
@@ -190,7 +190,8 @@ class CRegressEquation {
   std::int32_t m_nMATerms = 0;
   MatrixPtr m_pRho, m_pRhoT, m_pRhoStdErr;
   std::string m_strEquation;  // the equation as written in the statement
-  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYY, m_pYYAR1, m_pXtXInv;
+  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYYAR1, m_pXtXInv;
+  OnDemand<Matrix> m_pYY;  // Y and the fitted values over the period
   OnDemand<Matrix> m_pContrib;
   MatrixPtr m_pRestrictLeft, m_pRestrictRight, m_pZ, m_pWeights;
   MatrixPtr m_pB, m_pStdErr, m_pTStat, m_pYFit, m_pYFitAR1, m_pE, m_pEAR1;
@@ -215,6 +216,9 @@ class CRegressEquation {
   // The contributions become the ones of the present coefficients, data,
   // residuals and period, made when first read (none without them).
   void AwaitContributions();
+  // Y and the fitted values side by side become the ones of the present Y,
+  // fitted values and period, made when first read (none without them).
+  void AwaitActualAndFitted();
 
   // What a non-linear estimate starts from: the convergence tolerance and
   // iteration limit of the regression options, the environment it runs

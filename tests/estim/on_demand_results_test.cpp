@@ -1,5 +1,6 @@
 // The results an estimated equation makes only when they are read (the
-// contributions and the data's covariances) and the regressors its OLS
+// contributions, Y beside the fitted values and the data's covariances) and
+// the regressors its OLS
 // estimate factors in place: what is read is what the definitions give, to
 // the last bit, for each linear method, and a copy of the equation makes
 // the same.
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "estim/CovarianceCorrelation.h"
+#include "estim/EquationMatrices.h"
 #include "matrix/Matrix.h"
 #include "regression_fixture.h"
 
@@ -43,6 +45,22 @@ class OnDemandResultsTest : public RegressionRunTest {
         EXPECT_EQ(contributions->data()[j * n + t], eq.m_pYX->data()[j * eq.m_pYX->rows() + offset + t] * eq.m_pB->data()[j - 1]);
     EXPECT_TRUE(SameBits(contributions->data() + (k + 1) * n, eq.m_pE->data(), n));
   }
+
+  // Y beside the fitted values as defined: both over the period, with their
+  // names and the period.
+  static void ExpectActualAndFittedAsDefined(const CRegressEquation& eq) {
+    const Matrix* pair = eq.m_pYY.get();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(eq.m_pYY.IsMade());
+    const int n = eq.m_period.GetPointCount();
+    ASSERT_EQ(pair->rows(), n);
+    ASSERT_EQ(pair->cols(), 2);
+    EXPECT_TRUE(SameBits(pair->data(), eq.m_pY->data() + RowOffset(*eq.m_pY, eq.m_period), n));
+    EXPECT_TRUE(SameBits(pair->data() + n, eq.m_pYFit->data() + RowOffset(*eq.m_pYFit, eq.m_period), n));
+    EXPECT_EQ(ColumnName(*pair, 0), ColumnName(*eq.m_pY, 0));
+    EXPECT_EQ(ColumnName(*pair, 1), ColumnName(*eq.m_pYFit, 0));
+    EXPECT_FALSE(PeriodOf(*pair).IsDifferent(eq.m_period));
+  }
 };
 
 TEST_F(OnDemandResultsTest, ContributionsAreMadeWhenReadAsDefined) {
@@ -63,6 +81,40 @@ TEST_F(OnDemandResultsTest, ContributionsAreMadeWhenReadAsDefined) {
     ASSERT_TRUE(eq->m_pE && eq->m_pB && eq->m_pYX);
     ExpectContributionsAsDefined(*eq);
   }
+}
+
+TEST_F(OnDemandResultsTest, ActualAndFittedAreMadeWhenReadAsDefined) {
+  // Without the chart of the fitted values the report does not read them.
+  Process().options.olsOptions.m_bOlsFittedChart = 0;
+  for (const char* statement : {"RUN eq OLS y = x1, x2;", "RUN eq OLS y = x1, x2 FOR R = rr;",
+                                "RUN eq OLS y = x1, AR(1);", "RUN eq TSLS y = x1 INST = z1, x2;"}) {
+    SCOPED_TRACE(statement);
+    Run(Data() + statement + "\n");
+    const CRegressEquation* eq = Equation("eq");
+    ASSERT_NE(eq, nullptr);
+    ASSERT_TRUE(eq->m_pY && eq->m_pYFit);
+    EXPECT_TRUE(eq->m_pYY.IsPending());
+    // A copy of the equation makes the pair from its own series.
+    CRegressEquation copy;
+    copy.CopyFrom(*eq);
+    EXPECT_TRUE(copy.m_pYY.IsPending());
+    ExpectActualAndFittedAsDefined(copy);
+    ExpectActualAndFittedAsDefined(*eq);
+    const Matrix* made = eq->m_pYY.get();
+    EXPECT_TRUE(SameBits(copy.m_pYY->data(), made->data(), made->element_count()));
+    // A copy of a made pair is a copy of it.
+    CRegressEquation second;
+    second.CopyFrom(*eq);
+    EXPECT_TRUE(second.m_pYY.IsMade());
+  }
+}
+
+TEST_F(OnDemandResultsTest, TheChartOfTheFittedValuesMakesThemForTheReport) {
+  Run(Data() + "RUN eq OLS y = x1, x2;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_TRUE(eq->m_pYY.IsMade());
+  ExpectActualAndFittedAsDefined(*eq);
 }
 
 TEST_F(OnDemandResultsTest, RegressorsFactoredInPlaceAreTheDataAgain) {
