@@ -36,6 +36,20 @@ bool AllFinite(const double* values, int count) {
   return true;
 }
 
+// Copies count values and tells whether every one is finite. The copy goes
+// a block at a time and each block is tested while it is still in the
+// cache, so the check costs no pass of its own over the data.
+bool CopyAllFinite(const double* from, int count, double* to) {
+  constexpr int kBlock = 2048;
+  bool finite = true;
+  for (int t = 0; t < count; t += kBlock) {
+    const int block = std::min(kBlock, count - t);
+    std::copy(from + t, from + t + block, to + t);
+    if (finite) finite = AllFinite(to + t, block);
+  }
+  return finite;
+}
+
 }  // namespace
 
 const bool kRegressEquationHooks = [] {
@@ -123,6 +137,7 @@ CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* var
 CRegressEquation::~CRegressEquation() { FreeMatrices(); }
 
 void CRegressEquation::Reset() {
+  m_bPreparedDataFinite = false;
   m_pZ.release();
   m_pWeights.release();
   m_nARTerms = 0;
@@ -209,15 +224,26 @@ void CRegressEquation::PrepareData(MatrixPtr data, const Matrix* weights, Matrix
   m_nObs = m_pYX->rows();
   m_nRegressors = m_pYX->cols() - 1;
   m_pY = std::make_unique<Matrix>(m_nObs, 1, kUnsetElements);
-  std::copy(m_pYX->data(), m_pYX->data() + m_nObs, m_pY->data());
+  if (m_pY->rows() != m_nObs) {  // the memory error was raised (and returned)
+    m_pYX.reset();
+    return;
+  }
+  // Y and X together are every value of the joined data: their copies
+  // tell whether the check for values that are not numbers can pass at once.
+  bool finite = CopyAllFinite(m_pYX->data(), m_nObs, m_pY->data());
   SetPeriod(*m_pY, m_period);
   CopyColumnText(*m_pYX, 0, *m_pY, 0, kKeptColumnLines);
   if (m_nRegressors >= 1) {
     m_pX = std::make_unique<Matrix>(m_nObs, m_nRegressors, kUnsetElements);
-    std::copy(m_pYX->data() + m_nObs, m_pYX->data() + m_pYX->element_count(), m_pX->data());
+    if (m_pX->rows() != m_nObs) {
+      m_pYX.reset();
+      return;
+    }
+    finite = CopyAllFinite(m_pYX->data() + m_nObs, m_pYX->element_count() - m_nObs, m_pX->data()) && finite;
     SetPeriod(*m_pX, m_period);
     for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(*m_pYX, j + 1, *m_pX, j, kKeptColumnLines);
   }
+  m_bPreparedDataFinite = finite;
 }
 
 void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
@@ -300,8 +326,11 @@ void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variab
 bool CRegressEquation::CheckEstimable() {
   // Every value of Y and the regressors must be a number: a Log of a
   // negative value, say, would otherwise end in a singular-matrix message
-  // that names neither the column nor the point.
-  if (m_pYX) {
+  // that names neither the column nor the point. Data found finite as they
+  // were prepared are not read again (that finding serves this check once).
+  const bool knownFinite = m_bPreparedDataFinite;
+  m_bPreparedDataFinite = false;
+  if (m_pYX && !knownFinite) {
     const int rows = m_pYX->rows();
     for (int c = 0; c < m_pYX->cols(); ++c) {
       const double* column = m_pYX->data() + static_cast<std::ptrdiff_t>(c) * rows;

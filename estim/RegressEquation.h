@@ -213,6 +213,10 @@ class CRegressEquation {
              const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
              const Matrix* restrictRight, CDeriv* deriv);
   void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
+  // Whether PrepareData found every value of the joined data finite while
+  // it copied Y and X out of them; the next CheckEstimable takes it (and
+  // clears it) instead of reading the data again.
+  bool m_bPreparedDataFinite = false;
   // The contributions become the ones of the present coefficients, data,
   // residuals and period, made when first read (none without them).
   void AwaitContributions();
