@@ -9,8 +9,10 @@
 #include <cstddef>
 
 // Blocks of at least this many bytes are always a mapping of their own in
-// the C library's allocator (its largest threshold for mapping a block by
-// itself is 32 MB), so the hint touches no memory another block shares.
+// the C library's allocator (its largest automatic threshold for mapping a
+// block by itself is 32 MB; nothing here sets it by hand), so the hint
+// touches no memory another block shares, and the pages go back to the
+// system when the block is freed.
 inline constexpr std::size_t kHugePageBlockBytes = std::size_t{32} << 20;
 
 // Asks for huge pages for the whole 2 MB pages inside a block just taken
