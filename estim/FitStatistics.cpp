@@ -119,7 +119,7 @@ void CRegressEquation::AwaitActualAndFitted() {
 }
 
 void CRegressEquation::AwaitContributions() {
-  if (m_pB && m_pYX && m_pE)
+  if (m_pB && m_pYX.IsMadeOrPending() && m_pE)
     m_pContrib.SetRecipe([this, p = m_period] { return MakeContributions(p); });
   else
     m_pContrib.reset();
@@ -255,7 +255,7 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pY = CopyOf(src.m_pY.get());
   m_pX = CopyOf(src.m_pX.get());
   m_pV = CopyOf(src.m_pV.get());
-  m_pYX = CopyOf(src.m_pYX.get());
+  m_pDataLabels = CopyOf(src.m_pDataLabels.get());
   m_pYYAR1 = CopyOf(src.m_pYYAR1.get());
   m_pXtXInv = CopyOf(src.m_pXtXInv.get());
   m_pB = CopyOf(src.m_pB.get());
@@ -268,6 +268,13 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pRho = CopyOf(src.m_pRho.get());
   m_pRhoT = CopyOf(src.m_pRhoT.get());
   m_pRhoStdErr = CopyOf(src.m_pRhoStdErr.get());
+  // Joined data that wait to be made are made from the copied Y and X.
+  if (src.m_pYX.IsMade())
+    m_pYX = CopyOf(src.m_pYX.get());
+  else if (src.m_pYX.IsPending())
+    AwaitJoinedData();
+  else
+    m_pYX.reset();
   // Y beside the fitted values, like the contributions below, is made from
   // the copied series when the source has not made it yet.
   if (src.m_pYY.IsMade())

@@ -117,6 +117,64 @@ TEST_F(OnDemandResultsTest, TheChartOfTheFittedValuesMakesThemForTheReport) {
   ExpectActualAndFittedAsDefined(*eq);
 }
 
+// Plain OLS joins its series straight into Y and X and makes the joined
+// data only when they are read; a period of the statement's own (the whole
+// sample here) takes the path through the joined data. Both give the same
+// results to the last bit, for an odd and an even count of rows, with and
+// without restrictions, and the joined data made on demand are the joined
+// data, labels included.
+TEST_F(OnDemandResultsTest, OlsJoinedStraightIntoYAndXGivesWhatTheJoinedDataGive) {
+  struct Case {
+    const char* sample;
+    const char* statement;
+  };
+  const Case cases[] = {
+      {"[1990 To 2000]", "OLS y = x1, x2;"},
+      {"[1990 To 2000]", "OLS y = x1, x2 FOR R = rr;"},
+      {"[1991 To 2000]", "OLS y = x1, x2;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample) + " " + c.statement);
+    // The even case loads the data from 1991 on, so that the plain
+    // statement covers its ten points whole.
+    std::string data = Data();
+    if (std::string(c.sample) == "[1991 To 2000]") {
+      const std::size_t first = data.find("[1990]\n");
+      data.erase(first, data.find('\n', first + 7) + 1 - first);
+      data.insert(first, "[1991]\n");
+    }
+    Run(data + "RUN plain " + c.statement + "\nRUN joined " + c.sample + " " + c.statement + "\n");
+    const CRegressEquation* plain = Equation("plain");
+    const CRegressEquation* joined = Equation("joined");
+    ASSERT_TRUE(plain && joined);
+    EXPECT_TRUE(plain->m_pYX.IsPending());
+    EXPECT_TRUE(joined->m_pYX.IsMade());
+    for (const int selector : {1, 4, 6, 7, 8, 9, 11}) {
+      SCOPED_TRACE(selector);
+      const Matrix* a = plain->SelectMatrix(selector);
+      const Matrix* b = joined->SelectMatrix(selector);
+      ASSERT_TRUE(a && b);
+      ASSERT_EQ(a->rows(), b->rows());
+      ASSERT_EQ(a->cols(), b->cols());
+      EXPECT_TRUE(SameBits(a->data(), b->data(), a->element_count()));
+      EXPECT_FALSE(PeriodOf(*a).IsDifferent(PeriodOf(*b)));
+      for (int col = 0; col < a->cols(); ++col) EXPECT_EQ(ColumnName(*a, col), ColumnName(*b, col));
+    }
+    EXPECT_EQ(plain->m_pYX->labels()->m_ColumnCodes, joined->m_pYX->labels()->m_ColumnCodes);
+    EXPECT_EQ(plain->m_pYX->labels()->m_ColumnTexts, joined->m_pYX->labels()->m_ColumnTexts);
+    for (const int selector : {17, 18, 21, 22, 23, 24, 25}) EXPECT_EQ(plain->SelectScalar(selector), joined->SelectScalar(selector));
+    EXPECT_EQ(plain->m_strFittedEquation, joined->m_strFittedEquation);
+    EXPECT_EQ(plain->m_strTLine, joined->m_strTLine);
+    EXPECT_EQ(plain->m_strSummary, joined->m_strSummary);
+    EXPECT_EQ(plain->m_arCoefNames, joined->m_arCoefNames);
+    // A copy of the plain equation makes the same joined data from its copies.
+    CRegressEquation copy;
+    copy.CopyFrom(*plain);
+    ASSERT_TRUE(copy.m_pYX.IsMadeOrPending());
+    EXPECT_TRUE(SameBits(copy.m_pYX->data(), joined->m_pYX->data(), joined->m_pYX->element_count()));
+  }
+}
+
 TEST_F(OnDemandResultsTest, RegressorsFactoredInPlaceAreTheDataAgain) {
   // An even and an odd count of rows: the QR is made in X's storage either way.
   for (const char* statement : {"RUN eq OLS y = x1, x2;", "RUN eq [1991 To 2000] OLS y = x1, x2;"}) {
