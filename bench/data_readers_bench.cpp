@@ -7,11 +7,14 @@
 // takes the file's bytes and converts every number in them with
 // std::from_chars, the floor a reader of the text reaches: compare
 // BM_TextDataFile10x100k with BM_FromCharsPass10x100k (the aim is at most
-// 1.5 times). CPU times are the whole process's.
+// 1.5 times). CPU times are the whole process's; peak_heap_MB is the most
+// heap either held at once beyond what was held before (the file's bytes,
+// the series and whatever the reader keeps on the way).
 //
 //   build/bin/data_readers_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "BenchProgram.h"
+#include "HeapHighWater.h"
 
 namespace {
 
@@ -58,14 +62,18 @@ void ReadFile(benchmark::State& state, const std::string& path) {
     state.SkipWithError("the file could not be written");
     return;
   }
+  long long peak = 0;
   for (auto _ : state) {
+    const long long start = HeapHighWater::Start();
     BenchProgram program;
     ProgramNode* load = program.Compile("LOADDATA \"" + path + "\";");
     if (!load || !program.Run(load)) {
       state.SkipWithError("the file did not load");
       return;
     }
+    peak = std::max(peak, HeapHighWater::Peak(start));
   }
+  state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
 }
 
@@ -77,7 +85,9 @@ void FromCharsPass(benchmark::State& state, const std::string& path) {
     state.SkipWithError("the file could not be written");
     return;
   }
+  long long peak = 0;
   for (auto _ : state) {
+    const long long start = HeapHighWater::Start();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const char* at = bytes.data();
@@ -102,7 +112,9 @@ void FromCharsPass(benchmark::State& state, const std::string& path) {
     }
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(numbers);
+    peak = std::max(peak, HeapHighWater::Peak(start));
   }
+  state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
 }
 

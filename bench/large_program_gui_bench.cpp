@@ -1,11 +1,14 @@
 // A large program opened in the workbench as a user opens it: a file of
-// short assignment lines (1 MB and 10 MB) opened through the document
-// manager into a shown program window, the caret taken to its end, one
-// character typed there and the view painted; and a file of NUL bytes
-// (100 MB) opened as a program, which must come back with a window or a
-// message rather than end the workbench. Counters: the open and the
-// keystroke in milliseconds, and the process's peak memory above what it
-// held before the first open, in MB and as a multiple of the file's size.
+// short assignment lines (200 KB, just under the size from which a program
+// window keeps its text in a line store; 1 MB and 10 MB) opened through
+// the document manager into a shown program window, the caret taken to its
+// end with Ctrl+End, one character typed there, one typed at the start
+// (Ctrl+Home), and twenty pages up from the end, each painted; and a file
+// of NUL bytes (10 MB and 100 MB) opened as a program, which must come back
+// with a window or a message rather than end the workbench. Counters: the
+// open and the keys in milliseconds (wall and CPU), a page up, and the
+// process's peak memory above what it held before the first open, in MB
+// and as a multiple of the file's size.
 // Run one size per process (--benchmark_filter) for a true peak.
 // Runs offscreen with its own application object.
 #include <benchmark/benchmark.h>
@@ -20,7 +23,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <fstream>
 #include <memory>
 
@@ -31,6 +33,7 @@
 #include "app/ui/MessageBox.h"
 #include "editor/program/CMathView.h"
 #include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/LargeTextView.h"
 #include "editor/richtext/CWordPadDoc.h"
 
 namespace {
@@ -71,30 +74,69 @@ void Close(CWordPadDoc* doc) {
   SettleEvents();
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A key pressed and released on the widget that has the window's focus.
+void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+}
+
 void OpenLargeProgram(benchmark::State& state) {
-  const qint64 bytes = state.range(0) << 20;
+  const qint64 bytes = state.range(0) << 10;
   const bool nul = state.range(1) != 0;
   QTemporaryDir dir;
   const QString path = WriteProgram(dir, bytes, nul);
-  double openMs = 0, keyMs = 0;
+  double openMs = 0, openCpuMs = 0, endMs = 0, keyMs = 0, startKeyMs = 0, pageMs = 0, editCpuMs = 0;
+  bool large = false;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
+    const double cpu = CpuSeconds();
     auto* doc = qobject_cast<CWordPadDoc*>(g_app->OpenDocumentFile(path));
     auto* view = doc ? dynamic_cast<CMathView*>(doc->GetFirstView()) : nullptr;
     SettleEvents();
     openMs = clock.nsecsElapsed() / 1e6;
+    openCpuMs = (CpuSeconds() - cpu) * 1e3;
     if (view) {
+      // The keys go where the window's focus is: the large program's view
+      // or the rich-text view itself.
+      large = view->LargeView() != nullptr;
+      QAbstractScrollArea* target = large ? static_cast<QAbstractScrollArea*>(view->LargeView()) : view;
+      const double editCpu = CpuSeconds();
       clock.restart();
-      view->setFocus();
-      view->moveCursor(QTextCursor::End);
-      view->ensureCursorVisible();
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-      QApplication::sendEvent(view, &press);
-      view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-      view->viewport()->repaint();
+      PressKey(target, Qt::Key_End, Qt::ControlModifier);
+      target->viewport()->repaint();
+      SettleEvents();
+      endMs = clock.nsecsElapsed() / 1e6;
+      clock.restart();
+      PressKey(target, Qt::Key_A, Qt::NoModifier, "a");
+      target->viewport()->repaint();
       SettleEvents();
       keyMs = clock.nsecsElapsed() / 1e6;
+      clock.restart();
+      PressKey(target, Qt::Key_Home, Qt::ControlModifier);
+      PressKey(target, Qt::Key_B, Qt::NoModifier, "b");
+      target->viewport()->repaint();
+      SettleEvents();
+      startKeyMs = clock.nsecsElapsed() / 1e6;
+      PressKey(target, Qt::Key_End, Qt::ControlModifier);
+      constexpr int kPages = 20;
+      clock.restart();
+      for (int i = 0; i < kPages; ++i) {
+        PressKey(target, Qt::Key_PageUp);
+        target->viewport()->repaint();
+      }
+      SettleEvents();
+      pageMs = clock.nsecsElapsed() / 1e6 / kPages;
+      editCpuMs = (CpuSeconds() - editCpu) * 1e3;
     } else if (!nul) {
       state.SkipWithError("no program window");
     }
@@ -103,17 +145,23 @@ void OpenLargeProgram(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["open_ms"] = openMs;
+  state.counters["open_cpu_ms"] = openCpuMs;
+  state.counters["to_end_ms"] = endMs;
   state.counters["key_at_end_ms"] = keyMs;
+  state.counters["key_at_start_ms"] = startKeyMs;
+  state.counters["page_up_ms"] = pageMs;
+  state.counters["edit_cpu_ms"] = editCpuMs;
   const double peak = PeakMB() - g_baselineMB;
   state.counters["peak_MB"] = peak;
   state.counters["peak_x_size"] = peak / (static_cast<double>(bytes) / (1 << 20));
-  state.SetLabel(nul ? "NUL bytes" : "x = 1; lines");
+  state.SetLabel(nul ? "NUL bytes" : large ? "x = 1; lines, line store" : "x = 1; lines, rich text");
 }
 BENCHMARK(OpenLargeProgram)
-    ->Args({1, 0})
-    ->Args({10, 0})
-    ->Args({10, 1})
-    ->Args({100, 1})
+    ->Args({200, 0})  // kilobytes: 29,257 lines, just under the line store's 30,000
+    ->Args({1024, 0})
+    ->Args({10240, 0})
+    ->Args({10240, 1})
+    ->Args({102400, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -11,6 +11,7 @@
 #include "util/DocumentKind.h"
 #include "datafile/InsertVariables.h"
 #include "host/Host.h"
+#include "host/StatusTextRestore.h"
 #include "datafile/OnDemandVariables.h"
 #include "eval/OperationSubtypes.h"
 #include "lang/Dispatcher.h"
@@ -277,6 +278,8 @@ int LoadDataFileByKind(CSymbolHouse& house, const std::string& path, SameNameFla
                std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file");
     return 0;
   }
+  // The reader's "Inserting... " texts go with the load.
+  StatusTextRestore statusText;
   return reader(house, path, flags, arguments);
 }
 

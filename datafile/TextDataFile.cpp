@@ -20,6 +20,8 @@
 #include "datafile/AtomicFileWriter.h"
 #include "datafile/InsertVariables.h"
 #include "datafile/SavedValues.h"
+#include "datafile/TextDataSeries.h"
+#include "datafile/TextDataWalk.h"
 #include "datafile/TextEncoding.h"
 #include "datafile/WriteFailure.h"
 #include "host/Host.h"
@@ -439,17 +441,6 @@ bool IsDataBlock(std::string_view clean, std::vector<std::string>& names, std::o
   return true;
 }
 
-std::optional<TimePeriod> ParsePeriodComment(std::string_view line) {
-  if (line.substr(0, kPeriodComment.size()) != kPeriodComment) return std::nullopt;
-  const std::string rest(line.substr(kPeriodComment.size()));
-  TimePeriod p{-1, 1, -1, 1, 0};
-  if (std::sscanf(rest.c_str(), "[%d.%d To %d.%d #%d]", &p.startYear, &p.startSub, &p.endYear, &p.endSub,
-                  &p.frequency) == 5 &&
-      p.frequency > 1)
-    return p;
-  return std::nullopt;
-}
-
 // The word at a token of a statement, as the text has it (up to 40 bytes).
 std::string TokenWord(const std::string& clean, const Token& token) {
   auto ends = [](char c) {
@@ -614,13 +605,6 @@ bool SplitDataStatements(const std::string& text, std::vector<DataStatement>& st
   return finish(false);
 }
 
-struct LoadedSeries {
-  std::string name;
-  std::unique_ptr<Matrix> matrix;
-  bool scalar = false;
-  double value = 0.0;
-};
-
 // Reads a run of LoadData blocks, no two of which fill the same series,
 // with the language's parser in an environment of its own that nothing else
 // shares, and takes their series out of it.
@@ -657,43 +641,9 @@ bool ReadBlocks(const std::string& path, const std::vector<DataStatement*>& bloc
   const bool compiled = CompileProgram(*env);
   compileErrors += env->m_nCompileErrors;
   if (!compiled) return false;
-  for (CVariable* variable : env->m_aLoadedVariables) {
-    if (!variable || !variable->HasValue()) continue;
-    if (variable->m_nKind != tok::MATRIX_NAME && variable->m_nKind != tok::PARAM_MATRIX_NAME &&
-        variable->m_nKind != tok::MATRIX_DERIVATIVE_NAME)
-      continue;
-    Matrix* matrix = variable->GetMatrix();
-    if (!matrix) continue;
-    variable->StoreValue(VariableValue());
-    LoadedSeries series;
-    series.name = variable->GetName();
-    series.matrix.reset(matrix);
-    // The noted period is the series' own; the marks may have widened the
-    // matrix with zero rows for points the series does not have.
-    const auto period = periods.find(VariableKey(series.name));
-    if (period != periods.end() && series.matrix->labels()) {
-      const std::int32_t points = period->second.GetPointCount();
-      if (points >= 1 && points <= series.matrix->rows()) {
-        if (points < series.matrix->rows()) series.matrix->resize(points, 1);
-        series.matrix->labels()->m_TimePeriod = period->second;
-      }
-    }
-    out.push_back(std::move(series));
-  }
-  env->m_aLoadedVariables.clear();
-  for (const CEnvironment::DataBlockFill& fill : env->m_aBlockFills) {
-    // A block whose numbers fill the period its writer noted was only
-    // widened by its marks, and was cut back to that period above.
-    const auto noted = periods.find(VariableKey(fill.firstName));
-    if (noted != periods.end() &&
-        static_cast<std::int64_t>(noted->second.GetPointCount()) * static_cast<std::int64_t>(fill.series) == fill.values)
-      continue;
-    WriteOutputBarLine(FormatText(
-        "\r\n\t%s: the data block of %s holds %lld numbers for %zu series, which do not fill its rows and "
-        "period; it was read with frequency %d as %s, and %lld zeros that the file does not hold were added",
-        GetPathFileTitle(path).c_str(), fill.firstName.c_str(), static_cast<long long>(fill.values), fill.series,
-        fill.period.frequency, fill.period.Format().c_str(), static_cast<long long>(fill.zeros)));
-  }
+  std::vector<std::string> said;
+  TakeBlockSeries(*env, periods, path, out, said);
+  for (const std::string& line : said) WriteOutputBarLine(line);
   return true;
 }
 
@@ -748,6 +698,15 @@ namespace {
 int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::string& text, SameNameFlags& flags,
                       HostHandle treeItem);
 
+// Inserts what the statements of a file loaded; 1 when all went in.
+int InsertLoaded(CSymbolHouse& house, const std::string& path, std::vector<LoadedSeries>& loaded,
+                 SameNameFlags& flags, HostHandle treeItem);
+
+// Reads the text in one walk when the walk takes it; -1 when it leaves the
+// text to the checked compile.
+int ReadWalkedDataText(CSymbolHouse& house, const std::string& path, std::string_view utf8, SameNameFlags& flags,
+                       HostHandle treeItem);
+
 // Text that is not UTF-8 (the Chinese code page), as UTF-8 with plain line
 // ends.
 std::string ConvertedDataText(std::string_view bytes) {
@@ -762,6 +721,8 @@ bool HasByteOrderMark(std::string_view utf8) { return utf8.substr(0, 3) == "\xEF
 // has its line ends made plain where it lies, other text is converted first.
 int ReadOwnedDataText(CSymbolHouse& house, const std::string& path, std::string& bytes, SameNameFlags& flags,
                       HostHandle treeItem) {
+  const std::string_view utf8 = std::string_view(bytes).substr(HasByteOrderMark(bytes) ? 3 : 0);
+  if (const int walked = ReadWalkedDataText(house, path, utf8, flags, treeItem); walked >= 0) return walked;
   if (!IsValidUtf8(bytes)) return ReadPlainDataText(house, path, ConvertedDataText(bytes), flags, treeItem);
   NormalizeLineEndsInPlace(bytes, HasByteOrderMark(bytes) ? 3 : 0);
   return ReadPlainDataText(house, path, bytes, flags, treeItem);
@@ -771,6 +732,13 @@ int ReadOwnedDataText(CSymbolHouse& house, const std::string& path, std::string&
 
 int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_view bytes, SameNameFlags& flags,
                      HostHandle treeItem) {
+  const std::string_view utf8 = bytes.substr(HasByteOrderMark(bytes) ? 3 : 0);
+  if (const int walked = ReadWalkedDataText(house, path, utf8, flags, treeItem); walked >= 0) return walked;
+  return ReadTextDataTextByCompile(house, path, bytes, flags, treeItem);
+}
+
+int ReadTextDataTextByCompile(CSymbolHouse& house, const std::string& path, std::string_view bytes,
+                              SameNameFlags& flags, HostHandle treeItem) {
   // UTF-8 (most files) has its line ends made plain straight from the
   // bytes read; other text is converted first.
   if (!IsValidUtf8(bytes)) return ReadPlainDataText(house, path, ConvertedDataText(bytes), flags, treeItem);
@@ -825,6 +793,25 @@ int ReadPlainDataText(CSymbolHouse& house, const std::string& path, const std::s
     Host().ShowRunSummary(compileErrors, 0, 0);
     return 0;
   }
+  return InsertLoaded(house, path, loaded, flags, treeItem);
+}
+
+int ReadWalkedDataText(CSymbolHouse& house, const std::string& path, std::string_view utf8, SameNameFlags& flags,
+                       HostHandle treeItem) {
+  std::vector<LoadedSeries> loaded;
+  int compileErrors = 0;
+  const TextDataWalk walked = WalkTextData(utf8, path, loaded, compileErrors);
+  if (walked == TextDataWalk::kNotTaken) return -1;
+  house.AddAttributeColumn(LoadResourceString(kNoteTitle));
+  if (walked == TextDataWalk::kFailed) {
+    Host().ShowRunSummary(compileErrors, 0, 0);
+    return 0;
+  }
+  return InsertLoaded(house, path, loaded, flags, treeItem);
+}
+
+int InsertLoaded(CSymbolHouse& house, const std::string& path, std::vector<LoadedSeries>& loaded,
+                 SameNameFlags& flags, HostHandle treeItem) {
   if (loaded.empty())
     WriteOutputBarLine(FormatText("\r\n\t%s defines no variable: nothing was loaded from it",
                                   GetPathFileTitle(path).c_str()));

@@ -5,7 +5,8 @@
 //
 // Reading never runs the file: it holds only number assignments, LoadData
 // blocks and comments, and any other statement is refused with its line
-// before anything is read. The blocks are read by the language's parser.
+// before anything is read. The bytes are walked once: numbers and time
+// marks go straight into the series (datafile/TextDataWalk.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ int LoadTextDataFile(CSymbolHouse& house, const std::string& path, SameNameFlags
 // As LoadTextDataFile for the text (already read) of a file named path.
 int ReadTextDataText(CSymbolHouse& house, const std::string& path, std::string_view bytes,
                      SameNameFlags& flags, HostHandle treeItem);
+
+// As ReadTextDataText with every block read by the language's compile after
+// the whole text was checked: the reader of the texts that the one walk over
+// the bytes leaves to it (which says what is wrong with a file). Tests hold
+// the two readers to the same variables, values and messages.
+int ReadTextDataTextByCompile(CSymbolHouse& house, const std::string& path, std::string_view bytes,
+                              SameNameFlags& flags, HostHandle treeItem);
 
 // Number text that reads back as the same double: "%f" when that is exact,
 // else the shortest exact form.

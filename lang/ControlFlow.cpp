@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "host/ProcessState.h"
+#include "host/StatusTextRestore.h"
 #include "lang/CurrentEnvironment.h"
 #include "lang/Environment.h"
 #include "matrix/RaiseError.h"
@@ -53,6 +54,10 @@ int WaitAtStopPoint(CEnvironment& env, ProgramNode* statement) {
   Host().CloseProgressDialog();
   const int runFlag = process.runFlag;
   process.runFlag = 0;
+  // Nothing is calculated while the run waits: its progress text goes, and
+  // comes back when the run goes on.
+  StatusTextRestore status;
+  Host().SetStatusText("");
   if (statement) env.m_CurrentLocation = statement->location;
   // A run that writes into a window shows the waiting statement in the
   // program window of its file, and lets its output window be drawn

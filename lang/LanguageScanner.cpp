@@ -47,8 +47,8 @@ constexpr int kInvalidToken = 257;
 
 bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Length of the well-formed UTF-8 sequence of more than one byte that text
-// holds at its start, or 0 (ASCII, a stray or overlong byte, a cut sequence).
+}  // namespace
+
 std::size_t Utf8SequenceAt(std::string_view text) {
   if (text.empty()) return 0;
   const auto b0 = static_cast<unsigned char>(text[0]);
@@ -74,6 +74,8 @@ std::size_t Utf8SequenceAt(std::string_view text) {
     if (!IsContinuationByte(static_cast<unsigned char>(text[i]))) return 0;
   return length;
 }
+
+namespace {
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -111,6 +113,10 @@ void EndTokenLocation(TokenPositionState& s, std::int32_t characters, std::int32
 }
 
 }  // namespace
+
+bool IsBlankSequence(std::string_view sequence) {
+  return sequence.size() >= 2 && Utf8SequenceAt(sequence) == sequence.size() && IsUnicodeSpace(DecodeUtf8(sequence));
+}
 
 bool IsNameText(std::string_view text) {
   if (text.empty()) return false;
@@ -533,8 +539,7 @@ std::size_t CLanguageScanner::NumeralLength(std::size_t at, bool& isDouble) {
   return n - at;
 }
 
-// A numeral read as a decimal number, independent of the locale.
-double CLanguageScanner::NumeralValue(std::string_view numeral) {
+double DecimalNumeralValue(std::string_view numeral) {
   double number = 0;
   const char* first = numeral.data();
   const char* last = first + numeral.size();
@@ -571,7 +576,7 @@ int CLanguageScanner::ScanNumber() {
   Consume(NumeralLength(0, isDouble));
   ParseValue& value = CurrentTokenValue();
   value = ParseValue{};
-  value.number = NumeralValue(lexeme_);
+  value.number = DecimalNumeralValue(lexeme_);
   return isDouble ? tok::DOUBLE : tok::INTEGER;
 }
 
@@ -612,7 +617,7 @@ void CLanguageScanner::ScanDataItems(ProgramNode* block) {
     bool isDouble = false;
     const std::size_t length = NumeralLength(at, isDouble);
     Skip(at);
-    const double number = NumeralValue(std::string_view(buffer_).substr(pos_, length));
+    const double number = DecimalNumeralValue(std::string_view(buffer_).substr(pos_, length));
     Skip(length);
     return number;
   };

@@ -71,6 +71,18 @@ int ClassifyArrayName(CEnvironment& environment, const CVariable& arrayName);
 // characters (well-formed UTF-8). Key words are names too.
 bool IsNameText(std::string_view text);
 
+// Bytes of the well-formed UTF-8 sequence of more than one byte at the start
+// of text, or 0 (ASCII, a stray or overlong byte, a cut sequence).
+std::size_t Utf8SequenceAt(std::string_view text);
+// Whether a well-formed sequence is a Unicode space, which the scanner takes
+// as a blank between tokens.
+bool IsBlankSequence(std::string_view sequence);
+
+// A numeral (digits, a point and digits, an exponent) as the scanner reads
+// it: a decimal number independent of the locale; too large gives infinity,
+// too small zero, as the C library's reading.
+double DecimalNumeralValue(std::string_view numeral);
+
 class CLanguageScanner {
  public:
   // Start state normal, no text read yet.
@@ -122,7 +134,6 @@ class CLanguageScanner {
   void ScanLineComment();
   int ScanNumber();
   std::size_t NumeralLength(std::size_t at, bool& isDouble);
-  static double NumeralValue(std::string_view numeral);
   // Passes length bytes of ASCII without a line feed, as Consume does.
   void Skip(std::size_t length);
   void ScanDataItems(ProgramNode* block);

@@ -105,6 +105,13 @@ Matrix::Matrix(std::int32_t rows, std::int32_t cols, UnsetElements) : DimSpec(ro
   adopt_default_labels();
 }
 
+Matrix::Matrix(std::int32_t rows, std::int32_t cols, AdoptedElements, double* block) : DimSpec(rows, cols) {
+  valid_code = kValidCode;
+  elements = block;
+  nelems = rows * cols;
+  adopt_default_labels();
+}
+
 Matrix::Matrix(const DimSpec& dims) : DimSpec(dims) {
   nrows = std::max<std::int32_t>(nrows, 1);
   ncols = std::max<std::int32_t>(ncols, 1);

@@ -79,6 +79,12 @@ class RWWatchDog {
 struct UnsetElements {};
 inline constexpr UnsetElements kUnsetElements{};
 
+// Tag of the matrix constructor that takes over an element block already
+// filled: a reader that fills a column as it reads, not knowing its length
+// beforehand, hands the block over instead of copying it.
+struct AdoptedElements {};
+inline constexpr AdoptedElements kAdoptedElements{};
+
 class Matrix : public DimSpec {
  public:
   static constexpr std::int32_t kValidCode = 5757;
@@ -89,6 +95,10 @@ class Matrix : public DimSpec {
   // the block cannot be had, the error of the zeroed constructor is raised
   // and the fallback 1 x 1 matrix is zeroed all the same.
   Matrix(std::int32_t rows, std::int32_t cols, UnsetElements);
+  // rows x cols elements taken over from block, which std::malloc or
+  // std::realloc gave for at least that many (the matrix frees it). The
+  // counts must be at least 1 and within the element limit.
+  Matrix(std::int32_t rows, std::int32_t cols, AdoptedElements, double* block);
   // Deep copy: dimensions, bounds and elements of other, the empty name and
   // an owned labels record copied as MatrixLabels::CopyForMatrix does.
   Matrix(const Matrix& other);

@@ -105,9 +105,9 @@ bool ShowCovariance(const std::vector<CVariable*>& matrices) {
   }
 }
 
-bool ShowVariablesInChart(const std::vector<CVariable*>& variables, bool, QWidget* target) {
+bool ShowVariablesInChart(const std::vector<CVariable*>& variables, bool commonPeriod, QWidget* target) {
   CRightGraph* chart = ChartOf(Chart(target));
-  return chart && !variables.empty() && chart->ShowVariables(variables);
+  return chart && !variables.empty() && chart->ShowVariables(variables, commonPeriod);
 }
 
 bool ShowScalarsInChart(const std::vector<CVariable*>& scalars, QWidget* target) {

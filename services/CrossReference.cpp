@@ -108,6 +108,10 @@ std::unique_ptr<CEnvironment> CCrossReference::ParseProgramText(std::string_view
 }
 
 void CCrossReference::StoreParse(const std::string& key, std::string_view text, CSymbolHouse* project) {
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1 >= kParseLineLimit) {
+    m_tooLong.insert(key);
+    return;
+  }
   std::unique_ptr<CEnvironment> env = ParseProgramText(text, key, project);
   if (env) m_parsed[key] = std::move(env);
 }
@@ -127,7 +131,7 @@ void CCrossReference::BuildCrossReference(const std::vector<std::string>& progra
     if (key.empty()) key = Host().ViewDocumentTitle(view);
     shown.push_back(key);
     const bool parseAgain = Host().TakeParseAgainMark(view);
-    if (m_parsed.count(key) && !parseAgain) continue;
+    if ((m_parsed.count(key) || m_tooLong.count(key)) && !parseAgain) continue;
     ForgetParsedFile(key);
     std::string text;
     if (Host().ReadViewText(view, text)) StoreParse(key, text, project);
@@ -135,7 +139,7 @@ void CCrossReference::BuildCrossReference(const std::vector<std::string>& progra
   for (const std::string& path : programFiles) {
     bool inWindow = false;
     for (const std::string& key : shown) inWindow = inWindow || key == path;
-    if (inWindow || m_parsed.count(path)) continue;
+    if (inWindow || m_parsed.count(path) || m_tooLong.count(path)) continue;
     std::string text;
     if (Host().ReadProgramText(path, text)) StoreParse(path, text, project);
   }
@@ -144,6 +148,7 @@ void CCrossReference::BuildCrossReference(const std::vector<std::string>& progra
 }
 
 void CCrossReference::ForgetParsedFile(const std::string& name) {
+  m_tooLong.erase(name);
   auto found = m_parsed.find(name);
   if (found == m_parsed.end()) return;
   DestroyEnvironment(found->second);
@@ -153,6 +158,7 @@ void CCrossReference::ForgetParsedFile(const std::string& name) {
 void CCrossReference::ForgetParsedFiles() {
   for (auto& [name, env] : m_parsed) DestroyEnvironment(env);
   m_parsed.clear();
+  m_tooLong.clear();
 }
 
 bool CCrossReference::CollectDefinitionLines(std::string_view name, const std::vector<std::string>& programFiles,

@@ -6,8 +6,11 @@
 // "text;          ----> File= title ; Path= path ; Line=n ; Pos=n".
 //
 // Parses are cached: an open window is parsed again only after its text
-// changed, a closed file once. Windows, files and the jump to a definition
-// are reached through the host.
+// changed, a closed file once. A text of kParseLineLimit lines or more is
+// not parsed (its parse would take seconds and hundreds of MB, and the
+// definition offers ask for parses while the user moves the caret): its
+// names are not found. Windows, files and the jump to a definition are
+// reached through the host.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +24,7 @@ class CSymbolHouse;
 
 class CCrossReference {
  public:
+  static constexpr std::size_t kParseLineLimit = 30000;
   CCrossReference();
   ~CCrossReference();
   CCrossReference(const CCrossReference&) = delete;
@@ -50,6 +54,9 @@ class CCrossReference {
  private:
   void StoreParse(const std::string& key, std::string_view text, CSymbolHouse* project);
   std::map<std::string, std::unique_ptr<CEnvironment>> m_parsed;
+  // The texts left out for their length, not read again until their window
+  // says they changed or the parses are forgotten.
+  std::set<std::string> m_tooLong;
   // The project house the parses were made against and its name generation
   // then: parses keep pointers to the project's variables.
   const CSymbolHouse* m_pParsedProject = nullptr;

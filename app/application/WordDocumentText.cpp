@@ -14,6 +14,7 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Str.h"
 #include "app/ui/WaitCursor.h"
+#include "host/RegularFile.h"
 
 namespace {
 
@@ -181,17 +182,20 @@ bool ReadDocxText(std::string_view bytes, std::string& text, std::string& reason
   return true;
 }
 
+bool ReadDocxFile(const std::string& path, std::string& text, std::string& reason) {
+  return DecodeDocumentFile(path, DocumentFile::kRichText, reason,
+                            [&](std::string_view bytes) { return ReadDocxText(bytes, text, reason); });
+}
+
 QString GetWordDocumentText(const QString& path, QPlainTextEdit* output) {
   WaitCursor wait;
-  QFile file(path);
-  if (QFileInfo(path).suffix().compare("docx", Qt::CaseInsensitive) != 0 || !file.open(QIODevice::ReadOnly)) {
+  if (QFileInfo(path).suffix().compare("docx", Qt::CaseInsensitive) != 0) {
     // Only the word processor reads other formats; it is not started here.
     Report(QString("  Can't not start Word %1\r\n").arg(path), output);
     return {};
   }
-  const QByteArray bytes = file.readAll();
   std::string text, reason;
-  if (!ReadDocxText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), text, reason)) {
+  if (!ReadDocxFile(QFile::encodeName(path).toStdString(), text, reason)) {
     Report(QString("  Can't open %1\r\n\r\n").arg(path), output);
     return {};
   }

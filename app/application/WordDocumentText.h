@@ -16,9 +16,16 @@ class QPlainTextEdit;
 // no such package or are damaged; every size is checked against the bytes.
 bool ReadDocxText(std::string_view bytes, std::string& text, std::string& reason);
 
+// The paragraphs of the .docx document at path, its bytes read by the open
+// rule of documents (host/RegularFile.h): a FIFO or a device is refused
+// before anything opens it, and the file's size is bounded. False with a
+// reason when the file or its package is refused.
+bool ReadDocxFile(const std::string& path, std::string& text, std::string& reason);
+
 // The document's text, or empty. When the document cannot be read, the
-// line "  Can't not start Word <path>\r\n" (or "  Can't open <path>" for a
-// damaged document) goes to the output window when one is given, else to a
+// line "  Can't not start Word <path>\r\n" for a format only the word
+// processor reads (or "  Can't open <path>" for a .docx file that is
+// refused or damaged) goes to the output window when one is given, else to a
 // message box. The wait cursor is shown while it reads.
 QString GetWordDocumentText(const QString& path, QPlainTextEdit* output);
 

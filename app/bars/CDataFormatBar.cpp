@@ -435,6 +435,12 @@ void CDataFormatBar::OnUpdateCmdUI() {
     show(m_pStartBox, texts.start);
     show(m_pEndBox, texts.end);
   }
+  const FormatBarTarget* target = m_host.activeTarget ? m_host.activeTarget() : nullptr;
+  const bool takesFormats = !target || target->formatBarTakesFormats();
+  if (takesFormats != m_pFaceBox->isEnabled()) {
+    m_pFaceBox->setEnabled(takesFormats);
+    m_pSizeBox->setEnabled(takesFormats);
+  }
   if (!FocusInside(m_pFaceBox) && !FocusInside(m_pSizeBox)) SyncToView();
   UpdatePriorityButton();
 }

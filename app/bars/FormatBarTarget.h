@@ -23,4 +23,7 @@ class FormatBarTarget {
   // Applies the fields whose mask bits are set to the selection.
   virtual void formatBarSetFormat(const CharFormatRecord& format) = 0;
   virtual void formatBarNotify(int code) {}
+  // Whether the view can take a face or a size at all (a plain text shown
+  // without formats cannot): the bar greys its face and size boxes.
+  virtual bool formatBarTakesFormats() const { return true; }
 };

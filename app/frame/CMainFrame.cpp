@@ -112,6 +112,10 @@ bool CMainFrame::LoadFrame() {
 
   CreateMenus();
   CreateBars();
+  // Every key of the command table works, also that of a command that only
+  // a window's own menu offers (the properties of a selected chart).
+  for (int id : CommandTextIds())
+    if (!ShortcutOf(CommandMenuText(id)).isEmpty()) addAction(action(id));
   CreateDockBars();
   LoadBarState();
   m_pMiniInfo = std::make_unique<CMiniInfo>(m_app, this);
@@ -167,7 +171,12 @@ QAction* CMainFrame::action(int id) {
   // an MDI frame.
   if (id == CmdId(Cmd::FileClose)) keys = QKeySequence(Qt::CTRL | Qt::Key_F4);
   if (!keys.isEmpty()) {
-    act->setShortcut(keys);
+    QList<QKeySequence> shortcuts = {keys};
+    // "Enter" in an accelerator is either Enter key: the main one is
+    // Return to Qt, the keypad's Enter.
+    if (keys.count() == 1 && keys[0].key() == Qt::Key_Enter)
+      shortcuts << QKeySequence(QKeyCombination(keys[0].keyboardModifiers(), Qt::Key_Return));
+    act->setShortcuts(shortcuts);
     act->setShortcutContext(Qt::ApplicationShortcut);
   }
   act->setStatusTip(CommandPrompt(id));
@@ -642,8 +651,14 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
   }
 }
 
+bool CMainFrame::IsCalculating() const {
+  // A run paused at a stop point calculates nothing: it shows what it set
+  // while it waits.
+  return Process().runFlag != 0;
+}
+
 void CMainFrame::ClearStatusWhenIdle() {
-  if (!m_bStatusClearPending || m_app.IsCalculationRunning()) return;
+  if (!m_bStatusClearPending || IsCalculating()) return;
   m_bStatusClearPending = false;
   // Only the running program's text goes: a text shown since stays.
   if (m_app.GetStatusText().isEmpty() && StatusPaneText() == m_strStatusToClear) SetStatusPaneText(Str(57345));
@@ -1024,9 +1039,9 @@ bool CMainFrame::handleCommand(int id) {
       return true;
     case Cmd::ShowStatusText: {
       QString text = m_app.GetStatusText();
-      if (text.isEmpty() && m_app.IsCalculationRunning()) {
+      if (text.isEmpty() && IsCalculating()) {
         // The running program's text stays while it runs; it goes when the
-        // run (or the look-up that compiled) ends.
+        // run (or the look-up that compiled) ends or waits at a stop point.
         m_bStatusClearPending = true;
         m_strStatusToClear = StatusPaneText();
         QTimer::singleShot(0, this, [this] { ClearStatusWhenIdle(); });
@@ -1056,10 +1071,13 @@ bool CMainFrame::handleCommand(int id) {
     case Cmd::NextLocation:
     case Cmd::PreviousLocation: {
       // The output edit of the shown tab steps to the next line that names
-      // a place, when its class can (the program editor's output edit).
+      // a place, when its class can (the program editor's output edit);
+      // the find panes' records are stepped through by find in files,
+      // further along the command chain.
       const int tab = m_pOutputTabs->currentIndex();
-      if (QPlainTextEdit* edit = OutputEdit(tab))
-        QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
+      QPlainTextEdit* edit = OutputEdit(tab);
+      if (!edit || edit->metaObject()->indexOfMethod("GoToNextLocation(bool)") < 0) return false;
+      QMetaObject::invokeMethod(edit, "GoToNextLocation", Q_ARG(bool, id == CmdId(Cmd::NextLocation)));
       return true;
     }
     case Cmd::GrowthMenu:

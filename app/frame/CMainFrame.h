@@ -188,6 +188,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void StoreFrameRect();
   // Shows the idle text once the run that kept an emptied status text ends.
   void ClearStatusWhenIdle();
+  // Whether a run or a compile is calculating (not paused at a stop point).
+  bool IsCalculating() const;
   void OnChildActivated(QMdiSubWindow* child);
   bool IsBarCommand(int id) const;
   void ShowHelpTopic(const QString& topic);

@@ -22,6 +22,10 @@ int MatchTemplate(std::string_view path) {
   return kSlotProgram;
 }
 
+// Whether the program template's own extensions name the path. Other
+// files the program window takes only because no template claims them.
+bool ProgramTemplateClaims(std::string_view path) { return EndsWith(path, ".txt") || EndsWith(path, ".rtf"); }
+
 }  // namespace
 
 OpenRoute RouteOpenedFile(std::string_view path, int openFileKind, const OpenSituation& situation) {
@@ -35,7 +39,11 @@ OpenRoute RouteOpenedFile(std::string_view path, int openFileKind, const OpenSit
     route.slot = slot;
     return route;
   }
-  if (EndsWith(path, ".cbp") || openFileKind == kOpenAsProject) {
+  // The open-as choice "project" takes only files that no template claims
+  // (a folder-information file of the earlier product); a program, data,
+  // result or drawing file still opens by its kind.
+  const bool unclaimed = slot == kSlotProgram && !ProgramTemplateClaims(path);
+  if (EndsWith(path, ".cbp") || (openFileKind == kOpenAsProject && unclaimed)) {
     route.target = OpenRoute::kProjectDocument;
     route.slot = kSlotProject;
     return route;

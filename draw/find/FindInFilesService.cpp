@@ -14,6 +14,7 @@
 #include "draw/find/CFindThread.h"
 #include "draw/find/FindInFilesRun.h"
 #include "draw/find/FindLocationOpener.h"
+#include "editor/logic/OutputLocation.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ bool FindInFilesService::handleCommand(int id) {
     OnFindInProjectFiles();
     return true;
   }
+  if (id == CmdId(Cmd::NextLocation) || id == CmdId(Cmd::PreviousLocation))
+    return StepThroughRecords(id == CmdId(Cmd::NextLocation));
   return false;
 }
 
@@ -68,6 +71,18 @@ void FindInFilesService::OnFindInProjectFiles() {
   for (int pane : {1, 2}) WatchFindPane(Workbench().OutputEdit(pane));
   CFindInProjectDlg dialog(*m_pThread);
   dialog.exec();
+}
+
+bool FindInFilesService::StepThroughRecords(bool forward) {
+  // The find pane the output bar shows (the other is hidden on its tab).
+  for (int pane : {1, 2}) {
+    QPlainTextEdit* edit = Workbench().OutputEdit(pane);
+    if (!edit || !edit->isVisible() || edit->metaObject() != &QPlainTextEdit::staticMetaObject) continue;
+    StepThroughLocations(edit->textCursor().blockNumber(), edit->document()->blockCount(), forward,
+                         [edit](int line) { return OpenFindRecord(edit, line) ? 1 : 0; });
+    return true;
+  }
+  return false;
 }
 
 void FindInFilesService::WatchFindPane(QPlainTextEdit* pane) {

@@ -1,8 +1,8 @@
 #pragma once
 // The workbench's side of find in files: command 10095 (opens the find
 // dialog, or stops the folder search that runs), the one folder-search
-// controller, and the double-click on a find pane that opens the place a
-// record names.
+// controller, and the double-click on a find pane (or F4 and Shift+F4)
+// that opens the place a record names.
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -27,6 +27,10 @@ class FindInFilesService : public QObject, public CommandTarget {
 
   // Command 10095: stop the running search, or run the dialog.
   void OnFindInProjectFiles();
+  // F4 and Shift+F4 (10096, 10097) on the find pane the output bar shows:
+  // the next (previous) record that names a place opens it. False when
+  // no find pane is shown.
+  bool StepThroughRecords(bool forward);
 
   // Lets a double-click on a find pane open the record under it, unless
   // the pane's edit opens its lines itself.

@@ -4,8 +4,6 @@
 #include <QMdiSubWindow>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <fstream>
-#include <iterator>
 
 #include "app/application/WordDocumentText.h"
 #include "app/shell/Document.h"
@@ -64,15 +62,14 @@ CWordPadView* ViewOfPath(const std::string& path) {
 
 bool ReadWordDocumentText(const std::string& path, std::string& text, std::string& record) {
   const bool docx = path.size() >= 5 && EqualIgnoringCase(std::string_view(path).substr(path.size() - 5), ".docx");
-  std::ifstream in(path, std::ios::binary);
-  if (!docx || !in) {
+  if (!docx) {
     // Only the word processor reads other formats; it is not started here.
     record = "  Can't not start Word " + path + "\r\n";
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A refused or damaged document leaves the record to the search: "Can't open".
   std::string reason;
-  return ReadDocxText(bytes, text, reason);
+  return ReadDocxFile(path, text, reason);
 }
 
 TextSources UiTextSources() {

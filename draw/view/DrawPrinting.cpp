@@ -10,11 +10,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
+#include "app/ui/DialogOwner.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
@@ -128,10 +131,16 @@ void CDrawView::OnFilePrint() {
   QPrinter& printer = ApplicationPrinter();
   const DrawingModel& drawing = m_pDocument->model();
   const int pages = std::max(1, drawing.m_nPagesAcross) * std::max(1, drawing.m_nPagesDown);
-  QPrintDialog dialog(&printer, this);
+  // Qt's print dialogs do not survive their parent going while they are
+  // up: they belong to the main window, and nothing follows when this view
+  // went meanwhile.
+  QPointer<CDrawView> self(this);
+  QPrintDialog dialog(&printer, DialogOwner(this));
   dialog.setMinMax(1, pages);
   dialog.setFromTo(1, pages);
-  if (dialog.exec() == QDialog::Accepted) {
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (!self) return;
+  if (accepted) {
     WaitCursor wait;
     if (!PrintDrawing(printer, false))
       ShowMessageBox(QString::fromStdString(drawmsg::Text(drawmsg::kPrintFailed)), kIconExclamation);
@@ -160,8 +169,9 @@ void CDrawView::OnFilePageSetup() {
     layout.setMargins(QMarginsF(MarginForDisplay(m.left, unit) / factor, MarginForDisplay(m.top, unit) / factor,
                                 MarginForDisplay(m.right, unit) / factor, MarginForDisplay(m.bottom, unit) / factor));
     printer.setPageLayout(layout);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    QPointer<CDrawView> self(this);
+    QPageSetupDialog dialog(&printer, DialogOwner(this));  // as the print dialog
+    if (dialog.exec() != QDialog::Accepted || !self) return;
     const QMarginsF back = printer.pageLayout().margins(qtUnit);
     auto value = [factor](double v) { return static_cast<int>(std::lround(v * factor)); };
     m = DrawRect(MarginFromDisplay(m.left, value(back.left()), unit), MarginFromDisplay(m.top, value(back.top()), unit),
@@ -175,13 +185,13 @@ void CDrawView::OnFilePageSetup() {
     return;
   }
   // Without a printer the system's margins dialog asks, in twips.
-  CPageMarginsDlg dialog(Workbench().Units(), Workbench().Options().m_nUnits, this);
-  dialog.m_nLeftMargin = m.left;
-  dialog.m_nTopMargin = m.top;
-  dialog.m_nRightMargin = m.right;
-  dialog.m_nBottomMargin = m.bottom;
-  if (dialog.exec() != QDialog::Accepted) return;
-  m = DrawRect(dialog.m_nLeftMargin, dialog.m_nTopMargin, dialog.m_nRightMargin, dialog.m_nBottomMargin);
+  GuardedDialog<CPageMarginsDlg> dialog(Workbench().Units(), Workbench().Options().m_nUnits, this);
+  dialog->m_nLeftMargin = m.left;
+  dialog->m_nTopMargin = m.top;
+  dialog->m_nRightMargin = m.right;
+  dialog->m_nBottomMargin = m.bottom;
+  if (dialog.Exec() != QDialog::Accepted) return;
+  m = DrawRect(dialog->m_nLeftMargin, dialog->m_nTopMargin, dialog->m_nRightMargin, dialog->m_nBottomMargin);
   Workbench().NotifyPrinterChanged(false);
   viewport()->update();
 }

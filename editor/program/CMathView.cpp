@@ -22,9 +22,12 @@
 #include "app/shell/DocumentManager.h"
 #include "editor/logic/KeywordMatch.h"
 #include "editor/logic/ProgramConversions.h"
+#include "editor/logic/TextLookup.h"
 #include "editor/program/CKeywordPopupDlg.h"
 #include "editor/program/CMathDoc.h"
 #include "editor/program/CRunConfirmDlg.h"
+#include "editor/program/LargeTextView.h"
+#include "editor/richtext/CFindReplaceDlg.h"
 #include "editor/program/ProgramHighlighter.h"
 #include "editor/program/ProgramWindows.h"
 #include "host/ProcessState.h"
@@ -33,6 +36,9 @@
 #include "lang/EnvironmentReset.h"
 #include "lang/LanguageScanner.h"
 #include "lang/StopPoints.h"
+#include "matrix/SymbolHouse.h"
+#include "services/CrossReference.h"
+#include "util/DefinitionLine.h"
 #include "util/NamesAndFlags.h"
 
 namespace {
@@ -140,7 +146,20 @@ bool CMathView::IsBusy() const {
 
 // ---------------------------------------------------------------- ProgramTextView
 
-QString CMathView::programText() const { return GetWindowText(); }
+QString CMathView::programText() const {
+  if (!m_pLargeView) return GetWindowText();
+  // Lines end with CR LF, as the rich-text document gives its text; built
+  // in one pass (a replace of each line end moves the rest of the text
+  // again and again: a second for ten megabytes).
+  const TextLineStore& store = m_pLargeView->Store();
+  QString text(static_cast<qsizetype>(store.Length()) + store.LineCount() - 1, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char16_t c : store.Text()) {
+    if (c == u'\n') *out++ = QLatin1Char('\r');
+    *out++ = QChar(c);
+  }
+  return text;
+}
 
 void CMathView::setProgramText(const QString& text) {
   // The whole text is coloured once, after it is in and corrected.
@@ -385,16 +404,15 @@ void CMathView::OnRun(bool newRun) {
 
 void CMathView::OnRunSelection(bool newRun) {
   if (IsBusy() || AnyRunUnderWay()) return;
-  int a = 0, b = 0;
-  GetSel(a, b);
+  const int a = selectionStart(), b = selectionEnd();
   if (a == b || b - a >= kSelectionLimit) return;
   if (!ConfirmRun(ConfirmationText(newRun ? 10073 : 32965), this)) return;
   {
     FlagScope busy(m_bBusy);
     CRightMathView::SetLastRunProgramView(this);
     m_bNewRun = newRun;
-    const int line = LineFromChar(a);
-    QString text = GetTextRange(a, b);
+    const int line = m_pLargeView ? m_pLargeView->Store().LineOf(a) : LineFromChar(a);
+    QString text = m_pLargeView ? m_pLargeView->SelectedText() : GetTextRange(a, b);
     if (!text.contains('\n')) text.replace('\r', '\n');
     while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     if (!text.endsWith(';')) text += ';';
@@ -506,7 +524,7 @@ void CMathView::focusOutEvent(QFocusEvent* event) {
 // ---------------------------------------------------------------- conversions
 
 void CMathView::OnConvertText(int id) {
-  QString text = GetSelText();
+  QString text = m_pLargeView ? m_pLargeView->SelectedText() : GetSelText();
   text.replace("\r\n", "\r").replace('\n', '\r');
   const ConversionResult result =
       ConvertProgramText(text.toStdU16String(), static_cast<ProgramConversion>(id - 33026));
@@ -523,7 +541,7 @@ void CMathView::OnConvertText(int id) {
 
 // ---------------------------------------------------------------- commands
 
-bool CMathView::handleCommand(int id) {
+bool CMathView::HandleProgramCommand(int id) {
   switch (id) {
     case 10049: OnCompile(); return true;
     case 10075: OnRun(true); return true;
@@ -543,7 +561,7 @@ bool CMathView::handleCommand(int id) {
   }
 }
 
-bool CMathView::updateCommand(int id, CommandState& state) {
+bool CMathView::UpdateProgramCommand(int id, CommandState& state) {
   const bool idle = !IsBusy() && !AnyRunUnderWay();
   switch (id) {
     case 10049:
@@ -553,15 +571,14 @@ bool CMathView::updateCommand(int id, CommandState& state) {
       return true;
     case 10073:
     case 32965: {
-      int a = 0, b = 0;
-      GetSel(a, b);
+      const int a = selectionStart(), b = selectionEnd();
       state.enabled = idle && a != b && b - a < kSelectionLimit;
       return true;
     }
     case 33026:
     case 33027:
     case 33028:
-      state.enabled = textCursor().hasSelection();
+      state.enabled = selectionStart() != selectionEnd();
       return true;
     case 10056:
       state.enabled = GetDocument() && !GetDocument()->GetPathName().isEmpty();
@@ -571,4 +588,231 @@ bool CMathView::updateCommand(int id, CommandState& state) {
       return true;
     default: return CRightMathView::updateCommand(id, state);
   }
+}
+
+// ---------------------------------------------------------------- a large program text
+
+namespace {
+
+enum : int { kFind = 1166, kReplace = 57636, kRepeat = 57638 };
+
+// The commands of the view that work on a large text as on any: compile,
+// run and continue (the whole text or the selection), the conversions of
+// the selection, open with the default program, find and replace.
+bool KeptForLargeText(int id) {
+  switch (id) {
+    case 10049:
+    case 10075:
+    case 10076:
+    case 10073:
+    case 32965:
+    case 33026:
+    case 33027:
+    case 33028:
+    case 10056:
+    case kFind:
+    case kReplace:
+    case kRepeat: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool CMathView::handleCommand(int id) {
+  if (m_pLargeView) {
+    if (m_pLargeView->handleCommand(id)) return true;
+    if (id == kFind || id == kReplace) {
+      CFindReplaceDlg::Show(this, id == kReplace, m_pLargeView->HasSelection() ? m_pLargeView->SelectedText() : m_strFind);
+      return true;
+    }
+    if (!KeptForLargeText(id)) {
+      // Disabled (see updateCommand): taken, and nothing done.
+      CommandState state;
+      return UpdateProgramCommand(id, state);
+    }
+  }
+  return HandleProgramCommand(id);
+}
+
+bool CMathView::updateCommand(int id, CommandState& state) {
+  if (m_pLargeView) {
+    if (m_pLargeView->updateCommand(id, state)) return true;
+    if (!KeptForLargeText(id)) {
+      // The view's commands of rich text (formats, objects, printing) and
+      // of line marks have nothing to work on in a large text.
+      if (!UpdateProgramCommand(id, state)) return false;
+      state.enabled = false;
+      state.checked = false;
+      return true;
+    }
+  }
+  return UpdateProgramCommand(id, state);
+}
+
+void CMathView::OnDocumentLoaded(int kind) {
+  CRightMathView::OnDocumentLoaded(kind);
+  ShowLargeText();
+}
+
+void CMathView::ShowLargeText() {
+  TextLineStore* store = GetDocument() ? GetDocument()->LargeText() : nullptr;
+  if (!store) return;
+  if (m_pLargeView) {
+    m_pLargeView->TextReplaced();
+    return;
+  }
+  const qreal tabStop = m_pViewOptions && m_pViewOptions->w4 > 0 ? m_pViewOptions->w4 * logicalDpiX() / 25.4 : 0;
+  m_pLargeView = new LargeTextView(*store, document()->defaultFont(), tabStop, this);
+  m_pLargeView->SetCategoryColors(Highlighter()->CategoryColors());
+  m_pLargeView->SetDataNameTest([](std::string_view upper) {
+    CSymbolHouse* data = Workbench().ProjectData();
+    return data && data->GetVariable(upper) != nullptr;
+  });
+  m_pLargeView->SetBackground([this] { return BackgroundColor(); });
+  m_pLargeView->SetContextMenu([this] { return CreateContextMenu(); });
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_pLargeView->setGeometry(rect());
+  setFocusProxy(m_pLargeView);
+  // Nothing is dropped into the empty rich-text document: files go on to
+  // the main window.
+  setAcceptDrops(false);
+  viewport()->setAcceptDrops(false);
+  m_pLargeView->show();
+  m_pLargeView->raise();
+  connect(m_pLargeView, &LargeTextView::textChanged, this, [this] {
+    if (CWordPadDoc* doc = GetDocument(); doc && doc->LargeText()) doc->SetModifiedFlag(doc->LargeText()->IsModified());
+    // The cross-reference leaves a text this long out; reading it for
+    // nothing after each edit would cost a copy of the whole text.
+    if (m_pLargeView->Store().LineCount() < static_cast<int>(CCrossReference::kParseLineLimit)) setParseAgainMark();
+  });
+  connect(m_pLargeView, &LargeTextView::selectionChanged, this, &CMathView::ShowLargeTextStatus);
+  // The format bar's find and target follow the view that had the focus last.
+  connect(m_pLargeView, &LargeTextView::focusEntered, this, [this] { Workbench().SetLastFocusedView(this); });
+}
+
+void CMathView::ShowLargeTextStatus() {
+  if (!m_pLargeView || !m_pLargeView->hasFocus()) return;
+  const TextLineStore& store = m_pLargeView->Store();
+  const int a = m_pLargeView->SelectionStart(), b = m_pLargeView->SelectionEnd();
+  SelectionLineInfo info;
+  info.start = a;
+  info.end = b;
+  info.lineCount = store.LineCount();
+  info.firstLine = store.LineOf(a);
+  info.startColumn = a - store.LineStart(info.firstLine);
+  // A selection that ends at a line's start does not reach into that line.
+  const int lastLine = b > a && b == store.LineStart(store.LineOf(b)) ? store.LineOf(b) - 1 : store.LineOf(b);
+  info.lines = std::max(1, lastLine - info.firstLine + 1);
+  info.breaks = store.LineOf(b) - info.firstLine;
+  info.endColumn = info.lines == 1 && info.breaks == 0 ? b - store.LineStart(info.firstLine)
+                                                        : std::min(b, store.LineEnd(lastLine)) - store.LineStart(lastLine);
+  info.linesBelow = info.lineCount - info.lines - info.firstLine;
+  Workbench().SetStatusPane1Text(LineColumnText(info));
+}
+
+QString CMathView::nameAtCursor(QString* locationLine) const {
+  if (!m_pLargeView) return CRightMathView::nameAtCursor(locationLine);
+  // The word around the caret, looked for as far as the rich-text view looks.
+  constexpr int kReach = 20;
+  const TextLineStore& store = m_pLargeView->Store();
+  const int caret = m_pLargeView->SelectionStart();
+  int left = 0, right = 0;
+  const QString word = QString::fromStdU16String(
+      WordAround(store.Range(std::max(0, caret - kReach), caret), store.Range(caret, caret + kReach), left, right));
+  if (!word.isEmpty() && locationLine && GetDocument()) {
+    const QString path = GetDocument()->GetPathName().isEmpty() ? GetDocument()->GetTitle() : GetDocument()->GetPathName();
+    *locationLine = QString::fromStdString(FormatDefinitionLine("strEqua", "name", path.toStdString(), -1, caret));
+  }
+  return word;
+}
+
+void CMathView::DrawMarginMarks() {
+  CRightMathView::DrawMarginMarks();
+  // The background follows the run state.
+  if (m_pLargeView) m_pLargeView->viewport()->update();
+}
+
+void CMathView::resizeEvent(QResizeEvent* event) {
+  CRightMathView::resizeEvent(event);
+  if (m_pLargeView) m_pLargeView->setGeometry(rect());
+}
+
+QVector<quint16>* CMathView::LineMarks(LineMarkKind kind) {
+  return m_pLargeView ? nullptr : CRightMathView::LineMarks(kind);
+}
+
+void CMathView::showCharPosition(int position) {
+  if (m_pLargeView)
+    m_pLargeView->SetSelection(position, position, true);
+  else
+    ShowCharPosition(position);
+}
+
+int CMathView::selectionStart() const {
+  return m_pLargeView ? m_pLargeView->SelectionStart() : CRightMathView::selectionStart();
+}
+
+int CMathView::selectionEnd() const {
+  return m_pLargeView ? m_pLargeView->SelectionEnd() : CRightMathView::selectionEnd();
+}
+
+void CMathView::setSelectionRange(int start, int end) {
+  if (m_pLargeView)
+    m_pLargeView->SetSelection(start, end);
+  else
+    CRightMathView::setSelectionRange(start, end);
+}
+
+bool CMathView::FindText(const QString& text, bool matchCase, bool wholeWord) {
+  if (!m_pLargeView) return CRightMathView::FindText(text, matchCase, wholeWord);
+  if (text.isEmpty()) return false;
+  m_strFind = text;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  Workbench().AddTextHistory(0, text);
+  Workbench().SetFindOptions(matchCase, wholeWord);
+  return m_pLargeView->FindNext(text, matchCase, wholeWord);
+}
+
+bool CMathView::OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord,
+                             const QString& replace) {
+  if (!m_pLargeView) return CRightMathView::OnReplaceSel(find, next, matchCase, wholeWord, replace);
+  m_nReplaceCount = -1;
+  m_strFind = find;
+  m_strReplace = replace;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  const QString selected = m_pLargeView->SelectedText();
+  if (m_pLargeView->HasSelection() && selected.size() == find.size() &&
+      selected.compare(find, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+    m_pLargeView->ReplaceSelection(replace);
+  if (!next) return true;
+  if (FindText(find, matchCase, wholeWord)) return true;
+  OnTextNotFound(find);
+  return false;
+}
+
+int CMathView::OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) {
+  if (!m_pLargeView) return CRightMathView::OnReplaceAll(find, replace, matchCase, wholeWord);
+  if (find.isEmpty()) return 0;
+  m_strFind = find;
+  m_strReplace = replace;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  WaitCursor wait;
+  const TextLineStore& store = m_pLargeView->Store();
+  // A selection across lines is the scope; anything else the whole text.
+  const bool wholeText = store.LineOf(m_pLargeView->SelectionStart()) == store.LineOf(m_pLargeView->SelectionEnd());
+  m_nReplaceCount = m_pLargeView->ReplaceAll(find, replace, matchCase, wholeWord, wholeText);
+  const int count = m_nReplaceCount;
+  if (!m_bQuietReplace) {
+    if (wholeText || count == 0)
+      OnTextNotFound(find);
+    else
+      OnTextNotFoundInSelection(find, count);
+  }
+  m_nReplaceCount = -1;
+  return count;
 }

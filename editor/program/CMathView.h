@@ -10,6 +10,11 @@
 // A compile without a run leaves it with the view, whose next compile or
 // destruction deletes it. A continue run takes the run log's environment
 // back, resets it and reuses it.
+//
+// A program too large for the rich-text document (CWordPadDoc::LargeText)
+// is shown and edited by a LargeTextView that covers the view: the view
+// keeps its run, find and status for it and disables the commands of rich
+// text and of line marks.
 #include <QPointer>
 #include <memory>
 
@@ -20,6 +25,7 @@
 class CEnvironment;
 class CMathDoc;
 class IRunLog;
+class LargeTextView;
 
 class CMathView : public CRightMathView, public ProgramTextView {
   Q_OBJECT
@@ -72,6 +78,22 @@ class CMathView : public CRightMathView, public ProgramTextView {
   bool handleCommand(int id) override;
   bool updateCommand(int id, CommandState& state) override;
 
+  // --- a large program text
+  // The view that shows it, null while the text is in the rich-text document.
+  LargeTextView* LargeView() const { return m_pLargeView; }
+  bool formatBarTakesFormats() const override { return m_pLargeView == nullptr; }
+  bool FindText(const QString& text, bool matchCase, bool wholeWord) override;
+  bool OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord, const QString& replace) override;
+  int OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) override;
+  void showCharPosition(int position) override;
+  int selectionStart() const override;
+  int selectionEnd() const override;
+  void setSelectionRange(int start, int end) override;
+  // A large text keeps no line marks.
+  QVector<quint16>* LineMarks(LineMarkKind kind) override;
+  void DrawMarginMarks() override;
+  QString nameAtCursor(QString* locationLine) const override;
+
   bool m_bNewRun = true;
 
  signals:
@@ -81,6 +103,8 @@ class CMathView : public CRightMathView, public ProgramTextView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void OnDocumentLoaded(int kind) override;
 
  private:
   CEnvironment* PrepareEnvironment(const QString& text);
@@ -89,6 +113,12 @@ class CMathView : public CRightMathView, public ProgramTextView {
   void HandBackOrDrop();
   HostHandle Handle() const;
   void OnConvertText(int id);
+  bool HandleProgramCommand(int id);
+  bool UpdateProgramCommand(int id, CommandState& state);
+  void ShowLargeText();
+  void ShowLargeTextStatus();
+
+  LargeTextView* m_pLargeView = nullptr;
 
   std::unique_ptr<CEnvironment> m_pEnvironment;
   // The environment came from the run log (a continue run): a failed

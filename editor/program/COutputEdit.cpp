@@ -137,14 +137,13 @@ int COutputEdit::OpenLocation(int line) {
     view->setFocus();
     return 0;
   }
+  // Each view puts the caret its own way (a large program's view too).
+  view->showCharPosition(place.start);
   if (auto* program = dynamic_cast<CRightMathView*>(view)) {
-    program->ShowCharPosition(place.start);
     program->m_nCurrentLinePos = place.start;
     program->DrawMarginMarks();
-  } else {
-    view->showCharPosition(place.start);
   }
-  if (place.end > place.start) view->SetSel(place.start, place.end);
+  if (place.end > place.start) view->setSelectionRange(place.start, place.end);
   view->setFocus();
   Workbench().SetStatusText(text);
   return 1;

@@ -56,7 +56,7 @@ class CRightMathView : public CWordPadView, public InfoTipSource, public NameAtC
   // F2 and Shift+F2: the next or previous bookmark, wrapping around.
   void GoToBookmark(bool next);
   // Redraws the margin (marks, arrow, running statement, background).
-  void DrawMarginMarks();
+  virtual void DrawMarginMarks();
 
   // --- status
   struct SelectionLineInfo {

@@ -11,6 +11,7 @@
 #include "app/controls/CPictureButton.h"
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/GuardedDialog.h"
 #include "host/ProcessState.h"
 
 namespace {
@@ -77,12 +78,13 @@ void CRunConfirmDlg::accept() {
 }
 
 bool ConfirmRun(const QString& message, QWidget* parent) {
-  CRunConfirmDlg dialog(parent);
-  dialog.m_strMessage = message;
-  dialog.m_bFastCalculation = Process().options.fastCalculation != 0;
-  if (dialog.exec() != QDialog::Accepted) return false;
+  // On the heap: the program's window may go while the question is up.
+  GuardedDialog<CRunConfirmDlg> dialog(parent);
+  dialog->m_strMessage = message;
+  dialog->m_bFastCalculation = Process().options.fastCalculation != 0;
+  if (dialog.Exec() != QDialog::Accepted) return false;
   // The choice is the calculation-speed option from now on.
-  Workbench().Options().m_nCalcSpeed = dialog.m_bFastCalculation ? 1 : 0;
-  Process().options.fastCalculation = dialog.m_bFastCalculation ? 1 : 0;
+  Workbench().Options().m_nCalcSpeed = dialog->m_bFastCalculation ? 1 : 0;
+  Process().options.fastCalculation = dialog->m_bFastCalculation ? 1 : 0;
   return true;
 }

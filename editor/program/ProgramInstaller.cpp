@@ -97,10 +97,8 @@ class ProgramViewHost : public IViewHost {
     if (auto* target = dynamic_cast<CRightMathView*>(ViewOf(view))) target->DrawMarginMarks();
   }
   void ShowCharPosition(HostHandle view, int position) override {
-    if (auto* target = dynamic_cast<CRightMathView*>(ViewOf(view)))
-      target->ShowCharPosition(position);
-    else if (CWordPadView* plain = ViewOf(view))
-      plain->showCharPosition(position);
+    // Each view puts the caret its own way (a large program's view too).
+    if (CWordPadView* target = ViewOf(view)) target->showCharPosition(position);
   }
   bool IsRegressionView(HostHandle view) override {
     CWordPadView* target = ViewOf(view);

@@ -206,6 +206,14 @@ bool CWordPadDoc::ReadFileContent(const QString& path, int kind, QString& error)
   m_bGb18030 = plain.fromGb18030;
   // Bytes that are no text are shown as they decode, never written back.
   m_bForeignFile = textKind && !LooksLikeProgramText(head);
+  if (KeepsLargeTextInLineStore() && (m_pLargeText || IsLargeProgramText(plain.text))) {
+    const QString text = QString::fromStdString(plain.text);
+    std::u16string wide(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    if (!m_pLargeText) m_pLargeText = std::make_unique<TextLineStore>();
+    m_pLargeText->SetText(std::move(wide));
+    SetPlainText(QString());
+    return true;
+  }
   SetPlainText(QString::fromStdString(plain.text));
   return true;
 }
@@ -219,7 +227,12 @@ void CWordPadDoc::SetPlainText(const QString& text) {
 
 bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const {
   std::string bytes;
-  if (kind != kDocPlainText) {
+  if (kind != kDocPlainText && m_pLargeText) {
+    // A large text saved as rich text: its characters, without colours.
+    QTextDocument copy;
+    copy.setPlainText(QString::fromStdU16String(m_pLargeText->Text()));
+    bytes = rtf::WriteRtf(richtext::ModelOfTextDocument(copy));
+  } else if (kind != kDocPlainText) {
     // The file keeps what the window shows (a program's colours).
     std::unique_ptr<QTextDocument> shown;
     if (const CWordPadView* view = GetFirstView()) {
@@ -230,10 +243,15 @@ bool CWordPadDoc::WriteFile(const QString& path, int kind, QString& error) const
   } else {
     // Plain text keeps what the window shows: separators become line ends,
     // no-break spaces stay the characters they are.
-    QString text = m_pText->toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
-    text.remove(QChar::ObjectReplacementCharacter);
-    const std::string utf8 = text.toStdString();
+    std::string utf8;
+    if (m_pLargeText) {
+      utf8 = QString::fromStdU16String(m_pLargeText->Text()).toStdString();
+    } else {
+      QString text = m_pText->toRawText();
+      text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+      text.remove(QChar::ObjectReplacementCharacter);
+      utf8 = text.toStdString();
+    }
     // The file keeps the encoding it was read in, or is not written.
     if (m_bGb18030) {
       const std::string outside = FirstCharacterOutsideGb18030(utf8);
@@ -270,6 +288,7 @@ bool CWordPadDoc::OnNewDocument() {
   m_pText->clear();
   m_pText->setUndoRedoEnabled(undo);
   m_pText->setModified(false);
+  if (m_pLargeText) m_pLargeText->SetText({});
   SetModifiedFlag(false);
   m_nFileKind = kDocRichText;
   m_nLoadKind = kDocRichText;
@@ -373,6 +392,7 @@ bool CWordPadDoc::DoSave(const QString& path, bool replace) {
     if (m_nProjectList == 2 || m_nProjectList == 3) Workbench().AddToRecentFileList(m_nProjectList, name);
     m_nFileKind = type;
     m_pText->setModified(false);
+    if (m_pLargeText) m_pLargeText->MarkSaved();
     SetModifiedFlag(false);
     if (ProjectDocument* project = Workbench().Project()) {
       if (m_nProjectList > 0) project->UpdateFileList(name, m_nProjectList, Workbench().OpenNormally());

@@ -11,11 +11,13 @@
 // the path, the kind and the project lists as they were.
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/Document.h"
 #include "editor/logic/PlainTextFile.h"
+#include "editor/logic/TextLineStore.h"
 
 class CWordPadView;
 class QTextDocument;
@@ -28,6 +30,13 @@ class CWordPadDoc : public Document {
 
   // The text; the document owns it, its views show it.
   QTextDocument* textDocument() const { return m_pText; }
+  // A plain text too large for the rich-text document (program windows
+  // only, see KeepsLargeTextInLineStore) is kept here instead, and the
+  // rich-text document stays empty; null for every other text. Once a
+  // document has one it keeps it for its life (its view edits it).
+  TextLineStore* LargeText() const { return m_pLargeText.get(); }
+  // Whether a large plain text goes into a line store (program windows).
+  virtual bool KeepsLargeTextInLineStore() const { return false; }
 
   // --- opening, saving, closing
   virtual bool OnNewDocument();
@@ -102,6 +111,7 @@ class CWordPadDoc : public Document {
   void SetPlainText(const QString& text);
 
   QTextDocument* m_pText;
+  std::unique_ptr<TextLineStore> m_pLargeText;
   std::vector<QPointer<CWordPadView>> m_views;
   std::vector<std::string> m_loadNotes;
 };

@@ -131,13 +131,14 @@ class CWordPadView : public QTextEdit,
 
   // --- find and replace
   // Finds text from the caret towards the end; selects it when found.
-  bool FindText(const QString& text, bool matchCase, bool wholeWord);
+  virtual bool FindText(const QString& text, bool matchCase, bool wholeWord);
   // Replace of the find dialog: the selection, when it is the find text,
   // becomes the replace text; then the next occurrence is found.
-  bool OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord, const QString& replace);
+  virtual bool OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord,
+                            const QString& replace);
   // Replace all: within the selection when it spans lines, else from the
   // caret... through the whole text. Returns the count replaced.
-  int OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord);
+  virtual int OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord);
   // The format bar's find next: the text becomes the view's find text and
   // is found with the application's find options from the caret on.
   bool FindNextText(const QString& text) override;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/shell/Workbench.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/WaitCursor.h"
 #include "editor/richtext/CDateTimeDlg.h"
 #include "editor/richtext/CFindReplaceDlg.h"
@@ -87,25 +88,25 @@ void CWordPadView::OnFormatFont() {
 }
 
 void CWordPadView::OnFormatParagraph() {
-  CParagraphDlg dialog(GetParaFormatSelection(), m_bLineNumbers, this);
-  dialog.m_nWordWrap = m_nWordWrap;
-  if (dialog.exec() != QDialog::Accepted) return;
-  ParaFormatRecord pf = dialog.m_pf;
+  GuardedDialog<CParagraphDlg> dialog(GetParaFormatSelection(), m_bLineNumbers, this);
+  dialog->m_nWordWrap = m_nWordWrap;
+  if (dialog.Exec() != QDialog::Accepted) return;
+  ParaFormatRecord pf = dialog->m_pf;
   if (m_bLineNumbers) pf.dxStartIndent += kLineNumberIndent;
   SetParaFormat(pf);
 }
 
 void CWordPadView::OnFormatTabs() {
   m_defParaFormat = GetParaFormatSelection();
-  CTabStopsDlg dialog(m_defParaFormat, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  SetParaFormatAll(dialog.m_pf);
+  GuardedDialog<CTabStopsDlg> dialog(m_defParaFormat, this);
+  if (dialog.Exec() != QDialog::Accepted) return;
+  SetParaFormatAll(dialog->m_pf);
   m_defParaFormat = GetParaFormatSelection();
 }
 
 void CWordPadView::OnInsertDateTime() {
-  CDateTimeDlg dialog(this);
-  if (dialog.exec() == QDialog::Accepted && !dialog.m_strSel.isEmpty()) ReplaceSel(dialog.m_strSel, false);
+  GuardedDialog<CDateTimeDlg> dialog(this);
+  if (dialog.Exec() == QDialog::Accepted && !dialog->m_strSel.isEmpty()) ReplaceSel(dialog->m_strSel, false);
 }
 
 // Numbered lines: on for every line (one list numbers them all), or off

@@ -2,6 +2,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +16,8 @@
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
+#include "app/ui/DialogOwner.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/PrintPage.h"
 #include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
@@ -129,8 +132,13 @@ void CWordPadView::OnFilePrint(bool withDialog) {
   QPrinter& printer = ApplicationPrinter();
   bool go = true;
   if (withDialog) {
-    QPrintDialog dialog(&printer, this);
+    // Qt's print dialogs do not survive their parent going while they are
+    // up: this one belongs to the main window, and nothing follows when
+    // this window went meanwhile.
+    QPointer<CWordPadView> self(this);
+    QPrintDialog dialog(&printer, DialogOwner(this));
     go = dialog.exec() == QDialog::Accepted;
+    if (!self) return;
   }
   if (go) {
     WaitCursor wait;
@@ -162,8 +170,9 @@ void CWordPadView::OnPageSetup() {
     layout.setMargins(QMarginsF(shown.left() / scale, shown.top() / scale, shown.right() / scale,
                                 shown.bottom() / scale));
     printer.setPageLayout(layout);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
+    QPointer<CWordPadView> self(this);
+    QPageSetupDialog dialog(&printer, DialogOwner(this));  // as the print dialog above
+    if (dialog.exec() == QDialog::Accepted && self) {
       const QMarginsF back = printer.pageLayout().margins(qtUnit);
       auto value = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
       m_rectMargin = QMargins(MarginFromDisplay(m_rectMargin.left(), value(back.left()), unit),
@@ -177,20 +186,20 @@ void CWordPadView::OnPageSetup() {
   // Without a printer the system's own margins dialog asks, in twips.
   const LengthUnitTable& units = Workbench().Units();
   const int current = Workbench().Options().m_nUnits;
-  CPageMarginsDlg dialog(units, current, this);
-  dialog.m_nLeftMargin = m_rectMargin.left();
-  dialog.m_nTopMargin = m_rectMargin.top();
-  dialog.m_nRightMargin = m_rectMargin.right();
-  dialog.m_nBottomMargin = m_rectMargin.bottom();
-  if (dialog.exec() != QDialog::Accepted) return;
+  GuardedDialog<CPageMarginsDlg> dialog(units, current, this);
+  dialog->m_nLeftMargin = m_rectMargin.left();
+  dialog->m_nTopMargin = m_rectMargin.top();
+  dialog->m_nRightMargin = m_rectMargin.right();
+  dialog->m_nBottomMargin = m_rectMargin.bottom();
+  if (dialog.Exec() != QDialog::Accepted) return;
   // A field left as shown keeps its exact twips.
   auto kept = [&](int original, int returned) {
     int shown = original;
     ParseLengthText(units, current, FormatLengthText(units, current, original, 2), shown);
     return returned == shown ? original : returned;
   };
-  m_rectMargin = QMargins(kept(m_rectMargin.left(), dialog.m_nLeftMargin), kept(m_rectMargin.top(), dialog.m_nTopMargin),
-                          kept(m_rectMargin.right(), dialog.m_nRightMargin),
-                          kept(m_rectMargin.bottom(), dialog.m_nBottomMargin));
+  m_rectMargin = QMargins(kept(m_rectMargin.left(), dialog->m_nLeftMargin), kept(m_rectMargin.top(), dialog->m_nTopMargin),
+                          kept(m_rectMargin.right(), dialog->m_nRightMargin),
+                          kept(m_rectMargin.bottom(), dialog->m_nBottomMargin));
   Workbench().NotifyPrinterChanged(false);
 }

@@ -129,6 +129,15 @@ TEST(DocumentRouting, SendsEachFileToItsPlace) {
       {"p.txt", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotProgram},  // program template first
       {"e.reg", kOpenAsResult, false, false, OpenRoute::kWindow, kSlotResult},
       {"x.cbm", kOpenAsProject, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      {"WRKDATA", kOpenAsProject, false, false, OpenRoute::kProjectDocument, kSlotProject},
+      // The choice "project" (the file dialog's first button, checked when
+      // the dialog opens) leaves the files other templates claim to them.
+      {"p.txt", kOpenAsProject, false, false, OpenRoute::kWindow, kSlotProgram},
+      {"p.RTF", kOpenAsProject, false, false, OpenRoute::kWindow, kSlotProgram},
+      {"r.cbr", kOpenAsProject, false, false, OpenRoute::kWindow, kSlotResult},
+      {"v.cbv", kOpenAsProject, false, false, OpenRoute::kWindow, kSlotDrawing},
+      {"d.cbd", kOpenAsProject, false, false, OpenRoute::kProjectData, kSlotData},
+      {"w.htm", kOpenAsProject, false, false, OpenRoute::kWindow, kSlotWebPage},
       // A chart file opens as its chart, unless the user chose otherwise.
       {"c.oc2", -1, false, false, OpenRoute::kChartFile, kSlotData},
       {"C.OC2", -1, false, false, OpenRoute::kChartFile, kSlotData},

@@ -154,8 +154,12 @@ TEST_F(NistNonlinearTest, CertifiedValuesFromBothStarts) {
       const Digits d = RunSet(run, start, kTolerance);
       if (std::min(d.estimates, d.errors) >= 4) ++reached[start - 1];
       const bool* held = start == 1 ? run.first : run.second;
-      if (held[0]) EXPECT_GE(d.estimates, 4);
-      if (held[1]) EXPECT_GE(d.errors, 4);
+      if (held[0]) {
+        EXPECT_GE(d.estimates, 4);
+      }
+      if (held[1]) {
+        EXPECT_GE(d.errors, 4);
+      }
     }
   }
   std::printf("4 digits or more: %d of 27 from the first start, %d of 27 from the second\n", reached[0], reached[1]);

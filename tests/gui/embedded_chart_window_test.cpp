@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "../support/result_run_fixture.h"
 #include "../support/screenshot.h"
@@ -141,3 +142,40 @@ TEST_F(EmbeddedChartWindowTest, AClickSelectsTheChartItsMenuChangesItAndTheChang
 }
 
 }  // namespace
+
+TEST_F(EmbeddedChartWindowTest, AltEnterOpensTheSelectedChartsProperties) {
+  CMathView* program = OpenProgram("props.txt",
+                                   "LOADDATA gdp\n[2001]\n100\n104\n109\n[2003]\nEND LOADDATA;\nGRAPH gdp;\n");
+  ASSERT_NE(program, nullptr);
+  CResultFrame* result = RunWithF5(program);
+  ASSERT_NE(result, nullptr);
+  CResultView* log = result->GetView();
+  const int chart = FirstChart(log);
+  ASSERT_GE(chart, 0) << log->toPlainText().toStdString();
+  log->verticalScrollBar()->setValue(0);
+  QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, ChartCentre(log, chart));
+  ASSERT_EQ(log->textCursor().selectionEnd() - log->textCursor().selectionStart(), 1);
+  // Either Enter key, as the platform delivers it to the main window.
+  for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    QString opened;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        opened = dialog->windowTitle();
+        dialog->close();
+      }
+    });
+    poll.start();
+    QTimer::singleShot(3000, &poll, &QTimer::stop);
+    // The window manager gives the main window back its activation when a
+    // dialog closes.
+    QApplication::setActiveWindow(frame);
+    log->setFocus();
+    QTest::keyClick(frame->windowHandle(), enter, Qt::AltModifier);
+    QTest::qWait(60);
+    poll.stop();
+    EXPECT_EQ(opened, QString::fromUtf8("选项")) << enter;
+    EXPECT_EQ(log->textCursor().selectionEnd() - log->textCursor().selectionStart(), 1) << "the chart stays selected";
+  }
+}

@@ -2,6 +2,7 @@
 // QWindow as the platform delivers them (never a slot call), menus are not
 // opened first, and the frame's texts are read as the user reads them.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,6 +31,11 @@
 #include "app/docs/CSetDoc.h"
 #include "app/shell/DocumentManager.h"
 #include "app/ui/CFileDlg.h"
+#include "app/logic/DocumentRouting.h"
+#include "datafile/workbook/WorkbookKit.h"
+#include "panes/CLeftTreeCtrl.h"
+#include "panes/PaneCommands.h"
+#include "panes/PaneMenu.h"
 #include "matrix/SymbolHouse.h"
 #include "editor/program/CMathView.h"
 #include "host/ProcessState.h"
@@ -272,15 +278,11 @@ TEST_F(FrameDrivingTest, ATextFileOpensAsEachChosenKindOrLeavesTheProjectAsItWas
         << radio;
     const int windowsAfter = static_cast<int>(frame->mdiArea()->subWindowList().size());
     switch (radio) {
-      case 0:  // not a project: said so, nothing closed
-        EXPECT_EQ(boxes, QStringList{"File format not supported!"});
-        EXPECT_EQ(windowsAfter, windowsBefore);
-        break;
       case 1:  // not data: said so, the project's data kept
         EXPECT_EQ(windowsAfter, windowsBefore);
         EXPECT_FALSE(boxes.isEmpty());
         break;
-      default:  // a program window, a result window
+      default:  // a program window (also under "project": a program file is no project), a result window
         EXPECT_EQ(windowsAfter, windowsBefore + 1) << radio;
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
         frame->mdiArea()->activeSubWindow()->close();
@@ -361,6 +363,36 @@ TEST_F(FrameDrivingTest, StatusTextsAreOneLineAndGoWhenTheirStateEnds) {
   QApplication::processEvents();
   ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
   EXPECT_EQ(frame->StatusPane1Text(), "");
+}
+
+TEST_F(FrameDrivingTest, AnOpenedDataFileLeavesNoInsertingTextBehind) {
+  const QString idle = QString::fromUtf8("就绪");
+  const std::string book = folder.filePath("prices.xls").toStdString();
+  ASSERT_TRUE(XlsCreateBook(book, 97, 1));
+  XlsPutStr("CPI", POS(1, 0));
+  XlsPutDouble(1990, POS(0, 1));
+  XlsPutDouble(101.5, POS(1, 1));
+  XlsPutDouble(1991, POS(0, 2));
+  XlsPutDouble(103.0, POS(1, 2));
+  ASSERT_TRUE(XlsCloseBook(1));
+  QFile text(folder.filePath("gdp.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("LOADDATA gdp\r\n[1990]\r\n100\r\n104\r\n[1991]\r\nEND LOADDATA;\r\n");
+  text.close();
+  for (const char* name : {"prices.xls", "gdp.txt"}) {
+    // Each load starts from a text of its own in the bar.
+    app->SetStatusText("");
+    QApplication::processEvents();
+    boxes.clear();
+    const bool asData = QString(name).endsWith(".txt");
+    if (asData) app->m_nOpenFileKind = kOpenAsData;
+    app->OpenDocumentFile(folder.filePath(name));
+    app->m_nOpenFileKind = kOpenByKind;
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << name << ": " << boxes.join("|").toStdString();
+    EXPECT_NE(app->GetProjectDoc()->GetDataHouse().FindVariable(asData ? "GDP" : "CPI"), nullptr) << name;
+    EXPECT_EQ(frame->StatusPaneText().toStdString(), idle.toStdString()) << name;
+  }
 }
 
 TEST_F(FrameDrivingTest, EveryMenuCommandPromptsInTheStatusBarOnHover) {
@@ -502,6 +534,55 @@ TEST_F(FrameDrivingTest, TheOpenDialogSpeaksChineseAndShowsItsColumnsWhole) {
     dialog->reject();
   });
   EXPECT_TRUE(driven);
+}
+
+TEST_F(FrameDrivingTest, AProgramFileTypedIntoTheOpenDialogOpensInAProgramWindowAfterAnyCancelledDialog) {
+  QFile file(folder.filePath("prog.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x = 1;\r\n");
+  file.close();
+  auto* tree = frame->findChild<CLeftTreeCtrl*>();
+  ASSERT_NE(tree, nullptr);
+  // The dialog opens with its first button, "project", checked; before
+  // it, nothing, or a dialog the user left unused: the tree's open-project
+  // command and File > Open itself.
+  const std::function<void()> cancelled[] = {
+      [] {},
+      [&] {
+        // A right click on the tree's empty space, and its open-project item.
+        PaneMenuHook previous = SetPaneMenuHook([](const std::vector<PaneMenuItem>&) { return pane_cmd::kOpenProject; });
+        EXPECT_FALSE(CloseDialogOf([&] {
+          const QPoint empty(5, tree->viewport()->height() - 5);
+          QContextMenuEvent click(QContextMenuEvent::Mouse, empty, tree->viewport()->mapToGlobal(empty));
+          QApplication::sendEvent(tree->viewport(), &click);
+        }).isNull());
+        SetPaneMenuHook(previous);
+      },
+      [&] { EXPECT_FALSE(CloseDialogOf([&] { Press(Qt::Key_O, Qt::ControlModifier); }).isNull()); },
+  };
+  for (const auto& cancel : cancelled) {
+    cancel();
+    boxes.clear();
+    // The next File > Open of a program file opens it in a program window.
+    const bool driven = DriveDialogOf<CFileDlg>([&] { Press(Qt::Key_O, Qt::ControlModifier); }, [&](CFileDlg& dialog) {
+      dialog.setDirectory(folder.path());
+      auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      QApplication::setActiveWindow(&dialog);
+      name->setFocus();
+      QTest::keyClicks(name, "prog.txt");
+      if (QWidget* completions = QApplication::activePopupWidget()) completions->close();
+      QTest::keyClick(name, Qt::Key_Return);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+    EXPECT_FALSE(app->GetProjectDoc()->IsProjectOpen());
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_NE(qobject_cast<CMathView*>(frame->mdiArea()->subWindowList().first()->widget()), nullptr);
+    for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) window->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

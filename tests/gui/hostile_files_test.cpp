@@ -7,17 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <functional>
 
 #include "app/docs/CSetDoc.h"
+#include "draw/find/CFindInProjectDlg.h"
+#include "draw/find/CFindThread.h"
+#include "draw/find/FindInFilesService.h"
 #include "services/ProjectFiles.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultView.h"
@@ -194,4 +204,59 @@ TEST_F(HostileFilesTest, AResultWhoseSaveWasKilledBetweenItsRenamesOpensWithItsF
   EXPECT_TRUE(here.exists("res"));
   EXPECT_FALSE(here.exists(".res.old"));
   EXPECT_FALSE(here.exists(".res.saving"));
+}
+
+TEST_F(HostileFilesTest, FindInFilesReportsAFifoAndAnEndlessDeviceAndGoesOn) {
+  Write("rates.txt", "rate one\r\n");
+  Write("rates.docx", "PK not a package");
+  const QStringList hostile = {Make("fifo.txt", Hostile::kFifo), Make("fifo.docx", Hostile::kFifo),
+                               Make("zero.txt", Hostile::kEndlessDevice), Make("zero.docx", Hostile::kEndlessDevice)};
+  // The project lists them too: its files are searched on the
+  // user-interface thread.
+  QByteArray listing = "[Data File]\r\n\r\n[Program File]\r\nrates.txt\r\nrates.docx\r\n";
+  for (const QString& path : hostile) listing += QFile::encodeName(QFileInfo(path).fileName()) + "\r\n";
+  Write("p.cbp", listing + "\r\n[Result File]\r\n\r\n");
+  app->OpenDocumentFile(folder + "p.cbp");
+  ASSERT_TRUE(app->GetProjectDoc()->IsProjectOpen());
+  frame->show();
+
+  for (int scope : {CFindInProjectDlg::kProjectFiles, CFindInProjectDlg::kFolder}) {
+    QPlainTextEdit* pane = frame->OutputEdit(1);
+    if (pane) pane->clear();
+    bool searched = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<CFindInProjectDlg*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      dialog->scopeButton(scope)->click();
+      if (scope == CFindInProjectDlg::kFolder) {
+        dialog->folderBox()->setEditText(dir.path());
+        dialog->fileKindsBox()->setEditText("*.txt;*.docx");
+      }
+      dialog->textBox()->setEditText("rate");
+      QTest::mouseClick(dialog->searchButton(), Qt::LeftButton);
+      if (scope == CFindInProjectDlg::kFolder)
+        EXPECT_TRUE(FindInFilesService::Instance().Thread().WaitUntilDone(20000));
+      searched = true;
+      if (dialog->isVisible()) dialog->reject();
+    });
+    poll.start();
+    // The window manager gives the main window back its activation when a
+    // dialog closes.
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    poll.stop();
+    ASSERT_TRUE(searched) << scope;
+    QApplication::processEvents();
+    pane = frame->OutputEdit(1);
+    ASSERT_NE(pane, nullptr);
+    const QString said = pane->toPlainText();
+    EXPECT_TRUE(said.contains("File= " + folder + "rates.txt")) << scope << ": " << said.toStdString();
+    for (const QString& path : hostile)
+      EXPECT_TRUE(said.contains("  Can't open " + path + "\n")) << scope << ": " << said.toStdString();
+    EXPECT_TRUE(said.contains("  Can't open " + folder + "rates.docx\n")) << scope << ": " << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("查找到的个数: 1"))) << scope << ": " << said.toStdString();
+  }
 }

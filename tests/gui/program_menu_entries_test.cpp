@@ -83,6 +83,9 @@ TEST_F(ProgramMenuEntriesTest, CtrlHAndTheEditMenuOpenReplaceOnTheProgram) {
   // The same through the Edit menu's entry, which names its key.
   QApplication::setActiveWindow(frame);
   view->setFocus();
+  // The entries follow the focus once the events of its change have run
+  // (before, Replace may still be greyed from while the dialog had it).
+  QApplication::processEvents();
   QAction* entry = MenuEntry("编辑", 57636);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+H"));

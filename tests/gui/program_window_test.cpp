@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -22,6 +23,8 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <functional>
 
@@ -227,6 +230,117 @@ TEST_F(ProgramWindowTest, AStopLinePausesF6StepsAndF5GoesOn) {
   EXPECT_EQ(results.log->banner, "errors=0 warnings=0");
   EXPECT_TRUE(results.log->Output().contains("6")) << results.log->Output().toStdString();
   EXPECT_EQ(Process().stoppedEnvironment, nullptr);
+}
+
+TEST_F(ProgramWindowTest, ARunPausedAtAStopLineShowsNoCalculatingTextUntilItGoesOn) {
+  CMathView* view = OpenProgram("paused.txt", "a = 1;\nb = 2;\nPRINT a + b;\n");
+  ASSERT_NE(view, nullptr);
+  view->SetSel(view->LineIndex(1), view->LineIndex(1));
+  QTest::keyClick(view, Qt::Key_F9, Qt::ControlModifier);  // the stop line
+  const QString idle = QString::fromUtf8("就绪");
+  QString whilePaused;
+  WhileRunning([&] {
+    if (!Process().stoppedEnvironment || Process().stopCommand != -1) return false;
+    QApplication::processEvents();
+    whilePaused = frame->StatusPaneText();
+    QTest::keyClick(view, Qt::Key_F5);
+    return true;
+  });
+  QTest::keyClick(view, Qt::Key_F5);
+  ASSERT_NE(results.log, nullptr);
+  EXPECT_EQ(results.log->banner, "errors=0 warnings=0");
+  EXPECT_EQ(whilePaused.toStdString(), idle.toStdString());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->StatusPaneText(), idle);
+}
+
+namespace {
+QStringList* g_warnings = nullptr;
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  // The offscreen platform's notes on what it cannot do are no faults.
+  if (g_warnings && type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("This plugin does not support"))
+    *g_warnings << text;
+}
+}  // namespace
+
+TEST_F(ProgramWindowTest, F4AndShiftF4StepThroughTheOutputBarsLinesWithoutWarnings) {
+  CMathView* view = OpenProgram("errors.txt", "x = 1;\r\nParam(2.5) = 1;\r\n");
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_F5);
+  ASSERT_NE(results.log, nullptr);
+  if (!frame->m_wndOutputBar->isVisible()) frame->SendCommand(10020);
+  frame->show();
+  QApplication::setActiveWindow(frame);
+  QStringList warnings;
+  g_warnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+  auto* tabs = frame->m_wndOutputBar->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int tab = 0; tab < 3; ++tab) {
+    tabs->setCurrentIndex(tab);
+    QPlainTextEdit* edit = frame->OutputEdit(tab);
+    ASSERT_NE(edit, nullptr);
+    // The find panes hold the records of a search.
+    if (tab > 0)
+      edit->setPlainText(QString::fromUtf8("查找... \"x\"\n  (Line=1, Pos=0-1): x = 1;     File= ") +
+                         folder.filePath("errors.txt") + QString::fromUtf8("\n\n查找到的个数: 1\n"));
+    for (bool focused : {false, true}) {
+      if (focused) edit->setFocus(); else view->setFocus();
+      QApplication::processEvents();
+      edit->moveCursor(QTextCursor::Start);
+      view->SetSel(5, 5);
+      QTest::keyClick(frame->windowHandle(), Qt::Key_F4);
+      QApplication::processEvents();
+      if (tab > 0) {
+        // The record's line, and its hit selected in the program's window.
+        EXPECT_EQ(edit->textCursor().blockNumber(), 1) << tab << focused;
+        EXPECT_EQ(view->selectionStart(), 0) << tab << focused;
+        EXPECT_EQ(view->selectionEnd(), 1) << tab << focused;
+      } else {
+        EXPECT_GT(edit->textCursor().blockNumber(), 0) << focused;  // the error's line
+      }
+      QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ShiftModifier);
+      QApplication::processEvents();
+    }
+  }
+  qInstallMessageHandler(previous);
+  g_warnings = nullptr;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.size() << ": " << warnings.join(" / ").toStdString();
+}
+
+// A window that goes while one of its dialogs is up (its close arriving in
+// the dialog's event loop) takes the dialog with it: nothing is deleted
+// twice, and nothing the dialog would have done happens.
+TEST_F(ProgramWindowTest, ADialogWhoseWindowGoesWhileItIsUpEndsAsCancelled) {
+  for (int command : {5044, 5045, 5047, 5057}) {  // paragraph, tab stops, date and time, page setup
+    CMathView* view = OpenProgram(QString("gone%1.txt").arg(command), "x = 1;\n");
+    ASSERT_NE(view, nullptr);
+    QPointer<QMdiSubWindow> window = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(window, nullptr);
+    // Once the dialog is up its window goes; a dialog of the main window
+    // (the page setup) stays up after it, the user closes it, and nothing
+    // follows.
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!window) {
+        if (modal) modal->close();
+        poll.stop();
+      } else if (modal) {
+        shown = true;
+        window->close();
+      }
+    });
+    poll.start();
+    view->setFocus();
+    EXPECT_TRUE(frame->SendCommand(command)) << command;
+    EXPECT_TRUE(shown) << command;
+    QTest::qWait(10);
+    EXPECT_TRUE(window.isNull()) << command;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << command;
+  }
 }
 
 TEST_F(ProgramWindowTest, RunCommandsDoNothingWhileARunIsUnderWay) {

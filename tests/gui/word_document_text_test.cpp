@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +109,24 @@ TEST(WordDocumentText, UnreadableDocumentsAreReportedInTheOutputWindow) {
   file.write(zip.data(), static_cast<qint64>(zip.size()));
   file.close();
   EXPECT_TRUE(GetWordDocumentText(docx, &output).startsWith("GDP & CONS"));
+}
+
+TEST(WordDocumentText, AFifoOrADeviceNamedAsADocumentIsRefusedWithoutOpeningIt) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.docx"), zero = dir.filePath("zero.docx"), gone = dir.filePath("gone.docx");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+  // An open that waits for a writer would hang the test: it ends it.
+  ::alarm(60);
+  for (const QString& path : {fifo, zero, gone}) {
+    QPlainTextEdit output;
+    EXPECT_TRUE(GetWordDocumentText(path, &output).isEmpty()) << path.toStdString();
+    EXPECT_EQ(output.toPlainText(), "  Can't open " + path + "\n\n") << path.toStdString();
+    std::string text, reason;
+    EXPECT_FALSE(ReadDocxFile(QFile::encodeName(path).toStdString(), text, reason)) << path.toStdString();
+    EXPECT_FALSE(reason.empty()) << path.toStdString();
+  }
+  ::alarm(0);
 }
 
 TEST(WordDocumentText, DefaultProgramMessagesAndOpenWindows) {

@@ -31,6 +31,7 @@ class WindowsHost : public RecordingHost {
   };
   std::map<HostHandle, Window> windows;
   std::map<std::string, int> fileReads;
+  std::map<HostHandle, int> viewReads;
   std::vector<std::pair<std::string, int>> opened;
   std::vector<std::vector<std::string>> chosen;
   int locationsPushed = 0;
@@ -48,6 +49,7 @@ class WindowsHost : public RecordingHost {
   std::string ViewDocumentPath(HostHandle view) override { return windows[view].path; }
   std::string ViewDocumentTitle(HostHandle view) override { return windows[view].title; }
   bool ReadViewText(HostHandle view, std::string& text) override {
+    ++viewReads[view];
     text = windows[view].text;
     return true;
   }
@@ -138,6 +140,29 @@ TEST_F(CrossReferenceTest, ParsesAreCachedAndRenewed) {
 
   xref_.ForgetParsedFiles();
   EXPECT_EQ(xref_.ParseCount(), 0u);
+}
+
+// A text of the line limit is left out (its parse would take seconds and
+// hundreds of MB), and not read again until its window changed; one line
+// shorter is parsed.
+TEST_F(CrossReferenceTest, TextsOfTheLineLimitAreLeftOut) {
+  std::string longText;
+  for (std::size_t i = 1; i < CCrossReference::kParseLineLimit; ++i) longText += "x = 1;\n";
+  files_.push_back(Write("long.txt", longText + "fromFile = 1;"));
+  host_.windows[4] = {"", "Untitled4", longText + "big = 2;"};
+  host_.windows[5] = {"", "Untitled5", "small = 3;\n"};
+  EXPECT_TRUE(Lines("big").empty());
+  EXPECT_TRUE(Lines("fromFile").empty());
+  EXPECT_EQ(Lines("small").size(), 1u);
+  EXPECT_EQ(host_.viewReads[4], 1);
+  EXPECT_EQ(host_.fileReads[files_[0]], 1);
+  EXPECT_EQ(xref_.ParseCount(), 1u);
+
+  // One line shorter, the window is parsed once it says it changed.
+  host_.windows[4].text = longText.substr(0, longText.size() - 7) + "big = 2;";
+  host_.windows[4].changed = true;
+  EXPECT_EQ(Lines("big").size(), 1u);
+  EXPECT_EQ(host_.viewReads[4], 2);
 }
 
 // A parse points at the project's variables it names; once the project

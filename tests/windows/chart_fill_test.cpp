@@ -193,6 +193,38 @@ TEST(ChartCommonPeriod, CutsDatedMatricesOnly) {
   EXPECT_EQ(chart.model.Group(1).series[0].y.size(), 12u);
 }
 
+TEST(ChartValueSpans, PointsOutsideASeriesOwnRowsStayUnsetAlsoAfterTheCut) {
+  // Two quarterly series joined over 1990-1992: the second has values in
+  // rows 6 to 10 only (the join's zeros elsewhere).
+  Chart chart;
+  chart.options.w36 = 1;  // series by column
+  chart.settings.growOption = 1;
+  chart.settings.valueSpans = {{1, 12}, {6, 10}};
+  auto m = Series(12, 2, Quarterly(12));
+  chart.Show(*m);
+  const ChartGroup& group = chart.model.Group(1);
+  ASSERT_EQ(group.series[1].y.size(), 12u);
+  for (int p = 1; p <= 12; ++p) {
+    EXPECT_EQ(group.GetY(1, p), p) << p;
+    if (p < 6 || p > 10)
+      EXPECT_TRUE(IsUnsetPoint(group.GetY(2, p))) << p;
+    else
+      EXPECT_EQ(group.GetY(2, p), 100.0 + p) << p;
+  }
+  // No growth from or into a point the series does not have.
+  EXPECT_TRUE(IsUnsetPoint(chart.model.Group(2).GetY(2, 6)));
+  EXPECT_FALSE(IsUnsetPoint(chart.model.Group(2).GetY(2, 7)));
+
+  // Cut to 1991 (rows 5 to 8), the rows move with the cut.
+  chart.settings.commonPeriodOn = true;
+  chart.settings.commonPeriod = TimePeriod(1991, 1, 1991, 4, 4);
+  chart.Show(*m);
+  ASSERT_EQ(group.series[1].y.size(), 4u);
+  EXPECT_TRUE(IsUnsetPoint(group.GetY(2, 1)));
+  EXPECT_EQ(group.GetY(2, 2), 106.0);
+  EXPECT_EQ(group.GetY(1, 1), 5.0);
+}
+
 TEST(ChartLegend, TextsComeFromTheColumnTextLineThatTellsSeriesApart) {
   struct Case {
     int level;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "datafile/BinaryDataFile.h"
 #include "datafile/DataFileStatements.h"
 #include "datafile/InsertVariables.h"
+#include "datafile/TextDataFile.h"
 #include "datafile/workbook/WorkbookKit.h"
 #include "datafile/workbook/WorkbookReader.h"
 #include "matrix/Matrix.h"
@@ -200,6 +202,96 @@ TEST_F(DataWindowTest, ABinaryDataFileShowsItsVariables) {
   // Files of other kinds open no window.
   EXPECT_EQ(Open(Path("p.cbm")), nullptr);
   EXPECT_EQ(Open(Path("missing.cbd")), nullptr);
+}
+
+// What a data window's chart drew, per series: its legend text (each
+// series' own) and its points, an unset point as NaN.
+struct DrawnSeries {
+  std::string legend;
+  std::vector<double> points;
+};
+std::vector<DrawnSeries> Drawn(const CDataFrame& frame) {
+  const ChartGroup& group = frame.m_pGraph->Model().Group(1);
+  std::vector<DrawnSeries> out;
+  for (int s = 0; s < group.SeriesCount(); ++s)
+    out.push_back({s < static_cast<int>(group.labels.size()) ? group.labels[s].text : "?", group.series[s].y});
+  if (group.labels.size() != out.size()) out.push_back({"extra legend entries", {}});
+  return out;
+}
+
+// A long series (from 100) over 1990-2009 and a short one (from 24) over
+// 2007-2009, as the chart of a file of both must draw them.
+void ExpectLongAndShort(const CDataFrame& frame, const char* longName, const char* shortName) {
+  const std::vector<DrawnSeries> drawn = Drawn(frame);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].legend, longName);
+  EXPECT_EQ(drawn[1].legend, shortName);
+  ASSERT_EQ(drawn[0].points.size(), 20u);
+  ASSERT_EQ(drawn[1].points.size(), 20u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(drawn[0].points[i], 100.0 + i) << i;
+    // The short series has no points before its first year, not zeros.
+    if (i < 17)
+      EXPECT_TRUE(IsUnsetPoint(drawn[1].points[i])) << i << ": " << drawn[1].points[i];
+    else
+      EXPECT_EQ(drawn[1].points[i], 24.0 + i - 17) << i;
+  }
+  const auto& labels = frame.m_pGraph->Model().XAxis().valueLabels;
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front().text, "1990");
+}
+
+TEST_F(DataWindowTest, TheChartOfAFileDrawsEveryPointOfEachSeriesByDate) {
+  // A workbook: the long series in column B, the short one in column C.
+  {
+    WorkbookBook book;
+    book.EnsureSheets(1);
+    WorkbookSheet& sheet = book.sheets[0];
+    sheet.PutText(0, 1, "GDP");
+    sheet.PutText(0, 2, "NEW");
+    for (int i = 0; i < 20; ++i) {
+      sheet.PutNumber(i + 1, 0, 1990 + i);
+      sheet.PutNumber(i + 1, 1, 100.0 + i);
+      if (i >= 17) sheet.PutNumber(i + 1, 2, 24.0 + i - 17);
+    }
+    std::string reason;
+    ASSERT_TRUE(FileWorkbookStore().Save(Path("short.xls").toStdString(), book, reason)) << reason;
+    CDataFrame* frame = Open(Path("short.xls"));
+    ASSERT_NE(frame, nullptr) << messages.join("\n").toStdString();
+    SCOPED_TRACE("workbook");
+    ExpectLongAndShort(*frame, "GDP", "NEW");
+  }
+  // A binary data file and a text data file of such series, with a
+  // quarterly series besides: it would meet the annual ones by row number,
+  // so the chart keeps to the first frequency.
+  CSymbolHouse source;
+  auto series = [&](const std::string& name, const TimePeriod& period, double base) {
+    auto m = std::make_unique<Matrix>(period.GetPointCount(), 1);
+    for (int r = 0; r < m->rows(); ++r) m->data()[r] = base + r;
+    m->labels()->m_TimePeriod = period;
+    m->labels()->m_ColumnTexts = {name + "\n"};
+    CVariable* v = source.CreateVariable(name, tok::MATRIX_NAME);
+    CSymbolHouse::KeepVariableMatrix(std::move(m), v);
+    return v;
+  };
+  for (const std::string kind : {"cbd", "txt"}) {
+    SCOPED_TRACE(kind);
+    const std::string tag = kind == "cbd" ? "B" : "T";
+    const std::vector<CVariable*> variables{series("LONG" + tag, TimePeriod{1990, 1, 2009, 1, 1}, 100),
+                                            series("SHORT" + tag, TimePeriod{2007, 1, 2009, 1, 1}, 24),
+                                            series("QUART" + tag, TimePeriod{1990, 1, 1991, 4, 4}, 1)};
+    const QString path = Path(("short." + kind).c_str());
+    if (kind == "cbd") {
+      ASSERT_EQ(SaveBinaryDataFile(path.toStdString(), variables, 0), 1);
+    } else {
+      QFile text(path);
+      ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+      text.write(TextDataFileText(variables).c_str());
+    }
+    CDataFrame* frame = Open(path);
+    ASSERT_NE(frame, nullptr) << messages.join("\n").toStdString();
+    ExpectLongAndShort(*frame, ("LONG" + tag).c_str(), ("SHORT" + tag).c_str());
+  }
 }
 
 TEST_F(DataWindowTest, SavingToANewSheetKeepsTheBooksOtherSheets) {

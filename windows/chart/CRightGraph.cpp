@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/logic/Profile.h"
+#include "app/ui/DialogOwner.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/PrintPreview.h"
 #include "matrix/SymbolHouse.h"
 #include "app/shell/Workbench.h"
@@ -108,11 +111,12 @@ void CRightGraph::InitChart() {
   SetBatch(false);
 }
 
-bool CRightGraph::PlotMatrix(const Matrix& m, const QString& title) {
+bool CRightGraph::PlotMatrix(const Matrix& m, const QString& title, const SpanList& spans) {
   if (m_bFilling) return false;
   WaitCursor wait;
   m_bRegressOutput = 0;
-  const ChartFillSettings settings = FillSettings();
+  ChartFillSettings settings = FillSettings();
+  settings.valueSpans = spans;
   SetBatch(true);
   const ChartFillResult result =
       ChartFiller(Model(), *m_pOptions, settings).ShowMatrix(m, Utf8(title), m_strXTitle, m_strYTitle);
@@ -145,25 +149,26 @@ void CRightGraph::ContentChanged() {
   if (onContentChanged) onContentChanged();
 }
 
-bool CRightGraph::ShowMatrix(const Matrix* m, const QString& title, bool adopt) {
-  (void)adopt;
+bool CRightGraph::ShowAndKeep(const Matrix* m, std::unique_ptr<Matrix> adopted, const QString& title,
+                              SpanList spans) {
   if (!m || !m->IsValid()) return false;
-  if (!PlotMatrix(*m, title)) return false;
+  if (!PlotMatrix(*m, title, spans)) return false;
   m_bShowingMatrix = 1;
   m_strTitle = title;
-  KeepMatrix(m, nullptr);
+  if (m_bKeepCopy) m_valueSpans = std::move(spans);
+  KeepMatrix(m, std::move(adopted));
   ContentChanged();
   return true;
 }
 
+bool CRightGraph::ShowMatrix(const Matrix* m, const QString& title, bool adopt) {
+  (void)adopt;
+  return ShowAndKeep(m, nullptr, title, {});
+}
+
 bool CRightGraph::ShowMatrix(std::unique_ptr<Matrix> m, const QString& title) {
-  if (!m || !m->IsValid()) return false;
-  if (!PlotMatrix(*m, title)) return false;
-  m_bShowingMatrix = 1;
-  m_strTitle = title;
-  KeepMatrix(m.get(), std::move(m));
-  ContentChanged();
-  return true;
+  const Matrix* plotted = m.get();
+  return ShowAndKeep(plotted, std::move(m), title, {});
 }
 
 bool CRightGraph::ShowVariables(const std::vector<CVariable*>& variables, bool byColumns) {
@@ -178,8 +183,9 @@ bool CRightGraph::ShowVariables(const std::vector<CVariable*>& variables, bool b
   }
   JoinedMatrix joined = MakeMatrixFromVariables(variables, byColumns);
   if (!joined.matrix) return false;
-  if (joined.owned) return ShowMatrix(std::move(joined.owned), title);
-  return ShowMatrix(joined.matrix, title);
+  // Joined over the union of their periods, each series keeps to its own.
+  SpanList spans = ::ValueSpans(variables, *joined.matrix);
+  return ShowAndKeep(joined.matrix, std::move(joined.owned), title, std::move(spans));
 }
 
 bool CRightGraph::ShowScalars(const std::vector<CVariable*>& scalars) {
@@ -264,7 +270,7 @@ bool CRightGraph::Refresh(bool refill) {
   m_bKeepCopy = 0;
   if (m_bShowingMatrix) {
     if (m_pMatrix) {
-      PlotMatrix(*m_pMatrix, m_strTitle);
+      PlotMatrix(*m_pMatrix, m_strTitle, m_valueSpans);
       if (refill && refillGrid) refillGrid(*m_pMatrix);
     }
   } else if (m_pTable) {
@@ -421,9 +427,9 @@ void CRightGraph::ToggleMouseEditing() { SetMouseEditing(!IsMouseEditing()); }
 
 void CRightGraph::EditProperties() {
   HideCrossHair();
-  CChartPropertiesDlg dialog(Model(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  Model() = dialog.result();
+  GuardedDialog<CChartPropertiesDlg> dialog(Model(), this);
+  if (dialog.Exec() != QDialog::Accepted) return;
+  Model() = dialog->result();
   ModelChanged();
 }
 
@@ -472,8 +478,12 @@ void CRightGraph::Print() {
   QPrinter printer(QPrinter::HighResolution);
   ApplyMargins(printer, LoadMargins(MarginsKey()));
   printer.setDocName(QStringLiteral("Graph"));
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  // Qt's print dialogs do not survive their parent going while they are
+  // up: they belong to the main window, and nothing follows when this chart
+  // went meanwhile.
+  QPointer<CRightGraph> self(this);
+  QPrintDialog dialog(&printer, DialogOwner(this));
+  if (dialog.exec() != QDialog::Accepted || !self) return;
   WaitCursor wait;
   PaintChartPage(*this, printer);
 }
@@ -489,8 +499,9 @@ void CRightGraph::PageSetup() {
   QPrinter printer(QPrinter::HighResolution);
   MarginsTwips margins = LoadMargins(MarginsKey());
   ApplyMargins(printer, margins);
-  QPageSetupDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  QPointer<CRightGraph> self(this);
+  QPageSetupDialog dialog(&printer, DialogOwner(this));  // as the print dialog
+  if (dialog.exec() != QDialog::Accepted || !self) return;
   const QMarginsF mm = printer.pageLayout().margins(QPageLayout::Millimeter);
   auto twips = [](double millimetres) { return static_cast<std::int32_t>(std::lround(millimetres / 25.4 * 1440)); };
   margins = MarginsTwips{twips(mm.left()), twips(mm.top()), twips(mm.right()), twips(mm.bottom())};

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands/CommandTarget.h"
@@ -96,6 +97,9 @@ class CRightGraph : public CChart2D, public DataDisplayPane, public NameAtCursor
   std::unique_ptr<C2DTable> m_pTable;       // private copy, in no symbol house
   ChartSelection m_colSelection, m_rowSelection;
   std::unique_ptr<Matrix> m_pMatrix;        // the kept matrix
+  // The rows of the kept matrix that hold each column's own values (empty:
+  // all), so that a redraw leaves the same points out.
+  std::vector<std::pair<int, int>> m_valueSpans;
   QString m_strTitle;
   int m_bShowingMatrix = 1;
   int m_bKeepCopy = 1;
@@ -123,7 +127,10 @@ class CRightGraph : public CChart2D, public DataDisplayPane, public NameAtCursor
  private:
   ChartFillSettings FillSettings() const;
   GraphOptions& Options() const;
-  bool PlotMatrix(const Matrix& m, const QString& title);
+  using SpanList = std::vector<std::pair<int, int>>;
+  bool PlotMatrix(const Matrix& m, const QString& title, const SpanList& spans);
+  // Plots m (owned by adopted when set) and keeps it with its value rows.
+  bool ShowAndKeep(const Matrix* m, std::unique_ptr<Matrix> adopted, const QString& title, SpanList spans);
   void KeepMatrix(const Matrix* m, std::unique_ptr<Matrix> adopted);
   void ContentChanged();
   QString MarginsKey() const;

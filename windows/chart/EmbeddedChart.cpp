@@ -14,6 +14,7 @@
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CGraphDataPage.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/WaitCursor.h"
 #include "host/StringTable.h"
 #include "matrix/Matrix.h"
@@ -88,12 +89,14 @@ bool UpdateChartData(QTextEdit* view, QTextCursor& cursor, ChartModel& model, QS
 }
 
 bool EditChartProperties(QTextEdit* view, QTextCursor& cursor, ChartModel& model, QString& name) {
-  QDialog sheet(view);
+  // On the heap: the chart's window may go while the sheet is up.
+  GuardedDialog<QDialog> guarded(view);
+  QDialog& sheet = *guarded;
   sheet.setWindowTitle(QString::fromStdString(LoadResourceString(kOptionsCaption)));
   auto* page = new CGraphDataPage({}, &sheet);
   page->m_strText = name.isEmpty() ? QString::fromStdString(model.header).section('\n', 0, 0).trimmed() : name;
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, [&] {
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, [page, &sheet] {
     if (page->OnApply()) sheet.accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
@@ -101,7 +104,7 @@ bool EditChartProperties(QTextEdit* view, QTextCursor& cursor, ChartModel& model
   layout->addWidget(page);
   layout->addWidget(buttons);
   page->EnsureInitialised();
-  if (sheet.exec() != QDialog::Accepted) return false;
+  if (guarded.Exec() != QDialog::Accepted) return false;
   name = page->m_strText;
   UpdateChartData(view, cursor, model, name);
   return true;

@@ -30,6 +30,7 @@
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/data/DataWindowText.h"
 #include "windows/logic/data/GridBinaryData.h"
+#include "windows/logic/VariableMatrixJoin.h"
 
 namespace {
 
@@ -101,7 +102,11 @@ bool CDataDoc::OnOpenDocument(const QString& path, bool keepUnloadedBook) {
   } else if (!shown.empty()) {
     m_pFrame->m_pSheet->ShowVariables(shown, nullptr, false);
   }
-  if (!shown.empty() && m_pFrame->m_pGraph) m_pFrame->m_pGraph->ShowVariables(shown);
+  // Every point of each series, as the grid shows them: joined over the
+  // union of their periods, not cut to the period they share, and only
+  // series of one frequency, which meet by date (others would meet by row
+  // number; the grid shows them in blocks of their own).
+  if (!shown.empty() && m_pFrame->m_pGraph) m_pFrame->m_pGraph->ShowVariables(SeriesOfFirstFrequency(shown), false);
   return true;
 }
 

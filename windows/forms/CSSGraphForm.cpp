@@ -18,6 +18,7 @@
 
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
+#include "app/ui/GuardedDialog.h"
 #include "editor/logic/VariableTipText.h"
 #include "editor/richtext/CDateTimeDlg.h"
 #include "editor/richtext/ColorMenu.h"
@@ -622,6 +623,16 @@ void CSSGraphForm::Hover(QObject* watched, const QPoint& globalPos) {
 bool CSSGraphForm::eventFilter(QObject* watched, QEvent* event) {
   const bool inGrid = m_pSheet && (watched == m_pSheet || watched == m_pSheet->viewport());
   switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // F8 in the grid charts its selection: the grid takes the key before
+      // the main window's F8 (the chart tip at the pointer) can.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (inGrid && key->key() == Qt::Key_F8 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       const bool inNameBox = watched == m_pNameBox || watched == m_pNameBox->lineEdit();
@@ -930,12 +941,12 @@ bool CSSGraphForm::handleCommand(int id) {
       return m_pSheet && m_pSheet->handleCommand(id);
     case kDateTime: {
       if (!m_pSheet) return true;
-      CDateTimeDlg dialog(this);
-      if (dialog.exec() != QDialog::Accepted) return true;
+      GuardedDialog<CDateTimeDlg> dialog(this);
+      if (dialog.Exec() != QDialog::Accepted) return true;
       SheetCells& cells = m_pSheet->Cells();
       const int col = cells.ActiveColumn(), row = cells.ActiveRow();
       cells.SetCellType({col, row, col, row}, CellType::kText);
-      cells.SetValue(col, row, CellValue::Text(dialog.m_strSel.toStdString()));
+      cells.SetValue(col, row, CellValue::Text(dialog->m_strSel.toStdString()));
       m_pSheet->CellsChanged({col, row, col, row});
       return true;
     }

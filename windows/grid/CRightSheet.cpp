@@ -394,7 +394,8 @@ bool CRightSheet::ShowRegressionOutput(CVariable* variable, int command) {
 
 bool CRightSheet::ChartSelection() {
   if (!m_pGraph || !m_pGraph->IsShown()) return false;
-  std::unique_ptr<Matrix> m = MakeSelectionMatrix(Cells());
+  // An empty cell is a point the series does not have, not a zero.
+  std::unique_ptr<Matrix> m = MakeSelectionMatrix(Cells(), kUnsetPoint);
   if (!m) return false;
   return m_pGraph->ShowMatrix(std::move(m), QString());
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QTime>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "app/logic/AppOptionsStore.h"
 #include "app/shell/Workbench.h"
 #include "app/ui/CPageMarginsDlg.h"
+#include "app/ui/DialogOwner.h"
+#include "app/ui/GuardedDialog.h"
 #include "app/ui/PrintPreview.h"
 #include "app/ui/WaitCursor.h"
 #include "editor/logic/PageSetupRules.h"
@@ -165,9 +168,13 @@ int CRightSheet::PrintTo(QPrinter& printer) {
 void CRightSheet::Print() {
   SetPrintOptions();
   QPrinter& printer = ApplicationPrinter();
-  QPrintDialog dialog(&printer, this);
+  // Qt's print dialogs do not survive their parent going while they are
+  // up: they belong to the main window, and nothing follows when this grid
+  // went meanwhile.
+  QPointer<CRightSheet> self(this);
+  QPrintDialog dialog(&printer, DialogOwner(this));
   dialog.setWindowTitle(QString::fromUtf8("打印"));
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted || !self) return;
   WaitCursor wait;
   PrintTo(printer);
 }
@@ -192,8 +199,9 @@ bool CRightSheet::PageSetup(QMargins& margins) {
                                 MarginForDisplay(margins.bottom(), unit) / scale));
     layout.setOrientation(SheetLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageLayout(layout);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    QPointer<CRightSheet> self(this);
+    QPageSetupDialog dialog(&printer, DialogOwner(this));  // as the print dialog
+    if (dialog.exec() != QDialog::Accepted || !self) return false;
     const QMarginsF back = printer.pageLayout().margins(qtUnit);
     auto value = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
     margins = QMargins(MarginFromDisplay(margins.left(), value(back.left()), unit),
@@ -205,13 +213,13 @@ bool CRightSheet::PageSetup(QMargins& margins) {
     return true;
   }
   // Without a printer the margins dialog asks, in twips.
-  CPageMarginsDlg dialog(Workbench().Units(), Workbench().Options().m_nUnits, this);
-  dialog.m_nLeftMargin = margins.left();
-  dialog.m_nTopMargin = margins.top();
-  dialog.m_nRightMargin = margins.right();
-  dialog.m_nBottomMargin = margins.bottom();
-  if (dialog.exec() != QDialog::Accepted) return false;
-  margins = QMargins(dialog.m_nLeftMargin, dialog.m_nTopMargin, dialog.m_nRightMargin, dialog.m_nBottomMargin);
+  GuardedDialog<CPageMarginsDlg> dialog(Workbench().Units(), Workbench().Options().m_nUnits, this);
+  dialog->m_nLeftMargin = margins.left();
+  dialog->m_nTopMargin = margins.top();
+  dialog->m_nRightMargin = margins.right();
+  dialog->m_nBottomMargin = margins.bottom();
+  if (dialog.Exec() != QDialog::Accepted) return false;
+  margins = QMargins(dialog->m_nLeftMargin, dialog->m_nTopMargin, dialog->m_nRightMargin, dialog->m_nBottomMargin);
   Workbench().NotifyPrinterChanged(false);
   return true;
 }

@@ -28,6 +28,13 @@ inline double Element(const Matrix& m, int row, int col) {
   return m.data()[static_cast<std::int64_t>(col - 1) * m.rows() + (row - 1)];
 }
 
+// Whether element (row, col) is one of its column's own values.
+bool HoldsValue(const std::vector<std::pair<int, int>>& spans, int row, int col) {
+  if (col < 1 || col > static_cast<int>(spans.size())) return true;
+  const auto [first, last] = spans[static_cast<std::size_t>(col - 1)];
+  return row >= first && row <= last;
+}
+
 bool IsSelected(const ChartSelection* selection, int n) {
   if (!selection || selection->empty()) return true;
   if (n < 1 || n > static_cast<int>(selection->size())) return false;
@@ -203,7 +210,9 @@ ChartFillResult ChartFiller::SetChartData(const Matrix& m, const ChartSelection*
     }
     for (int p = 1; p <= pointCount; ++p) {
       const int pFull = points[static_cast<std::size_t>(p - 1)];
-      const double value = byColumn ? Element(m, pFull, sFull) : Element(m, sFull, pFull);
+      const int row = byColumn ? pFull : sFull, col = byColumn ? sFull : pFull;
+      if (!HoldsValue(m_settings.valueSpans, row, col)) continue;
+      const double value = Element(m, row, col);
       group1.SetY(s, p, value);
       if (IsUnsetPoint(value)) continue;
       ChartLabel& label = m_model.AddLabel();
@@ -214,7 +223,9 @@ ChartFillResult ChartFiller::SetChartData(const Matrix& m, const ChartSelection*
       label.attachMode = 2;
       label.shown = labelsShown;
       if (!growth || pFull <= lag) continue;
-      const double lagged = byColumn ? Element(m, pFull - lag, sFull) : Element(m, sFull, pFull - lag);
+      const int lagRow = byColumn ? pFull - lag : sFull, lagCol = byColumn ? sFull : pFull - lag;
+      if (!HoldsValue(m_settings.valueSpans, lagRow, lagCol)) continue;
+      const double lagged = Element(m, lagRow, lagCol);
       if (lagged == 0 || IsUnsetPoint(lagged)) continue;
       const double g = ComputeGrowthRate(m_settings.growOption, lagged, value, lag, period.frequency);
       group2.SetY(s, p, g);
@@ -406,7 +417,19 @@ ChartFillResult ChartFiller::ShowMatrix(const Matrix& given, const std::string& 
     cutMatrix->labels()->m_TimePeriod = cut.period;
   }
   const Matrix& m = cutMatrix ? *cutMatrix : given;
-  const ChartFillResult result = SetChartData(m, nullptr, nullptr);
+  // The value rows of the cut: the given matrix's, moved up by the rows cut
+  // off at its start.
+  ChartFillSettings cutSettings;
+  const ChartFillSettings* settings = &m_settings;
+  if (cutMatrix && !m_settings.valueSpans.empty()) {
+    cutSettings = m_settings;
+    for (auto& [first, last] : cutSettings.valueSpans) {
+      first -= cut.firstRow - 1;
+      last -= cut.firstRow - 1;
+    }
+    settings = &cutSettings;
+  }
+  const ChartFillResult result = ChartFiller(m_model, m_options, *settings).SetChartData(m, nullptr, nullptr);
   // A refused plot keeps the chart as it was: titles, labels and legend
   // belong to the series still shown.
   if (result != ChartFillResult::kPlotted) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/logic/OptionRecords.h"
@@ -37,6 +38,11 @@ struct ChartFillSettings {
   // The question whether to plot more than 2000 points; true for Yes.
   // Unset: the answer is Yes.
   std::function<bool()> askTooMuchData;
+  // Rows (from 1) of the matrix that hold each column's own values, one
+  // pair per column: series joined over the union of their periods have no
+  // values outside their own, and those points stay unset rather than
+  // drawn as the join's zeros. Empty: every row is a value.
+  std::vector<std::pair<int, int>> valueSpans;
 };
 
 // Named fields of the chart options record (GraphOptions).

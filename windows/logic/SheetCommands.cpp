@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "datafile/workbook/WorkbookPeriodLabels.h"
 #include "matrix/Matrix.h"
 #include "matrix/MatrixLabels.h"
 #include "matrix/TimePointText.h"
@@ -104,40 +105,87 @@ namespace {
 
 bool IsText(const SheetCells& cells, int col, int row) { return cells.KindAt(col, row) == CellValue::kText; }
 bool IsNumber(const SheetCells& cells, int col, int row) { return cells.KindAt(col, row) == CellValue::kNumber; }
+bool TypedNumber(const SheetCells& cells, int col, int row) { return cells.FormatAt(col, row).type == CellType::kNumber; }
+
+// A cell a layout made for a value: it holds a number, or it is typed
+// number and stays empty (a point a series does not have).
+bool IsValueCell(const SheetCells& cells, int col, int row) {
+  return IsNumber(cells, col, row) || (cells.KindAt(col, row) == CellValue::kEmpty && TypedNumber(cells, col, row));
+}
+
+// A header cell: a text, or an empty cell typed text standing before a
+// value cell of a layout (an attribute line the series leaves empty). A
+// sheet as a workbook holds it types every cell text: its empty cells are
+// gaps, never headers.
+bool IsHeaderBefore(const SheetCells& cells, int col, int row, int valueCol, int valueRow) {
+  if (IsText(cells, col, row)) return true;
+  return cells.KindAt(col, row) == CellValue::kEmpty && !TypedNumber(cells, col, row) &&
+         TypedNumber(cells, valueCol, valueRow);
+}
 
 // The first numeric row of a column: scanning up from `last`, the row of a
-// number under a text; `floor` when there is none.
+// value under a header; `floor` when there is none.
 int FirstNumericRow(const SheetCells& cells, int col, int last, int floor) {
   for (int r = last; r > floor; --r)
-    if (IsNumber(cells, col, r) && IsText(cells, col, r - 1)) return r;
+    if (IsValueCell(cells, col, r) && IsHeaderBefore(cells, col, r - 1, col, r)) return r;
   return floor;
 }
 
 int FirstNumericColumn(const SheetCells& cells, int row, int last, int floor) {
   for (int c = last; c > floor; --c)
-    if (IsNumber(cells, c, row) && IsText(cells, c - 1, row)) return c;
+    if (IsValueCell(cells, c, row) && IsHeaderBefore(cells, c - 1, row, c, row)) return c;
   return floor;
 }
 
-// Texts of consecutive text cells walking from (col, row) by (dc, dr),
-// nearest last: fields of a column text or a row name.
-std::string JoinedTexts(const SheetCells& cells, int col, int row, int dc, int dr) {
+// The header cells from (col, row) walking by (dc, dr) away from the value
+// cell (valueCol, valueRow), as the fields of a column text or a row name:
+// the farthest first, without the empty ones beyond the last text.
+std::string JoinedTexts(const SheetCells& cells, int col, int row, int dc, int dr, int valueCol, int valueRow) {
   std::vector<std::string> parts;
-  while (col >= 1 && row >= 1 && IsText(cells, col, row)) {
-    parts.push_back(cells.Text(col, row));
+  while (col >= 1 && row >= 1 && IsHeaderBefore(cells, col, row, valueCol, valueRow)) {
+    parts.push_back(IsText(cells, col, row) ? cells.Text(col, row) : std::string());
     col += dc;
     row += dr;
   }
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
   std::string text;
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) text += *it + "\n";
   return text;
+}
+
+// A number as a period label reads it: 1990, 1990.3.
+std::string NumberText(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.10g", v);
+  return buffer;
+}
+
+// Whether a row (by columns) or column of numbers reads as consecutive
+// periods, one per point: a column of years (or year.sub-period numbers)
+// as a workbook holds them, which labels the points rather than being a
+// series of its own.
+bool IsPeriodLine(const SheetCells& cells, bool byColumns, int at, int first, int last) {
+  if (at < 1 || last <= first) return false;
+  for (int p = first; p <= last; ++p)
+    if (!IsNumber(cells, byColumns ? at : p, byColumns ? p : at)) return false;
+  const std::string start = NumberText(cells.Number(byColumns ? at : first, byColumns ? first : at));
+  const std::string end = NumberText(cells.Number(byColumns ? at : last, byColumns ? last : at));
+  const TimePeriod period = ParseTimePeriod(start, end);
+  return period.frequency >= 1 && period.startYear >= 1000 && period.GetPointCount64() == last - first + 1;
+}
+
+// Whether a series line holds any number among its points.
+bool HoldsNumbers(const SheetCells& cells, bool byColumns, int at, int first, int last) {
+  for (int p = first; p <= last; ++p)
+    if (IsNumber(cells, byColumns ? at : p, byColumns ? p : at)) return true;
+  return false;
 }
 
 std::string FirstField(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 }  // namespace
 
-std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells) {
+std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells, double emptyValue) {
   const std::vector<CellBlock>& selection = cells.Selection();
   if (selection.empty()) return nullptr;
   int lastCol = 0, lastRow = 0;
@@ -154,23 +202,38 @@ std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells) {
     std::set<int> picked;
     for (const CellBlock& raw : selection) {
       const CellBlock b = cells.Resolve(raw);
-      for (int i = byColumns ? b.col1 : b.row1; i <= (byColumns ? b.col2 : b.row2); ++i) picked.insert(i);
+      // Lines past the last cell with data hold nothing to draw.
+      for (int i = byColumns ? b.col1 : b.row1; i <= std::min(byColumns ? b.col2 : b.row2, byColumns ? lastCol : lastRow); ++i)
+        picked.insert(i);
     }
     series.assign(picked.begin(), picked.end());
     if (series.empty()) return nullptr;
-    if (byColumns) {
-      first = std::max(FirstNumericRow(cells, series.front(), lastRow, 1), FirstNumericRow(cells, series.back(), lastRow, 1));
-      last = lastRow;
-    } else {
-      first = std::max(FirstNumericColumn(cells, series.front(), lastCol, 1), FirstNumericColumn(cells, series.back(), lastCol, 1));
-      last = lastCol;
-    }
+    first = 1;
+    for (int at : series)
+      first = std::max(first, byColumns ? FirstNumericRow(cells, at, lastRow, 1) : FirstNumericColumn(cells, at, lastCol, 1));
+    last = byColumns ? lastRow : lastCol;
   } else {
     if (selection.size() != 1) return nullptr;
-    const CellBlock b = cells.Resolve(selection[0]);
-    const int row1 = std::max(FirstNumericRow(cells, b.col1, b.row2, b.row1), FirstNumericRow(cells, b.col2, b.row2, b.row1));
+    CellBlock b = cells.Resolve(selection[0]);
+    // The whole sheet (or a block reaching past the data) ends at the last
+    // cell that holds something.
+    b.col2 = std::min(b.col2, lastCol);
+    b.row2 = std::min(b.row2, lastRow);
+    if (b.col1 > b.col2 || b.row1 > b.row2) return nullptr;
+    // The numeric part starts below the lowest header of the block's
+    // columns: a series whose first years are empty (a gap in a sheet)
+    // finds none and does not pull the headers in.
+    int row1 = b.row1;
+    for (int c = b.col1; c <= b.col2; ++c) row1 = std::max(row1, FirstNumericRow(cells, c, b.row2, b.row1));
     const int col1 = std::max(FirstNumericColumn(cells, b.row2, b.col2, b.col1), FirstNumericColumn(cells, row1, b.col2, b.col1));
-    byColumns = (b.col2 - col1 + 1) < (b.row2 - row1 + 1);
+    // A first column (or row) of period numbers says which way time runs;
+    // otherwise the series run along the longer side.
+    if (b.col2 > col1 && IsPeriodLine(cells, true, col1, row1, b.row2))
+      byColumns = true;
+    else if (b.row2 > row1 && IsPeriodLine(cells, false, row1, col1, b.col2))
+      byColumns = false;
+    else
+      byColumns = (b.col2 - col1 + 1) < (b.row2 - row1 + 1);
     if (byColumns) {
       for (int c = col1; c <= b.col2; ++c) series.push_back(c);
       first = row1;
@@ -181,32 +244,72 @@ std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells) {
       last = b.col2;
     }
   }
+  // Labels beside the points: left of the first series' cells, or above.
+  int labelAt = byColumns ? FirstNumericColumn(cells, first, series.front(), 1) - 1
+                          : FirstNumericRow(cells, series.front(), first, 1) - 1;
+  // Without text labels, a line of period numbers (the years a workbook
+  // holds as numbers) labels the points: the first series of the
+  // selection when others follow it, else the line before it.
+  const bool textLabels = labelAt >= 1 && IsText(cells, byColumns ? labelAt : first, byColumns ? first : labelAt);
+  if (!textLabels) {
+    labelAt = 0;
+    if (series.size() >= 2 && IsPeriodLine(cells, byColumns, series.front(), first, last)) {
+      labelAt = series.front();
+      series.erase(series.begin());
+    } else if (IsPeriodLine(cells, byColumns, series.front() - 1, first, last)) {
+      labelAt = series.front() - 1;
+    }
+  }
+  // A selected line without a number among the points (an empty column
+  // between two blocks), or the unnamed period numbers of a second block
+  // beside the first, is no series.
+  series.erase(std::remove_if(series.begin(), series.end(),
+                              [&](int at) {
+                                if (!HoldsNumbers(cells, byColumns, at, first, last)) return true;
+                                const std::string header = byColumns ? JoinedTexts(cells, at, first - 1, 0, -1, at, first)
+                                                                     : JoinedTexts(cells, first - 1, at, -1, 0, first, at);
+                                return header.empty() && IsPeriodLine(cells, byColumns, at, first, last);
+                              }),
+               series.end());
   const int points = last - first + 1;
   const int count = static_cast<int>(series.size());
-  if (points < 1 || static_cast<long long>(points) * count < 2) return nullptr;
+  if (points < 1 || count < 1 || static_cast<long long>(points) * count < 2) return nullptr;
 
   auto m = std::make_unique<Matrix>(points, count);
   MatrixLabels* labels = m->labels();
   labels->m_ColumnTexts.clear();
   for (int s = 0; s < count; ++s) {
     const int at = series[static_cast<std::size_t>(s)];
-    labels->m_ColumnTexts.push_back(byColumns ? JoinedTexts(cells, at, first - 1, 0, -1) : JoinedTexts(cells, first - 1, at, -1, 0));
+    labels->m_ColumnTexts.push_back(byColumns ? JoinedTexts(cells, at, first - 1, 0, -1, at, first)
+                                              : JoinedTexts(cells, first - 1, at, -1, 0, first, at));
     for (int p = 0; p < points; ++p) {
       const int col = byColumns ? at : first + p, row = byColumns ? first + p : at;
-      m->data()[static_cast<std::ptrdiff_t>(s) * points + p] = cells.Number(col, row);
+      m->data()[static_cast<std::ptrdiff_t>(s) * points + p] =
+          cells.KindAt(col, row) == CellValue::kEmpty ? emptyValue : cells.Number(col, row);
     }
   }
-  // Labels beside the points: left of the first series' cells, or above.
-  const int labelAt = byColumns ? FirstNumericColumn(cells, first, series.front(), 1) - 1
-                                : FirstNumericRow(cells, series.front(), first, 1) - 1;
   for (int p = 0; p < points; ++p) {
     const int point = first + p;
-    labels->m_RowNames.push_back(labelAt >= 1 ? (byColumns ? JoinedTexts(cells, labelAt, point, -1, 0)
-                                                           : JoinedTexts(cells, point, labelAt, 0, -1))
-                                              : std::string());
+    std::string name;
+    if (labelAt >= 1) {
+      const int col = byColumns ? labelAt : point, row = byColumns ? point : labelAt;
+      name = IsNumber(cells, col, row) ? NumberText(cells.Number(col, row)) + "\n"
+             : byColumns              ? JoinedTexts(cells, labelAt, point, -1, 0, labelAt + 1, point)
+                                      : JoinedTexts(cells, point, labelAt, 0, -1, point, labelAt + 1);
+    }
+    labels->m_RowNames.push_back(name);
   }
   if (!labels->m_RowNames.empty()) {
-    const TimePeriod period = ParseTimePeriod(FirstField(labels->m_RowNames.front()), FirstField(labels->m_RowNames.back()));
+    // Labels in the forms spreadsheets write ("1990Q1", date cells) read as
+    // the periods they name.
+    std::string start = FirstField(labels->m_RowNames.front()), end = FirstField(labels->m_RowNames.back());
+    const int step = points >= 2 ? DateStep(start, FirstField(labels->m_RowNames[1])) : 0;
+    const PeriodLabel from = ReadPeriodLabel(start, step), to = ReadPeriodLabel(end, step);
+    TimePeriod period = ParseTimePeriod(from.text, to.text);
+    // A month or quarter its form names keeps that frequency ("1990M08"
+    // would read as the eighth of eight sub-periods).
+    if (from.impliedFrequency > 0 && from.impliedFrequency == to.impliedFrequency && period.startYear > 0)
+      period.frequency = from.impliedFrequency;
     if (period.frequency >= 1 && period.startYear > 0 && period.GetPointCount64() == points) labels->m_TimePeriod = period;
   }
   return m;

@@ -34,5 +34,6 @@ void GetDataExtent(const SheetCells& cells, int& firstRow, int& firstCol, int& r
 // series and the labels beside each point (dated when the first and last
 // labels make a period of as many points); null when fewer than two
 // numbers are selected or the selection has several blocks that are not
-// whole columns or rows.
-std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells);
+// whole columns or rows. An empty cell among the points reads as
+// emptyValue (a chart passes its unset point: no value is drawn there).
+std::unique_ptr<Matrix> MakeSelectionMatrix(const SheetCells& cells, double emptyValue = 0.0);

@@ -321,31 +321,6 @@ std::unique_ptr<Matrix> CutToCommonPeriod(const Matrix* m, const SheetSettings& 
   return CutMatrixByTime(m, settings.commonPeriod);
 }
 
-// The rows of a dated matrix of several variables side by side that hold
-// each variable's own values: a variable whose period is shorter than the
-// matrix's has none outside it. Empty when the matrix is one variable's, is
-// not dated or its columns are not the variables' in order.
-std::vector<std::pair<int, int>> ValueSpans(const std::vector<CVariable*>& vars, const Matrix& shown) {
-  std::vector<std::pair<int, int>> spans;
-  if (!IsDated(shown)) return spans;
-  const TimePeriod& period = shown.labels()->m_TimePeriod;
-  for (const CVariable* var : vars) {
-    if (!var || !var->HasValue() || !IsMatrixKind(var->m_nKind)) continue;
-    const Matrix* m = var->GetMatrix();
-    if (!m || !m->IsValid()) continue;
-    if (&shown == m || !IsDated(*m) || m->labels()->m_TimePeriod.frequency != period.frequency) return {};
-    const TimePeriod& own = m->labels()->m_TimePeriod;
-    const std::int64_t first = TimePointRow(period, own.startYear, own.startSub);
-    const std::int64_t last = TimePointRow(period, own.endYear, own.endSub);
-    const auto clamp = [&](std::int64_t row) {
-      return static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(row, shown.rows() + 1)));
-    };
-    for (int j = 0; j < m->cols(); ++j) spans.emplace_back(clamp(first), clamp(last));
-  }
-  if (static_cast<int>(spans.size()) != shown.cols()) return {};
-  return spans;
-}
-
 // Dated matrices of unlike frequencies cannot share one period column:
 // they are shown as blocks of one frequency each, in the order the
 // frequencies first come. One group when they agree, or when any variable

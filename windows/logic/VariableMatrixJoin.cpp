@@ -1,5 +1,8 @@
 #include "windows/logic/VariableMatrixJoin.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "eval/MatrixJoin.h"
 #include "lang/RunValue.h"
 #include "matrix/Matrix.h"
@@ -66,6 +69,57 @@ JoinedMatrix MakeMatrixFromVariables(const std::vector<CVariable*>& variables, b
     }
   } catch (const CalcError&) {
     // The core has told the user why the matrices do not join.
+  }
+  return out;
+}
+
+namespace {
+
+bool IsDatedMatrix(const Matrix& m) { return m.labels() && m.labels()->m_TimePeriod.frequency > 0; }
+
+// Row of a time point in a period: 1 for the start; frequency and start
+// sub-period count as at least 1.
+std::int64_t RowOfPoint(const TimePeriod& period, int year, int sub) {
+  const std::int64_t f = std::max(period.frequency, 1);
+  const std::int64_t startSub = std::max(period.startSub, 1);
+  return (static_cast<std::int64_t>(year) - period.startYear) * f - startSub + sub + 1;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> ValueSpans(const std::vector<CVariable*>& variables, const Matrix& shown) {
+  std::vector<std::pair<int, int>> spans;
+  if (!IsDatedMatrix(shown)) return spans;
+  const TimePeriod& period = shown.labels()->m_TimePeriod;
+  for (const CVariable* var : variables) {
+    if (!var || !var->HasValue()) continue;
+    if (var->m_nKind != tok::MATRIX_NAME && var->m_nKind != tok::PARAM_MATRIX_NAME) continue;
+    const Matrix* m = var->GetMatrix();
+    if (!m || !m->IsValid()) continue;
+    if (&shown == m || !IsDatedMatrix(*m) || m->labels()->m_TimePeriod.frequency != period.frequency) return {};
+    const TimePeriod& own = m->labels()->m_TimePeriod;
+    const std::int64_t first = RowOfPoint(period, own.startYear, own.startSub);
+    const std::int64_t last = RowOfPoint(period, own.endYear, own.endSub);
+    const auto clamp = [&](std::int64_t row) {
+      return static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(row, shown.rows() + 1)));
+    };
+    for (int j = 0; j < m->cols(); ++j) spans.emplace_back(clamp(first), clamp(last));
+  }
+  if (static_cast<int>(spans.size()) != shown.cols()) return {};
+  return spans;
+}
+
+std::vector<CVariable*> SeriesOfFirstFrequency(const std::vector<CVariable*>& variables) {
+  std::vector<CVariable*> out;
+  int frequency = 0;
+  for (CVariable* var : variables) {
+    if (!var || !var->HasValue()) continue;
+    if (var->m_nKind != tok::MATRIX_NAME && var->m_nKind != tok::PARAM_MATRIX_NAME) continue;
+    const Matrix* m = var->GetMatrix();
+    if (!m || !m->IsValid()) continue;
+    const int own = IsDatedMatrix(*m) ? m->labels()->m_TimePeriod.frequency : 0;
+    if (out.empty()) frequency = own;
+    if (own == frequency) out.push_back(var);
   }
   return out;
 }

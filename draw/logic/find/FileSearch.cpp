@@ -1,8 +1,6 @@
 #include "draw/logic/find/FileSearch.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "draw/logic/find/RichTextSearch.h"
 #include "services/rtf/RtfReader.h"
 #include "services/rtf/RtfWriter.h"
+#include "host/RegularFile.h"
 #include "host/StringTable.h"
 #include "util/DocumentKind.h"
 #include "util/FormatText.h"
@@ -41,32 +40,10 @@ bool IsWordDocumentPath(std::string_view path) {
   return EndsWithIgnoringCaseView(path, ".doc") || EndsWithIgnoringCaseView(path, ".docx");
 }
 
-// The whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  bytes.clear();
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew since fstat
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  ::close(fd);
-  return true;
-}
+// The whole file; false when it cannot be opened or read. What is not a
+// regular file (a FIFO, a device, also through a link) is refused before it
+// is opened: an open of a FIFO waits for a writer for ever.
+bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadRegularFile(path, bytes); }
 
 bool FileStamp(const std::string& path, std::uintmax_t& size, std::int64_t& modified) {
   struct stat info {};

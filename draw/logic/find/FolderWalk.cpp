@@ -39,7 +39,9 @@ struct Walker {
       if (known && S_ISDIR(info.st_mode)) {
         // A folder is never searched as a file.
         if (subFolders && visited.insert({info.st_dev, info.st_ino}).second && !Walk(path)) return false;
-      } else if ((!known || S_ISREG(info.st_mode)) && MatchFileMask(name, masks)) {
+      } else if (MatchFileMask(name, masks)) {
+        // Every other entry is a file to the walk; one that is no regular
+        // file (a FIFO, a device) is refused by the reader and reported.
         onFile(path);
       }
       if (stop.load(std::memory_order_relaxed)) return false;

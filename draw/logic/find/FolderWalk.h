@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-// Calls onFile with the path of every matching file. False when the walk
+// Calls onFile with the path of every matching entry that is not a folder
+// (FIFOs and devices too: their reader refuses them). False when the walk
 // was stopped.
 bool WalkFolder(const std::string& folder, const std::string& masks, bool subFolders, const std::atomic<bool>& stop,
                 const std::function<void(const std::string& path)>& onFile);

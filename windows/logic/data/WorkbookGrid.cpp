@@ -16,6 +16,12 @@ void LayWorkbookSheet(const WorkbookSheet& sheet, SheetCells& cells) {
     const int col = WorkbookSheet::ColumnOf(key) + 1;
     switch (cell.kind) {
       case WorkbookCell::kNumber:
+        // A date shows as the book shows it, not as its day count.
+        if (cell.format != WorkbookCell::kPlain && !cell.text.empty())
+          cells.SetText(col, row, cell.text);
+        else
+          cells.SetNumber(col, row, cell.number);
+        break;
       case WorkbookCell::kBoolean:
         cells.SetNumber(col, row, cell.number);
         break;
