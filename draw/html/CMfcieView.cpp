@@ -1,5 +1,6 @@
 #include "draw/html/CMfcieView.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +46,7 @@
 #include "draw/html/HtmlScripts.h"
 #include "draw/html/HtmlTextWindow.h"
 #include "util/PathNames.h"
+#include "app/ui/DialogOwner.h"
 
 namespace {
 
@@ -593,8 +595,11 @@ bool CMfcieView::handleCommand(int id) {
     case Cmd::FileSave:
     case Cmd::FileSaveAs: {
       const QString proposal = QFileInfo(m_strAddress).fileName();
-      const QString path = QFileDialog::getSaveFileName(this, Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
-      if (!path.isEmpty()) SaveAs(path);
+      // Under the main window: this view may go while the dialog is up.
+      QPointer<CMfcieView> self(this);
+      const QString path =
+          QFileDialog::getSaveFileName(DialogOwner(this), Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
+      if (self && !path.isEmpty()) SaveAs(path);
       return true;
     }
     case Cmd::FilePrintPreview:
