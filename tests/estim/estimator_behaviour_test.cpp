@@ -39,7 +39,7 @@ TEST_F(EstimatorBehaviourTest, WeightsScaleEveryColumnByTheirMeanOneForm) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(wls->m_pB->data()[i], manual->m_pB->data()[i], 1e-9) << i;
 }
 
-// Weighted least squares against statsmodels' WLS (weights the squares of
+// Weighted least squares against statsmodels 0.13's WLS (weights the squares of
 // the system's normalised weight multipliers): the fit statistics are taken
 // about the weighted mean of the dependent variable.
 TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean) {
@@ -61,6 +61,13 @@ TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean
       {"F", wls->m_dF, 1101.3668221675405},
       {"weighted mean", wls->m_dMeanY, 8.082141070535268},
       {"S.D. of dependent", std::sqrt(wls->m_dTSS / 11), 3.616627633555407},
+      {"se const", wls->m_pStdErr->data()[0], 0.21122804909016232},
+      {"se x", wls->m_pStdErr->data()[1], 0.028805134885022333},
+      {"S.E.", std::sqrt(wls->m_dS2), 0.3598085052340398},
+      // The likelihood of the weighted data, without the Jacobian of the
+      // weights that statsmodels adds (its llf, -5.22250924677183, less the
+      // sum of the logs of the normalised weights).
+      {"log likelihood", wls->m_dLogL, -3.667133230144406},
   };
   for (const Expected& e : table) EXPECT_NEAR(e.value, e.reference, 1e-7 * std::fabs(e.reference)) << e.what;
 }
