@@ -36,6 +36,7 @@
 #include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/window_goes_while_modal.h"
 #include "tests/support/saved_documents.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -141,23 +142,8 @@ TEST_F(WindowKindsTest, AQtDialogWhoseWindowGoesWhileItIsUpLeavesNothingBehind) 
     QPointer<QMdiSubWindow> window = frame->FindChildFrame(folder + c.file, false);
     ASSERT_NE(window, nullptr);
     boxAnswer = kAnswerNo;
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!window) {
-        if (modal) modal->close();
-        poll.stop();
-      } else if (modal) {
-        shown = true;
-        window->close();
-      }
-    });
-    poll.start();
     if (QWidget* view = window->widget()) view->setFocus();
-    frame->SendCommand(c.command);
-    EXPECT_TRUE(shown) << c.command;
+    EXPECT_TRUE(CloseWindowWhileItsDialogIsUp(window.data(), [&] { frame->SendCommand(c.command); })) << c.command;
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
