@@ -3,13 +3,16 @@
 // on the same regressors, for n = 10^4, 10^5, 10^6 observations and k = 10.
 //
 //   build/bin/regression_bench
-// Compare BM_RegressionStatement/n with BM_HouseholderQR/n/0 (the library's
-// threads) and BM_HouseholderQR/n/1 (one thread): the aim is at most 1.5
-// times the bare QR. The library's kernels of the bare QR run on
-// several threads, so the CPU column is the whole process's. The counters
-// peak_MB and peak_per_data give the most heap an iteration holds beyond
-// what it started with, in MB and in multiples of the regressor matrix
-// (n x 10 doubles): the aim is at most 3 for the statement.
+// Both run under the same setting of the library's threads, the second
+// argument: 0 leaves the library its threads, 1 gives it the calling thread
+// alone. Compare BM_RegressionStatement/n/t with BM_HouseholderQR/n/t: the
+// aim is at most 1.5 times the bare QR. The statement runs its kernels on
+// the calling thread under either setting, so against the threaded QR it
+// meets a QR whose kernels may use every core; the CPU column is the whole
+// process's. The counters peak_MB and peak_per_data give the most heap an
+// iteration holds beyond what it started with, in MB and in multiples of
+// the regressor matrix (n x 10 doubles): the aim is at most 3 for the
+// statement.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -26,6 +29,25 @@ void openblas_set_num_threads(int threads);
 }
 
 namespace {
+
+// The library's thread setting of a benchmark (its second argument: 1 for
+// the calling thread alone), restored when the benchmark ends.
+class ThreadSetting {
+ public:
+  explicit ThreadSetting(const benchmark::State& state)
+      : threads_(openblas_get_num_threads()), oneThread_(state.range(1) != 0) {
+    if (oneThread_) openblas_set_num_threads(1);
+  }
+  ~ThreadSetting() {
+    if (oneThread_) openblas_set_num_threads(threads_);
+  }
+  ThreadSetting(const ThreadSetting&) = delete;
+  ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+ private:
+  int threads_;
+  bool oneThread_;
+};
 
 constexpr int kRegressors = 10;  // nine series and the automatic constant
 
@@ -54,6 +76,7 @@ double Dependent(int r) {
 }
 
 void BM_RegressionStatement(benchmark::State& state) {
+  const ThreadSetting threads(state);
   const int n = static_cast<int>(state.range(0));
   BenchProgram program;
   const TimePeriod period(1, 1, n, 1, 1);
@@ -85,9 +108,7 @@ void BM_RegressionStatement(benchmark::State& state) {
 }
 
 void BM_HouseholderQR(benchmark::State& state) {
-  const bool oneThread = state.range(1) != 0;
-  const int threads = openblas_get_num_threads();
-  if (oneThread) openblas_set_num_threads(1);
+  const ThreadSetting threads(state);
   const int n = static_cast<int>(state.range(0));
   Eigen::MatrixXd x(n, kRegressors);
   Eigen::VectorXd y(n);
@@ -108,18 +129,12 @@ void BM_HouseholderQR(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
   peak.Report(state);
-  if (oneThread) openblas_set_num_threads(threads);
 }
 
-// n = 10^4, 10^5, 10^6; wall time, and the CPU time of every thread.
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(100000)->Arg(1000000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_RegressionStatement)->Apply(Sizes);
-// The bare QR with the library's threads (second argument 0) and on the
-// calling thread alone (1), as the statement runs its kernels: on a busy
-// machine the threads spin, and the one-thread figure is the steadier one.
+// n = 10^4, 10^5, 10^6, each with the library's threads (second argument
+// 0) and on the calling thread alone (1): on a busy machine the threads
+// spin, and the one-thread figures are the steadier ones. Wall time, and
+// the CPU time of every thread.
 void SizesAndThreads(benchmark::internal::Benchmark* b) {
   b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
       ->MeasureProcessCPUTime()
@@ -127,6 +142,7 @@ void SizesAndThreads(benchmark::internal::Benchmark* b) {
       ->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(BM_RegressionStatement)->Apply(SizesAndThreads);
 BENCHMARK(BM_HouseholderQR)->Apply(SizesAndThreads);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "estim/EquationMatrices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
@@ -72,3 +74,19 @@ bool HasConstantInstrument(const Matrix& z) {
 }
 
 bool CheckedSize(int rows, int cols) { return CheckMatrixSize(rows, cols); }
+
+// Blocks of a fixed count are tested without a branch per value, which the
+// compiler runs several values at a time; the pass over the data is then as
+// fast as reading it.
+bool AllFinite(const double* values, int count) {
+  constexpr int kBlock = 256;
+  int t = 0;
+  for (; t + kBlock <= count; t += kBlock) {
+    bool finite = true;
+    for (int i = 0; i < kBlock; ++i) finite &= std::abs(values[t + i]) <= std::numeric_limits<double>::max();
+    if (!finite) return false;
+  }
+  for (; t < count; ++t)
+    if (!std::isfinite(values[t])) return false;
+  return true;
+}

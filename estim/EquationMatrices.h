@@ -36,6 +36,9 @@ bool IsConstantName(std::string_view name);
 // values alone would take columns such as 1, 0, 2, 1 for a constant). Two-
 // stage estimation adds a column of ones to instruments without one.
 bool HasConstantInstrument(const Matrix& z);
+// Whether every value is finite (tested a block at a time without a branch
+// per value, as fast as reading them).
+bool AllFinite(const double* values, int count);
 // Raises "Rows and cols should be greater than 0, ..." when a count is
 // below 1; true when both are at least 1.
 bool CheckedSize(int rows, int cols);

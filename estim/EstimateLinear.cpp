@@ -31,7 +31,15 @@ static bool JoinedDataHoldX(const Matrix& yx, const Matrix& x, int observations,
 }
 
 void CRegressEquation::EstimateOLS() {
-  if (m_pX && m_pYX && JoinedDataHoldX(*m_pYX, *m_pX, m_nObs, m_nRegressors)) {
+  if (m_pX && m_refillRegressors && m_pX->rows() == m_nObs && m_pX->cols() == m_nRegressors) {
+    // X is the block the statement joined its regressors into, which is
+    // where the QR would copy it to: the QR is made in X's storage and the
+    // regressors are written into it again from the statement's series.
+    bool dependent = false;
+    StoreFit(SolveLeastSquaresOverwriting(AsEigen(*m_pX), AsEigen(*m_pY).col(0), dependent), m_pB, m_pXtXInv);
+    m_refillRegressors(*m_pX);
+    if (dependent) RaiseError("Matrix turns out to be singular: can't invert");
+  } else if (m_pX && m_pYX.IsMade() && JoinedDataHoldX(*m_pYX, *m_pX, m_nObs, m_nRegressors)) {
     // X is a fresh block of its shape, which is where the QR would copy it
     // to: the QR is made in X's storage and X copied back from the joined
     // data after, so no block of the data's size is taken from the heap (and

@@ -103,13 +103,23 @@ void CRegressEquation::ComputeStatistics() {
   if (!m_pYFit) return;
   m_pE = Residuals(*m_pY, *m_pYFit, p);
   if (!m_pE) return;
-  m_pYY = JoinOver({m_pY.get(), m_pYFit.get()}, p);
+  AwaitActualAndFitted();
   AwaitContributions();
   ComputeResidualStatistics();
 }
 
+void CRegressEquation::AwaitActualAndFitted() {
+  if (m_pY && m_pYFit)
+    m_pYY.SetRecipe([this, p = m_period]() -> MatrixPtr {
+      if (!m_pY || !m_pYFit) return nullptr;
+      return JoinOver({m_pY.get(), m_pYFit.get()}, p);
+    });
+  else
+    m_pYY.reset();
+}
+
 void CRegressEquation::AwaitContributions() {
-  if (m_pB && m_pYX && m_pE)
+  if (m_pB && m_pYX.IsMadeOrPending() && m_pE)
     m_pContrib.SetRecipe([this, p = m_period] { return MakeContributions(p); });
   else
     m_pContrib.reset();
@@ -245,8 +255,7 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pY = CopyOf(src.m_pY.get());
   m_pX = CopyOf(src.m_pX.get());
   m_pV = CopyOf(src.m_pV.get());
-  m_pYX = CopyOf(src.m_pYX.get());
-  m_pYY = CopyOf(src.m_pYY.get());
+  m_pDataLabels = CopyOf(src.m_pDataLabels.get());
   m_pYYAR1 = CopyOf(src.m_pYYAR1.get());
   m_pXtXInv = CopyOf(src.m_pXtXInv.get());
   m_pB = CopyOf(src.m_pB.get());
@@ -259,6 +268,21 @@ void CRegressEquation::CopyFrom(const CRegressEquation& src) {
   m_pRho = CopyOf(src.m_pRho.get());
   m_pRhoT = CopyOf(src.m_pRhoT.get());
   m_pRhoStdErr = CopyOf(src.m_pRhoStdErr.get());
+  // Joined data that wait to be made are made from the copied Y and X.
+  if (src.m_pYX.IsMade())
+    m_pYX = CopyOf(src.m_pYX.get());
+  else if (src.m_pYX.IsPending())
+    AwaitJoinedData();
+  else
+    m_pYX.reset();
+  // Y beside the fitted values, like the contributions below, is made from
+  // the copied series when the source has not made it yet.
+  if (src.m_pYY.IsMade())
+    m_pYY = CopyOf(src.m_pYY.get());
+  else if (src.m_pYY.IsPending())
+    AwaitActualAndFitted();
+  else
+    m_pYY.reset();
   // Contributions the source has not made yet are made from the copied
   // data when asked for, as the source would make them.
   if (src.m_pContrib.IsMade())

@@ -169,8 +169,11 @@ void CRegressEquation::EstimateML(ProgramNode* node, CVariable* variable, std::s
   m_pStdErr = std::make_unique<Matrix>(K, 1);
   m_pTStat = std::make_unique<Matrix>(K, 1);
   {
+    // The covariance is the inverse Hessian of the likelihood that was
+    // maximised: over the statement's period when one is given. Summed
+    // over the whole series it would take in points outside the sample.
     TemporaryMatrixScope scope(env);
-    const Matrix* h = MakeHessianMatrix(env, &engine, nullptr);
+    const Matrix* h = MakeHessianMatrix(env, &engine, period);
     if (!h) return;
     LeastSquaresQR qr(AsEigen(*h));
     if (!qr.ok()) return;

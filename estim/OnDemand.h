@@ -63,6 +63,9 @@ class OnDemand {
   // Whether the result exists already or waits on a recipe.
   bool IsMade() const { return made_ != nullptr; }
   bool IsPending() const { return !made_ && recipe_; }
+  // Whether reading it would give a result (or a recipe's try), without
+  // making it.
+  bool IsMadeOrPending() const { return made_ || recipe_; }
 
  private:
   mutable std::unique_ptr<T> made_;

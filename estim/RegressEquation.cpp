@@ -20,20 +20,18 @@ constexpr int kActualValueText = 6220;  // "实际值"
 // regressor columns keep (the name and seven attribute lines).
 constexpr int kKeptColumnLines = 8;
 
-// Whether every value is finite. Blocks of a fixed count are tested
-// without a branch per value, which the compiler runs several values at a
-// time; the pass over the data is then as fast as reading it.
-bool AllFinite(const double* values, int count) {
-  constexpr int kBlock = 256;
-  int t = 0;
-  for (; t + kBlock <= count; t += kBlock) {
-    bool finite = true;
-    for (int i = 0; i < kBlock; ++i) finite &= std::abs(values[t + i]) <= std::numeric_limits<double>::max();
-    if (!finite) return false;
+// Copies count values and tells whether every one is finite. The copy goes
+// a block at a time and each block is tested while it is still in the
+// cache, so the check costs no pass of its own over the data.
+bool CopyAllFinite(const double* from, int count, double* to) {
+  constexpr int kBlock = 2048;
+  bool finite = true;
+  for (int t = 0; t < count; t += kBlock) {
+    const int block = std::min(kBlock, count - t);
+    std::copy(from + t, from + t + block, to + t);
+    if (finite) finite = AllFinite(to + t, block);
   }
-  for (; t < count; ++t)
-    if (!std::isfinite(values[t])) return false;
-  return true;
+  return finite;
 }
 
 }  // namespace
@@ -87,6 +85,53 @@ void CRegressEquation::Build(bool inner, ProgramNode* node, CVariable* variable,
            restrictRight, deriv);
 }
 
+CRegressEquation::CRegressEquation(ProgramNode* node, CVariable* variable, std::string equationText, MatrixPtr y,
+                                   MatrixPtr x, const Matrix& dataLabels, RegressorRefill refill, bool dataFinite,
+                                   CEnvironment* env, const Matrix* restrictLeft, const Matrix* restrictRight) {
+  Reset();
+  m_nMethod = method::OLS;
+  m_pEnv = env;
+  if (!y || !x) return;
+  m_period = PeriodOf(dataLabels);
+  m_nObs = y->rows();
+  m_nRegressors = x->cols();
+  if (x->rows() != m_nObs || dataLabels.cols() != m_nRegressors + 1) return;
+  m_pY = std::move(y);
+  m_pX = std::move(x);
+  m_pDataLabels = CopyOf(&dataLabels);
+  SetPeriod(*m_pY, m_period);
+  CopyColumnText(dataLabels, 0, *m_pY, 0, kKeptColumnLines);
+  SetPeriod(*m_pX, m_period);
+  for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(dataLabels, j + 1, *m_pX, j, kKeptColumnLines);
+  m_bPreparedDataFinite = dataFinite;
+  AwaitJoinedData();
+  m_refillRegressors = std::move(refill);
+  Estimate(false, node, variable, nullptr, std::move(equationText), method::OLS, false, env, nullptr, restrictLeft,
+           restrictRight, nullptr);
+  m_refillRegressors = nullptr;
+}
+
+void CRegressEquation::AwaitJoinedData() {
+  if (!m_pY || !m_pX || !m_pDataLabels || !m_pDataLabels->labels()) {
+    m_pYX.reset();
+    return;
+  }
+  m_pYX.SetRecipe([this]() -> MatrixPtr {
+    if (!m_pY || !m_pX || !m_pDataLabels || m_pX->rows() != m_nObs || m_pY->rows() != m_nObs) return nullptr;
+    auto yx = std::make_unique<Matrix>(m_nObs, m_pX->cols() + 1, kUnsetElements);
+    if (yx->rows() != m_nObs) return nullptr;  // the memory error was raised (and returned)
+    std::copy(m_pY->data(), m_pY->data() + m_nObs, yx->data());
+    std::copy(m_pX->data(), m_pX->data() + m_pX->element_count(), yx->data() + m_nObs);
+    yx->SetLabels(new MatrixLabels(MatrixLabels::CopyForMatrix(*m_pDataLabels->labels())), true);
+    return yx;
+  });
+}
+
+const Matrix* CRegressEquation::DataLabels() const {
+  if (m_pYX.IsMade()) return m_pYX.get();
+  return m_pDataLabels.get();
+}
+
 CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
                                    std::string equationText, const Matrix& y, const Matrix& x,
                                    std::int32_t methodToken, CEnvironment* env, const Matrix* instruments,
@@ -123,14 +168,17 @@ CRegressEquation::CRegressEquation(bool inner, ProgramNode* node, CVariable* var
 CRegressEquation::~CRegressEquation() { FreeMatrices(); }
 
 void CRegressEquation::Reset() {
+  m_bPreparedDataFinite = false;
   m_pZ.release();
   m_pWeights.release();
   m_nARTerms = 0;
   m_nMaxARLag = 0;
   for (MatrixPtr* p : {&m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pB, &m_pE, &m_pX, &m_pY,
-                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYY, &m_pYYAR1, &m_pYX, &m_pYFitAR1,
-                       &m_pEAR1, &m_pRestrictLeft, &m_pRestrictRight})
+                       &m_pYFit, &m_pXtXInv, &m_pV, &m_pYYAR1, &m_pYFitAR1,
+                       &m_pEAR1, &m_pRestrictLeft, &m_pRestrictRight, &m_pDataLabels})
     p->release();
+  m_pYX.release();
+  m_pYY.release();
   m_pContrib.release();
   m_pCovCorr.release();
   m_bAR = 0;
@@ -146,9 +194,10 @@ void CRegressEquation::ClearResults() {
   m_pNode = nullptr;
   m_pCovCorr.reset();
   for (MatrixPtr* p : {&m_pB, &m_pStdErr, &m_pTStat, &m_pRho, &m_pRhoStdErr, &m_pRhoT, &m_pE, &m_pYFit, &m_pV,
-                       &m_pXtXInv, &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pZ,
+                       &m_pXtXInv, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pZ,
                        &m_pRestrictLeft, &m_pRestrictRight})
     p->reset();
+  m_pYY.reset();
   m_pContrib.reset();
   m_bAR = 0;
   m_bMA = 0;
@@ -157,10 +206,12 @@ void CRegressEquation::ClearResults() {
 }
 
 void CRegressEquation::FreeMatrices() {
-  for (MatrixPtr* p : {&m_pB, &m_pE, &m_pStdErr, &m_pTStat, &m_pX, &m_pY, &m_pYFit, &m_pV, &m_pXtXInv, &m_pYX,
-                       &m_pYY, &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
-                       &m_pRestrictRight, &m_pZ, &m_pRho, &m_pRhoT, &m_pRhoStdErr})
+  for (MatrixPtr* p : {&m_pB, &m_pE, &m_pStdErr, &m_pTStat, &m_pX, &m_pY, &m_pYFit, &m_pV, &m_pXtXInv,
+                       &m_pYYAR1, &m_pYFitAR1, &m_pEAR1, &m_pWeights, &m_pRestrictLeft,
+                       &m_pRestrictRight, &m_pZ, &m_pRho, &m_pRhoT, &m_pRhoStdErr, &m_pDataLabels})
     p->reset();
+  m_pYX.reset();
+  m_pYY.reset();
   m_pContrib.reset();
   m_pCovCorr.reset();
   m_pStage2.reset();
@@ -206,15 +257,26 @@ void CRegressEquation::PrepareData(MatrixPtr data, const Matrix* weights, Matrix
   m_nObs = m_pYX->rows();
   m_nRegressors = m_pYX->cols() - 1;
   m_pY = std::make_unique<Matrix>(m_nObs, 1, kUnsetElements);
-  std::copy(m_pYX->data(), m_pYX->data() + m_nObs, m_pY->data());
+  if (m_pY->rows() != m_nObs) {  // the memory error was raised (and returned)
+    m_pYX.reset();
+    return;
+  }
+  // Y and X together are every value of the joined data: their copies
+  // tell whether the check for values that are not numbers can pass at once.
+  bool finite = CopyAllFinite(m_pYX->data(), m_nObs, m_pY->data());
   SetPeriod(*m_pY, m_period);
   CopyColumnText(*m_pYX, 0, *m_pY, 0, kKeptColumnLines);
   if (m_nRegressors >= 1) {
     m_pX = std::make_unique<Matrix>(m_nObs, m_nRegressors, kUnsetElements);
-    std::copy(m_pYX->data() + m_nObs, m_pYX->data() + m_pYX->element_count(), m_pX->data());
+    if (m_pX->rows() != m_nObs) {
+      m_pYX.reset();
+      return;
+    }
+    finite = CopyAllFinite(m_pYX->data() + m_nObs, m_pYX->element_count() - m_nObs, m_pX->data()) && finite;
     SetPeriod(*m_pX, m_period);
     for (int j = 0; j < m_nRegressors; ++j) CopyColumnText(*m_pYX, j + 1, *m_pX, j, kKeptColumnLines);
   }
+  m_bPreparedDataFinite = finite;
 }
 
 void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
@@ -256,7 +318,8 @@ void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variab
     m_period = TimePeriod(1, 1, m_nObs, 1, 1);
     if (m_pY) SetPeriod(*m_pY, m_period);
     if (m_pX) SetPeriod(*m_pX, m_period);
-    if (m_pYX) SetPeriod(*m_pYX, m_period);
+    if (m_pYX.IsMade()) SetPeriod(*m_pYX, m_period);
+    if (m_pDataLabels) SetPeriod(*m_pDataLabels, m_period);
   }
   m_strEquation = std::move(equationText);
   m_nMethod = methodToken;
@@ -297,8 +360,11 @@ void CRegressEquation::Estimate(bool inner, ProgramNode* node, CVariable* variab
 bool CRegressEquation::CheckEstimable() {
   // Every value of Y and the regressors must be a number: a Log of a
   // negative value, say, would otherwise end in a singular-matrix message
-  // that names neither the column nor the point.
-  if (m_pYX) {
+  // that names neither the column nor the point. Data found finite as they
+  // were prepared are not read again (that finding serves this check once).
+  const bool knownFinite = m_bPreparedDataFinite;
+  m_bPreparedDataFinite = false;
+  if (!knownFinite && m_pYX) {
     const int rows = m_pYX->rows();
     for (int c = 0; c < m_pYX->cols(); ++c) {
       const double* column = m_pYX->data() + static_cast<std::ptrdiff_t>(c) * rows;

@@ -4,14 +4,17 @@
 // residuals, coefficient covariance, fit statistics) and the report texts.
 //
 // Every matrix is owned by the equation; a null pointer means the result
-// does not exist (yet). The contributions and the data's covariances, as
-// large as the data or as costly as a pass of pairs over it, are made when
-// first read (OnDemand), from the data, coefficients and residuals the
-// estimate leaves. The statement builds an equation from its prepared
+// does not exist (yet). The contributions, the actual and fitted values side
+// by side and the data's covariances, as large as the data or as costly as
+// a pass of pairs over it, are made when first read (OnDemand), from the
+// data, coefficients, fitted values and residuals the estimate leaves; so
+// are the joined data of a plain OLS statement, which joins its series
+// straight into Y and X. The statement builds an equation from its prepared
 // data and the constructor estimates it at once; the estimators build inner
 // equations (auxiliary regressions) that live only while one estimate runs,
 // except the second stage of two-stage least squares, kept in m_pStage2.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +52,8 @@ inline constexpr std::int32_t kFirstScalarSelector = 17;  // CBR_DW
 inline constexpr std::int32_t kLastScalarSelector = 25;   // CBR_TSS
 
 using MatrixPtr = std::unique_ptr<Matrix>;
+// Writes the regressors of the data again into a matrix of their shape.
+using RegressorRefill = std::function<void(Matrix&)>;
 
 class CRegressEquation {
  public:
@@ -71,6 +76,16 @@ class CRegressEquation {
                    std::string equationText, MatrixPtr data, std::int32_t methodToken,
                    CEnvironment* env, const Matrix* instruments, const Matrix* weights,
                    const Matrix* restrictLeft, const Matrix* restrictRight, CDeriv* deriv);
+  // OLS from the dependent series and the regressors of the statement's
+  // data as two matrices, handed over: the joined data exist as their
+  // labels only (dataLabels: one row with the joined data's period, column
+  // texts and codes) and are made from Y and X when first read; dataFinite
+  // says the caller found every value of Y and X a number. The QR is
+  // made in X's storage and refill writes X again after it (it reads the
+  // statement's series, so it is used during the estimate only).
+  CRegressEquation(ProgramNode* node, CVariable* variable, std::string equationText, MatrixPtr y, MatrixPtr x,
+                   const Matrix& dataLabels, RegressorRefill refill, bool dataFinite, CEnvironment* env,
+                   const Matrix* restrictLeft, const Matrix* restrictRight);
   // From a dependent vector and a regressor matrix of the same period.
   CRegressEquation(bool inner, ProgramNode* node, CVariable* variable, const CWordArray* arLags,
                    std::string equationText, const Matrix& y, const Matrix& x,
@@ -190,7 +205,11 @@ class CRegressEquation {
   std::int32_t m_nMATerms = 0;
   MatrixPtr m_pRho, m_pRhoT, m_pRhoStdErr;
   std::string m_strEquation;  // the equation as written in the statement
-  MatrixPtr m_pY, m_pX, m_pV, m_pYX, m_pYY, m_pYYAR1, m_pXtXInv;
+  MatrixPtr m_pY, m_pX, m_pV, m_pYYAR1, m_pXtXInv;
+  // The data, Y and the regressors side by side: the statement's joined data,
+  // or made from Y, X and the data's labels when first read.
+  OnDemand<Matrix> m_pYX;
+  OnDemand<Matrix> m_pYY;  // Y and the fitted values over the period
   OnDemand<Matrix> m_pContrib;
   MatrixPtr m_pRestrictLeft, m_pRestrictRight, m_pZ, m_pWeights;
   MatrixPtr m_pB, m_pStdErr, m_pTStat, m_pYFit, m_pYFitAR1, m_pE, m_pEAR1;
@@ -212,9 +231,29 @@ class CRegressEquation {
              const Matrix* instruments, const Matrix* weights, const Matrix* restrictLeft,
              const Matrix* restrictRight, CDeriv* deriv);
   void PrepareData(MatrixPtr data, const Matrix* weights, MatrixPtr& instruments);
+  // The joined data's labels on one row, while the data themselves wait to
+  // be made from Y and X (null when the equation holds the joined data).
+  MatrixPtr m_pDataLabels;
+  // Writes X again after a QR made in its storage (only while the estimate
+  // of a statement that joined its data straight into Y and X runs).
+  RegressorRefill m_refillRegressors;
+  // The joined data become the ones of the present Y, X and data labels,
+  // made when first read.
+  void AwaitJoinedData();
+  // The labels of the joined data: the data's own or, while they wait, the
+  // row that keeps them (null without either).
+  const Matrix* DataLabels() const;
+  // Whether every value of the data was found finite as they were prepared
+  // (PrepareData copying Y and X out of the joined data, or the statement
+  // joining its series into Y and X); the next CheckEstimable takes it (and
+  // clears it) instead of reading the data again.
+  bool m_bPreparedDataFinite = false;
   // The contributions become the ones of the present coefficients, data,
   // residuals and period, made when first read (none without them).
   void AwaitContributions();
+  // Y and the fitted values side by side become the ones of the present Y,
+  // fitted values and period, made when first read (none without them).
+  void AwaitActualAndFitted();
 
   // What a non-linear estimate starts from: the convergence tolerance and
   // iteration limit of the regression options, the environment it runs

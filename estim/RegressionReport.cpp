@@ -175,8 +175,9 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
   const int free = FreeCoefficients();
   const double df = double(nPer) - free - p;
   const bool model = m_nMethod == method::LSQ || m_nMethod == method::ML;
-  const std::string dependent =
-      model ? GetDependentText() : (m_pYX ? ColumnName(*m_pYX, 0) : std::string());
+  // The names of the data, from their labels (the data themselves may wait).
+  const Matrix* data = DataLabels();
+  const std::string dependent = model ? GetDependentText() : (data ? ColumnName(*data, 0) : std::string());
 
   // Header of the classic table.
   if (options.m_bOlsClassicTable) {
@@ -219,8 +220,8 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
                                                  : name + "\r" + Blanks(kLabelWidth));
   }
   for (int i = 1; i <= K && !model; ++i) {
-    std::string name = m_pYX ? ColumnName(*m_pYX, i) : std::string();
-    const auto& codes = m_pYX && m_pYX->labels() ? m_pYX->labels()->m_ColumnCodes : CWordArray{};
+    std::string name = data ? ColumnName(*data, i) : std::string();
+    const auto& codes = data && data->labels() ? data->labels()->m_ColumnCodes : CWordArray{};
     const std::uint16_t code = GetWordAtOrDefault(codes, i);
     if (code == 0 || code == 1 || code == 6) name = "(" + name + ")";
     if (IsConstantName(name)) {
@@ -350,7 +351,7 @@ void CRegressEquation::WriteReport(std::uintptr_t outputView) {
 
   // Correlation data, without the constant's column, made when the report
   // prints them or someone reads them.
-  if (m_pYX) {
+  if (m_pYX.IsMadeOrPending()) {
     const int excluded = constantIndex > 0 ? constantIndex + 1 : 0;
     m_pCovCorr.SetRecipe([this, excluded] { return std::make_unique<CovarianceCorrelation>(*m_pYX, excluded); });
   }

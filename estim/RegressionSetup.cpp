@@ -1,5 +1,6 @@
 #include "estim/RegressionSetup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "util/StringArrayFields.h"
 #include "util/TextCase.h"
 #include "estim/EquationMatrices.h"
+#include "estim/RegressEquation.h"
 #include "eval/MatrixExpress.h"
 #include "eval/MatrixJoin.h"
 #include "eval/PeriodHelpers.h"
@@ -44,10 +46,90 @@ TimePeriod ShiftStart(TimePeriod p, int points) {
   return p;
 }
 
+// Whether the list is joined for plain OLS: no AR placeholder among the
+// regressors, no weights, instruments or period of the statement that
+// would cut or scale the data.
+bool JoinsForPlainOls(ProgramNode* statement, const std::vector<Matrix*>& list, std::int32_t methodToken, int a,
+                      const LinearRegressionData& out) {
+  ProgramNode* proper = statement->child1.node();
+  if (methodToken != method::OLS || a != 0 || out.weights || out.instruments || list.size() < 2 ||
+      (proper && proper->child3.node()))
+    return false;
+  for (std::size_t m = 1; m < list.size(); ++m)
+    for (int c = 0; c < list[m]->cols(); ++c)
+      if (IsArColumn(*list[m], c)) return false;
+  return true;
+}
+
+// R and r of the statement's restriction equation, when it has one.
+void ReadRestrictions(CEnvironment& env, ProgramNode* statement, int regressors, LinearRegressionData& out) {
+  if (!statement->child2.node() || !statement->child3.node()) return;
+  Matrix* R = RunMatrixChild(env, statement->child2.node()).GetMatrix();
+  Matrix* r = RunMatrixChild(env, statement->child3.node()).GetMatrix();
+  if (!R || !r) return;
+  if (R->cols() != regressors) {
+    RaiseError("Columns (%d) of Left matrix (%s) of restriction equation not equals to the number (%d) of regressors",
+               R->cols(), env.GetNodeSourceText(statement->child2.node()).c_str(), regressors);
+    return;
+  }
+  if (R->rows() != r->rows()) {
+    RaiseError("Number of rows of restricted equation are not equal, Left=%d , Right=%d", R->rows(), r->rows());
+    return;
+  }
+  out.restrictLeft = R;
+  out.restrictRight = r;
+}
+
+// The plain OLS join: the dependent column and the regressor columns
+// written straight into their own matrices, each a fresh block of its
+// shape as the estimate's copies were, and the labels of the joined data
+// on one row; nothing of the data's size is made twice.
+void PrepareJoinedForOls(CEnvironment& env, ProgramNode* statement, const std::vector<Matrix*>& list,
+                         LinearRegressionData& out) {
+  ColumnJoinPlan plan;
+  if (!PlanColumnJoin(list, plan)) return;
+  auto labels = std::make_unique<Matrix>(1, plan.columns);
+  WriteJoinedLabels(list, plan, *labels);
+  // Undated data are numbered 1 to N.
+  if (PeriodOf(*labels).startYear == -1 || PeriodOf(*labels).endYear == -1)
+    SetPeriod(*labels, TimePeriod(1, 1, plan.rows, 1, 1));
+  const int regressors = plan.columns - 1;
+  // Zeroed, as the joined matrix is, for rows a damaged source cannot give
+  // (the join raises its bound error for them).
+  auto y = std::make_unique<Matrix>(plan.rows, 1);
+  auto x = std::make_unique<Matrix>(plan.rows, regressors);
+  if (y->rows() != plan.rows || x->rows() != plan.rows) return;  // the memory error was raised (and returned)
+  // A block of rows at a time, each tested for values that are not numbers
+  // while it is still in the cache: the check costs no pass of its own.
+  constexpr int kBlockRows = 4096;
+  bool finite = true;
+  for (int from = 0; from < plan.rows; from += kBlockRows) {
+    const int rows = std::min(kBlockRows, plan.rows - from);
+    WriteJoinedColumnRows(list, plan, 1, 1, from, rows, *y);
+    WriteJoinedColumnRows(list, plan, 2, regressors, from, rows, *x);
+    if (!finite) continue;
+    finite = AllFinite(y->data() + from, rows);
+    for (int j = 0; j < regressors && finite; ++j)
+      finite = AllFinite(x->data() + static_cast<std::ptrdiff_t>(j) * plan.rows + from, rows);
+  }
+  out.dataFinite = finite;
+  out.dependent = std::move(y);
+  out.regressors = std::move(x);
+  out.refillRegressors = [list, plan, regressors](Matrix& target) {
+    WriteJoinedColumns(list, plan, 2, regressors, target);
+  };
+  out.data = env.AddTempMatrix(std::move(labels));
+  ReadRestrictions(env, statement, regressors, out);
+}
+
 }  // namespace
 
 void PrepareLinearRegression(CEnvironment& env, ProgramNode* statement, const std::vector<Matrix*>& list,
                              std::int32_t methodToken, int a, LinearRegressionData& out) {
+  if (JoinsForPlainOls(statement, list, methodToken, a, out)) {
+    PrepareJoinedForOls(env, statement, list, out);
+    return;
+  }
   ProgramNode* proper = statement->child1.node();
   RunValue joinedValue = JoinMatricesByColumns(list);
   const bool made = joinedValue.IsNewMatrix();
@@ -67,6 +149,11 @@ void PrepareLinearRegression(CEnvironment& env, ProgramNode* statement, const st
     const std::string lag = GetArrayField(joined->labels()->m_ColumnTexts, c, 1);
     out.arLags.push_back(static_cast<std::uint16_t>(std::strtol(lag.c_str(), nullptr, 10)));
   }
+  // A statement's period reaches back by the largest AR lag, where the data
+  // go back that far, so that the first point of the period keeps its
+  // lagged residuals as the lags of the regressors keep their values (as
+  // AR1CORC reaches back one point).
+  for (const std::uint16_t lag : out.arLags) a = std::max(a, static_cast<int>(lag));
   Matrix* data = joined;
   if (arColumns > 0) {
     const int rows = joined->rows();
@@ -123,24 +210,7 @@ void PrepareLinearRegression(CEnvironment& env, ProgramNode* statement, const st
   out.instruments = CutTo(env, out.instruments, sample);
   out.weights = CutTo(env, out.weights, sample);
   out.data = data;
-
-  if (statement->child2.node() && statement->child3.node()) {
-    Matrix* R = RunMatrixChild(env, statement->child2.node()).GetMatrix();
-    Matrix* r = RunMatrixChild(env, statement->child3.node()).GetMatrix();
-    if (!R || !r) return;
-    if (R->cols() != regressors) {
-      RaiseError("Columns (%d) of Left matrix (%s) of restriction equation not equals to the number (%d) of regressors",
-                 R->cols(), env.GetNodeSourceText(statement->child2.node()).c_str(), regressors);
-      return;
-    }
-    if (R->rows() != r->rows()) {
-      RaiseError("Number of rows of restricted equation are not equal, Left=%d , Right=%d", R->rows(), r->rows());
-      return;
-    }
-    out.restrictLeft = R;
-    out.restrictRight = r;
-  }
-  (void)methodToken;
+  ReadRestrictions(env, statement, regressors, out);
 }
 
 int AddPdlRestrictions(CEnvironment& env, LinearRegressionData& out) {

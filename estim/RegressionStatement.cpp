@@ -245,6 +245,13 @@ void RunRegression(CEnvironment& env, CVariable* variable, ProgramNode* statemen
     equation = std::make_unique<CRegressEquation>();
     EstimateModelRegression(*equation, env, statement, variable, properText, methodToken, model);
     if (!equation->m_pB || !equation->m_pStdErr) return;  // an error that returned (silent environment)
+  } else if (data.regressors) {
+    equation = std::make_unique<CRegressEquation>(statement, variable, properText, std::move(data.dependent),
+                                                  std::move(data.regressors), *data.data,
+                                                  std::move(data.refillRegressors), data.dataFinite, &env,
+                                                  data.restrictLeft,
+                                                  data.restrictRight);
+    if (!equation->m_pE) return;  // an error that returned (silent environment)
   } else {
     // The joined data are a temporary of this statement: the equation takes
     // them over instead of copying them.

@@ -140,47 +140,70 @@ std::int32_t TotalColumns(const std::vector<Matrix*>& matrices) {
 
 }  // namespace
 
+bool PlanColumnJoin(const std::vector<Matrix*>& matrices, ColumnJoinPlan& plan) {
+  plan = ColumnJoinPlan{};
+  if (matrices.size() < 2 || std::find(matrices.begin(), matrices.end(), nullptr) != matrices.end()) return false;
+  FitConstantColumns(matrices);
+  plan.dated = IsDatedList(matrices);
+  plan.common = PeriodOf(*matrices.front());
+  if (plan.dated) {
+    plan.common.frequency = std::max(plan.common.frequency, 1);
+    for (const Matrix* m : matrices) {
+      const TimePeriod p = PeriodOf(*m);
+      if (Before(plan.common.startYear, plan.common.startSub, p.startYear, p.startSub)) {
+        plan.common.startYear = p.startYear;
+        plan.common.startSub = p.startSub;
+      }
+      if (Before(p.endYear, p.endSub, plan.common.endYear, plan.common.endSub)) {
+        plan.common.endYear = p.endYear;
+        plan.common.endSub = p.endSub;
+      }
+    }
+    plan.rows = RowsOfPeriod(plan.common);
+  } else {
+    plan.rows = matrices.front()->rows();
+    for (const Matrix* m : matrices) plan.rows = std::min(plan.rows, m->rows());
+  }
+  plan.columns = TotalColumns(matrices);
+  return CheckMatrixSize(plan.rows, plan.columns);
+}
+
+void WriteJoinedLabels(const std::vector<Matrix*>& matrices, const ColumnJoinPlan& plan, Matrix& target) {
+  if (plan.dated) {
+    target.labels()->m_TimePeriod = plan.common;
+    target.labels()->m_LastWrittenPeriod = matrices.front()->labels()->m_LastWrittenPeriod;
+  }
+  std::int32_t c = 1;
+  for (Matrix* source : matrices)
+    for (std::int32_t l = 1; l <= source->cols(); ++l, ++c) CopyColumnLabels(*source, l, target, c);
+  if (matrices.front()->labels()) target.labels()->m_RowNames = matrices.front()->labels()->m_RowNames;
+}
+
+void WriteJoinedColumns(const std::vector<Matrix*>& matrices, const ColumnJoinPlan& plan, std::int32_t first,
+                        std::int32_t count, Matrix& target) {
+  WriteJoinedColumnRows(matrices, plan, first, count, 0, plan.rows, target);
+}
+
+void WriteJoinedColumnRows(const std::vector<Matrix*>& matrices, const ColumnJoinPlan& plan, std::int32_t first,
+                           std::int32_t count, std::int32_t fromRow, std::int32_t rows, Matrix& target) {
+  std::int32_t c = 1;
+  for (Matrix* source : matrices) {
+    const std::int32_t firstRow = plan.dated ? RowOfTimePoint(PeriodOf(*source), plan.common) : 1;
+    for (std::int32_t l = 1; l <= source->cols(); ++l, ++c)
+      if (c >= first && c < first + count)
+        CopyColumnRows(*source, l, ClampToInt32(std::int64_t{firstRow} + fromRow), target, c - first + 1,
+                       fromRow + 1, rows);
+  }
+}
+
 RunValue JoinMatricesByColumns(const std::vector<Matrix*>& matrices) {
   RunValue result;
   if (EarlyResult(matrices, result)) return result;
-  FitConstantColumns(matrices);
-  const bool dated = IsDatedList(matrices);
-  TimePeriod common = PeriodOf(*matrices.front());
-  std::int32_t rows = 0;
-  if (dated) {
-    common.frequency = std::max(common.frequency, 1);
-    for (const Matrix* m : matrices) {
-      const TimePeriod p = PeriodOf(*m);
-      if (Before(common.startYear, common.startSub, p.startYear, p.startSub)) {
-        common.startYear = p.startYear;
-        common.startSub = p.startSub;
-      }
-      if (Before(p.endYear, p.endSub, common.endYear, common.endSub)) {
-        common.endYear = p.endYear;
-        common.endSub = p.endSub;
-      }
-    }
-    rows = RowsOfPeriod(common);
-  } else {
-    rows = matrices.front()->rows();
-    for (const Matrix* m : matrices) rows = std::min(rows, m->rows());
-  }
-  const std::int32_t columns = TotalColumns(matrices);
-  if (!CheckMatrixSize(rows, columns)) return result;
-  auto joined = std::make_unique<Matrix>(rows, columns);
-  if (dated) {
-    joined->labels()->m_TimePeriod = common;
-    joined->labels()->m_LastWrittenPeriod = matrices.front()->labels()->m_LastWrittenPeriod;
-  }
-  std::int32_t c = 1;
-  for (Matrix* source : matrices) {
-    const std::int32_t firstRow = dated ? RowOfTimePoint(PeriodOf(*source), common) : 1;
-    for (std::int32_t l = 1; l <= source->cols(); ++l, ++c) {
-      CopyColumnLabels(*source, l, *joined, c);
-      CopyColumnRows(*source, l, firstRow, *joined, c, 1, rows);
-    }
-  }
-  if (matrices.front()->labels()) joined->labels()->m_RowNames = matrices.front()->labels()->m_RowNames;
+  ColumnJoinPlan plan;
+  if (!PlanColumnJoin(matrices, plan)) return result;
+  auto joined = std::make_unique<Matrix>(plan.rows, plan.columns);
+  WriteJoinedLabels(matrices, plan, *joined);
+  WriteJoinedColumns(matrices, plan, 1, plan.columns, *joined);
   result.SetNewMatrix(std::move(joined));
   return result;
 }

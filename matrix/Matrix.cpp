@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "util/StringArrayFields.h"
+#include "matrix/LargeBlocks.h"
 #include "matrix/LazyMatrix.h"
 #include "matrix/RaiseError.h"
 #include "matrix/SizeLimits.h"
@@ -181,7 +182,10 @@ void Matrix::allocate(bool zeroed) {
   } else {
     storage = zeroed ? std::calloc(static_cast<std::size_t>(count), sizeof(double))
                      : std::malloc(static_cast<std::size_t>(count) * sizeof(double));
-    if (storage == nullptr) RaiseErrorText(kMemoryNotEnough);
+    if (storage == nullptr)
+      RaiseErrorText(kMemoryNotEnough);
+    else
+      AdviseHugePages(storage, static_cast<std::size_t>(count) * sizeof(double));
   }
   if (storage == nullptr) {
     nrows = ncols = 1;
@@ -251,6 +255,7 @@ void Matrix::resize(std::int32_t rows, std::int32_t cols) {
     RaiseErrorText(kMemoryNotEnough);
     return;
   }
+  AdviseHugePages(storage, static_cast<std::size_t>(count) * sizeof(double));
   double* fresh = static_cast<double*>(storage);
   const std::int32_t keepRows = std::min(rows, nrows);
   const std::int32_t keepCols = std::min(cols, ncols);

@@ -1,5 +1,6 @@
 #include "draw/html/CMfcieView.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,7 @@
 #include "draw/html/HtmlScripts.h"
 #include "draw/html/HtmlTextWindow.h"
 #include "util/PathNames.h"
+#include "app/ui/DialogOwner.h"
 #include "app/ui/FileDialogs.h"
 
 namespace {
@@ -593,8 +595,10 @@ bool CMfcieView::handleCommand(int id) {
     case Cmd::FileSave:
     case Cmd::FileSaveAs: {
       const QString proposal = QFileInfo(m_strAddress).fileName();
-      const QString path = AskSaveFileName(this, Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
-      if (!path.isEmpty()) SaveAs(path);
+      // Under the main window: this view may go while the dialog is up.
+      QPointer<CMfcieView> self(this);
+      const QString path = AskSaveFileName(DialogOwner(this), Str(64011), proposal, "HTML (*.htm *.html);;* (*)");
+      if (self && !path.isEmpty()) SaveAs(path);
       return true;
     }
     case Cmd::FilePrintPreview:

@@ -5,12 +5,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/ui/CGraphDataPage.h"
+#include "app/ui/DialogOwner.h"
 #include "app/ui/Str.h"
 #include "draw/logic/DrawObjects.h"
 
@@ -88,7 +90,11 @@ bool CDrawLinePage::OnApply() {
 
 bool EditObjectProperties(CDrawObj& obj, QWidget* parent,
                           const std::function<bool(CGraphDataPage&, CDrawLinePage&)>& run) {
-  QDialog sheet(parent);
+  // The sheet belongs to the main window: the drawing's view may go while
+  // it is up (it would delete a sheet on the stack a second time), and the
+  // object is then left alone.
+  QPointer<QWidget> view(parent);
+  QDialog sheet(DialogOwner(parent));
   sheet.setObjectName("drawPropertySheet");
   sheet.setWindowTitle(Str(kOptionsCaption));
   auto* tabs = new QTabWidget(&sheet);
@@ -124,7 +130,7 @@ bool EditObjectProperties(CDrawObj& obj, QWidget* parent,
     // OK pressed by the test: the shown pages apply as the button does.
     if (!run(*data, *line)) return false;
     if (ApplyShownPages({data, line}) >= 0) return false;
-  } else if (sheet.exec() != QDialog::Accepted) {
+  } else if (sheet.exec() != QDialog::Accepted || (parent && !view)) {
     return false;
   }
   obj.m_bFill = line->m_bNoFill ? 0 : 1;

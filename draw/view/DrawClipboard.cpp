@@ -4,6 +4,7 @@
 // dropped data becomes objects again, a text a rectangle named by it, a
 // picture a picture item; charts are inserted empty or filled from a
 // matrix.
+#include <QPointer>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include "windows/chart/ChartMime.h"
 #include "windows/logic/ChartFileCodec.h"
 #include "windows/logic/ChartFill.h"
+#include "app/ui/DialogOwner.h"
 #include "app/ui/FileDialogs.h"
 
 namespace {
@@ -229,9 +231,12 @@ void CDrawView::InsertOleObject() {
   // What can be embedded here: a new chart, or a picture from a file.
   const QStringList kinds{QString::fromUtf8("图表"), QString::fromUtf8("图片文件...")};
   bool ok = false;
-  const QString kind = QInputDialog::getItem(this, QString::fromUtf8("插入新的插件"), QString::fromUtf8("插件类型:"),
-                                             kinds, 0, false, &ok);
-  if (!ok) return;
+  // Qt's own dialogs belong to the main window: this view may go while one
+  // is up, and would delete it a second time.
+  QPointer<CDrawView> self(this);
+  const QString kind = QInputDialog::getItem(DialogOwner(this), QString::fromUtf8("插入新的插件"),
+                                             QString::fromUtf8("插件类型:"), kinds, 0, false, &ok);
+  if (!ok || !self) return;
   if (kind == kinds[0]) {
     const QString none;
     CDrawOleObj* chart = InsertChartObject(none, nullptr, Workbench().Options().m_resultGraph, none);
@@ -246,8 +251,8 @@ void CDrawView::InsertOleObject() {
     Select(nullptr);
     return;
   }
-  const QString path = AskOpenFileName(this, kind, QString::fromUtf8("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
-  if (path.isEmpty()) return;
+  const QString path = AskOpenFileName(DialogOwner(this), kind, QString::fromUtf8("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
+  if (path.isEmpty() || !self) return;
   QImageReader reader(path);
   const QImage image = reader.read();
   if (image.isNull() || !InsertPicture(image, GetVisibleOrigin())) ShowCreateFailed();

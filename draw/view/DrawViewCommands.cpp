@@ -3,6 +3,7 @@
 // all, delete, the colour popup, fonts from the format bar and the chart
 // commands of a selected chart. Clipboard and printing commands live with
 // their code (DrawClipboard.cpp, DrawPrinting.cpp).
+#include <QPointer>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include "draw/view/DrawTools.h"
 #include "editor/richtext/ColorMenu.h"
 #include "windows/logic/ChartCommands.h"
+#include "app/ui/DialogOwner.h"
 
 namespace {
 
@@ -191,8 +193,10 @@ bool CDrawView::handleCommand(int id) {
       const ColorRef start = m_selected.empty() ? 0
                              : id == kCmdLineColor ? m_selected.front()->m_outlinePen.color
                                                    : m_selected.front()->m_fillBrush.color;
-      const QColor chosen = QColorDialog::getColor(ColorOf(start), this);
-      if (!chosen.isValid()) return true;
+      // Under the main window: this view may go while the dialog is up.
+      QPointer<CDrawView> self(this);
+      const QColor chosen = QColorDialog::getColor(ColorOf(start), DialogOwner(this));
+      if (!chosen.isValid() || !self) return true;
       for (CDrawObj* obj : m_selected) {
         if (id == kCmdLineColor) obj->SetLineColor(RefOf(chosen));
         else obj->SetFillColor(RefOf(chosen));

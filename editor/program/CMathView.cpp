@@ -768,11 +768,7 @@ void CMathView::setSelectionRange(int start, int end) {
 bool CMathView::FindText(const QString& text, bool matchCase, bool wholeWord) {
   if (!m_pLargeView) return CRightMathView::FindText(text, matchCase, wholeWord);
   if (text.isEmpty()) return false;
-  m_strFind = text;
-  m_bMatchCase = matchCase;
-  m_bWholeWord = wholeWord;
-  Workbench().AddTextHistory(0, text);
-  Workbench().SetFindOptions(matchCase, wholeWord);
+  RememberFind(text, matchCase, wholeWord);
   return m_pLargeView->FindNext(text, matchCase, wholeWord);
 }
 
@@ -780,10 +776,7 @@ bool CMathView::OnReplaceSel(const QString& find, bool next, bool matchCase, boo
                              const QString& replace) {
   if (!m_pLargeView) return CRightMathView::OnReplaceSel(find, next, matchCase, wholeWord, replace);
   m_nReplaceCount = -1;
-  m_strFind = find;
-  m_strReplace = replace;
-  m_bMatchCase = matchCase;
-  m_bWholeWord = wholeWord;
+  RememberReplace(find, replace, matchCase, wholeWord);
   const QString selected = m_pLargeView->SelectedText();
   if (m_pLargeView->HasSelection() && selected.size() == find.size() &&
       selected.compare(find, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
@@ -797,10 +790,7 @@ bool CMathView::OnReplaceSel(const QString& find, bool next, bool matchCase, boo
 int CMathView::OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) {
   if (!m_pLargeView) return CRightMathView::OnReplaceAll(find, replace, matchCase, wholeWord);
   if (find.isEmpty()) return 0;
-  m_strFind = find;
-  m_strReplace = replace;
-  m_bMatchCase = matchCase;
-  m_bWholeWord = wholeWord;
+  RememberReplace(find, replace, matchCase, wholeWord);
   WaitCursor wait;
   const TextLineStore& store = m_pLargeView->Store();
   // A selection across lines is the scope; anything else the whole text.

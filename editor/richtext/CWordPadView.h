@@ -150,6 +150,11 @@ class CWordPadView : public QTextEdit,
   // The find state shared by the view's find and replace commands.
   QString m_strFind, m_strReplace;
   bool m_bMatchCase = false, m_bWholeWord = false;
+  // A search's choices become the view's find state; a find (not a
+  // replace) also heads the search history and sets the application's
+  // find options.
+  void RememberFind(const QString& text, bool matchCase, bool wholeWord);
+  void RememberReplace(const QString& find, const QString& replace, bool matchCase, bool wholeWord);
 
   // --- printing
   // Prints the text with header and footer on printer; returns the pages

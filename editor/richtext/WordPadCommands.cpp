@@ -1,5 +1,6 @@
 // The commands of the rich-text view: editing, formats, dialogs, find,
 // printing; and their menu states.
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include "editor/richtext/ColorMenu.h"
 #include "editor/richtext/RichFormatConversion.h"
 #include "editor/richtext/RtfTextDocument.h"
+#include "app/ui/DialogOwner.h"
 
 namespace {
 
@@ -73,8 +75,11 @@ void CWordPadView::OnFormatFont() {
   font.setUnderline(current.dwEffects & cfe::kUnderline);
   font.setStrikeOut(current.dwEffects & cfe::kStrikeOut);
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font, this, QString::fromUtf8("字体"));
-  if (!ok) return;
+  // Qt's own dialogs live on the stack: they belong to the main window, so
+  // that this view going while one is up does not delete it a second time.
+  QPointer<CWordPadView> self(this);
+  const QFont chosen = QFontDialog::getFont(&ok, font, DialogOwner(this), QString::fromUtf8("字体"));
+  if (!ok || !self) return;
   CharFormatRecord change;
   change.dwMask = cfm::kFace | cfm::kSize | cfm::kBold | cfm::kItalic | cfm::kUnderline | cfm::kStrikeOut;
   SetFaceName(change.szFaceName, sizeof change.szFaceName, chosen.family().toUtf8().constData());

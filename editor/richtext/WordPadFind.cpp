@@ -29,15 +29,25 @@ bool SameAsSelected(const QTextCursor& cursor, const QString& find, bool matchCa
 
 }  // namespace
 
-bool CWordPadView::FindText(const QString& text, bool matchCase, bool wholeWord) {
-  if (text.isEmpty()) return false;
+void CWordPadView::RememberFind(const QString& text, bool matchCase, bool wholeWord) {
   m_strFind = text;
   m_bMatchCase = matchCase;
   m_bWholeWord = wholeWord;
-  // Searches run towards the end of the text; the search text heads the
-  // history and the choices become the application's find options.
   Workbench().AddTextHistory(0, text);
   Workbench().SetFindOptions(matchCase, wholeWord);
+}
+
+void CWordPadView::RememberReplace(const QString& find, const QString& replace, bool matchCase, bool wholeWord) {
+  m_strFind = find;
+  m_strReplace = replace;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+}
+
+bool CWordPadView::FindText(const QString& text, bool matchCase, bool wholeWord) {
+  if (text.isEmpty()) return false;
+  // Searches run towards the end of the text.
+  RememberFind(text, matchCase, wholeWord);
   QTextCursor from = textCursor();
   from.setPosition(from.selectionEnd());
   const QTextCursor found = document()->find(text, from, Flags(matchCase, wholeWord));
@@ -50,10 +60,7 @@ bool CWordPadView::FindText(const QString& text, bool matchCase, bool wholeWord)
 bool CWordPadView::OnReplaceSel(const QString& find, bool next, bool matchCase, bool wholeWord,
                                 const QString& replace) {
   m_nReplaceCount = -1;
-  m_strFind = find;
-  m_strReplace = replace;
-  m_bMatchCase = matchCase;
-  m_bWholeWord = wholeWord;
+  RememberReplace(find, replace, matchCase, wholeWord);
   QTextCursor cursor = textCursor();
   if (cursor.hasSelection() && SameAsSelected(cursor, find, matchCase)) {
     StopGroupTyping();
@@ -69,10 +76,7 @@ bool CWordPadView::OnReplaceSel(const QString& find, bool next, bool matchCase, 
 
 int CWordPadView::OnReplaceAll(const QString& find, const QString& replace, bool matchCase, bool wholeWord) {
   if (find.isEmpty()) return 0;
-  m_strFind = find;
-  m_strReplace = replace;
-  m_bMatchCase = matchCase;
-  m_bWholeWord = wholeWord;
+  RememberReplace(find, replace, matchCase, wholeWord);
   WaitCursor wait;
   const QTextCursor selection = textCursor();
   int a = selection.selectionStart();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
@@ -311,6 +314,40 @@ TEST_F(DrawViewTest, PropertySheetValuesGoIntoTheObject) {
   EXPECT_EQ(chart->m_bOutline, 0);
   EXPECT_EQ(chart->m_bFill, 0);
   EXPECT_EQ(chart->m_strName, "");
+}
+
+// The view goes while the property sheet is up (its window closed
+// meanwhile): the sheet, which belongs to the main window, stays up until
+// the user closes it, and the object is left as it was.
+TEST_F(DrawViewTest, ThePropertySheetOfAViewThatGoesChangesNothing) {
+  QWidget main;
+  bench.mainWindow = &main;
+  CDrawObj* rect = AddRect(DrawRect(0, 0, 100, -100));
+  const std::string name = rect->m_strName;
+  view->Select(rect);
+  bool shown = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!view) {
+      if (modal) {
+        if (auto* edit = modal->findChild<QLineEdit*>()) edit->setText("changed");
+        static_cast<QDialog*>(modal)->accept();
+      }
+      poll.stop();
+    } else if (modal) {
+      shown = true;
+      view.reset();
+    }
+  });
+  poll.start();
+  CDrawView* shownView = view.get();
+  EXPECT_TRUE(shownView->handleCommand(20016));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(rect->m_strName, name);
+  bench.mainWindow = nullptr;
 }
 
 TEST_F(DrawViewTest, CopiedObjectsPasteIntoAnotherDrawingWithTheirAttachments) {

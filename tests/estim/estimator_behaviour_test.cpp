@@ -39,7 +39,7 @@ TEST_F(EstimatorBehaviourTest, WeightsScaleEveryColumnByTheirMeanOneForm) {
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(wls->m_pB->data()[i], manual->m_pB->data()[i], 1e-9) << i;
 }
 
-// Weighted least squares against statsmodels' WLS (weights the squares of
+// Weighted least squares against statsmodels 0.13's WLS (weights the squares of
 // the system's normalised weight multipliers): the fit statistics are taken
 // about the weighted mean of the dependent variable.
 TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean) {
@@ -61,6 +61,13 @@ TEST_F(EstimatorBehaviourTest, WeightedFitStatisticsAreTakenAboutTheWeightedMean
       {"F", wls->m_dF, 1101.3668221675405},
       {"weighted mean", wls->m_dMeanY, 8.082141070535268},
       {"S.D. of dependent", std::sqrt(wls->m_dTSS / 11), 3.616627633555407},
+      {"se const", wls->m_pStdErr->data()[0], 0.21122804909016232},
+      {"se x", wls->m_pStdErr->data()[1], 0.028805134885022333},
+      {"S.E.", std::sqrt(wls->m_dS2), 0.3598085052340398},
+      // The likelihood of the weighted data, without the Jacobian of the
+      // weights that statsmodels adds (its llf, -5.22250924677183, less the
+      // sum of the logs of the normalised weights).
+      {"log likelihood", wls->m_dLogL, -3.667133230144406},
   };
   for (const Expected& e : table) EXPECT_NEAR(e.value, e.reference, 1e-7 * std::fabs(e.reference)) << e.what;
 }
@@ -148,6 +155,33 @@ TEST_F(EstimatorBehaviourTest, AutoregressiveTermsShortenTheSampleByTheLargestLa
   const Matrix& e = *eq->m_pE;
   const Matrix& fit = *eq->m_pYFit;
   for (int t = 0; t < 18; ++t) EXPECT_NEAR(e.data()[t], eq->m_pY->data()[t + 2] - fit.data()[t], 1e-12);
+}
+
+// Over a statement's period the data reach back by the largest AR lag, as
+// they do for a lagged regressor: the period's first point keeps its
+// lagged residuals. AR(1) in OLS is then AR1CORC on the same sample; cut at
+// the period's start, it lost one point (and AR(2) two).
+TEST_F(EstimatorBehaviourTest, AutoregressiveTermsReachBeforeTheStatementsPeriod) {
+  Run(YearlyData() + "RUN eq [1975 To 1989] OLS y = x, AR(1), AR(2);\n"
+                     "RUN withterm [1975 To 1989] OLS y = x, AR(1);\nRUN corc [1975 To 1989] AR1CORC y = x;\n"
+                     "RUN early [1971 To 1989] OLS y = x, AR(2);\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  EXPECT_EQ(eq->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(eq->m_pE->rows(), 15);
+  const CRegressEquation* ar = Equation("withterm");
+  const CRegressEquation* co = Equation("corc");
+  ASSERT_NE(ar, nullptr);
+  ASSERT_NE(co, nullptr);
+  EXPECT_EQ(ar->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(co->m_period.Format(), "[1975 To 1989]");
+  EXPECT_EQ(Values(ar->m_pB.get()), Values(co->m_pB.get()));
+  EXPECT_EQ(Values(ar->m_pRho.get()), Values(co->m_pRho.get()));
+  EXPECT_EQ(ar->m_dRSS, co->m_dRSS);
+  // Where the data do not reach back far enough, the sample starts where
+  // the lags have data.
+  ASSERT_NE(Equation("early"), nullptr);
+  EXPECT_EQ(Equation("early")->m_period.Format(), "[1972 To 1989]");
 }
 
 TEST_F(EstimatorBehaviourTest, ArOneMaximumLikelihoodStartsFromOrdinaryLeastSquares) {

@@ -233,6 +233,8 @@ TEST_F(NonlinearEstimationTest, SeriesLikelihoodSumsOverItsPeriod) {
   EXPECT_NEAR(Equation("a")->m_dLogL, -17.2, 1e-9);
   // The inverse Hessian of -sum (y - m)^2 is -1 / (2 N).
   EXPECT_NEAR(Equation("a")->m_pStdErr->data()[0], std::sqrt(1.0 / 10), 1e-12);
+  // Over the three points of the period: 1 / (2 * 3), not the five points'.
+  EXPECT_NEAR(Equation("b")->m_pStdErr->data()[0], std::sqrt(1.0 / 6), 1e-12);
 }
 
 // An undated dependent series longer than the program's period is cut to

@@ -1,5 +1,6 @@
 // The results an estimated equation makes only when they are read (the
-// contributions and the data's covariances) and the regressors its OLS
+// contributions, Y beside the fitted values and the data's covariances) and
+// the regressors its OLS
 // estimate factors in place: what is read is what the definitions give, to
 // the last bit, for each linear method, and a copy of the equation makes
 // the same.
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "estim/CovarianceCorrelation.h"
+#include "estim/EquationMatrices.h"
 #include "matrix/Matrix.h"
 #include "regression_fixture.h"
 
@@ -43,6 +45,22 @@ class OnDemandResultsTest : public RegressionRunTest {
         EXPECT_EQ(contributions->data()[j * n + t], eq.m_pYX->data()[j * eq.m_pYX->rows() + offset + t] * eq.m_pB->data()[j - 1]);
     EXPECT_TRUE(SameBits(contributions->data() + (k + 1) * n, eq.m_pE->data(), n));
   }
+
+  // Y beside the fitted values as defined: both over the period, with their
+  // names and the period.
+  static void ExpectActualAndFittedAsDefined(const CRegressEquation& eq) {
+    const Matrix* pair = eq.m_pYY.get();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(eq.m_pYY.IsMade());
+    const int n = eq.m_period.GetPointCount();
+    ASSERT_EQ(pair->rows(), n);
+    ASSERT_EQ(pair->cols(), 2);
+    EXPECT_TRUE(SameBits(pair->data(), eq.m_pY->data() + RowOffset(*eq.m_pY, eq.m_period), n));
+    EXPECT_TRUE(SameBits(pair->data() + n, eq.m_pYFit->data() + RowOffset(*eq.m_pYFit, eq.m_period), n));
+    EXPECT_EQ(ColumnName(*pair, 0), ColumnName(*eq.m_pY, 0));
+    EXPECT_EQ(ColumnName(*pair, 1), ColumnName(*eq.m_pYFit, 0));
+    EXPECT_FALSE(PeriodOf(*pair).IsDifferent(eq.m_period));
+  }
 };
 
 TEST_F(OnDemandResultsTest, ContributionsAreMadeWhenReadAsDefined) {
@@ -62,6 +80,98 @@ TEST_F(OnDemandResultsTest, ContributionsAreMadeWhenReadAsDefined) {
     ASSERT_NE(eq, nullptr);
     ASSERT_TRUE(eq->m_pE && eq->m_pB && eq->m_pYX);
     ExpectContributionsAsDefined(*eq);
+  }
+}
+
+TEST_F(OnDemandResultsTest, ActualAndFittedAreMadeWhenReadAsDefined) {
+  // Without the chart of the fitted values the report does not read them.
+  Process().options.olsOptions.m_bOlsFittedChart = 0;
+  for (const char* statement : {"RUN eq OLS y = x1, x2;", "RUN eq OLS y = x1, x2 FOR R = rr;",
+                                "RUN eq OLS y = x1, AR(1);", "RUN eq TSLS y = x1 INST = z1, x2;"}) {
+    SCOPED_TRACE(statement);
+    Run(Data() + statement + "\n");
+    const CRegressEquation* eq = Equation("eq");
+    ASSERT_NE(eq, nullptr);
+    ASSERT_TRUE(eq->m_pY && eq->m_pYFit);
+    EXPECT_TRUE(eq->m_pYY.IsPending());
+    // A copy of the equation makes the pair from its own series.
+    CRegressEquation copy;
+    copy.CopyFrom(*eq);
+    EXPECT_TRUE(copy.m_pYY.IsPending());
+    ExpectActualAndFittedAsDefined(copy);
+    ExpectActualAndFittedAsDefined(*eq);
+    const Matrix* made = eq->m_pYY.get();
+    EXPECT_TRUE(SameBits(copy.m_pYY->data(), made->data(), made->element_count()));
+    // A copy of a made pair is a copy of it.
+    CRegressEquation second;
+    second.CopyFrom(*eq);
+    EXPECT_TRUE(second.m_pYY.IsMade());
+  }
+}
+
+TEST_F(OnDemandResultsTest, TheChartOfTheFittedValuesMakesThemForTheReport) {
+  Run(Data() + "RUN eq OLS y = x1, x2;\n");
+  const CRegressEquation* eq = Equation("eq");
+  ASSERT_NE(eq, nullptr);
+  ASSERT_TRUE(eq->m_pYY.IsMade());
+  ExpectActualAndFittedAsDefined(*eq);
+}
+
+// Plain OLS joins its series straight into Y and X and makes the joined
+// data only when they are read; a period of the statement's own (the whole
+// sample here) takes the path through the joined data. Both give the same
+// results to the last bit, for an odd and an even count of rows, with and
+// without restrictions, and the joined data made on demand are the joined
+// data, labels included.
+TEST_F(OnDemandResultsTest, OlsJoinedStraightIntoYAndXGivesWhatTheJoinedDataGive) {
+  struct Case {
+    const char* sample;
+    const char* statement;
+  };
+  const Case cases[] = {
+      {"[1990 To 2000]", "OLS y = x1, x2;"},
+      {"[1990 To 2000]", "OLS y = x1, x2 FOR R = rr;"},
+      {"[1991 To 2000]", "OLS y = x1, x2;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample) + " " + c.statement);
+    // The even case loads the data from 1991 on, so that the plain
+    // statement covers its ten points whole.
+    std::string data = Data();
+    if (std::string(c.sample) == "[1991 To 2000]") {
+      const std::size_t first = data.find("[1990]\n");
+      data.erase(first, data.find('\n', first + 7) + 1 - first);
+      data.insert(first, "[1991]\n");
+    }
+    Run(data + "RUN plain " + c.statement + "\nRUN joined " + c.sample + " " + c.statement + "\n");
+    const CRegressEquation* plain = Equation("plain");
+    const CRegressEquation* joined = Equation("joined");
+    ASSERT_TRUE(plain && joined);
+    EXPECT_TRUE(plain->m_pYX.IsPending());
+    EXPECT_TRUE(joined->m_pYX.IsMade());
+    for (const int selector : {1, 4, 6, 7, 8, 9, 11}) {
+      SCOPED_TRACE(selector);
+      const Matrix* a = plain->SelectMatrix(selector);
+      const Matrix* b = joined->SelectMatrix(selector);
+      ASSERT_TRUE(a && b);
+      ASSERT_EQ(a->rows(), b->rows());
+      ASSERT_EQ(a->cols(), b->cols());
+      EXPECT_TRUE(SameBits(a->data(), b->data(), a->element_count()));
+      EXPECT_FALSE(PeriodOf(*a).IsDifferent(PeriodOf(*b)));
+      for (int col = 0; col < a->cols(); ++col) EXPECT_EQ(ColumnName(*a, col), ColumnName(*b, col));
+    }
+    EXPECT_EQ(plain->m_pYX->labels()->m_ColumnCodes, joined->m_pYX->labels()->m_ColumnCodes);
+    EXPECT_EQ(plain->m_pYX->labels()->m_ColumnTexts, joined->m_pYX->labels()->m_ColumnTexts);
+    for (const int selector : {17, 18, 21, 22, 23, 24, 25}) EXPECT_EQ(plain->SelectScalar(selector), joined->SelectScalar(selector));
+    EXPECT_EQ(plain->m_strFittedEquation, joined->m_strFittedEquation);
+    EXPECT_EQ(plain->m_strTLine, joined->m_strTLine);
+    EXPECT_EQ(plain->m_strSummary, joined->m_strSummary);
+    EXPECT_EQ(plain->m_arCoefNames, joined->m_arCoefNames);
+    // A copy of the plain equation makes the same joined data from its copies.
+    CRegressEquation copy;
+    copy.CopyFrom(*plain);
+    ASSERT_TRUE(copy.m_pYX.IsMadeOrPending());
+    EXPECT_TRUE(SameBits(copy.m_pYX->data(), joined->m_pYX->data(), joined->m_pYX->element_count()));
   }
 }
 

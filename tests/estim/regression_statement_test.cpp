@@ -148,18 +148,32 @@ TEST_F(RegressionStatementTest, DataThatCannotBeEstimatedSayWhy) {
 
 // The first value that is not a number is named wherever it lies in a long
 // series: in the first block of values the test takes at once, in a later
-// one, or in the rest after the last whole block.
+// one, or in the rest after the last whole block, and in a later block of
+// the copy of the data that the test runs beside (X of 1500 rows and three
+// columns is 4500 values, the dependent series of 2500 rows more than one
+// block).
 TEST_F(RegressionStatementTest, TheFirstInvalidValueOfALongSeriesIsNamed) {
-  constexpr int kRows = 600;
-  for (const int invalid : {3, 300, 598}) {
-    SCOPED_TRACE(invalid);
+  struct Case {
+    int rows;
+    int invalid;
+    bool dependent;
+  };
+  const Case cases[] = {{600, 3, false},    {600, 300, false},   {600, 598, false},
+                        {1500, 40, false},  {1500, 1499, false}, {2500, 2300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, invalid at " + std::to_string(c.invalid));
     std::string data = "LOADDATA y x w\n";
-    for (int t = 1; t <= kRows; ++t)
-      data += std::to_string(t % 7) + " " + std::to_string(t % 5) + (t == invalid || t == invalid + 1 ? " -1\n" : " 1\n");
+    for (int t = 1; t <= c.rows; ++t)
+      data += std::to_string(t % 7) + " " + std::to_string(t % 5) +
+              (t == c.invalid || t == c.invalid + 1 ? " -1\n" : " 1\n");
     data += "END LOADDATA;\n";
     SetUp();
-    EXPECT_EQ(RunError(data + "lw = Sqrt(w);\nRUN eq OLS y = x, lw;\n"),
-              "Regressor lw holds an invalid value (NAN) at [" + std::to_string(invalid) + "]");
+    if (c.dependent)
+      EXPECT_EQ(RunError(data + "lw = Sqrt(w);\nRUN eq OLS lw = x, y;\n"),
+                "Dependent variable lw holds an invalid value (NAN) at [" + std::to_string(c.invalid) + "]");
+    else
+      EXPECT_EQ(RunError(data + "lw = Sqrt(w);\nRUN eq OLS y = x, lw;\n"),
+                "Regressor lw holds an invalid value (NAN) at [" + std::to_string(c.invalid) + "]");
     TearDown();
   }
 }

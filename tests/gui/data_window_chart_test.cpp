@@ -22,6 +22,7 @@
 #include "host/HostTypes.h"
 #include "panes/PaneCommands.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/window_goes_while_modal.h"
 #include "tests/support/screenshot.h"
 #include "windows/chart/CRightGraph.h"
 #include "windows/data/CDataFrame.h"
@@ -195,22 +196,8 @@ TEST_F(DataWindowChartTest, AChartDialogWhoseWindowGoesWhileItIsUpEndsAsCancelle
     QPointer<QMdiSubWindow> sub = window->SubWindow();
     ASSERT_NE(sub, nullptr);
     boxAnswer = kAnswerNo;  // the question to save the window's data
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!sub) {
-        if (modal) modal->close();
-        poll.stop();
-      } else if (modal) {
-        shown = true;
-        sub->close();
-      }
-    });
-    poll.start();
-    window->graphForm()->handleCommand(command);
-    EXPECT_TRUE(shown) << command;
+    EXPECT_TRUE(CloseWindowWhileItsDialogIsUp(sub.data(), [&] { window->graphForm()->handleCommand(command); }))
+        << command;
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull()) << command;

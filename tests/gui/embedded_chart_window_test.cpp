@@ -141,8 +141,6 @@ TEST_F(EmbeddedChartWindowTest, AClickSelectsTheChartItsMenuChangesItAndTheChang
   EXPECT_TRUE(model->legendShown);
 }
 
-}  // namespace
-
 TEST_F(EmbeddedChartWindowTest, AltEnterOpensTheSelectedChartsProperties) {
   CMathView* program = OpenProgram("props.txt",
                                    "LOADDATA gdp\n[2001]\n100\n104\n109\n[2003]\nEND LOADDATA;\nGRAPH gdp;\n");
@@ -179,3 +177,5 @@ TEST_F(EmbeddedChartWindowTest, AltEnterOpensTheSelectedChartsProperties) {
     EXPECT_EQ(log->textCursor().selectionEnd() - log->textCursor().selectionStart(), 1) << "the chart stays selected";
   }
 }
+
+}  // namespace

@@ -32,6 +32,7 @@
 #include "../support/screenshot.h"
 #include "../support/program_file.h"
 #include "../support/result_run_fixture.h"
+#include "../support/window_goes_while_modal.h"
 #include "app/commands/CommandRouter.h"
 #include "app/docs/CSetDoc.h"
 #include "app/shell/RunResults.h"
@@ -320,22 +321,10 @@ TEST_F(ProgramWindowTest, ADialogWhoseWindowGoesWhileItIsUpEndsAsCancelled) {
     // Once the dialog is up its window goes; a dialog of the main window
     // (the page setup) stays up after it, the user closes it, and nothing
     // follows.
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!window) {
-        if (modal) modal->close();
-        poll.stop();
-      } else if (modal) {
-        shown = true;
-        window->close();
-      }
-    });
-    poll.start();
     view->setFocus();
-    EXPECT_TRUE(frame->SendCommand(command)) << command;
+    const bool shown = CloseWindowWhileItsDialogIsUp(window.data(), [&] {
+      EXPECT_TRUE(frame->SendCommand(command)) << command;
+    });
     EXPECT_TRUE(shown) << command;
     QTest::qWait(10);
     EXPECT_TRUE(window.isNull()) << command;

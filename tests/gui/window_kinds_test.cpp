@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/commands/Cmd.h"
@@ -34,6 +36,7 @@
 #include "panes/DataWindows.h"
 #include "panes/logic/ProjectTree.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/window_goes_while_modal.h"
 #include "tests/support/saved_documents.h"
 #include "windows/result/CResultDoc.h"
 #include "windows/result/CResultFrame.h"
@@ -122,6 +125,31 @@ const FileKind kKinds[] = {{"prog.txt", "program"},
                            {"run.cbr", "result"},
                            {"sketch.cbv", "drawing"},
                            {"page.htm", "web page"}};
+
+// Qt's own dialogs (file, font, colour) that a window opens: when the
+// window goes while one is up (the frame closes it meanwhile), the dialog
+// stays up under the main window until the user closes it, and nothing
+// follows; they lived on the stack under the view, which deleted them a
+// second time.
+TEST_F(WindowKindsTest, AQtDialogWhoseWindowGoesWhileItIsUpLeavesNothingBehind) {
+  const struct {
+    const char* file;
+    int command;
+  } cases[] = {{"page.htm", CmdId(Cmd::FileSaveAs)}, {"prog.txt", 57696 /* font */}, {"sketch.cbv", 20007 /* line colour */}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_NE(app->OpenDocumentFile(folder + c.file), nullptr);
+    QPointer<QMdiSubWindow> window = frame->FindChildFrame(folder + c.file, false);
+    ASSERT_NE(window, nullptr);
+    boxAnswer = kAnswerNo;
+    if (QWidget* view = window->widget()) view->setFocus();
+    EXPECT_TRUE(CloseWindowWhileItsDialogIsUp(window.data(), [&] { frame->SendCommand(c.command); })) << c.command;
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
 
 }  // namespace
 

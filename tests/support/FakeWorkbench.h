@@ -49,6 +49,8 @@ class FakeWorkbench : public IWorkbench {
   }
   void SetStatusText(const QString& text) override { statusText = text; }
   QString StatusText() override { return statusText; }
+  // None unless a test gives one (dialogs then belong to it).
+  QWidget* MainWindow() override { return mainWindow; }
   Document* OpenFile(const QString& path) override {
     openedFiles << path;
     return nullptr;
@@ -58,6 +60,7 @@ class FakeWorkbench : public IWorkbench {
   CAppOptions options;
   MemoryProfile profile;
   bool calculationRunning = false;
+  QWidget* mainWindow = nullptr;
   std::map<int, QWidget*> panes;
   std::map<int, PaneFactory> factories;
   std::array<std::unique_ptr<QPlainTextEdit>, 3> outputs;

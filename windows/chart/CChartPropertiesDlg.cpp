@@ -1,5 +1,6 @@
 #include "windows/chart/CChartPropertiesDlg.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 
 #include "windows/chart/ChartPainting.h"
 #include "windows/logic/ChartCommands.h"
+#include "app/ui/DialogOwner.h"
 
 namespace {
 
@@ -101,15 +103,19 @@ CChartPropertiesDlg::CChartPropertiesDlg(const ChartModel& model, QWidget* paren
 
 void CChartPropertiesDlg::PickColor(int s) {
   SeriesStyle& style = m_model.Group(1).Style(s);
-  const QColor chosen = QColorDialog::getColor(ChartQColor(style.lineColor), this);
-  if (!chosen.isValid()) return;
+  // Qt's colour dialog belongs to the main window: this sheet goes with its
+  // chart, which may close while the colour dialog is up.
+  QPointer<CChartPropertiesDlg> self(this);
+  const QColor chosen = QColorDialog::getColor(ChartQColor(style.lineColor), DialogOwner(this));
+  if (!chosen.isValid() || !self) return;
   style.lineColor = style.symbolColor = ToChartColor(chosen);
   if (auto* button = qobject_cast<QPushButton*>(m_pSeries->cellWidget(s - 1, 1))) PaintButton(button, style.lineColor);
 }
 
 void CChartPropertiesDlg::PickBackground() {
-  const QColor chosen = QColorDialog::getColor(ChartQColor(m_model.background), this);
-  if (!chosen.isValid()) return;
+  QPointer<CChartPropertiesDlg> self(this);  // as the series colour above
+  const QColor chosen = QColorDialog::getColor(ChartQColor(m_model.background), DialogOwner(this));
+  if (!chosen.isValid() || !self) return;
   m_model.background = ToChartColor(chosen);
   PaintButton(m_pBackground, m_model.background);
 }

@@ -1,11 +1,13 @@
 // The equation trace of a grid: terms of the definition of the shown
 // series, inserted as columns (or rows) with their values.
+#include <QPointer>
 #include <QApplication>
 #include <QInputDialog>
 
 #include "app/shell/Workbench.h"
 #include "windows/grid/CRightSheet.h"
 #include "windows/logic/SheetTrace.h"
+#include "app/ui/DialogOwner.h"
 
 namespace {
 
@@ -14,9 +16,11 @@ int ChooseDefinitionLine(QWidget* parent, const std::vector<std::string>& lines)
   QStringList items;
   for (const std::string& line : lines) items << QString::fromStdString(line);
   bool ok = false;
-  const QString chosen = QInputDialog::getItem(parent, QString::fromUtf8("追踪等式"), QString::fromUtf8("选择定义:"),
-                                               items, 0, false, &ok);
-  return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+  // Under the main window: the grid may go while the list is up.
+  QPointer<QWidget> guard(parent);
+  const QString chosen = QInputDialog::getItem(DialogOwner(parent), QString::fromUtf8("追踪等式"),
+                                               QString::fromUtf8("选择定义:"), items, 0, false, &ok);
+  return ok && guard ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
 }  // namespace
