@@ -5,6 +5,7 @@
 // run commands do nothing while a run is under way; closing a window whose
 // program runs asks and ends the run; the caret's line and column show in
 // the status bar; the conversions open their result in a new window.
+#include <QDate>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -435,6 +437,10 @@ TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners
   QTest::qWait(800);
   QString log = RunLogText();
   EXPECT_TRUE(log.contains("[Start Run]")) << log.toStdString();
+  // The banner's date and time are in the window's language, not the system's.
+  const QString when = log.section('\n', 1, 1);
+  EXPECT_TRUE(when.contains(QString::number(QDate::currentDate().year()) + QString::fromUtf8("年"))) << when.toStdString();
+  EXPECT_FALSE(when.contains(QRegularExpression("[A-Za-z]"))) << when.toStdString();
   EXPECT_TRUE(log.contains("year and total 2")) << log.toStdString();
   EXPECT_TRUE(log.contains("Time Cost =")) << log.toStdString();
 

@@ -166,7 +166,9 @@ void CResultView::BeginRun(QWidget* programView, CEnvironment& environment) {
 
 void CResultView::WriteStartRunBanner(const QString& sourceTitle, bool fromProgramFile) {
   const QDateTime now = QDateTime::currentDateTime();
-  const QLocale locale = QLocale::system();
+  // The date in the interface's language, as the rest of the window is,
+  // whatever language the system's locale has.
+  const QLocale locale;
   const QString date = locale.toString(now.date(), QLocale::LongFormat);
   const QString time = locale.toString(now.time(), QLocale::ShortFormat);
   QTextCursor cursor(document());
