@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -60,7 +63,7 @@ class GridWindowTest : public ::testing::Test {
     grid = std::make_unique<CRightSheet>();
     grid->resize(700, 420);
     grid->show();
-    QTest::qWaitForWindowExposed(grid.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
   }
   QString Cell(CRightSheet& g, int col, int row) { return g.model()->index(row - 1, col - 1).data().toString(); }
 
@@ -157,6 +160,16 @@ TEST_F(GridWindowTest, PrintsToPdfWithPagesAndHeader) {
   grid->SetPrintOptions();
   EXPECT_TRUE(grid->m_strPrintHeader.startsWith("/n/n/l")) << grid->m_strPrintHeader.toStdString();
   EXPECT_TRUE(grid->m_strPrintHeader.endsWith("/c-/p-"));
+  // The date is written in the interface's language, which the workbench
+  // makes the default locale at start, not in the system's.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  grid->SetPrintOptions();
+  QLocale::setDefault(before);
+  const QString header = grid->m_strPrintHeader;
+  EXPECT_TRUE(header.contains(QString::number(QDate::currentDate().year()) + QString::fromUtf8("年"))) << header.toStdString();
+  const QString when = header.mid(6, header.indexOf("/c-") - 6);  // between /n/n/l and /c-/p-
+  EXPECT_FALSE(when.contains(QRegularExpression("[A-Za-z]"))) << header.toStdString();
 
   // Without page numbers and date the header is empty.
   workbench.options.m_sheetOptions.w68 = 0;
@@ -173,7 +186,7 @@ TEST_F(GridWindowTest, PreviewTogglesPagesAndZoom) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   CSSPreview preview(grid.get(), printer);
   preview.show();
-  QTest::qWaitForWindowExposed(&preview);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   ASSERT_GE(preview.PageCount(), 3);
   preview.RunCommand(CSSPreview::kNextPage);
   EXPECT_EQ(preview.CurrentPage(), 2);

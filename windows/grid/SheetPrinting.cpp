@@ -133,7 +133,9 @@ void CRightSheet::SetPrintOptions() {
   const OptionRect& r = o.m_rectSheetMargin;
   m_printMargins = QMargins(r[0], r[1], r[2], r[3]);
   const bool pages = o.m_sheetOptions.w64 != 0, date = o.m_sheetOptions.w68 != 0;
-  const QLocale locale = QLocale::system();
+  // The date in the interface's language (the workbench's default locale),
+  // whatever language the system's locale has.
+  const QLocale locale;
   m_strPrintHeader = QString::fromStdString(BuildPrintHeader(
       pages, date, locale.toString(QDate::currentDate(), QLocale::LongFormat).toStdString(),
       locale.toString(QTime::currentTime(), QLocale::ShortFormat).toStdString()));
