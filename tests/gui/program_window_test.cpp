@@ -455,6 +455,38 @@ TEST_F(ProgramToResultWindowTest, TheRunLogKeepsThePrintedTextAndShowsTheBanners
   EXPECT_EQ(frame->mdiArea()->activeSubWindow(), failing->parentWidget());
 }
 
+// A second run into the same result window empties its log first; that is
+// no edit of the user's, so no formatting pass corrects the case of the
+// words the run prints once the delay has passed.
+TEST_F(ProgramToResultWindowTest, ARunIntoTheLastResultWindowKeepsThePrintedTextAsPrinted) {
+  int confirmations = 0;
+  const CRunConfirmDlg::Hook previous = CRunConfirmDlg::SetHook([&](CRunConfirmDlg&) {
+    ++confirmations;
+    return QDialog::Accepted;
+  });
+  frame->show();
+  QApplication::setActiveWindow(frame);
+  CMathView* view = OpenProgram("again.txt", "PRINT \"from 1 to 2 and more\";\nPRINT;\n");
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  IRunLog* first = nullptr;
+  for (int run = 1; run <= 2; ++run) {
+    // The second time from the program window again (Ctrl+5), as a user
+    // goes back to it from the result window the first run left active.
+    if (run == 2) QTest::keyClick(frame->windowHandle(), Qt::Key_5, Qt::ControlModifier);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F5);
+    QTest::qWait(1200);  // past the formatting delay
+    EXPECT_EQ(confirmations, run);
+    IRunLog* log = RunResults()->LastActivatedRunLog();
+    if (run == 1) first = log;
+    EXPECT_EQ(log, first) << "the run goes to the last result window";
+    const QString text = RunLogText();
+    EXPECT_EQ(text.count("[Start Run]"), 1) << run;
+    EXPECT_TRUE(text.contains("from 1 to 2 and more")) << run << text.toStdString();
+  }
+  CRunConfirmDlg::SetHook(previous);
+}
+
 TEST_F(ProgramToResultWindowTest, APausedRunShowsItsProgramWindowAndTheOutputSoFar) {
   CMathView* view =
       OpenProgram("paused.txt", "FOR i = 1 TO 300;\n  PRINT \"first\";\nNEXT i;\nb = 2;\nPRINT b;\n");

@@ -126,6 +126,10 @@ void CResultView::ClearResults() {
   ClearPages();
   // A new run starts from an empty log and an empty report.
   SetWindowText(QString());
+  // Emptying the log is no edit of the user's: no formatting pass is due,
+  // which would correct the case of the key words the run then prints.
+  m_formatTimer.stop();
+  m_nFirstChangedLine = m_nLastChangedLine = -1;
   m_nRunStartPos = -1;
   if (CReportFrame* report = m_pFrame ? m_pFrame->Page(kReportPage, false) : nullptr) {
     if (report->m_pSheet) report->m_pSheet->ResetSheet();
