@@ -1,4 +1,5 @@
 #include "panes/PaneMenu.h"
+#include "app/ui/PopupMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -42,10 +43,9 @@ PaneMenuHook SetPaneMenuHook(PaneMenuHook hook) {
 
 int RunPaneMenu(const std::vector<PaneMenuItem>& items, const QPoint& globalPos, QWidget* parent) {
   if (Hook()) return Hook()(items);
-  QMenu menu(parent);
-  Fill(menu, items);
-  QAction* chosen = menu.exec(globalPos);
-  return chosen ? chosen->data().toInt() : 0;
+  auto* menu = new QMenu(parent);
+  Fill(*menu, items);
+  return ExecPopupMenu(menu, globalPos);
 }
 
 PaneMenuItem* FindMenuItem(std::vector<PaneMenuItem>& items, int id) {

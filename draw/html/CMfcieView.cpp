@@ -47,6 +47,7 @@
 #include "util/PathNames.h"
 #include "app/ui/DialogOwner.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/PopupMenu.h"
 
 namespace {
 
@@ -672,25 +673,27 @@ void CMfcieView::PrintPreview() {
 }
 
 void CMfcieView::ShowContextMenu(const QPoint& globalPosition) {
-  QMenu menu(this);
+  auto* menu = new QMenu(this);
   auto add = [&](int id, const QString& text) {
     CommandState state;
     updateCommand(id, state);
-    QAction* action = menu.addAction(text, this, [this, id] { handleCommand(id); });
+    QAction* action = menu->addAction(text);
+    action->setData(id);
     action->setEnabled(state.enabled);
   };
   add(kGoBack, QString::fromUtf8("上页"));
   add(kGoForward, QString::fromUtf8("下页"));
   add(kStop, QString::fromUtf8("停止"));
-  menu.addSeparator();
+  menu->addSeparator();
   add(CmdId(Cmd::EditCut), QString::fromUtf8("剪切(&T)"));
   add(CmdId(Cmd::EditCopy), QString::fromUtf8("复制(&C)"));
   add(CmdId(Cmd::EditPaste), QString::fromUtf8("粘贴(&P)"));
   add(kSelectAll, QString::fromUtf8("全选(&L)"));
-  menu.addSeparator();
+  menu->addSeparator();
   add(CmdId(Cmd::Find), QString::fromUtf8("查找(&F)..."));
   add(CmdId(Cmd::FileSaveAs), QString::fromUtf8("另存为(&A)..."));
   add(CmdId(Cmd::FilePrintPreview), QString::fromUtf8("打印预览(&V)"));
   add(kPageToText, QString::fromUtf8("变换Html到Text(&H)"));
-  menu.exec(globalPosition);
+  // Nothing is chosen when the menu went with this view.
+  if (const int id = ExecPopupMenu(menu, globalPosition)) handleCommand(id);
 }

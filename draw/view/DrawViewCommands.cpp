@@ -231,8 +231,7 @@ bool CDrawView::handleCommand(int id) {
       return true;
     case kCmdColorPopup:
       if (!m_selected.empty()) {
-        CColorPopupMenu menu(true, this);
-        const int chosen = menu.Track(QCursor::pos());
+        const int chosen = CColorPopupMenu::Track(true, this, QCursor::pos());
         if (chosen >= kCmdFirstColor && chosen <= kCmdLastColor) ApplyColorToSelection(chosen);
       }
       return true;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app/ui/Str.h"
+#include "app/ui/PopupMenu.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ CColorPopupMenu::CColorPopupMenu(bool withFormatting, QWidget* parent) : QMenu(p
 
 }
 
-int CColorPopupMenu::Track(const QPoint& globalPos) {
-  QAction* chosen = exec(globalPos);
-  return chosen ? chosen->data().toInt() : 0;
+int CColorPopupMenu::Track(bool withFormatting, QWidget* parent, const QPoint& globalPos) {
+  return ExecPopupMenu(new CColorPopupMenu(withFormatting, parent), globalPos);
 }

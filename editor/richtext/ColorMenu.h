@@ -27,7 +27,7 @@ class CColorPopupMenu : public QMenu {
   // and a separator follows it.
   explicit CColorPopupMenu(bool withFormatting, QWidget* parent = nullptr);
 
-  // Shows the menu at a global point and returns the chosen id, 0 when
-  // none was chosen.
-  int Track(const QPoint& globalPos);
+  // Shows such a menu under parent at a global point and returns the
+  // chosen id, 0 when none was chosen or the menu went with its window.
+  static int Track(bool withFormatting, QWidget* parent, const QPoint& globalPos);
 };

@@ -199,7 +199,6 @@ bool CWordPadView::handleCommand(int id) {
       return true;
     }
     case kColorButton: {
-      CColorPopupMenu menu(true, this);
       QPoint at = viewport()->mapToGlobal(cursorRect().bottomLeft());
       if (QAction* act = Workbench().Action(kColorButton))
         for (QObject* object : act->associatedObjects())
@@ -207,7 +206,7 @@ bool CWordPadView::handleCommand(int id) {
             at = button->mapToGlobal(button->rect().bottomLeft());
             break;
           }
-      const int chosen = menu.Track(at);
+      const int chosen = CColorPopupMenu::Track(true, this, at);
       if (chosen == kStartFormattingId)
         handleCommand(kStartFormattingId) || Workbench().SendCommand(kStartFormattingId);
       else if (chosen)

@@ -205,4 +205,27 @@ TEST_F(DataWindowChartTest, AChartDialogWhoseWindowGoesWhileItIsUpEndsAsCancelle
   }
 }
 
+// The chart's context menu is up when its data window goes (a key that
+// reaches the frame closes it): the menu goes with it and nothing is run.
+TEST_F(DataWindowChartTest, AChartMenuWhoseWindowGoesWhileItIsUpRunsNothing) {
+  const QString path = WriteBook();
+  StartWith(path);
+  ShowBookFromTree(path);
+  CDataFrame* window = CDataFrame::Current();
+  ASSERT_NE(window, nullptr);
+  window->SetActiveForm(window->graphForm());
+  QPointer<QMdiSubWindow> sub = window->SubWindow();
+  CRightGraph* chart = window->m_pGraph;
+  boxAnswer = kAnswerNo;
+  const QPoint centre = chart->rect().center();
+  EXPECT_TRUE(CloseWindowWhileItsMenuIsUp(sub.data(), [&] {
+    QTest::mousePress(chart, Qt::RightButton, {}, centre);
+    QTest::mouseRelease(chart, Qt::RightButton, {}, centre);
+  }));
+  QTest::qWait(10);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sub.isNull());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "windows/chart/CommandMenu.h"
+#include "app/ui/PopupMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,11 +29,10 @@ void FillCommandMenu(QMenu& menu, const std::vector<CommandMenuItem>& items, Com
 
 int ExecCommandMenu(const std::vector<CommandMenuItem>& items, CommandTarget& target, const QPoint& globalPos,
                     QWidget* parent) {
-  QMenu menu(parent);
-  FillCommandMenu(menu, items, target);
-  QAction* chosen = menu.exec(globalPos);
-  if (!chosen || !chosen->data().isValid()) return 0;
-  const int id = chosen->data().toInt();
-  target.handleCommand(id);
+  auto* menu = new QMenu(parent);
+  FillCommandMenu(*menu, items, target);
+  // Nothing is chosen when the menu went with its window.
+  const int id = ExecPopupMenu(menu, globalPos);
+  if (id) target.handleCommand(id);
   return id;
 }

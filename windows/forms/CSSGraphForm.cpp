@@ -921,7 +921,6 @@ bool CSSGraphForm::handleCommand(int id) {
       ShowActiveCellInNameBox();
       return true;
     case kColorButton: {
-      CColorPopupMenu menu(false, this);
       QPoint at = mapToGlobal(QPoint(0, 0));
       if (QAction* act = Workbench().Action(kColorButton))
         for (QObject* object : act->associatedObjects())
@@ -929,7 +928,7 @@ bool CSSGraphForm::handleCommand(int id) {
             at = b->mapToGlobal(b->rect().bottomLeft());
             break;
           }
-      if (const int chosen = menu.Track(at)) handleCommand(chosen);
+      if (const int chosen = CColorPopupMenu::Track(false, this, at)) handleCommand(chosen);
       return true;
     }
     case kMoreDecimals:
