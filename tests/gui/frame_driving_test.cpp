@@ -55,18 +55,6 @@ class FrameDrivingTest : public WorkbenchTest {
     ASSERT_NE(frame->windowHandle(), nullptr);
   }
 
-  // A key as the platform delivers it to the main window.
-  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    // The window manager gives the main window back its activation when a
-    // dialog closes.
-    if (!QApplication::activeWindow()) QApplication::setActiveWindow(frame);
-    QTest::keyClick(frame->windowHandle(), key, mods);
-    QApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    for (QChar c : text) QTest::keyClick(frame->windowHandle(), c.toLatin1());
-    QApplication::processEvents();
-  }
   QMenu* TopMenu(const QString& title) {
     for (QAction* act : frame->menuBar()->actions())
       if (act->text() == title) return act->menu();

@@ -54,16 +54,6 @@ class LargeProgramTest : public WorkbenchTest {
     WorkbenchTest::TearDown();
   }
 
-  // A key as the platform delivers it to the main window.
-  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    if (!QApplication::activeWindow()) QApplication::setActiveWindow(frame);
-    QTest::keyClick(frame->windowHandle(), key, mods);
-    QApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    for (QChar c : text) QTest::keyClick(frame->windowHandle(), c.toLatin1());
-    QApplication::processEvents();
-  }
   QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -3,8 +3,11 @@
 // the welcome question; message boxes are answered by the test.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "app/application/CCorbellineApp.h"
@@ -44,6 +47,19 @@ class WorkbenchTest : public ::testing::Test {
     if (app) app->ExitInstance();
     app.reset();
     frame = nullptr;
+  }
+
+  // A key as the platform delivers it to the main window. The window
+  // manager gives the main window back its activation when a dialog closes.
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (!QApplication::activeWindow()) QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame->windowHandle(), key, mods);
+    QApplication::processEvents();
+  }
+  // Latin-1 text typed key by key into the main window.
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(frame->windowHandle(), c.toLatin1());
+    QApplication::processEvents();
   }
 
   MemoryProfile profile;
