@@ -80,6 +80,11 @@ void CollectFromParse(const CEnvironment& env, std::string_view name, std::vecto
   }
 }
 
+std::uint64_t PausedRunNameGeneration() {
+  const CSymbolHouse* paused = PausedRunHouse();
+  return paused ? paused->NameGeneration() : 0;
+}
+
 }  // namespace
 
 CCrossReference::CCrossReference() = default;
@@ -118,11 +123,14 @@ void CCrossReference::StoreParse(const std::string& key, std::string_view text, 
 
 void CCrossReference::BuildCrossReference(const std::vector<std::string>& programFiles, CSymbolHouse* project) {
   CrossReferenceModeScope mode;
-  // A parse keeps pointers to the project's variables: once a name of the
-  // project may stand for another variable (or the project is another),
-  // those pointers may be gone and every parse is made again.
+  // A parse keeps pointers to the variables of the project and of a run
+  // paused at a stop point: once a name there may stand for another
+  // variable (the project is another, the paused run ended or another
+  // paused), those pointers may be gone and every parse is made again.
   const std::uint64_t generation = project ? project->NameGeneration() : 0;
-  if (project != m_pParsedProject || generation != m_nParsedGeneration) ForgetParsedFiles();
+  const std::uint64_t runGeneration = PausedRunNameGeneration();
+  if (project != m_pParsedProject || generation != m_nParsedGeneration || runGeneration != m_nParsedRunGeneration)
+    ForgetParsedFiles();
   m_pParsedProject = project;
   m_nParsedGeneration = generation;
   std::vector<std::string> shown;
@@ -145,6 +153,7 @@ void CCrossReference::BuildCrossReference(const std::vector<std::string>& progra
   }
   // Parsing may itself name new variables of the project.
   m_nParsedGeneration = project ? project->NameGeneration() : 0;
+  m_nParsedRunGeneration = PausedRunNameGeneration();
 }
 
 void CCrossReference::ForgetParsedFile(const std::string& name) {

@@ -61,6 +61,10 @@ class CCrossReference {
   // then: parses keep pointers to the project's variables.
   const CSymbolHouse* m_pParsedProject = nullptr;
   std::uint64_t m_nParsedGeneration = 0;
+  // The names of the run paused at a stop point when the parses were made
+  // (0 without one): a parse looks names up there too, and its variables
+  // go when the run ends.
+  std::uint64_t m_nParsedRunGeneration = 0;
 };
 
 // The tip text of definition lines: from the last line to the first, the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/ProcessState.h"
 #include "host/RecordingHost.h"
 #include "lang/CurrentEnvironment.h"
+#include "lang/Environment.h"
 #include "matrix/Matrix.h"
 #include "matrix/SymbolHouse.h"
 #include "matrix/TokenCodes.h"
@@ -187,6 +189,29 @@ TEST_F(CrossReferenceTest, ParsesAreMadeAgainWhenTheProjectsNamesChange) {
   EXPECT_EQ(host_.fileReads[files_[0]], 2);
   std::vector<std::string> lines;
   EXPECT_TRUE(xref_.CollectDefinitionLines("d", files_, &project, lines));
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+// While a run is paused at a stop point a parse finds names among the
+// run's variables; those go when the run ends, and the parses that point
+// at them are made again.
+TEST_F(CrossReferenceTest, ParsesAreMadeAgainWhenThePausedRunEnds) {
+  CSymbolHouse project;
+  std::unique_ptr<CEnvironment> run = CEnvironment::CEnvironmentSilent(&project, "r = 1;", 0, 0);
+  ASSERT_NE(run, nullptr);
+  run->m_pHouse->DeclareVariable("r", tok::MATRIX_NAME);
+  Process().stoppedEnvironment = run.get();
+  files_.push_back(Write("paused.txt", "x = r + 1;\n"));
+  EXPECT_EQ(xref_.DefinedNames(files_, &project), (std::set<std::string>{"X"}));
+  EXPECT_EQ(host_.fileReads[files_[0]], 1);
+
+  // The run ends: its variables are gone.
+  Process().stoppedEnvironment = nullptr;
+  run.reset();
+  EXPECT_EQ(xref_.DefinedNames(files_, &project), (std::set<std::string>{"X"}));
+  EXPECT_EQ(host_.fileReads[files_[0]], 2);
+  std::vector<std::string> lines;
+  EXPECT_TRUE(xref_.CollectDefinitionLines("x", files_, &project, lines));
   EXPECT_EQ(lines.size(), 1u);
 }
 
