@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/ui/Str.h"
 #include "lang/Environment.h"
@@ -91,11 +92,11 @@ void CReportFrame::showEvent(QShowEvent* event) {
 }
 
 void CReportFrame::CreateControl(bool chart) {
-  // The form's control is replaced; the form owns it.
-  delete m_pForm->m_pGraph;
-  m_pForm->m_pGraph = nullptr;
-  delete m_pForm->m_pSheet;
-  m_pForm->m_pSheet = nullptr;
+  // The form's control is replaced; the form owns it. Each is let go of
+  // before it is deleted: its parts send events to the form's filter while
+  // they are destroyed, and the filter must not look at it then.
+  delete std::exchange(m_pForm->m_pGraph, nullptr);
+  delete std::exchange(m_pForm->m_pSheet, nullptr);
   m_pForm->CreateChildControl(chart ? kChartControlId : kGridControlId);
   m_pSheet = m_pForm->m_pSheet;
   m_pGraph = m_pForm->m_pGraph;
