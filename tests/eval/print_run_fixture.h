@@ -91,6 +91,8 @@ class ProgramRunTest : public ExpressionRunTest {
       for (std::size_t r = 0; r < columns[c].size(); ++r) matrix->data()[c * columns[c].size() + r] = columns[c][r];
     matrix->set_name(name);
     Matrix* raw = matrix.release();
+    // A name given again replaces its matrix.
+    variable->FreeValue();
     variable->StoreValue(VariableValue(raw));
     return raw;
   }
