@@ -277,6 +277,36 @@ class Walk : public QObject {
     return child;
   }
 
+  // A key pressed and released as QTest sends it (the modifiers' own
+  // presses first, their releases after), but each of its events first
+  // checks that the window is still there: QTest runs the event loop after
+  // every one of them, the walk goes on in it, and its next step may close
+  // the window between the key's events (QTest would send the rest to the
+  // deleted window).
+  static void SendKey(const QPointer<QWindow>& window, Qt::Key key, Qt::KeyboardModifiers mods) {
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    auto send = [&window](bool press, int code, Qt::KeyboardModifiers state, const QString& keyText) {
+      if (window) QTest::simulateEvent(window.data(), press, code, state, keyText, false);
+    };
+    constexpr Qt::KeyboardModifier kOrder[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::MetaModifier};
+    constexpr Qt::Key kKeys[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta};
+    Qt::KeyboardModifiers held;
+    for (int m = 0; m < 4; ++m)
+      if (mods & kOrder[m]) {
+        send(true, kKeys[m], held, QString());
+        held |= kOrder[m];
+      }
+    send(true, key, mods, text);
+    send(false, key, mods, text);
+    for (int m = 3; m >= 0; --m)
+      if (mods & kOrder[m]) {
+        send(false, kKeys[m], held, QString());
+        held &= ~kOrder[m];
+      }
+  }
+
   void Perform(const std::string& line) {
     std::istringstream in(line);
     std::string verb;
@@ -291,9 +321,7 @@ class Walk : public QObject {
                                                                           : target->window()->windowHandle();
       for (int i = 0; i < sequence.count() && window; ++i) {
         const QKeyCombination key = sequence[i];
-        QTest::keyPress(window, key.key(), key.keyboardModifiers());
-        // The press may have closed the window (and run a dialog's loop).
-        if (window) QTest::keyRelease(window, key.key(), key.keyboardModifiers());
+        SendKey(window, key.key(), key.keyboardModifiers());
       }
       ++m_keys;
     } else if (verb == "text") {
