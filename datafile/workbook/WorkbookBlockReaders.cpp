@@ -131,6 +131,12 @@ bool ProbeSeriesBlock(WorkbookLoadState& load, bool& across, int& first, int& la
     labels.push_back(label.text);
     last = offset;
   }
+  // The cell that begins with a digit is no time label: the block has no
+  // period to read its series by.
+  if (labels.size() == static_cast<std::size_t>(n)) {
+    if (!moved) load.problem = "no time label stands below or beside its corner";
+    return false;
+  }
   if (!notPeriods.empty())
     load.Note(SheetOf(load) + ": the time labels read from " + CellList(notPeriods) +
               " hold no period (a year of four digits, or year.period), yet the block rules took them as periods.");
